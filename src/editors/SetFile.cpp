@@ -1,0 +1,224 @@
+#include "editors/SetFile.h"
+
+#include "editors/Windows1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace zv {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool endsField(QChar c)
+{
+    return c == u',' || c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+SetFieldReader::SetFieldReader(QString text)
+    : text_(std::move(text))
+{
+}
+
+bool SetFieldReader::atEnd() const
+{
+    return pos_ >= text_.size();
+}
+
+void SetFieldReader::skipLineEnd()
+{
+    if (!atEnd() && text_[pos_] == u'\r')
+        ++pos_;
+    if (!atEnd() && text_[pos_] == u'\n')
+        ++pos_;
+}
+
+std::optional<QString> SetFieldReader::readField()
+{
+    if (atEnd())
+        return std::nullopt;
+    while (!atEnd() && isBlank(text_[pos_]))
+        ++pos_;
+
+    QString field;
+    if (!atEnd() && text_[pos_] == u'"') {
+        const qsizetype start = pos_ + 1;
+        const qsizetype close = text_.indexOf(u'"', start);
+        if (close < 0) {
+            // No closing quote: the field runs to the end of the file.
+            field = text_.mid(start);
+            pos_ = text_.size();
+            return field;
+        }
+        field = text_.mid(start, close - start);
+        pos_ = close + 1;
+        while (!atEnd() && !endsField(text_[pos_]))
+            ++pos_;
+    } else {
+        const qsizetype start = pos_;
+        while (!atEnd() && !endsField(text_[pos_]))
+            ++pos_;
+        field = text_.mid(start, pos_ - start);
+    }
+
+    if (!atEnd()) {
+        if (text_[pos_] == u',')
+            ++pos_;
+        else
+            skipLineEnd();
+    }
+    return field;
+}
+
+namespace setfile {
+
+std::optional<QString> readText(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return windows1252::decode(bytes);
+}
+
+int readCount(const QString& text)
+{
+    SetFieldReader reader(text);
+    int count = 0;
+    while (!reader.atEnd()) {
+        reader.readField();
+        reader.readField(); // may find the end: the read counts all the same
+        ++count;
+    }
+    return count;
+}
+
+std::optional<int> readCountOfFile(const QString& path)
+{
+    const auto text = readText(path);
+    if (!text)
+        return std::nullopt;
+    return readCount(*text);
+}
+
+Records readRecords(const QString& text, int maxRecords)
+{
+    SetFieldReader reader(text);
+    Records result;
+    auto next = [&reader] { return reader.readField().value_or(QString()); };
+    while (!reader.atEnd() && static_cast<int>(result.records.size()) < maxRecords) {
+        CoppiaMemory pair;
+        pair.PrimoElemento = next();
+        pair.SecondoElemento = next();
+        pair.PrimoSuono = next();
+        pair.SecondoSuono = next();
+        result.records.push_back(std::move(pair));
+    }
+    result.moreInFile = !reader.atEnd();
+    return result;
+}
+
+std::optional<Records> readRecordsOfFile(const QString& path, int maxRecords)
+{
+    const auto text = readText(path);
+    if (!text)
+        return std::nullopt;
+    return readRecords(*text, maxRecords);
+}
+
+namespace {
+
+QString firstNonBlank(const QString& field)
+{
+    for (QChar c : field)
+        if (!isBlank(c))
+            return QString(c);
+    return {};
+}
+
+// A field as it stands on its line: in double quotes when it holds a comma.
+QString lineOf(const QString& field)
+{
+    if (field.contains(u','))
+        return u'"' + field + u'"';
+    return field;
+}
+
+const QString& fieldOf(const CoppiaMemory& pair, int field)
+{
+    switch (field) {
+    case 1:
+        return pair.PrimoElemento;
+    case 2:
+        return pair.SecondoElemento;
+    case 3:
+        return pair.PrimoSuono;
+    default:
+        return pair.SecondoSuono;
+    }
+}
+
+} // namespace
+
+bool isWritableField(const QString& field)
+{
+    if (field.contains(u'\r') || field.contains(u'\n'))
+        return false;
+    if (firstNonBlank(field) == u"\"")
+        return false;
+    if (field.contains(u',') && field.contains(u'"'))
+        return false;
+    return windows1252::encode(field).has_value();
+}
+
+std::optional<QByteArray> encode(const std::vector<CoppiaMemory>& records)
+{
+    QString text;
+    for (const CoppiaMemory& pair : records) {
+        for (int f = 1; f <= 4; ++f) {
+            if (!isWritableField(fieldOf(pair, f)))
+                return std::nullopt;
+            text += lineOf(fieldOf(pair, f));
+            text += u"\r\n";
+        }
+    }
+    return windows1252::encode(text);
+}
+
+WriteResult write(const QString& path, const std::vector<CoppiaMemory>& records)
+{
+    WriteResult result;
+    for (size_t r = 0; r < records.size(); ++r) {
+        for (int f = 1; f <= 4; ++f) {
+            if (!isWritableField(fieldOf(records[r], f))) {
+                result.status = WriteResult::Status::FieldNotWritable;
+                result.failedRecord = static_cast<int>(r);
+                result.failedField = f;
+                return result;
+            }
+        }
+    }
+    const std::optional<QByteArray> bytes = encode(records);
+
+    QSaveFile file(path);
+    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        file.cancelWriting();
+        result.status = WriteResult::Status::CannotWrite;
+        result.errorString = file.errorString();
+    }
+    return result;
+}
+
+} // namespace setfile
+} // namespace zv
