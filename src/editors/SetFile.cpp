@@ -1,10 +1,8 @@
 #include "editors/SetFile.h"
 
-#include "editors/Windows1252.h"
+#include "platform/system/AnsiText.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zv {
 
@@ -81,15 +79,10 @@ namespace setfile {
 
 std::optional<QString> readText(const QString& path)
 {
-    if (QFileInfo(path).isDir())
+    QString text;
+    if (QFileInfo(path).isDir() || !readAnsiFile(path, text))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return windows1252::decode(bytes);
+    return text;
 }
 
 int readCount(const QString& text)
@@ -179,21 +172,20 @@ bool isWritableField(const QString& field)
         return false;
     if (field.contains(u',') && field.contains(u'"'))
         return false;
-    return windows1252::encode(field).has_value();
+    return fromAnsi(toAnsi(field)) == field; // every character has its byte
 }
 
 std::optional<QByteArray> encode(const std::vector<CoppiaMemory>& records)
 {
-    QString text;
+    QStringList lines;
     for (const CoppiaMemory& pair : records) {
         for (int f = 1; f <= 4; ++f) {
             if (!isWritableField(fieldOf(pair, f)))
                 return std::nullopt;
-            text += lineOf(fieldOf(pair, f));
-            text += u"\r\n";
+            lines.append(lineOf(fieldOf(pair, f)));
         }
     }
-    return windows1252::encode(text);
+    return toAnsi(joinCrLf(lines));
 }
 
 WriteResult write(const QString& path, const std::vector<CoppiaMemory>& records)
@@ -209,14 +201,8 @@ WriteResult write(const QString& path, const std::vector<CoppiaMemory>& records)
             }
         }
     }
-    const std::optional<QByteArray> bytes = encode(records);
-
-    QSaveFile file(path);
-    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        file.cancelWriting();
+    if (!writeFileAtomic(path, encode(records).value()))
         result.status = WriteResult::Status::CannotWrite;
-        result.errorString = file.errorString();
-    }
     return result;
 }
 

@@ -16,6 +16,7 @@
 // holds a comma, which it writes in double quotes so that it reads back whole.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -96,7 +97,6 @@ struct WriteResult {
     Status status = Status::Written;
     int failedRecord = -1; // index into the records
     int failedField = -1;  // 1 to 4: PrimoElemento ... SecondoSuono
-    QString errorString;   // the system's reason, for CannotWrite
 
     bool ok() const { return status == Status::Written; }
 };

@@ -272,6 +272,5 @@ TEST(SetFile, AFileThatCannotBeWrittenIsReported)
     const QString path = dir.filePath("no-such-folder/set.kgg");
     const sf::WriteResult r = sf::write(path, {{"a", "b", "", ""}});
     EXPECT_EQ(r.status, sf::WriteResult::Status::CannotWrite);
-    EXPECT_FALSE(r.errorString.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
 }

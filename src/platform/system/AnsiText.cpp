@@ -1,5 +1,7 @@
 #include "platform/system/AnsiText.h"
 
+#include "platform/system/Windows1252Table.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -7,14 +9,40 @@
 
 namespace zv {
 
+namespace {
+
+// Qt offers the code page through ICU or its own codecs; a build with
+// neither falls back to the built-in table.
+bool qtHasWindows1252()
+{
+    static const bool has = QStringDecoder("windows-1252").isValid() && QStringEncoder("windows-1252").isValid();
+    return has;
+}
+
+} // namespace
+
 QString fromAnsi(const QByteArray& bytes)
 {
+    if (!qtHasWindows1252()) {
+        QString text;
+        text.reserve(bytes.size());
+        for (char b : bytes)
+            text.append(windows1252::charOf(static_cast<unsigned char>(b)));
+        return text;
+    }
     QStringDecoder decoder("windows-1252");
     return decoder(bytes);
 }
 
 QByteArray toAnsi(const QString& text)
 {
+    if (!qtHasWindows1252()) {
+        QByteArray out;
+        out.reserve(text.size());
+        for (QChar c : text)
+            out.append(windows1252::byteOf(c).value_or('?'));
+        return out;
+    }
     QStringEncoder encoder("windows-1252", QStringEncoder::Flag::Default);
     QByteArray out;
     out.reserve(text.size());
