@@ -1,0 +1,706 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Units.h"
+#include "platform/forms/Widgets.h"
+#include "platform/system/AnsiText.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+struct Registry {
+    std::map<QString, std::function<Form&()>> factories; // lower-case names
+    std::vector<Form*> forms;
+    Form* active = nullptr;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString keyOf(const QString& name) { return name.toLower(); }
+
+int vbKeyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (e->modifiers() & Qt::KeypadModifier && k >= Qt::Key_0 && k <= Qt::Key_9)
+        return 96 + (k - Qt::Key_0);
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Space)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return vbKeyF1 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Return: case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Shift: return vbKeyShift;
+    case Qt::Key_Control: return vbKeyControl;
+    case Qt::Key_Alt: return vbKeyMenu;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Delete: return vbKeyDelete;
+    default: return 0;
+    }
+}
+
+int shiftOf(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= vbShiftMask;
+    if (m & Qt::ControlModifier) s |= vbCtrlMask;
+    if (m & Qt::AltModifier) s |= vbAltMask;
+    return s;
+}
+
+// Key events of the program's windows: the window's preview, then the
+// control's handlers, once per key event whatever widget the event travels to.
+class KeyRouter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || synthetic_)
+            return false;
+        auto* fw = qobject_cast<FormWindow*>(w->window());
+        if (!fw)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        // The same event climbing to the parents of the widget that had it.
+        if (ke == last_ && ke->timestamp() == lastStamp_ && ke->type() == lastType_ && lastReceiver_
+            && lastReceiver_ != w && w->isAncestorOf(lastReceiver_))
+            return false;
+        last_ = ke;
+        lastStamp_ = ke->timestamp();
+        lastType_ = ke->type();
+        lastReceiver_ = w;
+
+        Form* form = formOf(fw);
+        if (!form)
+            return false;
+        Control* control = controlOf(w);
+        QPointer<QWidget> guard(w);
+        const int shift = shiftOf(ke->modifiers());
+        if (event->type() == QEvent::KeyRelease) {
+            if (ke->isAutoRepeat())
+                return false;
+            int code = vbKeyCode(ke);
+            if (code)
+                form->fireKey(Event::KeyUp, control, code, shift);
+            return false;
+        }
+        int code = vbKeyCode(ke);
+        if (code)
+            form->fireKey(Event::KeyDown, control, code, shift);
+        if (!guard || !form->isLoaded())
+            return true;
+        const QString text = ke->text();
+        if (text.isEmpty() || (text.size() == 1 && text[0] == QLatin1Char('\t')))
+            return false;
+        const QByteArray ansi = toAnsi(text.left(1));
+        int ascii = ansi.isEmpty() ? 0 : (unsigned char)ansi[0];
+        const int before = ascii;
+        form->fireKeyPress(control, ascii);
+        if (!guard || !form->isLoaded())
+            return true;
+        if (ascii == 0)
+            return true; // swallowed
+        if (ascii != before) {
+            const QString replaced = fromAnsi(QByteArray(1, char(ascii)));
+            QKeyEvent other(QEvent::KeyPress, ke->key(), ke->modifiers(), replaced);
+            synthetic_ = true;
+            QCoreApplication::sendEvent(w, &other);
+            synthetic_ = false;
+            return true;
+        }
+        return false;
+    }
+
+    static Form* formOf(FormWindow* fw)
+    {
+        for (Form* f : registry().forms)
+            if (f->window() == fw)
+                return f;
+        return nullptr;
+    }
+
+    static Control* controlOf(QWidget* w)
+    {
+        for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+            if (auto* c = qobject_cast<Control*>(p->property("zvControl").value<QObject*>()))
+                return c->alive() ? c : nullptr;
+        return nullptr;
+    }
+
+private:
+    const QKeyEvent* last_ = nullptr;
+    quint64 lastStamp_ = 0;
+    QEvent::Type lastType_ = QEvent::None;
+    QPointer<QWidget> lastReceiver_;
+    bool synthetic_ = false;
+};
+
+void ensureKeyRouter()
+{
+    static KeyRouter* router = nullptr;
+    if (!router && qApp) {
+        router = new KeyRouter;
+        qApp->installEventFilter(router);
+    }
+}
+
+// "Name" or "Name(3)".
+std::pair<QString, int> parseContainer(const QString& text)
+{
+    const int open = text.indexOf(QLatin1Char('('));
+    if (open < 0 || !text.endsWith(QLatin1Char(')')))
+        return {text, -1};
+    bool ok = false;
+    const int i = text.mid(open + 1, text.size() - open - 2).toInt(&ok);
+    return {text.left(open), ok ? i : -1};
+}
+
+} // namespace
+
+// ---- registry -------------------------------------------------------------
+
+Form* Forms::byName(const QString& name)
+{
+    for (Form* f : registry().forms)
+        if (keyOf(f->name()) == keyOf(name))
+            return f;
+    auto it = registry().factories.find(keyOf(name));
+    return it == registry().factories.end() ? nullptr : &it->second();
+}
+
+std::vector<Form*> Forms::all() { return registry().forms; }
+
+void Forms::registerFactory(const QString& name, std::function<Form&()> get)
+{
+    registry().factories[keyOf(name)] = std::move(get);
+}
+
+void Forms::unloadAll()
+{
+    for (Form* f : registry().forms) {
+        if (f->isLoaded()) {
+            f->hide();
+            f->unload();
+        }
+    }
+    registry().active = nullptr;
+}
+
+// ---- life cycle -----------------------------------------------------------
+
+Form::Form(const QString& name) : name_(name) { registry().forms.push_back(this); }
+
+Form::~Form()
+{
+    auto& forms = registry().forms;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (registry().active == this)
+        registry().active = nullptr;
+    delete window_;
+}
+
+Form* Form::activeForm() { return registry().active; }
+
+void Form::load()
+{
+    if (loaded_ || loading_)
+        return;
+    ensureKeyRouter();
+    loading_ = true;
+    const Design d = design();
+    window_ = new FormWindow(*this);
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    window_->setObjectName(name_);
+    caption_ = d.captionText;
+    window_->setWindowTitle(caption_);
+    tag_ = d.tagText;
+    back_ = normaliseColorRef(d.back.value_or(vbButtonFace));
+    fore_ = normaliseColorRef(d.fore.value_or(vbButtonText));
+    keyPreview_ = d.keyPreviewFlag;
+    pointer_ = d.pointer;
+    mouseIcon_ = d.mouseIconPath.isEmpty() ? QPixmap() : QPixmap(d.mouseIconPath);
+    state_ = vbNormal;
+    if (d.fontName || d.fontSize) {
+        QFont f = window_->font();
+        if (d.fontName)
+            f.setFamily(*d.fontName);
+        if (d.fontSize)
+            f.setPointSizeF(*d.fontSize);
+        window_->setFont(f);
+    }
+    loaded_ = true;
+    buildControls(d);
+    if (d.clientWidth > 0 && d.clientHeight > 0)
+        window_->resize(toPixels(d.clientWidth), toPixels(d.clientHeight) + window_->menuBarHeight());
+    window_->layoutChildren();
+    setBackColor(back_);
+    setMousePointer(pointer_);
+    loading_ = false;
+    Form_Load();
+}
+
+void Form::buildControls(const Design& d)
+{
+    building_ = d.controls;
+    for (const ControlSpec& spec : d.controls)
+        createControl(spec);
+    building_.clear();
+    restack();
+}
+
+Control* Form::createControl(const ControlSpec& spec)
+{
+    auto* c = new Control(*this, spec, window_);
+    Control* container = nullptr;
+    if (!spec.container.isEmpty()) {
+        const auto [cname, cindex] = parseContainer(spec.container);
+        container = find(cname, cindex);
+    }
+    controls_.push_back(c);
+    if (spec.kind == Kind::Menu) {
+        bool parent = false;
+        for (const ControlSpec& s : building_)
+            parent = parent || (s.kind == Kind::Menu && keyOf(s.container) == keyOf(spec.name));
+        c->buildMenu(window_->menuBar(), container, parent);
+    }
+    else
+        c->build(container && container->widget() ? container->widget() : window_->client(), container);
+    return c;
+}
+
+// Labels, images, shapes and lines lie beneath the other controls of their
+// container; within each group, later controls lie on top.
+void Form::restack()
+{
+    for (Control* c : controls_)
+        if (c->isLightweight() && c->widget())
+            c->widget()->raise();
+    for (Control* c : controls_)
+        if (!c->isLightweight() && c->widget())
+            c->widget()->raise();
+}
+
+bool Form::unload()
+{
+    if (!loaded_)
+        return true;
+    int cancel = 0;
+    Form_Unload(cancel);
+    if (cancel != 0 || !loaded_)
+        return !loaded_;
+    loaded_ = false;
+    for (Control* c : controls_)
+        c->kill();
+    controls_.clear();
+    if (registry().active == this)
+        registry().active = nullptr;
+    FormWindow* w = window_;
+    window_ = nullptr;
+    w->hide();
+    w->deleteLater();
+    if (modalExit_)
+        modalExit_();
+    return true;
+}
+
+void Form::show()
+{
+    load();
+    if (!loaded_)
+        return;
+    if (!window_->isVisible()) {
+        applyFullScreenWish();
+        window_->show();
+    }
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        window_->raise();
+        window_->activateWindow();
+    }
+    activate();
+}
+
+void Form::showModal()
+{
+    load();
+    if (!loaded_)
+        return;
+    Form* previous = registry().active;
+    if (window_->isVisible())
+        window_->hide();
+    window_->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    modalExit_ = [&loop] { loop.quit(); };
+    ++modalDepth_;
+    show();
+    if (loaded_ && window_->isVisible())
+        loop.exec();
+    --modalDepth_;
+    modalExit_ = nullptr;
+    if (loaded_ && window_)
+        window_->setWindowModality(Qt::NonModal);
+    if (registry().active == this)
+        registry().active = nullptr;
+    if (previous && previous != this && previous->isLoaded() && previous->isShown())
+        previous->activate();
+}
+
+void Form::hide()
+{
+    if (!loaded_)
+        return;
+    window_->hide();
+    if (registry().active == this)
+        registry().active = nullptr;
+    if (modalExit_)
+        modalExit_();
+}
+
+bool Form::isShown() const { return loaded_ && window_ && window_->isVisible(); }
+
+void Form::activate()
+{
+    if (!loaded_ || registry().active == this)
+        return;
+    registry().active = this;
+    Form_Activate();
+}
+
+void Form::windowActivatedBySystem()
+{
+    if (!loaded_ || loading_ || !isShown() || registry().active == this)
+        return;
+    // A modal window of the program keeps the activation while it is up.
+    for (Form* f : registry().forms)
+        if (f != this && f->isModal() && f->isShown())
+            return;
+    activate();
+}
+
+void Form::windowResized()
+{
+    if (loaded_ && !loading_ && window_)
+        Form_Resize();
+}
+
+void Form::clientMouse(int kind, int button, int shift, double x, double y)
+{
+    if (!loaded_)
+        return;
+    if (kind == 0)
+        Form_Click();
+    else
+        Form_MouseMove(button, shift, x, y);
+}
+
+void Form::windowCloseRequested(bool& accept)
+{
+    accept = unload();
+}
+
+// ---- window properties ----------------------------------------------------
+
+QString Form::caption() const { return caption_; }
+
+void Form::setCaption(const QString& c)
+{
+    load();
+    caption_ = c;
+    if (window_)
+        window_->setWindowTitle(c);
+}
+
+void Form::setBackColor(double ref)
+{
+    load();
+    back_ = normaliseColorRef(ref);
+    if (!window_)
+        return;
+    QPalette pal = window_->client()->palette();
+    pal.setColor(QPalette::Window, toQColor(back_));
+    window_->client()->setPalette(pal);
+}
+
+void Form::setMousePointer(int p)
+{
+    load();
+    pointer_ = p;
+    if (!window_)
+        return;
+    if (p == vbDefault || (p == vbCustom && mouseIcon_.isNull()))
+        window_->unsetCursor();
+    else if (p == vbHourglass)
+        window_->setCursor(Qt::WaitCursor);
+    else if (p == vbCustom)
+        window_->setCursor(QCursor(mouseIcon_));
+    else
+        window_->setCursor(Qt::ArrowCursor);
+}
+
+void Form::setMouseIcon(const QPixmap& icon)
+{
+    mouseIcon_ = icon;
+    setMousePointer(pointer_);
+}
+
+int Form::windowState() const
+{
+    if (!window_)
+        return state_;
+    const Qt::WindowStates s = window_->windowState();
+    if (s & Qt::WindowMinimized)
+        return vbMinimized;
+    if (s & Qt::WindowMaximized)
+        return vbMaximized;
+    return state_ == vbMinimized && !window_->isVisible() ? vbMinimized : vbNormal;
+}
+
+void Form::setWindowState(int s)
+{
+    load();
+    state_ = s;
+    if (!window_)
+        return;
+    Qt::WindowStates ws = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (s == vbMinimized)
+        ws |= Qt::WindowMinimized;
+    else if (s == vbMaximized)
+        ws |= Qt::WindowMaximized;
+    window_->setWindowState(ws);
+    window_->layoutChildren();
+    windowResized();
+}
+
+// ---- geometry -------------------------------------------------------------
+
+namespace {
+QMargins frameMargins(const QWidget* w)
+{
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+} // namespace
+
+double Form::left() const { return window_ ? toTwips(window_->frameGeometry().left()) : left_; }
+double Form::top() const { return window_ ? toTwips(window_->frameGeometry().top()) : top_; }
+double Form::width() const { return window_ ? toTwips(window_->frameGeometry().width()) : width_; }
+double Form::height() const { return window_ ? toTwips(window_->frameGeometry().height()) : height_; }
+
+void Form::setLeft(double v) { load(); move(v, top(), width(), height()); }
+void Form::setTop(double v) { load(); move(left(), v, width(), height()); }
+void Form::setWidth(double v) { load(); move(left(), top(), v, height()); }
+void Form::setHeight(double v) { load(); move(left(), top(), width(), v); }
+
+void Form::move(double l, double t, double w, double h)
+{
+    load();
+    left_ = l;
+    top_ = t;
+    width_ = w;
+    height_ = h;
+    if (!window_)
+        return;
+    const QRect screen(QPoint(0, 0), screenPixels());
+    const QRect wanted(toPixels(l), toPixels(t), std::max(1, toPixels(w)), std::max(1, toPixels(h)));
+    const bool full = !hasScreenSizeOverride() && wanted == screen;
+    if (!full && (window_->windowState() & Qt::WindowFullScreen))
+        window_->setWindowState(window_->windowState() & ~Qt::WindowFullScreen);
+    const QMargins m = frameMargins(window_);
+    window_->move(wanted.topLeft());
+    window_->resize(std::max(1, wanted.width() - m.left() - m.right()), std::max(1, wanted.height() - m.top() - m.bottom()));
+    if (full)
+        applyFullScreenWish();
+}
+
+// A window given the whole screen asks the window manager to be full screen,
+// so that no desktop panel covers it.
+void Form::applyFullScreenWish()
+{
+    if (!window_ || hasScreenSizeOverride())
+        return;
+    const QRect screen(QPoint(0, 0), screenPixels());
+    if (window_->frameGeometry() == screen && !(window_->windowState() & Qt::WindowFullScreen))
+        window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
+}
+
+double Form::scaleWidth() const { return window_ ? toTwips(window_->width()) : 0; }
+double Form::scaleHeight() const { return window_ ? toTwips(std::max(0, window_->height() - window_->menuBarHeight())) : 0; }
+
+void Form::freezeDrawing(bool freeze)
+{
+    if (!window_)
+        return;
+    freeze_ = std::max(0, freeze_ + (freeze ? 1 : -1));
+    window_->setUpdatesEnabled(freeze_ == 0);
+}
+
+QWidget* Form::window() const { return window_; }
+QWidget* Form::clientArea() const { return window_ ? window_->client() : nullptr; }
+
+// ---- controls -------------------------------------------------------------
+
+Control* Form::find(const QString& name, int index) const
+{
+    const QString key = keyOf(name);
+    for (Control* c : controls_)
+        if (keyOf(c->name()) == key && c->index() == index)
+            return c;
+    return nullptr;
+}
+
+Control& Form::ctl(const QString& name, int index)
+{
+    load();
+    if (Control* c = find(name, index))
+        return *c;
+    throw std::out_of_range(QStringLiteral("%1 has no control %2%3")
+                                .arg(name_, name, index >= 0 ? QStringLiteral("(%1)").arg(index) : QString())
+                                .toStdString());
+}
+
+std::vector<Control*> Form::controls() const { return controls_; }
+
+std::vector<Control*> Form::members(const QString& name) const
+{
+    std::vector<Control*> out;
+    const QString key = keyOf(name);
+    for (Control* c : controls_)
+        if (keyOf(c->name()) == key && c->index() >= 0)
+            out.push_back(c);
+    std::sort(out.begin(), out.end(), [](Control* a, Control* b) { return a->index() < b->index(); });
+    return out;
+}
+
+bool Form::isArray(const QString& name) const { return !members(name).empty(); }
+
+Control& Form::loadControl(const QString& name, int index)
+{
+    load();
+    const std::vector<Control*> existing = members(name);
+    if (existing.empty())
+        throw std::out_of_range(QStringLiteral("%1: %2 is not a control array").arg(name_, name).toStdString());
+    if (find(name, index))
+        throw std::invalid_argument(QStringLiteral("%1: %2(%3) is already loaded").arg(name_, name).arg(index).toStdString());
+    const Control* model = existing.front();
+    ControlSpec spec = model->spec();
+    spec.index = index;
+    auto* c = new Control(*this, spec, window_);
+    c->copyDesignFrom(*model);
+    controls_.push_back(c);
+    if (spec.kind == Kind::Menu)
+        c->buildMenu(window_->menuBar(), model->container(), false);
+    else
+        c->build(model->widget() ? model->widget()->parentWidget() : window_->client(), model->container());
+    if (c->widget())
+        c->zOrder(0);
+    return *c;
+}
+
+void Form::unloadControl(const QString& name, int index)
+{
+    Control* c = find(name, index);
+    if (!c)
+        return;
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+    c->kill();
+    c->deleteLater();
+}
+
+// ---- events ---------------------------------------------------------------
+
+Handlers& Form::handlers(const QString& name) { return handlers_[keyOf(name)]; }
+
+const Handlers* Form::handlersFor(const QString& name) const
+{
+    auto it = handlers_.find(keyOf(name));
+    return it == handlers_.end() ? nullptr : &it->second;
+}
+
+void Form::fire(Event e, Control& c)
+{
+    const Handlers* h = handlersFor(c.name());
+    if (!h || !c.alive())
+        return;
+    const int i = c.index();
+    switch (e) {
+    case Event::Click: if (h->click) h->click(i); break;
+    case Event::DblClick: if (h->dblClick) h->dblClick(i); break;
+    case Event::Change: if (h->change) h->change(i); break;
+    case Event::Scroll: if (h->scroll) h->scroll(i); break;
+    case Event::Timer: if (h->timer) h->timer(i); break;
+    case Event::GotFocus: if (h->gotFocus) h->gotFocus(i); break;
+    case Event::LostFocus: if (h->lostFocus) h->lostFocus(i); break;
+    default: break;
+    }
+}
+
+void Form::fireMouse(Event e, Control* c, int button, int shift, double x, double y)
+{
+    if (!c) {
+        if (e == Event::MouseMove)
+            Form_MouseMove(button, shift, x, y);
+        return;
+    }
+    const Handlers* h = handlersFor(c->name());
+    if (!h || !c->alive())
+        return;
+    const auto& fn = e == Event::MouseDown ? h->mouseDown : e == Event::MouseUp ? h->mouseUp : h->mouseMove;
+    if (fn)
+        fn(c->index(), button, shift, x, y);
+}
+
+bool Form::fireKey(Event e, Control* c, int& code, int shift)
+{
+    QPointer<Control> guard(c);
+    if (!c || keyPreview_) {
+        if (e == Event::KeyDown)
+            Form_KeyDown(code, shift);
+        else
+            Form_KeyUp(code, shift);
+    }
+    if (!c || !guard || !c->alive() || code == 0)
+        return code != 0;
+    if (const Handlers* h = handlersFor(c->name())) {
+        const auto& fn = e == Event::KeyDown ? h->keyDown : h->keyUp;
+        if (fn)
+            fn(c->index(), code, shift);
+    }
+    return code != 0;
+}
+
+void Form::fireKeyPress(Control* c, int& ascii)
+{
+    QPointer<Control> guard(c);
+    if (!c || keyPreview_)
+        Form_KeyPress(ascii);
+    if (!c || !guard || !c->alive() || ascii == 0)
+        return;
+    if (const Handlers* h = handlersFor(c->name()); h && h->keyPress)
+        h->keyPress(c->index(), ascii);
+}
+
+} // namespace zv

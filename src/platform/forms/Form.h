@@ -1,0 +1,280 @@
+#pragma once
+// Windows of the program.
+//
+// How to write a window
+// ---------------------
+//   class FormAvvio : public FormOf<FormAvvio> {        // one instance: FormAvvio::get()
+//   public:
+//       FormAvvio() : FormOf("FormAvvio") {
+//           onClick("Command1", [this] { Command1_Click(); });
+//           onClick("Label2", [this](int Index) { Label2_Click(Index); });  // array: gets the index
+//       }
+//       Design design() const override {                 // controls in creation order, twips
+//           return Design{
+//               button("Command1").caption("&Avvio").at(2520, 5040, 3015, 1215).font("Comic Sans MS", 24, Bold),
+//               image("Image1").at(600, 4920, 1335, 1215).stretch().picture("avvio.png"),
+//               label("Label2", 1).caption("19/03/2005").at(5760, 5520, 2415, 495).centred().transparentBack(),
+//               label("Label2", 0).caption("Zirvano").at(840, 360, 6255, 4095).centred(),
+//               frame("Frame1").at(120, 120, 4095, 1815),
+//               option("Option1", 0).in("Frame1").at(120, 1320, 3500, 375),   // inside Frame1
+//               menu("mnuFile").caption("&File"), menu("mnuEsci").caption("&Esci").in("mnuFile"),
+//           }.client(8520, 6630).caption("");
+//       }
+//   protected:
+//       void Form_Load() override { ... }                // runs after the controls are built
+//       void Form_Activate() override { ... }
+//       void Form_Resize() override { ... }
+//   private:
+//       void Command1_Click() { Forms::byName("FormMenu")->show(); unload(); }
+//       clsResize Ridimensionatore;                       // fields live for the whole run
+//   };
+//   ZV_REGISTER_FORM(FormAvvio)                           // in the .cpp: makes Forms::byName find it
+//
+// - ctl("Name") / ctl("Name", index) give a control (loading the window when
+//   it is not loaded, as the toolkit does); find() gives nullptr instead of
+//   throwing std::out_of_range for a name that does not exist.
+// - Handlers are registered once, in the constructor, by control name; a
+//   handler of an array receives the Index, and any handler may leave the
+//   index out. Mouse handlers get (Index,) Button, Shift, X, Y in twips; key
+//   handlers (Index,) int& KeyCode, int Shift / int& KeyAscii, by reference:
+//   set them to 0 to swallow the key, or change KeyAscii to type another one.
+// - Arrays: loadControl("mnuLanguage", 3) creates member 3 as a copy of the
+//   lowest member (hidden, but for menu items); unloadControl removes it.
+// - show() loads when needed, shows and activates (Form_Activate runs when
+//   the window becomes the program's active window, not when it already is);
+//   showModal() returns once the window is unloaded or hidden, after the
+//   window active before it has been activated again.
+// - unload() runs Form_Unload (Cancel = 1 keeps the window) and destroys the
+//   controls; the Form object and its fields stay.
+// - Width/Height are the outer size, ScaleWidth/ScaleHeight the inner area
+//   below the menu bar, all in twips. Form_Resize runs on every size change.
+#include "platform/forms/Control.h"
+#include "platform/forms/Design.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+class QWidget;
+class QMenuBar;
+
+namespace zv {
+
+class FormWindow;
+
+enum class Event { Click, DblClick, Change, Scroll, Timer, GotFocus, LostFocus, MouseDown, MouseMove, MouseUp, KeyDown, KeyPress, KeyUp };
+
+// Window states.
+enum WindowStateValue : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+// Key codes and shift flags of key and mouse handlers.
+enum KeyCodes : int {
+    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyMenu = 18,
+    vbKeyEscape = 27, vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35, vbKeyHome = 36,
+    vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45, vbKeyDelete = 46,
+    vbKeyF1 = 112,
+};
+enum ShiftFlags : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+enum MouseButtons : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+
+struct Handlers {
+    std::function<void(int)> click, dblClick, change, scroll, timer, gotFocus, lostFocus;
+    std::function<void(int, int, int, double, double)> mouseDown, mouseMove, mouseUp;
+    std::function<void(int, int&, int)> keyDown, keyUp;
+    std::function<void(int, int&)> keyPress;
+};
+
+class Form {
+public:
+    explicit Form(const QString& name);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const QString& name() const { return name_; }
+    virtual Design design() const { return {}; }
+
+    // Life cycle.
+    void load();
+    bool unload();                 // false when Form_Unload cancelled
+    void show();
+    void showModal();
+    void hide();
+    bool isLoaded() const { return loaded_; }
+    bool isShown() const;
+    bool isModal() const { return modalDepth_ > 0; }
+    // Makes this the program's active window (runs Form_Activate unless it
+    // already is the active one).
+    void activate();
+    static Form* activeForm();
+
+    // Window properties.
+    QString caption() const;
+    void setCaption(const QString& c);
+    QString tag() const { return tag_; }
+    void setTag(const QString& t) { tag_ = t; }
+    ColorRef backColor() const { return back_; }
+    void setBackColor(double ref);
+    ColorRef foreColor() const { return fore_; }
+    void setForeColor(double ref) { fore_ = normaliseColorRef(ref); }
+    bool keyPreview() const { return keyPreview_; }
+    void setKeyPreview(bool k) { keyPreview_ = k; }
+    int mousePointer() const { return pointer_; }
+    void setMousePointer(int p);
+    void setMouseIcon(const QPixmap& icon);
+    QPixmap mouseIcon() const { return mouseIcon_; }
+    int windowState() const;
+    void setWindowState(int s);
+
+    // Outer geometry (frame, title and menu bar included) and inner area, twips.
+    double left() const;
+    double top() const;
+    double width() const;
+    double height() const;
+    void setLeft(double v);
+    void setTop(double v);
+    void setWidth(double v);
+    void setHeight(double v);
+    void move(double l, double t, double w, double h);
+    double scaleWidth() const;
+    double scaleHeight() const;
+    // Freezes and thaws the drawing of the window (nested calls allowed).
+    void freezeDrawing(bool freeze);
+
+    // Controls.
+    Control& ctl(const QString& name, int index = -1);
+    Control* find(const QString& name, int index = -1) const;
+    std::vector<Control*> controls() const;              // creation order
+    std::vector<Control*> members(const QString& name) const; // ascending index
+    bool isArray(const QString& name) const;
+    Control& loadControl(const QString& name, int index);
+    void unloadControl(const QString& name, int index);
+
+    // Handlers, by control name (see the header comment).
+    template <class F> void onClick(const QString& n, F f) { handlers(n).click = idx(std::move(f)); }
+    template <class F> void onDblClick(const QString& n, F f) { handlers(n).dblClick = idx(std::move(f)); }
+    template <class F> void onChange(const QString& n, F f) { handlers(n).change = idx(std::move(f)); }
+    template <class F> void onScroll(const QString& n, F f) { handlers(n).scroll = idx(std::move(f)); }
+    template <class F> void onTimer(const QString& n, F f) { handlers(n).timer = idx(std::move(f)); }
+    template <class F> void onGotFocus(const QString& n, F f) { handlers(n).gotFocus = idx(std::move(f)); }
+    template <class F> void onLostFocus(const QString& n, F f) { handlers(n).lostFocus = idx(std::move(f)); }
+    template <class F> void onMouseDown(const QString& n, F f) { handlers(n).mouseDown = mouse(std::move(f)); }
+    template <class F> void onMouseMove(const QString& n, F f) { handlers(n).mouseMove = mouse(std::move(f)); }
+    template <class F> void onMouseUp(const QString& n, F f) { handlers(n).mouseUp = mouse(std::move(f)); }
+    template <class F> void onKeyDown(const QString& n, F f) { handlers(n).keyDown = key(std::move(f)); }
+    template <class F> void onKeyUp(const QString& n, F f) { handlers(n).keyUp = key(std::move(f)); }
+    template <class F> void onKeyPress(const QString& n, F f) { handlers(n).keyPress = keyAscii(std::move(f)); }
+
+    // The window while loaded.
+    QWidget* window() const;
+    QWidget* clientArea() const;
+
+    // The runtime's own use.
+    void fire(Event e, Control& c);
+    void fireMouse(Event e, Control* c, int button, int shift, double x, double y);
+    bool fireKey(Event e, Control* c, int& code, int shift);
+    void fireKeyPress(Control* c, int& ascii);
+    void windowResized();
+    void windowCloseRequested(bool& accept);
+    void windowActivatedBySystem();
+    void clientMouse(int kind, int button, int shift, double x, double y); // 0 click, 1 move
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Resize() {}
+    virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+    virtual void Form_KeyDown(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
+    virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
+    virtual void Form_KeyUp(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
+    virtual void Form_Click() {}
+    virtual void Form_MouseMove(int Button, int Shift, double X, double Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
+
+private:
+    Handlers& handlers(const QString& name);
+    const Handlers* handlersFor(const QString& name) const;
+    template <class F> static std::function<void(int)> idx(F f)
+    {
+        if constexpr (std::is_invocable_v<F&, int>) return f;
+        else return [f](int) mutable { f(); };
+    }
+    template <class F> static std::function<void(int, int, int, double, double)> mouse(F f)
+    {
+        if constexpr (std::is_invocable_v<F&, int, int, int, double, double>) return f;
+        else return [f](int, int b, int s, double x, double y) mutable { f(b, s, x, y); };
+    }
+    template <class F> static std::function<void(int, int&, int)> key(F f)
+    {
+        if constexpr (std::is_invocable_v<F&, int, int&, int>) return f;
+        else return [f](int, int& k, int s) mutable { f(k, s); };
+    }
+    template <class F> static std::function<void(int, int&)> keyAscii(F f)
+    {
+        if constexpr (std::is_invocable_v<F&, int, int&>) return f;
+        else return [f](int, int& k) mutable { f(k); };
+    }
+    void buildControls(const Design& d);
+    Control* createControl(const ControlSpec& spec);
+    void applyWindowGeometry();
+    void applyFullScreenWish();
+    void restack();
+
+    QString name_;
+    bool loaded_ = false;
+    bool loading_ = false;
+    int modalDepth_ = 0;
+    FormWindow* window_ = nullptr;
+    std::vector<Control*> controls_;
+    std::map<QString, Handlers> handlers_;
+    QString tag_, caption_;
+    ColorRef back_ = vbButtonFace, fore_ = vbWindowText;
+    bool keyPreview_ = false;
+    int pointer_ = vbDefault;
+    QPixmap mouseIcon_;
+    int state_ = vbNormal;
+    double left_ = 0, top_ = 0, width_ = 0, height_ = 0; // outer, twips (model)
+    int freeze_ = 0;
+    std::function<void()> modalExit_;
+    std::vector<ControlSpec> building_;
+    friend class FormWindow;
+    friend class Control;
+};
+
+// The registry of windows by class name.
+class Forms {
+public:
+    // The one instance of the named window class (created on first use), or
+    // nullptr when no class of that name is registered.
+    static Form* byName(const QString& name);
+    // Every window created so far.
+    static std::vector<Form*> all();
+    static void registerFactory(const QString& name, std::function<Form&()> get);
+    // Tests: unloads every loaded window and forgets the active window.
+    static void unloadAll();
+};
+
+// Base of a window class: one instance per class, reached by get().
+template <class T> class FormOf : public Form {
+public:
+    using Form::Form;
+    static T& get()
+    {
+        static T* instance = new T(); // lives for the whole run
+        return *instance;
+    }
+};
+
+namespace detail {
+struct FormRegistrar {
+    FormRegistrar(const QString& name, std::function<Form&()> get) { Forms::registerFactory(name, std::move(get)); }
+};
+} // namespace detail
+
+#define ZV_REGISTER_FORM(Class) \
+    static ::zv::detail::FormRegistrar zvFormRegistrar_##Class(QStringLiteral(#Class), [] () -> ::zv::Form& { return Class::get(); });
+
+} // namespace zv

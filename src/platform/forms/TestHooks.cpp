@@ -1,0 +1,163 @@
+#include "platform/forms/TestHooks.h"
+
+#include "platform/forms/Units.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTimer>
+#include <QWidget>
+
+namespace zv::test {
+
+namespace {
+
+quint64 nextStamp()
+{
+    static quint64 stamp = 1000;
+    return ++stamp;
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    e.setTimestamp(nextStamp());
+    QApplication::sendEvent(w, &e);
+}
+
+void sendKey(QWidget* w, QEvent::Type type, int key, const QString& text, Qt::KeyboardModifiers mods)
+{
+    QKeyEvent e(type, key, mods, text);
+    e.setTimestamp(nextStamp());
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+void click(Control& c, int item)
+{
+    if (!c.alive())
+        return;
+    if (c.kind() == Kind::Menu) {
+        if (c.action() && c.action()->isEnabled())
+            c.action()->trigger();
+        return;
+    }
+    QWidget* w = c.widget();
+    if (!w || !w->isEnabled())
+        return;
+    if (item >= 0) {
+        if (auto* l = qobject_cast<QListWidget*>(w)) {
+            if (item < l->count()) {
+                l->setCurrentRow(item);
+                emit l->itemClicked(l->item(item));
+            }
+            return;
+        }
+        if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            cb->setCurrentIndex(item);
+            emit cb->activated(item);
+            return;
+        }
+        if (auto* t = qobject_cast<QTabBar*>(w)) {
+            t->setCurrentIndex(item - 1);
+            return;
+        }
+    }
+    QPointer<QWidget> guard(w);
+    // Option buttons and check boxes answer on their box and caption only.
+    const bool boxed = c.kind() == Kind::Option || c.kind() == Kind::Check;
+    const QPoint centre = boxed ? QPoint(std::min(6, w->width() / 2), w->height() / 2) : w->rect().center();
+    sendMouse(w, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    if (guard)
+        sendMouse(w, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+}
+
+void doubleClick(Control& c, int item)
+{
+    QWidget* w = c.widget();
+    if (!c.alive() || !w || !w->isEnabled())
+        return;
+    if (auto* l = qobject_cast<QListWidget*>(w)) {
+        if (item >= 0 && item < l->count()) {
+            l->setCurrentRow(item);
+            emit l->itemDoubleClicked(l->item(item));
+            emit l->itemActivated(l->item(item));
+        }
+        return;
+    }
+    click(c);
+    if (c.alive() && c.widget())
+        sendMouse(w, QEvent::MouseButtonDblClick, w->rect().center(), Qt::LeftButton, Qt::LeftButton);
+    if (c.alive() && c.widget())
+        sendMouse(w, QEvent::MouseButtonRelease, w->rect().center(), Qt::LeftButton, Qt::NoButton);
+}
+
+void mouseMove(Control& c, double x, double y)
+{
+    if (!c.alive() || !c.widget())
+        return;
+    const double tpp = twipsPerPixel();
+    sendMouse(c.widget(), QEvent::MouseMove, QPoint(int(x / tpp), int(y / tpp)), Qt::NoButton, Qt::NoButton);
+}
+
+static void pressOn(QWidget* w, int qtKey, const QString& text, Qt::KeyboardModifiers mods)
+{
+    QPointer<QWidget> guard(w);
+    sendKey(w, QEvent::KeyPress, qtKey, text, mods);
+    if (guard)
+        sendKey(w, QEvent::KeyRelease, qtKey, text, mods);
+}
+
+void pressKey(Control& c, int qtKey, const QString& text, Qt::KeyboardModifiers mods)
+{
+    if (!c.alive() || !c.widget())
+        return;
+    c.setFocus();
+    pressOn(c.widget(), qtKey, text, mods);
+}
+
+void pressKey(Form& f, int qtKey, const QString& text, Qt::KeyboardModifiers mods)
+{
+    QWidget* w = f.window();
+    if (!w)
+        return;
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    pressOn(target, qtKey, text, mods);
+}
+
+void typeText(Control& c, const QString& text)
+{
+    for (const QChar ch : text) {
+        const int key = ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch.unicode();
+        pressKey(c, ch.isLetter() && ch.toUpper().unicode() <= 'Z' ? key : ch.unicode(), QString(ch));
+    }
+}
+
+bool tick(Control& timer)
+{
+    if (!timer.alive() || timer.kind() != Kind::Timer || !timer.enabled() || timer.interval() <= 0)
+        return false;
+    timer.fireTimer();
+    return true;
+}
+
+void closeWindow(Form& f)
+{
+    if (QWidget* w = f.window())
+        w->close();
+}
+
+void whenModal(Form& modal, std::function<void()> body)
+{
+    QTimer::singleShot(0, [&modal, body = std::move(body)] {
+        if (modal.isShown())
+            body();
+    });
+}
+
+} // namespace zv::test

@@ -1,0 +1,32 @@
+#pragma once
+// Driving windows from tests as a user would, without a display
+// (QT_QPA_PLATFORM=offscreen) and without waiting for real time.
+#include "platform/forms/Form.h"
+
+namespace zv::test {
+
+// A click on the control: mouse press and release at its centre (buttons,
+// options and check boxes react as to a user's click); a menu item is
+// triggered; a list entry `item` >= 0 is clicked for list boxes, combos,
+// file lists and list views.
+void click(Control& c, int item = -1);
+void doubleClick(Control& c, int item = -1);
+// The mouse moved to (x, y) twips inside the control.
+void mouseMove(Control& c, double x, double y);
+// A key pressed and released on the control (it takes the focus first), or
+// on the window's focused control / the window itself. `text` is what the
+// key types ("" for keys that type nothing).
+void pressKey(Control& c, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
+void pressKey(Form& f, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Types the characters one by one into the control.
+void typeText(Control& c, const QString& text);
+// One tick of a timer, when the timer would tick (enabled, interval > 0).
+// Returns whether it ticked.
+bool tick(Control& timer);
+// The user closes the window with the title-bar button.
+void closeWindow(Form& f);
+// Runs a test body once a modal window is up; the body usually clicks a
+// control that unloads it.
+void whenModal(Form& modal, std::function<void()> body);
+
+} // namespace zv::test

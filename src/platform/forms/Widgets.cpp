@@ -1,0 +1,219 @@
+#include "platform/forms/Widgets.h"
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Units.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
+
+namespace zv {
+
+FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form)
+{
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setAutoFillBackground(true);
+    client_->setMouseTracking(true);
+    client_->installEventFilter(this);
+    setMouseTracking(true);
+}
+
+// Mouse events on the bare background of the window.
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != client_)
+        return false;
+    const QEvent::Type t = event->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove)
+        return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (t == QEvent::MouseButtonPress) {
+        pressed_ = me->button() == Qt::LeftButton;
+    } else if (t == QEvent::MouseButtonRelease) {
+        if (pressed_ && me->button() == Qt::LeftButton && client_->rect().contains(me->position().toPoint()))
+            form_.clientMouse(0, 1, 0, 0, 0);
+        pressed_ = false;
+    } else {
+        int b = 0;
+        if (me->buttons() & Qt::LeftButton) b |= 1;
+        if (me->buttons() & Qt::RightButton) b |= 2;
+        int s = 0;
+        if (me->modifiers() & Qt::ShiftModifier) s |= 1;
+        if (me->modifiers() & Qt::ControlModifier) s |= 2;
+        if (me->modifiers() & Qt::AltModifier) s |= 4;
+        const double tpp = twipsPerPixel();
+        form_.clientMouse(1, b, s, me->position().x() * tpp, me->position().y() * tpp);
+    }
+    return false;
+}
+
+QMenuBar* FormWindow::menuBar()
+{
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setNativeMenuBar(false);
+        layoutChildren();
+    }
+    return menuBar_;
+}
+
+bool FormWindow::hasMenuBar() const { return menuBar_ != nullptr; }
+
+int FormWindow::menuBarHeight() const
+{
+    if (!menuBar_)
+        return 0;
+    bool any = false;
+    for (QAction* a : menuBar_->actions())
+        any = any || a->isVisible();
+    return any ? menuBar_->sizeHint().height() : 0;
+}
+
+void FormWindow::layoutChildren()
+{
+    const int mb = menuBarHeight();
+    if (menuBar_) {
+        menuBar_->setVisible(mb > 0);
+        menuBar_->setGeometry(0, 0, width(), mb);
+    }
+    client_->setGeometry(0, mb, width(), std::max(0, height() - mb));
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+    form_.windowResized();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    bool accept = true;
+    form_.windowCloseRequested(accept);
+    if (accept)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool FormWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        form_.windowActivatedBySystem();
+    if (event->type() == QEvent::WindowStateChange)
+        form_.windowResized();
+    return QWidget::event(event);
+}
+
+PaintedBox::PaintedBox(Role role, QWidget* parent) : QWidget(parent), role_(role)
+{
+    setMouseTracking(true);
+}
+
+void PaintedBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    if (fill_)
+        p.fillRect(r, back_);
+    if (!picture_.isNull()) {
+        if (stretch_)
+            p.drawPixmap(r, picture_);
+        else
+            p.drawPixmap(0, 0, picture_);
+    }
+    if (role_ == Role::Frame) {
+        const QFontMetrics fm(font());
+        const int top = caption_.isEmpty() ? 0 : fm.height() / 2;
+        if (border_ != 0) {
+            p.setPen(palette().color(QPalette::Dark));
+            p.drawRect(r.adjusted(0, top, -1, -1));
+        }
+        if (!caption_.isEmpty()) {
+            QString shown = caption_;
+            shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+            const QRect tr(8, 0, fm.horizontalAdvance(shown) + 4, fm.height());
+            if (fill_)
+                p.fillRect(tr, back_);
+            p.setPen(fore_);
+            p.drawText(tr, Qt::AlignCenter, shown);
+        }
+    } else if (border_ != 0) {
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, shape >= 2);
+    if (isLine) {
+        if (borderStyle != 0) {
+            p.setPen(QPen(borderColor, borderWidth));
+            p.drawLine(from, to);
+        }
+        return;
+    }
+    QRectF r = rect();
+    if (shape == 1 || shape == 3 || shape == 5) {
+        const double side = std::min(r.width(), r.height());
+        r = QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    }
+    const double half = borderStyle != 0 ? borderWidth / 2.0 : 0;
+    const QRectF inner = r.adjusted(half, half, -half, -half);
+    if (opaque)
+        p.fillRect(rect(), backColor);
+    p.setPen(borderStyle != 0 && borderWidth > 0 ? QPen(borderColor, borderWidth) : QPen(Qt::NoPen));
+    p.setBrush(fillStyle == 0 ? QBrush(fillColor) : QBrush(Qt::NoBrush));
+    if (shape == 2 || shape == 3)
+        p.drawEllipse(inner);
+    else if (shape == 4 || shape == 5)
+        p.drawRoundedRect(inner, inner.width() / 8, inner.height() / 8);
+    else
+        p.drawRect(inner);
+}
+
+StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+}
+
+void StatusBarWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    int x = 2;
+    int shown = 0;
+    for (const Panel& panel : panels)
+        shown += panel.visible ? 1 : 0;
+    const int share = shown ? (width() - 4) / shown : 0;
+    for (const Panel& panel : panels) {
+        if (!panel.visible)
+            continue;
+        const int w = panel.width > 0 ? panel.width : share;
+        const QRect cell(x, 2, w - 2, height() - 4);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+        int tx = cell.left() + 4;
+        if (!panel.picture.isNull()) {
+            const int side = cell.height() - 4;
+            p.drawPixmap(QRect(tx, cell.top() + 2, side, side), panel.picture);
+            tx += side + 4;
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(tx, cell.top(), cell.right() - tx, cell.height()), Qt::AlignVCenter | Qt::AlignLeft, panel.text);
+        x += w;
+    }
+}
+
+} // namespace zv

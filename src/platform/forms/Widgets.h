@@ -1,0 +1,97 @@
+#pragma once
+// Widgets behind the control kinds that Qt has no exact match for, and the
+// window of a form. Internal to the forms runtime.
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+#include <vector>
+
+class QMenuBar;
+
+namespace zv {
+
+class Form;
+
+// The top-level window of a loaded form: an optional menu bar over the
+// client area where the controls stand.
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    FormWindow(Form& form);
+    QMenuBar* menuBar();             // created on first use
+    bool hasMenuBar() const;
+    int menuBarHeight() const;       // pixels, 0 without a visible menu bar
+    QWidget* client() const { return client_; }
+    void layoutChildren();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Form& form_;
+    QMenuBar* menuBar_ = nullptr;
+    QWidget* client_ = nullptr;
+    bool pressed_ = false;
+};
+
+// A painted control: frames (border and caption), picture boxes and images
+// (picture, stretched or at the top left), labels drawn by QLabel elsewhere.
+class PaintedBox : public QWidget {
+    Q_OBJECT
+public:
+    enum class Role { Frame, PictureBox, Image };
+    PaintedBox(Role role, QWidget* parent);
+    void setCaption(const QString& c) { caption_ = c; update(); }
+    void setBorder(int b) { border_ = b; update(); }
+    void setPicture(const QPixmap& p) { picture_ = p; update(); }
+    void setStretch(bool s) { stretch_ = s; update(); }
+    void setFill(bool fill, const QColor& c) { fill_ = fill; back_ = c; update(); }
+    void setTextColor(const QColor& c) { fore_ = c; update(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Role role_;
+    QString caption_;
+    int border_ = 0;
+    QPixmap picture_;
+    bool stretch_ = false, fill_ = true;
+    QColor back_, fore_;
+};
+
+// Shapes and lines; they take no mouse input.
+class ShapeWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShapeWidget(QWidget* parent);
+    int shape = 0;                 // 0 rectangle, 1 square, 2 oval, 3 circle, 4/5 rounded
+    int borderStyle = 1;           // 0 none
+    int borderWidth = 1;           // pixels
+    QColor borderColor, fillColor, backColor;
+    int fillStyle = 1;             // 0 solid, 1 transparent
+    bool opaque = false;           // BackStyle 1
+    bool isLine = false;
+    QPointF from, to;              // lines: end points in this widget's pixels
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A status bar: panels with a picture and a text, laid out from the left.
+class StatusBarWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBarWidget(QWidget* parent);
+    struct Panel { QString text; QPixmap picture; bool visible = true; int width = -1; };
+    std::vector<Panel> panels;
+    void relayout() { update(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace zv

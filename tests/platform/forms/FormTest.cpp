@@ -1,0 +1,395 @@
+// The forms runtime: life cycle, controls of the design table, arrays,
+// handlers, activation and modal windows, with two tiny example windows.
+#include "platform/forms/Form.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/forms/Units.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+// A small window in the style of the program's windows.
+class FormEsempio : public FormOf<FormEsempio> {
+public:
+    FormEsempio() : FormOf("FormEsempio")
+    {
+        onClick("Command1", [this] { log << "Command1_Click"; });
+        onClick("Label2", [this](int Index) { log << QStringLiteral("Label2_Click(%1)").arg(Index); });
+        onClick("Option1", [this](int Index) { log << QStringLiteral("Option1_Click(%1)").arg(Index); });
+        onClick("Check1", [this] { log << "Check1_Click"; });
+        onClick("List1", [this] { log << "List1_Click"; });
+        onClick("Combo1", [this] { log << "Combo1_Click"; });
+        onChange("HScroll1", [this] { log << "HScroll1_Change"; });
+        onChange("Text1", [this] { log << "Text1_Change"; });
+        onTimer("Timer1", [this] { log << "Timer1_Timer"; });
+        onClick("mnuLanguage", [this](int Index) { log << QStringLiteral("mnuLanguage_Click(%1)").arg(Index); });
+        onKeyUp("Picture1", [this](int& KeyCode, int) { log << QStringLiteral("Picture1_KeyUp(%1)").arg(KeyCode); KeyCode = 0; });
+        onKeyPress("Text1", [this](int& KeyAscii) { if (upper) KeyAscii = QChar(KeyAscii).toUpper().unicode(); });
+        onMouseMove("Command1", [this](int Button, int, double X, double Y) {
+            log << QStringLiteral("Command1_MouseMove(%1,%2,%3)").arg(Button).arg(X).arg(Y);
+        });
+    }
+    Design design() const override
+    {
+        return Design{
+            button("Command1").caption("&Avvio").at(2520, 5040, 3015, 1215).font("Sans", 24, Bold).tag("@L,T"),
+            label("Label2", 1).caption("19/03/2005").at(5760, 5520, 2415, 495).centred().transparentBack(),
+            label("Label2", 0).caption("Zirvano").at(840, 360, 6255, 4095).foreColor(vbWindowText),
+            frame("Frame1").caption("Tessere").at(120, 120, 4095, 1815).backColor(0xFFFFFF),
+            option("Option1", 0).in("Frame1").caption("uno").at(120, 360, 1500, 375).value(1),
+            option("Option1", 1).in("Frame1").caption("due").at(120, 840, 1500, 375),
+            checkBox("Check1").caption("Attiva suoni").at(4400, 120, 2000, 375),
+            listBox("List1").at(4400, 600, 2000, 900).list({"a", "b", "c"}),
+            comboBox("Combo1").at(4400, 1600, 2000, 330).styleValue(2).list({"x", "y"}),
+            hScroll("HScroll1").at(4400, 2000, 2000, 255).range(3, 30).value(4),
+            textBox("Text1").at(4400, 2400, 2000, 330).textValue("Text1"),
+            pictureBox("Picture1").at(0, 0, 255, 255).borderStyle(0),
+            timer("Timer1").interval(50).disabled(),
+            label("LabelDimensionaFont").caption("dimensiona font").font("Sans", 14.25).autoSize().hidden(),
+            menu("mnuLanguages").caption("&Lingua"),
+            menu("mnuLanguage", 0).caption("italiano").in("mnuLanguages"),
+        }.client(8520, 6630).caption("Esempio").keyPreview();
+    }
+    QStringList log;
+    QStringList events;
+    int loads = 0, unloads = 0, activations = 0, resizes = 0;
+    int kept = 0;       // a field that must survive unload/load
+    bool cancelUnload = false;
+    bool upper = false;
+    std::function<void()> onActivate;
+
+protected:
+    void Form_Load() override { ++loads; events << "Load"; }
+    void Form_Activate() override
+    {
+        ++activations;
+        events << "Activate";
+        if (onActivate)
+            onActivate();
+    }
+    void Form_Resize() override { ++resizes; }
+    void Form_Unload(int& Cancel) override
+    {
+        ++unloads;
+        events << "Unload";
+        if (cancelUnload)
+            Cancel = 1;
+    }
+    void Form_KeyDown(int& KeyCode, int) override { log << QStringLiteral("Form_KeyDown(%1)").arg(KeyCode); }
+};
+ZV_REGISTER_FORM(FormEsempio)
+
+// A dialog shown modally by the example window.
+class FormDialogo : public FormOf<FormDialogo> {
+public:
+    FormDialogo() : FormOf("FormDialogo")
+    {
+        onClick("CommandOK", [this] { unload(); });
+    }
+    Design design() const override
+    {
+        return Design{button("CommandOK").caption("OK").at(100, 100, 1200, 400)}.client(3000, 2000);
+    }
+    int activations = 0;
+
+protected:
+    void Form_Activate() override { ++activations; }
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setScreenSizeOverride(QSize(1024, 768));
+        f().log.clear();
+        f().events.clear();
+        f().loads = f().unloads = f().activations = f().resizes = 0;
+        f().cancelUnload = false;
+        f().upper = false;
+        f().onActivate = nullptr;
+    }
+    void TearDown() override
+    {
+        f().cancelUnload = false;
+        Forms::unloadAll();
+        setScreenSizeOverride(QSize());
+    }
+    static FormEsempio& f() { return FormEsempio::get(); }
+};
+
+} // namespace
+
+TEST_F(FormsTest, LoadBuildsControlsInCreationOrderAndUnloadKeepsFields)
+{
+    EXPECT_FALSE(f().isLoaded());
+    f().kept = 42;
+    f().load();
+    ASSERT_TRUE(f().isLoaded());
+    QStringList names;
+    for (Control* c : f().controls())
+        names << (c->isArrayMember() ? QStringLiteral("%1(%2)").arg(c->name()).arg(c->index()) : c->name());
+    EXPECT_EQ(names.join(' ').toStdString(),
+              "Command1 Label2(1) Label2(0) Frame1 Option1(0) Option1(1) Check1 List1 Combo1 HScroll1 Text1 Picture1 "
+              "Timer1 LabelDimensionaFont mnuLanguages mnuLanguage(0)");
+    EXPECT_EQ(f().loads, 1);
+    f().ctl("Command1").setCaption("changed");
+    EXPECT_TRUE(f().unload());
+    EXPECT_EQ(f().unloads, 1);
+    EXPECT_FALSE(f().isLoaded());
+    EXPECT_EQ(f().find("Command1"), nullptr);
+    EXPECT_EQ(f().kept, 42);
+    // Loading again starts from the design.
+    EXPECT_EQ(f().ctl("Command1").caption(), "&Avvio");
+    EXPECT_EQ(f().loads, 2);
+}
+
+TEST_F(FormsTest, ControlsTakeTheirDesignValues)
+{
+    f().load();
+    Control& cmd = f().ctl("Command1");
+    EXPECT_EQ(cmd.left(), 2520);
+    EXPECT_EQ(cmd.top(), 5040);
+    EXPECT_EQ(cmd.width(), 3015);
+    EXPECT_EQ(cmd.height(), 1215);
+    EXPECT_EQ(cmd.tag(), "@L,T");
+    EXPECT_TRUE(cmd.fontBold());
+    EXPECT_EQ(cmd.fontSize(), 24);
+    const double tpp = twipsPerPixel();
+    EXPECT_EQ(cmd.widget()->geometry(), QRect(qRound(2520 / tpp), qRound(5040 / tpp), qRound(5535 / tpp) - qRound(2520 / tpp),
+                                             qRound(6255 / tpp) - qRound(5040 / tpp)));
+    EXPECT_EQ(static_cast<QPushButton*>(cmd.widget())->text(), "&Avvio");
+    // A label shows its caption without the accelerator mark.
+    f().ctl("Label2", 0).setCaption("&Gioca");
+    EXPECT_EQ(static_cast<QLabel*>(f().ctl("Label2", 0).widget())->text(), "Gioca");
+    // Controls inside a frame stand in the frame.
+    EXPECT_EQ(f().ctl("Option1", 0).widget()->parentWidget(), f().ctl("Frame1").widget());
+    EXPECT_EQ(f().ctl("Option1", 0).container(), &f().ctl("Frame1"));
+    EXPECT_EQ(f().ctl("Option1", 0).value(), 1);
+    EXPECT_EQ(f().ctl("HScroll1").value(), 4);
+    EXPECT_EQ(f().ctl("Text1").text(), "Text1");
+    EXPECT_FALSE(f().ctl("LabelDimensionaFont").visible());
+    EXPECT_EQ(f().caption(), "Esempio");
+    EXPECT_THROW(f().ctl("Nessuno"), std::out_of_range);
+    EXPECT_THROW(f().ctl("Label2"), std::out_of_range); // an array needs its index
+}
+
+TEST_F(FormsTest, ClickRunsTheHandlerWithTheIndexOfTheArrayMember)
+{
+    f().show();
+    test::click(f().ctl("Command1"));
+    test::click(f().ctl("Label2", 1));
+    test::click(f().ctl("Label2", 0));
+    EXPECT_EQ(f().log.join(',').toStdString(), "Command1_Click,Label2_Click(1),Label2_Click(0)");
+}
+
+TEST_F(FormsTest, DisabledControlTakesNoClick)
+{
+    f().show();
+    f().ctl("Command1").setEnabled(false);
+    test::click(f().ctl("Command1"));
+    EXPECT_TRUE(f().log.isEmpty());
+}
+
+TEST_F(FormsTest, ValuesSetFromCodeRunHandlersOnlyOnRealChange)
+{
+    f().show();
+    struct Case { const char* what; std::function<void()> same; std::function<void()> change; const char* handler; };
+    const std::vector<Case> cases = {
+        {"option", [] { f().ctl("Option1", 0).setValue(1); }, [] { f().ctl("Option1", 1).setValue(1); }, "Option1_Click(1)"},
+        {"check", [] { f().ctl("Check1").setValue(0); }, [] { f().ctl("Check1").setValue(1); }, "Check1_Click"},
+        {"list", [] { f().ctl("List1").setListIndex(-1); }, [] { f().ctl("List1").setListIndex(2); }, "List1_Click"},
+        {"combo", [] { f().ctl("Combo1").setListIndex(-1); }, [] { f().ctl("Combo1").setListIndex(1); }, "Combo1_Click"},
+        {"scroll", [] { f().ctl("HScroll1").setValue(4); }, [] { f().ctl("HScroll1").setValue(9); }, "HScroll1_Change"},
+        {"text", [] { f().ctl("Text1").setText("Text1"); }, [] { f().ctl("Text1").setText("Mario"); }, "Text1_Change"},
+    };
+    for (const Case& c : cases) {
+        f().log.clear();
+        c.same();
+        EXPECT_TRUE(f().log.isEmpty()) << c.what;
+        c.change();
+        EXPECT_EQ(f().log.join(',').toStdString(), c.handler) << c.what;
+        f().log.clear();
+        c.change(); // the same value again
+        EXPECT_TRUE(f().log.isEmpty()) << c.what;
+    }
+    // Options of one container exclude each other.
+    EXPECT_EQ(f().ctl("Option1", 0).value(), 0);
+    EXPECT_EQ(f().ctl("Option1", 1).value(), 1);
+    // A scroll bar keeps its value within its range.
+    f().ctl("HScroll1").setValue(100);
+    EXPECT_EQ(f().ctl("HScroll1").value(), 30);
+}
+
+TEST_F(FormsTest, UserClickOnOptionAndListRunsClick)
+{
+    f().show();
+    test::click(f().ctl("Option1", 1));
+    test::click(f().ctl("List1"), 1);
+    EXPECT_EQ(f().log.join(',').toStdString(), "Option1_Click(1),List1_Click");
+    EXPECT_EQ(f().ctl("List1").listIndex(), 1);
+    EXPECT_EQ(f().ctl("List1").text(), "b");
+}
+
+TEST_F(FormsTest, MenuArrayMembersLoadAtRunTime)
+{
+    f().load();
+    Control& added = f().loadControl("mnuLanguage", 1);
+    added.setCaption("english");
+    EXPECT_TRUE(added.visible());
+    EXPECT_TRUE(f().isArray("mnuLanguage"));
+    EXPECT_EQ(f().members("mnuLanguage").size(), 2u);
+    EXPECT_EQ(f().ctl("mnuLanguage", 1).caption(), "english");
+    EXPECT_EQ(f().controls().back(), &added); // enumerated after the design controls
+    test::click(added);
+    EXPECT_EQ(f().log.join(',').toStdString(), "mnuLanguage_Click(1)");
+    f().unloadControl("mnuLanguage", 1);
+    EXPECT_EQ(f().find("mnuLanguage", 1), nullptr);
+    EXPECT_THROW(f().loadControl("mnuLanguage", 0), std::invalid_argument);
+    EXPECT_THROW(f().loadControl("Command1", 1), std::out_of_range);
+}
+
+TEST_F(FormsTest, LoadedControlArrayMemberCopiesTheFirstAndStartsHidden)
+{
+    f().load();
+    Control& l = f().loadControl("Label2", 2);
+    EXPECT_FALSE(l.visible());
+    EXPECT_EQ(l.caption(), "Zirvano"); // member 0 is the lowest
+    EXPECT_EQ(l.left(), 840);
+    l.setVisible(true);
+    test::click(l);
+    EXPECT_EQ(f().log.join(',').toStdString(), "Label2_Click(2)");
+}
+
+TEST_F(FormsTest, TimerTicksOnlyWhenEnabledWithAnInterval)
+{
+    f().load();
+    Control& t = f().ctl("Timer1");
+    EXPECT_FALSE(test::tick(t));
+    t.setEnabled(true);
+    EXPECT_TRUE(test::tick(t));
+    t.setInterval(0);
+    EXPECT_FALSE(test::tick(t));
+    EXPECT_EQ(f().log.join(',').toStdString(), "Timer1_Timer");
+    EXPECT_FALSE(t.hasPosition());
+}
+
+TEST_F(FormsTest, ShowActivatesOnceAndUnloadForgetsTheActiveWindow)
+{
+    f().show();
+    EXPECT_EQ(Form::activeForm(), &f());
+    EXPECT_EQ(f().activations, 1);
+    f().show(); // already active: no second activation
+    f().activate();
+    EXPECT_EQ(f().activations, 1);
+    EXPECT_EQ(f().events.join(',').toStdString(), "Load,Activate");
+    f().unload();
+    EXPECT_EQ(Form::activeForm(), nullptr);
+}
+
+TEST_F(FormsTest, ModalWindowReactivatesItsOwnerBeforeReturning)
+{
+    FormDialogo& d = FormDialogo::get();
+    f().show();
+    ASSERT_EQ(f().activations, 1);
+    bool ownerActivatedBeforeReturn = false;
+    f().onActivate = [&] { ownerActivatedBeforeReturn = true; };
+    test::whenModal(d, [&] {
+        EXPECT_EQ(Form::activeForm(), &d);
+        EXPECT_TRUE(d.isModal());
+        test::click(d.ctl("CommandOK"));
+    });
+    d.showModal();
+    EXPECT_TRUE(ownerActivatedBeforeReturn);
+    EXPECT_FALSE(d.isLoaded());
+    EXPECT_EQ(d.activations, 1);
+    EXPECT_EQ(f().activations, 2);
+    EXPECT_EQ(Form::activeForm(), &f());
+}
+
+TEST_F(FormsTest, UnloadCanBeCancelled)
+{
+    f().show();
+    f().cancelUnload = true;
+    EXPECT_FALSE(f().unload());
+    EXPECT_TRUE(f().isLoaded());
+    test::closeWindow(f());
+    EXPECT_TRUE(f().isLoaded());
+    f().cancelUnload = false;
+    test::closeWindow(f());
+    EXPECT_FALSE(f().isLoaded());
+}
+
+TEST_F(FormsTest, RegistryFindsWindowsByClassName)
+{
+    EXPECT_EQ(Forms::byName("FormEsempio"), &f());
+    EXPECT_EQ(Forms::byName("formesempio"), &f());
+    EXPECT_EQ(Forms::byName("FormInesistente"), nullptr);
+}
+
+TEST_F(FormsTest, OuterAndInnerSizesInTwips)
+{
+    f().show();
+    f().move(1920, 1440, 11520, 8640);
+    EXPECT_DOUBLE_EQ(f().left(), 1920);
+    EXPECT_DOUBLE_EQ(f().top(), 1440);
+    EXPECT_DOUBLE_EQ(f().width(), 11520);
+    EXPECT_DOUBLE_EQ(f().height(), 8640);
+    // The inner width is the outer one less the window frame.
+    EXPECT_LE(f().scaleWidth(), 11520);
+    EXPECT_GT(f().scaleWidth(), 11520 - 300);
+    // The menu bar takes its height from the inner area.
+    EXPECT_GT(f().scaleHeight(), 0);
+    EXPECT_LT(f().scaleHeight(), 8640);
+    const int before = f().resizes;
+    f().setWidth(9000);
+    EXPECT_GT(f().resizes, before);
+    EXPECT_DOUBLE_EQ(f().width(), 9000);
+}
+
+TEST_F(FormsTest, KeyPreviewGivesTheWindowTheKeyFirst)
+{
+    f().show();
+    test::pressKey(f().ctl("Picture1"), Qt::Key_Space, " ");
+    EXPECT_EQ(f().log.join(',').toStdString(), "Form_KeyDown(32),Picture1_KeyUp(32)");
+    f().log.clear();
+    test::pressKey(f().ctl("Picture1"), Qt::Key_Right);
+    EXPECT_EQ(f().log.join(',').toStdString(), "Form_KeyDown(39),Picture1_KeyUp(39)");
+}
+
+TEST_F(FormsTest, KeyPressHandlerCanReplaceTheTypedCharacter)
+{
+    f().show();
+    Control& t = f().ctl("Text1");
+    t.setText("");
+    f().upper = true;
+    test::typeText(t, "ab");
+    EXPECT_EQ(t.text(), "AB");
+    f().upper = false;
+    test::typeText(t, "c");
+    EXPECT_EQ(t.text(), "ABc");
+}
+
+TEST_F(FormsTest, AutoSizeLabelFollowsCaptionAndFont)
+{
+    f().load();
+    Control& m = f().ctl("LabelDimensionaFont");
+    const double w1 = m.width(), h1 = m.height();
+    EXPECT_GT(w1, 0);
+    m.setFontSize(28.5);
+    EXPECT_GT(m.width(), w1);
+    EXPECT_GT(m.height(), h1);
+    const double w2 = m.width();
+    m.setCaption("dimensiona font dimensiona font");
+    EXPECT_GT(m.width(), w2);
+}
+
+TEST_F(FormsTest, MouseMoveReportsTwips)
+{
+    f().show();
+    test::mouseMove(f().ctl("Command1"), 150, 300);
+    EXPECT_EQ(f().log.join(',').toStdString(), "Command1_MouseMove(0,150,300)");
+}
