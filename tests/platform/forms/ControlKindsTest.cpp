@@ -1,0 +1,277 @@
+// The common controls, pictures and media controls of the runtime.
+#include "platform/forms/FlashPlayer.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/forms/Units.h"
+#include "platform/media/AnimatedPicture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+// A 1 x 1 GIF of two frames: red, then blue.
+QByteArray twoFrameGif()
+{
+    const unsigned char bytes[] = {
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
+        0xFF, 0, 0, 0, 0, 0xFF,
+        0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0,
+        0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
+        0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0,
+        0x3B,
+    };
+    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+class FormControlli : public Form {
+public:
+    FormControlli() : Form("FormControlli")
+    {
+        onClick("TabStrip1", [this] { log << QStringLiteral("TabStrip1_Click(%1)").arg(ctl("TabStrip1").selectedTab()); });
+        onChange("Dir1", [this] { log << "Dir1_Change"; });
+        onClick("File1", [this] { log << "File1_Click"; });
+        onDblClick("ListView1", [this] { log << "ListView1_DblClick:" + ctl("ListView1").selectedItemText(); });
+    }
+    Design design() const override
+    {
+        return Design{
+            tabStrip("TabStrip1").at(0, 0, 6000, 400).list({"Giocatori", "Colori e suoni", "Modalità di input"}),
+            statusBar("StatusBar1").at(0, 6000, 8000, 400).list({"", "", ""}),
+            imageList("ImageList1").images(100),
+            listView("ListView1").at(0, 500, 6000, 3000).icons("ImageList1"),
+            progressBar("barr1").at(0, 3600, 6000, 200).range(0, 10),
+            driveList("Drive1").at(6100, 0, 1800, 300),
+            dirList("Dir1").at(6100, 400, 1800, 1500),
+            fileList("File1").at(6100, 2000, 1800, 1500).filePattern("*.gif").hidden(),
+            shapeControl("ShapeRiquadro").at(100, 100, 1000, 1000).borderColor(255).borderWidth(4).hidden(),
+            image("Image1").at(100, 4000, 1500, 1500).stretch(),
+            animation("TMaxAni1", 0).at(2000, 4000, 1500, 1500),
+            flashMovie("ShockwaveFlash1", 0).at(4000, 4000, 1500, 1500).backColor(0xFFFFC0),
+            label("LabelSotto").at(0, 0, 500, 500),
+            button("CommandSopra").at(0, 0, 500, 500),
+        }.client(8000, 6500);
+    }
+    QStringList log;
+};
+
+class ControlKindsTest : public ::testing::Test {
+protected:
+    void SetUp() override { form.show(); }
+    void TearDown() override { form.unload(); }
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    QString writePng(const QString& name, QColor c, int side = 20)
+    {
+        QImage img(side, side, QImage::Format_RGB32);
+        img.fill(c);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(img.save(path, "PNG"));
+        return path;
+    }
+    QTemporaryDir dir;
+    FormControlli form;
+};
+
+} // namespace
+
+TEST_F(ControlKindsTest, TabStripCaptionsAndSelection)
+{
+    Control& t = form.ctl("TabStrip1");
+    EXPECT_EQ(t.tabCount(), 3);
+    EXPECT_EQ(t.tabCaption(2), "Colori e suoni");
+    EXPECT_EQ(t.selectedTab(), 1);
+    t.setSelectedTab(1);
+    EXPECT_TRUE(form.log.isEmpty());
+    t.setSelectedTab(3);
+    test::click(t, 2);
+    EXPECT_EQ(form.log.join(',').toStdString(), "TabStrip1_Click(3),TabStrip1_Click(2)");
+    t.setTabCaption(1, "Players");
+    EXPECT_EQ(t.tabCaption(1), "Players");
+    EXPECT_EQ(t.tabCaption(4), "");
+}
+
+TEST_F(ControlKindsTest, StatusBarPanels)
+{
+    Control& s = form.ctl("StatusBar1");
+    EXPECT_EQ(s.panelCount(), 3);
+    s.setPanelText(2, "Mario: 3");
+    s.setPanelVisible(3, false);
+    s.setPanelPicture(1, QPixmap(writePng("turno.png", Qt::green)));
+    EXPECT_EQ(s.panelText(2), "Mario: 3");
+    EXPECT_FALSE(s.panelVisible(3));
+    EXPECT_TRUE(s.panelVisible(1));
+    EXPECT_FALSE(s.panelPicture(1).isNull());
+    s.setPanelText(9, "x"); // no such panel: ignored
+    EXPECT_EQ(s.panelText(9), "");
+}
+
+TEST_F(ControlKindsTest, ListViewShowsImageListThumbnails)
+{
+    const QString a = writePng("a.png", Qt::red, 300), b = writePng("b.png", Qt::blue);
+    Control& images = form.ctl("ImageList1");
+    EXPECT_TRUE(images.imageListAdd(a, a));
+    EXPECT_FALSE(images.imageListAdd(a, a)); // the key is there already
+    EXPECT_TRUE(images.imageListAdd(b, b));
+    EXPECT_FALSE(images.imageListAdd("x", dir.filePath("nessuna.png")));
+    EXPECT_EQ(images.imageListCount(), 2);
+    Control& view = form.ctl("ListView1");
+    view.listViewAdd(a, a);
+    view.listViewAdd(b, b);
+    EXPECT_EQ(view.listViewCount(), 2);
+    EXPECT_EQ(view.listViewText(1), b);
+    test::doubleClick(view, 1);
+    EXPECT_EQ(form.log.join(',').toStdString(), ("ListView1_DblClick:" + b).toStdString());
+    view.listViewClear();
+    EXPECT_EQ(view.listViewCount(), 0);
+    EXPECT_EQ(view.selectedItemText(), "");
+}
+
+TEST_F(ControlKindsTest, FolderAndFileListsFollowPathAndPattern)
+{
+    QDir(dir.path()).mkdir("Sotto");
+    writeFile("uno.GIF", "x");
+    writeFile("due.gif", "x");
+    writeFile("tre.png", "x");
+    Control& d = form.ctl("Dir1");
+    Control& f = form.ctl("File1");
+    d.setPath(dir.path());
+    EXPECT_EQ(form.log.join(',').toStdString(), "Dir1_Change");
+    d.setPath(dir.path()); // the same folder: no change
+    EXPECT_EQ(form.log.size(), 1);
+    ASSERT_EQ(d.listCount(), 1);
+    EXPECT_EQ(d.list(0), QDir::cleanPath(dir.filePath("Sotto")));
+    f.setPath(d.path());
+    ASSERT_EQ(f.listCount(), 2); // the pattern takes either case
+    EXPECT_EQ(f.list(0), "due.gif");
+    EXPECT_EQ(f.list(1), "uno.GIF");
+    f.setListIndex(1);
+    EXPECT_EQ(f.fileName(), "uno.GIF");
+    EXPECT_EQ(form.log.last(), "File1_Click");
+    f.setPattern("*.png;*.gif");
+    EXPECT_EQ(f.listCount(), 3);
+    d.setPath(dir.filePath("nessuna")); // missing folder: stays
+    EXPECT_EQ(d.path(), QDir::cleanPath(dir.path()));
+    EXPECT_FALSE(form.ctl("Drive1").drive().isEmpty());
+}
+
+TEST_F(ControlKindsTest, ProgressBarAndShape)
+{
+    Control& p = form.ctl("barr1");
+    p.setValue(7);
+    EXPECT_EQ(p.value(), 7);
+    p.setValue(70);
+    EXPECT_EQ(p.value(), 10);
+    Control& s = form.ctl("ShapeRiquadro");
+    EXPECT_EQ(s.borderColor(), 255u);
+    EXPECT_EQ(s.borderWidth(), 4);
+    s.setBorderWidth(9);
+    s.move(3351, 951, 3849, 3849);
+    s.setVisible(true);
+    EXPECT_EQ(s.left(), 3351);
+    EXPECT_EQ(s.width(), 3849);
+    EXPECT_TRUE(s.widget()->isVisible());
+    EXPECT_TRUE(s.widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(ControlKindsTest, PicturesLoadFromFiles)
+{
+    Control& i = form.ctl("Image1");
+    EXPECT_TRUE(i.loadPicture(writePng("p.png", Qt::yellow)));
+    EXPECT_EQ(i.picture().size(), QSize(20, 20));
+    EXPECT_TRUE(i.stretch());
+    EXPECT_FALSE(i.loadPicture(dir.filePath("manca.png")));
+    EXPECT_FALSE(i.picture().isNull()); // a failed load keeps the picture
+}
+
+TEST_F(ControlKindsTest, CustomPointerUsesTheIconAndOtherControlsCanCopyIt)
+{
+    Control& b = form.ctl("CommandSopra");
+    b.setMouseIcon(QPixmap(writePng("cursore.png", Qt::black, 32)));
+    b.setMousePointer(vbCustom);
+    EXPECT_EQ(b.widget()->cursor().pixmap().size(), QSize(32, 32));
+    Control& l = form.ctl("LabelSotto");
+    l.setMouseIcon(b.mouseIcon());
+    l.setMousePointer(vbCustom);
+    EXPECT_FALSE(l.widget()->cursor().pixmap().isNull());
+    l.setMousePointer(vbDefault);
+    EXPECT_FALSE(l.widget()->testAttribute(Qt::WA_SetCursor));
+}
+
+TEST_F(ControlKindsTest, LabelsStayBeneathButtonsOfTheirContainer)
+{
+    QWidget* client = form.clientArea();
+    const QObjectList order = client->children();
+    const auto pos = [&](Control& c) { return order.indexOf(c.widget()); };
+    EXPECT_LT(pos(form.ctl("LabelSotto")), pos(form.ctl("CommandSopra")));
+    form.ctl("LabelSotto").zOrder(0);
+    const QObjectList after = client->children();
+    EXPECT_LT(after.indexOf(form.ctl("LabelSotto").widget()), after.indexOf(form.ctl("CommandSopra").widget()));
+}
+
+TEST_F(ControlKindsTest, AnimatedGifShowsItsFirstFrameUntilStarted)
+{
+    const QString gif = writeFile("ani.gif", twoFrameGif());
+    Control& a = form.ctl("TMaxAni1", 0);
+    a.setFileAnimazione(gif);
+    EXPECT_EQ(a.fileAnimazione(), gif);
+    EXPECT_FALSE(a.animazioneAvviata());
+    auto* w = qobject_cast<AnimatedPicture*>(a.widget());
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->currentFrame().isNull());
+    EXPECT_EQ(w->currentFrame().toImage().pixelColor(0, 0), QColor(255, 0, 0));
+    a.avviaAnimazione();
+    EXPECT_TRUE(a.animazioneAvviata());
+    a.setFileAnimazione(dir.filePath("manca.gif"));
+    EXPECT_FALSE(a.animazioneAvviata());
+    a.avviaAnimazione(); // nothing to animate: no harm
+    EXPECT_FALSE(a.animazioneAvviata());
+}
+
+namespace {
+struct FakeFlash : FlashPlayer {
+    explicit FakeFlash(QWidget* parent, QStringList& log) : w(new QWidget(parent)), calls(log) {}
+    ~FakeFlash() override { delete w.data(); }
+    QWidget* widget() override { return w; }
+    void setMovie(const QString& p) override { calls << "movie:" + QFileInfo(p).fileName(); }
+    void play() override { calls << "play"; }
+    void stop() override { calls << "stop"; }
+    void stopPlay() override { calls << "stopPlay"; }
+    void setLoop(bool l) override { calls << (l ? "loop" : "once"); }
+    QPointer<QWidget> w;
+    QStringList& calls;
+};
+} // namespace
+
+TEST_F(ControlKindsTest, FlashControlDrivesThePlayerFromTheFactory)
+{
+    Control& placeholder = form.ctl("ShockwaveFlash1", 0);
+    placeholder.setMovie("a.swf");
+    placeholder.play();
+    EXPECT_TRUE(placeholder.playing());
+    EXPECT_EQ(placeholder.movie(), "a.swf");
+    form.unload();
+
+    QStringList calls;
+    setFlashPlayerFactory([&calls](QWidget* parent) { return std::make_unique<FakeFlash>(parent, calls); });
+    form.show();
+    Control& f = form.ctl("ShockwaveFlash1", 0);
+    f.setMovie(dir.filePath("gatto.swf"));
+    f.play();
+    f.stopPlay();
+    EXPECT_FALSE(f.playing());
+    EXPECT_EQ(calls.join(',').toStdString(), "loop,movie:gatto.swf,play,stopPlay");
+    form.unload();
+    setFlashPlayerFactory(nullptr);
+}
