@@ -519,17 +519,9 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(event);
-        const int button = me->button() == Qt::LeftButton ? vbLeftButton
-                           : me->button() == Qt::RightButton ? vbRightButton
-                           : me->button() == Qt::MiddleButton ? vbMiddleButton : 0;
-        int buttons = 0;
-        if (me->buttons() & Qt::LeftButton) buttons |= vbLeftButton;
-        if (me->buttons() & Qt::RightButton) buttons |= vbRightButton;
-        if (me->buttons() & Qt::MiddleButton) buttons |= vbMiddleButton;
-        int shift = 0;
-        if (me->modifiers() & Qt::ShiftModifier) shift |= vbShiftMask;
-        if (me->modifiers() & Qt::ControlModifier) shift |= vbCtrlMask;
-        if (me->modifiers() & Qt::AltModifier) shift |= vbAltMask;
+        const int button = buttonFlags(me->button());
+        const int buttons = buttonFlags(me->buttons());
+        const int shift = shiftFlags(me->modifiers());
         const double x = me->position().x() * tpp, y = me->position().y() * tpp;
         QPointer<Control> self(this);
         if (event->type() == QEvent::MouseButtonPress) {

@@ -62,15 +62,6 @@ int vbKeyCode(const QKeyEvent* e)
     }
 }
 
-int shiftOf(Qt::KeyboardModifiers m)
-{
-    int s = 0;
-    if (m & Qt::ShiftModifier) s |= vbShiftMask;
-    if (m & Qt::ControlModifier) s |= vbCtrlMask;
-    if (m & Qt::AltModifier) s |= vbAltMask;
-    return s;
-}
-
 // Key events of the program's windows: the window's preview, then the
 // control's handlers, once per key event whatever widget the event travels to.
 class KeyRouter : public QObject {
@@ -100,7 +91,7 @@ public:
             return false;
         Control* control = controlOf(w);
         QPointer<QWidget> guard(w);
-        const int shift = shiftOf(ke->modifiers());
+        const int shift = shiftFlags(ke->modifiers());
         if (event->type() == QEvent::KeyRelease) {
             if (ke->isAutoRepeat())
                 return false;
@@ -181,6 +172,24 @@ std::pair<QString, int> parseContainer(const QString& text)
 }
 
 } // namespace
+
+int shiftFlags(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= vbShiftMask;
+    if (m & Qt::ControlModifier) s |= vbCtrlMask;
+    if (m & Qt::AltModifier) s |= vbAltMask;
+    return s;
+}
+
+int buttonFlags(Qt::MouseButtons b)
+{
+    int f = 0;
+    if (b & Qt::LeftButton) f |= vbLeftButton;
+    if (b & Qt::RightButton) f |= vbRightButton;
+    if (b & Qt::MiddleButton) f |= vbMiddleButton;
+    return f;
+}
 
 // ---- registry -------------------------------------------------------------
 

@@ -30,24 +30,48 @@
 //   };
 //   ZV_REGISTER_FORM(FormAvvio)                           // in the .cpp: makes Forms::byName find it
 //
-// - ctl("Name") / ctl("Name", index) give a control (loading the window when
-//   it is not loaded, as the toolkit does); find() gives nullptr instead of
-//   throwing std::out_of_range for a name that does not exist.
+// - Design rows (Design.h): label, button, image, pictureBox, frame, option,
+//   checkBox, textBox, listBox, comboBox, hScroll, timer, shapeControl,
+//   lineControl, tabStrip, statusBar, listView, imageList, progressBar,
+//   driveList, dirList, fileList, menu, animation (TMaxAni), flashMovie
+//   (ShockwaveFlash); name and optional array index, then chained values:
+//   .at(l,t,w,h) twips, .in("Frame1") / .in("Frame1", 0) container,
+//   .caption, .font(name, size, Bold|Italic|Underline), .backColor/.foreColor
+//   (colour references), .tag, .tip, .hidden(), .disabled(), .transparentBack(),
+//   .centred(), .autoSize(), .stretch(), .picture(path), .mouseIcon(path),
+//   .value, .range, .interval, .list({...}) (entries, tab captions, status
+//   panels), .graphical(), .filePattern, .checked (menus). Window values:
+//   Design{...}.client(w, h).caption("...").backColor(c).keyPreview().
+// - ctl("Name") / ctl("Name", index) give a control, loading the window when
+//   it is not loaded, as the toolkit does (so do the window's property
+//   setters); find() gives nullptr where ctl() throws std::out_of_range.
+//   controls() lists them in creation order (menu items included, members
+//   loaded at run time last); members("Name") lists an array by index.
 // - Handlers are registered once, in the constructor, by control name; a
 //   handler of an array receives the Index, and any handler may leave the
 //   index out. Mouse handlers get (Index,) Button, Shift, X, Y in twips; key
 //   handlers (Index,) int& KeyCode, int Shift / int& KeyAscii, by reference:
-//   set them to 0 to swallow the key, or change KeyAscii to type another one.
+//   KeyAscii = 0 swallows the character, another value types that one;
+//   KeyCode = 0 in the window's Form_KeyDown (KeyPreview) keeps the key from
+//   the control's handler.
 // - Arrays: loadControl("mnuLanguage", 3) creates member 3 as a copy of the
 //   lowest member (hidden, but for menu items); unloadControl removes it.
 // - show() loads when needed, shows and activates (Form_Activate runs when
 //   the window becomes the program's active window, not when it already is);
 //   showModal() returns once the window is unloaded or hidden, after the
-//   window active before it has been activated again.
+//   window active before it has been activated again (its Form_Activate
+//   runs in full).
 // - unload() runs Form_Unload (Cancel = 1 keeps the window) and destroys the
-//   controls; the Form object and its fields stay.
-// - Width/Height are the outer size, ScaleWidth/ScaleHeight the inner area
-//   below the menu bar, all in twips. Form_Resize runs on every size change.
+//   controls; the Form object and its fields stay. Closing the window with
+//   its title-bar button is an unload.
+// - Width/Height/Left/Top are the outer size and place, ScaleWidth/
+//   ScaleHeight the inner area below the menu bar, all in twips. Form_Resize
+//   runs on every size change. A window given exactly the screen's place and
+//   size also asks the window manager for the full-screen state.
+// - Twips and colours: Units.h (twipsPerPixel, toPixels, screenWidthTwips,
+//   roundHalfEven) and Color.h (toQColor, the one reference conversion).
+// - Tests: TestHooks.h (click, pressKey, typeText, tick, whenModal, ...),
+//   setScreenSizeOverride (Units.h), Forms::unloadAll().
 #include "platform/forms/Control.h"
 #include "platform/forms/Design.h"
 
@@ -80,6 +104,11 @@ enum KeyCodes : int {
 };
 enum ShiftFlags : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 enum MouseButtons : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+
+// The toolkit's Shift argument (vbShiftMask | vbCtrlMask | vbAltMask) and
+// Button argument (vbLeftButton | vbRightButton | vbMiddleButton) of Qt's.
+int shiftFlags(Qt::KeyboardModifiers m);
+int buttonFlags(Qt::MouseButtons b);
 
 struct Handlers {
     std::function<void(int)> click, dblClick, change, scroll, timer, gotFocus, lostFocus;

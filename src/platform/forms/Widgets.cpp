@@ -38,13 +38,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
             form_.clientMouse(0, 1, 0, 0, 0);
         pressed_ = false;
     } else {
-        int b = 0;
-        if (me->buttons() & Qt::LeftButton) b |= 1;
-        if (me->buttons() & Qt::RightButton) b |= 2;
-        int s = 0;
-        if (me->modifiers() & Qt::ShiftModifier) s |= 1;
-        if (me->modifiers() & Qt::ControlModifier) s |= 2;
-        if (me->modifiers() & Qt::AltModifier) s |= 4;
+        const int b = buttonFlags(me->buttons());
+        const int s = shiftFlags(me->modifiers());
         const double tpp = twipsPerPixel();
         form_.clientMouse(1, b, s, me->position().x() * tpp, me->position().y() * tpp);
     }
