@@ -1,0 +1,62 @@
+#pragma once
+// Playing .wav files: one voice for every sound of the program, so a new
+// sound cuts off the one that is playing. A file that is missing or cannot
+// be played gives the default sound instead ("suoni/predefinito.wav" of the
+// program folder). Tests install a RecordingSoundPlayer and look at which
+// files were asked for.
+#include <QString>
+#include <QStringList>
+#include <QPointer>
+
+#include <QSoundEffect>
+
+namespace zv {
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Starts playing `path` and returns at once.
+    virtual void play(const QString& path) = 0;
+};
+
+// The player the program uses: the installed test double when there is one,
+// otherwise the one real player of the run.
+SoundPlayer& soundPlayer();
+
+// The sound played in place of a missing or unplayable file.
+QString defaultSoundPath();
+
+// The real player, over QSoundEffect.
+class QtSoundPlayer : public SoundPlayer {
+public:
+    QtSoundPlayer();
+    ~QtSoundPlayer() override;
+    QtSoundPlayer(const QtSoundPlayer&) = delete;
+    QtSoundPlayer& operator=(const QtSoundPlayer&) = delete;
+    void play(const QString& path) override;
+    // The file the voice was last given (after the default-sound fallback).
+    QString currentSource() const;
+
+private:
+    void start(const QString& path);
+    QPointer<QSoundEffect> voice_; // owned; a child of the application
+};
+
+// Installs itself for its lifetime; records every request, plays nothing.
+class RecordingSoundPlayer : public SoundPlayer {
+public:
+    RecordingSoundPlayer();
+    ~RecordingSoundPlayer() override;
+    RecordingSoundPlayer(const RecordingSoundPlayer&) = delete;
+    RecordingSoundPlayer& operator=(const RecordingSoundPlayer&) = delete;
+
+    void play(const QString& path) override { played_.append(path); }
+    const QStringList& played() const { return played_; }
+    void clear() { played_.clear(); }
+
+private:
+    SoundPlayer* previous_;
+    QStringList played_;
+};
+
+} // namespace zv

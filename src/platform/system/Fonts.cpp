@@ -1,0 +1,45 @@
+#include "platform/system/Fonts.h"
+
+#include "platform/system/AnsiText.h"
+#include "platform/system/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace zv::fonts {
+
+QString userFontFolder()
+{
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    if (home.isEmpty())
+        return {};
+    return paths::join(home, QStringLiteral(".local/share/fonts/"));
+}
+
+QString installFont(const QString& source, const QString& folder, const QString& name)
+{
+    if (source.isEmpty() || folder.isEmpty() || name.isEmpty())
+        return {};
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = in.readAll();
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString target = paths::join(folder, name);
+    if (!writeFileAtomic(target, bytes))
+        return {};
+    addToProgram(target);
+    return target;
+}
+
+bool addToProgram(const QString& path)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    return QFontDatabase::addApplicationFont(path) >= 0;
+}
+
+} // namespace zv::fonts

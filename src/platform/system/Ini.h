@@ -1,0 +1,27 @@
+#pragma once
+// INI values in the classic Windows manner, without QSettings:
+//  - a file of at most 64000 bytes is parsed: sections and keys compare
+//    without regard to case, the value has the blanks around it trimmed and
+//    one pair of matching quotes dropped, and is cut to 511 characters;
+//  - a larger file is scanned line by line for the first line that begins
+//    with the key (same case, whatever its section): the key and the one
+//    character after it are dropped, then the first and last character of
+//    the rest; a rest shorter than two characters gives "".
+// Files are Windows-1252 text; the writer keeps every other line as it was,
+// ends lines with CR LF and replaces the file atomically.
+#include <QString>
+
+namespace zv::ini {
+
+inline constexpr qint64 kLargestParsedFile = 64000;
+inline constexpr int kMaxValueLength = 511;
+
+// One value; "" when the section or key is missing. `failed` (when given)
+// becomes true when the file cannot be read, false otherwise.
+QString readValue(const QString& file, const QString& section, const QString& key, bool* failed = nullptr);
+
+// Sets one key of one section, creating the file, the section or the key as
+// needed. False when the file cannot be written.
+bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value);
+
+} // namespace zv::ini

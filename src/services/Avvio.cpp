@@ -1,0 +1,43 @@
+#include "services/Avvio.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "platform/system/Random.h"
+#include "platform/system/SingleInstance.h"
+#include "services/Cartelle.h"
+#include "services/Lingua.h"
+#include "services/MemoryPronti.h"
+#include "services/Modulo1.h"
+#include "services/ProfiloUtente.h"
+
+namespace zv {
+
+bool AvvioProgramma(SingleInstance& istanza)
+{
+    if (!istanza.acquire()) {
+        MsgBox(TestoLingua(QStringLiteral("0001")), vbCritical, TestoLingua(QStringLiteral("0002")));
+        return false;
+    }
+    partita().NumeroGiocatori = 1;
+    Random::seedFromClock();
+
+    // Without its settings tree the program could keep no profile and no
+    // set: say so and end rather than run half-working.
+    const EsitoCartelle cartelle = PreparaCartelle();
+    if (!cartelle.ok()) {
+        MsgBox(QStringLiteral("Impossibile creare la cartella delle impostazioni:\n%1\n\n"
+                              "Controlla che la cartella personale esista e sia scrivibile. Il programma termina.")
+                   .arg(cartelle.fallita),
+               vbCritical, QStringLiteral("Zirvano"));
+        return false;
+    }
+
+    profilo().FileUtente = CartellaUtenti() + QStringLiteral("_predefinito.INI");
+    profilo().NomeUtente = QStringLiteral("_predefinito");
+    TestoLingua(QStringLiteral("0003"));
+    CaricaProfilo();
+    if (!profilo().MemoryProntiInstallati)
+        InstallaMemoryPronti();
+    return true;
+}
+
+} // namespace zv

@@ -1,0 +1,121 @@
+#include "services/Cartelle.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "platform/system/AnsiText.h"
+#include "platform/system/Fonts.h"
+#include "platform/system/Paths.h"
+#include "services/Lingua.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zv {
+
+namespace {
+
+const QString kFontFile = QStringLiteral("velto1.ttf");
+
+QString sotto(const QString& cartella, const char* nome)
+{
+    return cartella.isEmpty() ? QString() : cartella + QLatin1String(nome) + u'/';
+}
+
+} // namespace
+
+QString CartellaRadice() { return paths::settingsRoot(); }
+QString CartellaProdotto() { return paths::productFolder(); }
+QString CartellaUtenti() { return sotto(CartellaProdotto(), "utenti"); }
+QString CartellaDati() { return sotto(CartellaProdotto(), "dati"); }
+QString CartellaDatiII() { return sotto(CartellaDati(), "ii"); }
+QString CartellaDatiPI() { return sotto(CartellaDati(), "pi"); }
+QString CartellaDatiSuoni() { return sotto(CartellaDati(), "suoni"); }
+QString CartellaDatiGif() { return sotto(CartellaDati(), "gif"); }
+QString CartellaDatiSwf() { return sotto(CartellaDati(), "swf"); }
+QString CartellaFont() { return fonts::userFontFolder(); }
+
+QString FileLeggimi()
+{
+    const QString root = CartellaRadice();
+    return root.isEmpty() ? QString() : root + QStringLiteral("leggimi.txt");
+}
+
+QStringList CartelleImpostazioni()
+{
+    return {CartellaRadice(),   CartellaProdotto(), CartellaUtenti(),   CartellaDati(),   CartellaDatiII(),
+            CartellaDatiPI(),   CartellaDatiSuoni(), CartellaDatiGif(), CartellaDatiSwf()};
+}
+
+EsitoCartelle PreparaCartelle()
+{
+    EsitoCartelle esito;
+    const QString prodotto = CartellaProdotto();
+    for (const QString& cartella : CartelleImpostazioni()) {
+        if (cartella.isEmpty()) {
+            esito.fallita = QStringLiteral("ImpostazioniProgrammiTevra/");
+            return esito;
+        }
+        if (CartellaEsiste(cartella))
+            continue;
+        if (cartella == prodotto)
+            InstallaFont();
+        if (!CreaCartella(cartella)) {
+            esito.fallita = cartella;
+            return esito;
+        }
+        esito.create.append(cartella);
+    }
+    return esito;
+}
+
+bool CreaCartella(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString nativo = paths::toNative(path);
+    const QFileInfo info(QDir::cleanPath(nativo));
+    if (info.exists() || !info.dir().exists())
+        return false;
+    if (!QDir().mkdir(info.absoluteFilePath()))
+        return false;
+    const QString leggimi = FileLeggimi();
+    if (!leggimi.isEmpty()) {
+        const QStringList righe = {TestoLingua(QStringLiteral("0020")), QStringLiteral(" "), TestoLingua(QStringLiteral("0021")),
+                                   QStringLiteral(" "), TestoLingua(QStringLiteral("0022"))};
+        writeAnsiFileAtomic(paths::resolveCaseInsensitive(leggimi), joinCrLf(righe)); // a read-me that cannot be written is no reason to stop
+    }
+    return true;
+}
+
+bool CartellaEsiste(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    return QFileInfo(paths::toNative(path)).isDir();
+}
+
+bool FileEsiste(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(paths::toNative(path));
+    return info.isFile() && !info.isHidden();
+}
+
+void InstallaFont()
+{
+    const QString cartella = CartellaFont();
+    if (cartella.isEmpty() || FileEsiste(cartella + kFontFile))
+        return;
+    const QString sorgente = paths::resolveCaseInsensitive(paths::programFolder() + kFontFile);
+    // Without the font file (or a writable font folder) nothing is installed
+    // and nothing is claimed: the words fall back to the profile's font.
+    if (fonts::installFont(sorgente, cartella, kFontFile).isEmpty())
+        return;
+    MsgBox(QStringLiteral("Ho installato il font per il corsivo 'velto1.ttf'\r\n"
+                          " ----------------------- \r\n"
+                          "Carattere \"velto1\": derivato da \"Ecolier court\" di Jean-Marie Douteau,\r\n"
+                          "distribuito con la SIL Open Font License 1.1."),
+           vbOKOnly);
+}
+
+} // namespace zv

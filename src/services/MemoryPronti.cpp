@@ -1,0 +1,69 @@
+#include "services/MemoryPronti.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "platform/system/AnsiText.h"
+#include "platform/system/Paths.h"
+#include "services/Cartelle.h"
+#include "services/ProfiloUtente.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zv {
+
+namespace {
+
+struct Passo {
+    const char* cartella;
+    const char* schema;
+};
+
+// In this order: media first, then the sets that name them.
+constexpr Passo kPassi[] = {
+    {"gif", "*.gif"}, {"swf", "*.swf"}, {"suoni", "*.wav"}, {"ii", "*.kss"},
+    {"pi", "*.kps"},  {"ii", "*.kgg"},  {"pi", "*.kpg"},
+};
+
+bool copia(const QString& sorgente, const QString& destinazione)
+{
+    QFile in(sorgente);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray dati = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    return writeFileAtomic(paths::resolveCaseInsensitive(destinazione), dati);
+}
+
+} // namespace
+
+void InstallaMemoryPronti()
+{
+    profilo().MemoryProntiInstallati = true;
+    const bool cancella = MsgBox(QStringLiteral("Vuoi cancellare i files dei memory pronti dalla posizione di origine?"),
+                                 vbYesNo + vbCritical, QStringLiteral("Zirvano"))
+        == vbYes;
+
+    const QString origine = paths::resolveCaseInsensitive(paths::programFolder() + QStringLiteral("memorypronti/"));
+    if (!CartellaEsiste(origine))
+        return;
+    for (const Passo& passo : kPassi) {
+        const QString nome = QLatin1String(passo.cartella);
+        const QDir sorgente(paths::resolveCaseInsensitive(paths::join(origine, nome)));
+        const QString destinazione = paths::resolveCaseInsensitive(CartellaDati() + nome + u'/');
+        if (!sorgente.exists())
+            continue;
+        const QFileInfoList voci =
+            sorgente.entryInfoList({QLatin1String(passo.schema)}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& voce : voci) {
+            if (!copia(voce.absoluteFilePath(), paths::join(destinazione, voce.fileName())))
+                continue;
+            // A read-only source is one the user wants kept.
+            if (cancella && (voce.permissions() & QFileDevice::WriteOwner))
+                QFile::remove(voce.absoluteFilePath());
+        }
+    }
+}
+
+} // namespace zv
