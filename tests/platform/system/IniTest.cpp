@@ -1,0 +1,155 @@
+#include "platform/system/Ini.h"
+
+#include "support/TempEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using zv::ini::readValue;
+using zv::ini::writeValue;
+using zv::test::TempEnvironment;
+
+namespace {
+
+// A file of exactly `size` bytes holding "[A]" k="one" then "[B]" k="two",
+// padded with a comment line before them.
+QByteArray sizedFile(int size)
+{
+    const QByteArray body = "[A]\r\nk=\"one\"\r\n[B]\r\nk=\"two\"\r\n";
+    const QByteArray head = ";";
+    QByteArray pad(size - body.size() - head.size() - 2, 'x');
+    QByteArray all = head + pad + "\r\n" + body;
+    return all;
+}
+
+} // namespace
+
+TEST(IniRead, ParsedFileRules)
+{
+    TempEnvironment env;
+    const QString file = env.root() + "/t.ini";
+    ASSERT_TRUE(TempEnvironment::write(file,
+                                       "[Strings]\r\n"
+                                       "  Key1 =   \"quoted value\"   \r\n"
+                                       "key2=bare text  \r\n"
+                                       "key3='single'\r\n"
+                                       "key4=\"unbalanced\r\n"
+                                       "key5=\r\n"
+                                       "[other]\r\n"
+                                       "key6=elsewhere\r\n"
+                                       "Caff\xe8=\"Perch\xe8\"\r\n"));
+    struct Case {
+        QString section;
+        QString key;
+        QString expected;
+    } cases[] = {
+        {"Strings", "key1", "quoted value"}, {"STRINGS", "KEY2", "bare text"}, {"strings", "key3", "single"},
+        {"Strings", "key4", "\"unbalanced"}, {"Strings", "key5", ""},          {"Strings", "key6", ""},
+        {"Other", "key6", "elsewhere"},      {"Missing", "key1", ""},          {"Other", QStringLiteral("caff\u00e8"), QStringLiteral("Perch\u00e8")},
+    };
+    for (const Case& c : cases) {
+        bool failed = true;
+        EXPECT_EQ(readValue(file, c.section, c.key, &failed), c.expected) << c.section.toStdString() << "/" << c.key.toStdString();
+        EXPECT_FALSE(failed);
+    }
+}
+
+TEST(IniRead, MissingFileIsAFailure)
+{
+    TempEnvironment env;
+    bool failed = false;
+    EXPECT_EQ(readValue(env.root() + "/none.ini", "a", "b", &failed), "");
+    EXPECT_TRUE(failed);
+    failed = false;
+    EXPECT_EQ(readValue(env.root(), "a", "b", &failed), "") << "a folder is no INI file";
+    EXPECT_TRUE(failed);
+}
+
+TEST(IniRead, FileNameComparesWithoutCase)
+{
+    TempEnvironment env;
+    ASSERT_TRUE(TempEnvironment::write(env.root() + "/LangSetting.ini", "[Language]\r\nCurrentLanguage=Italiano\r\n"));
+    EXPECT_EQ(readValue(env.root() + "/langsetting.INI", "language", "currentlanguage"), "Italiano");
+}
+
+TEST(IniRead, ValueIsCutTo511Characters)
+{
+    TempEnvironment env;
+    const QString file = env.root() + "/long.lng";
+    const QByteArray value(600, 'v');
+    ASSERT_TRUE(TempEnvironment::write(file, "[Strings]\r\n0001=\"" + value + "\"\r\n"));
+    EXPECT_EQ(readValue(file, "Strings", "0001"), QString(511, u'v'));
+}
+
+TEST(IniRead, SixtyFourThousandBytesIsParsedOneMoreIsScanned)
+{
+    TempEnvironment env;
+    const QString small = env.root() + "/small.lng";
+    const QString large = env.root() + "/large.lng";
+    ASSERT_TRUE(TempEnvironment::write(small, sizedFile(64000)));
+    ASSERT_TRUE(TempEnvironment::write(large, sizedFile(64001)));
+    ASSERT_EQ(QFileInfo(small).size(), 64000);
+    ASSERT_EQ(QFileInfo(large).size(), 64001);
+    EXPECT_EQ(readValue(small, "B", "k"), "two");
+    EXPECT_EQ(readValue(large, "B", "k"), "one") << "the scan takes the first line of the key, whatever its section";
+    EXPECT_EQ(readValue(large, "Missing", "k"), "one");
+}
+
+TEST(IniRead, LineScanCases)
+{
+    TempEnvironment env;
+    const QString file = env.root() + "/scan.lng";
+    struct Case {
+        QByteArray line;
+        const char* key;
+        QString expected;
+    } cases[] = {
+        {"0001=\"ciao\"", "0001", "ciao"},
+        {"0001=bare", "0001", "ar"},
+        {"0001 = \"ciao\"", "0001", " \"ciao"},
+        {"00012=\"x\"", "0001", "\"x"},
+        {"0001=", "0001", ""},
+        {"0001=a", "0001", ""},
+        {"0001=\"\"", "0001", ""},
+        {"KEY=\"upper\"", "key", ""},
+        {"0001=  \"padded\"  ", "0001", " \"padded\" "},
+    };
+    const QByteArray padding = ";" + QByteArray(64100, 'p') + "\r\n[Strings]\r\n";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TempEnvironment::write(file, padding + c.line + "\r\n"));
+        EXPECT_EQ(readValue(file, "Strings", c.key), c.expected) << c.line.constData();
+    }
+}
+
+TEST(IniWrite, CreatesFileSectionAndKey)
+{
+    TempEnvironment env;
+    const QString file = env.root() + "/new.ini";
+    ASSERT_TRUE(writeValue(file, "Language", "CurrentLanguage", "Italiano"));
+    EXPECT_EQ(TempEnvironment::read(file), "[Language]\r\nCurrentLanguage=Italiano\r\n");
+    ASSERT_TRUE(writeValue(file, "Other", "k", "v"));
+    EXPECT_EQ(TempEnvironment::read(file), "[Language]\r\nCurrentLanguage=Italiano\r\n\r\n[Other]\r\nk=v\r\n");
+}
+
+TEST(IniWrite, ReplacesOrAddsKeepingTheRest)
+{
+    TempEnvironment env;
+    const QString file = env.root() + "/keep.ini";
+    ASSERT_TRUE(TempEnvironment::write(file, "; comment\n[language]\nCURRENTLANGUAGE = Old\nOther=1\n\n[Next]\nx=2\n"));
+    ASSERT_TRUE(writeValue(file, "Language", "CurrentLanguage", QString::fromUtf8("Français")));
+    EXPECT_EQ(TempEnvironment::read(file),
+              "; comment\r\n[language]\r\nCurrentLanguage=Fran\xe7" "ais\r\nOther=1\r\n\r\n[Next]\r\nx=2\r\n");
+    ASSERT_TRUE(writeValue(file, "LANGUAGE", "added", "yes"));
+    EXPECT_EQ(TempEnvironment::read(file),
+              "; comment\r\n[language]\r\nCurrentLanguage=Fran\xe7" "ais\r\nOther=1\r\nadded=yes\r\n\r\n[Next]\r\nx=2\r\n");
+    EXPECT_EQ(readValue(file, "language", "currentlanguage"), QString::fromUtf8("Français"));
+    EXPECT_EQ(QDir(env.root()).entryList(QDir::Files), QStringList{"keep.ini"}) << "no temporary file is left";
+}
+
+TEST(IniWrite, FailsWhereItCannotWrite)
+{
+    TempEnvironment env;
+    ASSERT_TRUE(TempEnvironment::write(env.root() + "/plainfile", "x"));
+    EXPECT_FALSE(writeValue(env.root() + "/plainfile/sub.ini", "a", "b", "c"));
+    EXPECT_FALSE(writeValue(env.root() + "/missing/sub.ini", "a", "b", "c"));
+    EXPECT_FALSE(writeValue("", "a", "b", "c"));
+}

@@ -1,0 +1,51 @@
+#include "platform/system/SingleInstance.h"
+
+#include "support/TempEnvironment.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using zv::SingleInstance;
+using zv::test::TempEnvironment;
+
+TEST(SingleInstance, SecondInstanceIsRefusedUntilTheFirstEnds)
+{
+    TempEnvironment env;
+    const QString lock = env.root() + "/app.lock";
+    auto first = std::make_unique<SingleInstance>(lock);
+    ASSERT_TRUE(first->acquire());
+    EXPECT_TRUE(first->acquire()) << "asking again keeps the lock";
+    {
+        SingleInstance second(lock);
+        EXPECT_FALSE(second.acquire());
+        EXPECT_FALSE(second.held());
+    }
+    first.reset();
+    SingleInstance third(lock);
+    EXPECT_TRUE(third.acquire());
+}
+
+TEST(SingleInstance, LockOfACrashedInstanceIsTakenOver)
+{
+    TempEnvironment env;
+    const QString lock = env.root() + "/app.lock";
+    // A process that has ended: its id names no running instance.
+    QProcess gone;
+    gone.start("/bin/true");
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    ASSERT_TRUE(TempEnvironment::write(lock, QByteArray::number(pid) + "\n" + QCoreApplication::applicationName().toUtf8() + "\n"
+                                                 + QSysInfo::machineHostName().toUtf8() + "\n"));
+    SingleInstance after(lock);
+    EXPECT_TRUE(after.acquire());
+}
+
+TEST(SingleInstance, DefaultLockIsPerUser)
+{
+    const QString path = SingleInstance::defaultLockPath();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("zirvano-brivale-%1.lock").arg(::getuid()))) << path.toStdString();
+}
