@@ -50,7 +50,8 @@ QByteArray toAnsi(const QString& text)
         const QByteArray b = encoder(QString(c));
         if (encoder.hasError() || b.isEmpty()) {
             out.append('?');
-            encoder.resetState();
+            // The error flag outlives resetState(): start a fresh encoder.
+            encoder = QStringEncoder("windows-1252", QStringEncoder::Flag::Default);
         } else {
             out.append(b);
         }
