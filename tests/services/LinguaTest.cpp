@@ -57,7 +57,7 @@ TEST_F(Lingua, ReadAndWriteOneValue)
 
 TEST_F(Lingua, ShippedLanguageFiles)
 {
-    paths::setProgramFolder(qEnvironmentVariable("ZIRVANO_ASSETS"));
+    paths::setProgramFolder(zv::test::assetsFolder());
     EXPECT_EQ(LeggiIni(FileImpostazioneLingua(), "Language", "CurrentLanguage"), "Italiano");
     const QByteArray bytes = TempEnvironment::read(paths::programFolder() + "Italiano.lng");
     ASSERT_FALSE(bytes.isEmpty());

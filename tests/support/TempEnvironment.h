@@ -5,6 +5,7 @@
 #include "platform/system/Paths.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,16 @@
 #include <QTemporaryDir>
 
 namespace zv::test {
+
+// The built program folder with the shipped assets: $ZIRVANO_ASSETS when the
+// test runner sets it, else the folder above the test executables.
+inline QString assetsFolder()
+{
+    const QString fromEnv = qEnvironmentVariable("ZIRVANO_ASSETS");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+}
 
 class TempEnvironment {
 public:

@@ -28,7 +28,7 @@ TEST(SoundPlayer, DefaultSoundIsInTheProgramFolder)
 TEST(SoundPlayer, MissingFileGivesTheDefaultSoundAndANewSoundTakesTheVoice)
 {
     TempEnvironment env;
-    const QString assets = qEnvironmentVariable("ZIRVANO_ASSETS");
+    const QString assets = zv::test::assetsFolder();
     ASSERT_FALSE(assets.isEmpty());
     zv::paths::setProgramFolder(assets);
     zv::QtSoundPlayer player;
@@ -42,7 +42,7 @@ TEST(SoundPlayer, MissingFileGivesTheDefaultSoundAndANewSoundTakesTheVoice)
 
 TEST(SoundPlayer, ShippedSoundsArePcmWaveFiles)
 {
-    const QString assets = qEnvironmentVariable("ZIRVANO_ASSETS");
+    const QString assets = zv::test::assetsFolder();
     ASSERT_FALSE(assets.isEmpty());
     for (const char* name : {"si.wav", "no.wav", "applauso.wav", "predefinito.wav"}) {
         const QByteArray wav = TempEnvironment::read(assets + "/suoni/" + name);

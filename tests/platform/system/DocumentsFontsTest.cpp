@@ -29,7 +29,7 @@ TEST(Fonts, UserFontFolderIsUnderHome)
 TEST(Fonts, InstallCopiesIntoANewFolderAndAddsTheFont)
 {
     TempEnvironment env;
-    const QString assets = qEnvironmentVariable("ZIRVANO_ASSETS");
+    const QString assets = zv::test::assetsFolder();
     ASSERT_FALSE(assets.isEmpty());
     const QString folder = zv::fonts::userFontFolder();
     ASSERT_TRUE(TempEnvironment::write(folder + "velto1.ttf", "stale bytes"));
