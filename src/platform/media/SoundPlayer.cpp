@@ -9,20 +9,10 @@
 
 namespace zv {
 
-namespace {
-
-SoundPlayer*& installed()
-{
-    static SoundPlayer* p = nullptr;
-    return p;
-}
-
-} // namespace
-
 SoundPlayer& soundPlayer()
 {
-    if (installed())
-        return *installed();
+    if (SoundPlayer* double_ = ScopedOverride<SoundPlayer>::current())
+        return *double_;
     // Never destroyed: its voice goes with the application object.
     static QtSoundPlayer* real = new QtSoundPlayer;
     return *real;
@@ -68,9 +58,5 @@ void QtSoundPlayer::start(const QString& path)
 }
 
 QString QtSoundPlayer::currentSource() const { return voice_ ? voice_->source().toLocalFile() : QString(); }
-
-RecordingSoundPlayer::RecordingSoundPlayer() : previous_(installed()) { installed() = this; }
-
-RecordingSoundPlayer::~RecordingSoundPlayer() { installed() = previous_; }
 
 } // namespace zv

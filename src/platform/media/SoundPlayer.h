@@ -4,11 +4,12 @@
 // be played gives the default sound instead ("suoni/predefinito.wav" of the
 // program folder). Tests install a RecordingSoundPlayer and look at which
 // files were asked for.
+#include "platform/system/ScopedOverride.h"
+
+#include <QPointer>
+#include <QSoundEffect>
 #include <QString>
 #include <QStringList>
-#include <QPointer>
-
-#include <QSoundEffect>
 
 namespace zv {
 
@@ -43,19 +44,15 @@ private:
 };
 
 // Installs itself for its lifetime; records every request, plays nothing.
-class RecordingSoundPlayer : public SoundPlayer {
+class RecordingSoundPlayer : public SoundPlayer, private ScopedOverride<SoundPlayer> {
 public:
-    RecordingSoundPlayer();
-    ~RecordingSoundPlayer() override;
-    RecordingSoundPlayer(const RecordingSoundPlayer&) = delete;
-    RecordingSoundPlayer& operator=(const RecordingSoundPlayer&) = delete;
+    RecordingSoundPlayer() : ScopedOverride(this) {}
 
     void play(const QString& path) override { played_.append(path); }
     const QStringList& played() const { return played_; }
     void clear() { played_.clear(); }
 
 private:
-    SoundPlayer* previous_;
     QStringList played_;
 };
 

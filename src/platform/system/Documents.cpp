@@ -5,29 +5,15 @@
 
 namespace zv {
 
-namespace {
-
-DocumentHandler*& handler()
-{
-    static DocumentHandler* h = nullptr;
-    return h;
-}
-
-} // namespace
-
 void openDocument(const QString& path)
 {
-    if (handler()) {
-        handler()->open(path);
+    if (DocumentHandler* double_ = ScopedOverride<DocumentHandler>::current()) {
+        double_->open(path);
         return;
     }
     if (path.isEmpty())
         return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
-
-RecordingDocuments::RecordingDocuments() : previous_(handler()) { handler() = this; }
-
-RecordingDocuments::~RecordingDocuments() { handler() = previous_; }
 
 } // namespace zv

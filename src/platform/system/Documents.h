@@ -2,6 +2,8 @@
 // Opens a document with the program the desktop associates with it. The
 // request is not checked: a missing file or a missing program is ignored.
 // Tests install a RecordingDocuments to see the requests instead.
+#include "platform/system/ScopedOverride.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,18 +18,14 @@ public:
 };
 
 // Installs itself for its lifetime and records every request.
-class RecordingDocuments : public DocumentHandler {
+class RecordingDocuments : public DocumentHandler, private ScopedOverride<DocumentHandler> {
 public:
-    RecordingDocuments();
-    ~RecordingDocuments() override;
-    RecordingDocuments(const RecordingDocuments&) = delete;
-    RecordingDocuments& operator=(const RecordingDocuments&) = delete;
+    RecordingDocuments() : ScopedOverride(this) {}
 
     void open(const QString& path) override { opened_.append(path); }
     const QStringList& opened() const { return opened_; }
 
 private:
-    DocumentHandler* previous_;
     QStringList opened_;
 };
 
