@@ -1,8 +1,10 @@
+#include "services/Programma.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Zirvano"));
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Zirvano"));
+    return zv::EseguiProgramma();
 }
