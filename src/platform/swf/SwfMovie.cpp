@@ -129,6 +129,31 @@ QPainterPath glyphPath(Reader& g)
     return p;
 }
 
+// Glyph outlines from an offset table. Each glyph ends where the next
+// begins; a glyph that starts before the end of the previous one is left
+// empty, so overlapping offsets cannot make us parse the same bytes again
+// and again.
+std::vector<QPainterPath> readGlyphs(const Reader& tag, std::size_t tableStart, const std::vector<std::uint32_t>& offsets, std::size_t end)
+{
+    std::vector<QPainterPath> glyphs;
+    std::size_t parsedUpTo = 0;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        std::size_t start = tableStart + offsets[i];
+        std::size_t stop = i + 1 < offsets.size() ? tableStart + offsets[i + 1] : end;
+        stop = std::min(stop, tag.size());
+        if (start < parsedUpTo || start >= stop) {
+            glyphs.emplace_back();
+            continue;
+        }
+        Reader g = tag;
+        g.seek(start);
+        Reader glyph = g.sub(stop - start);
+        glyphs.push_back(glyphPath(glyph));
+        parsedUpTo = stop;
+    }
+    return glyphs;
+}
+
 } // namespace
 
 namespace detail {
@@ -320,14 +345,7 @@ void Movie::defineTag(int code, Reader& t)
         std::vector<std::uint32_t> offsets{first};
         for (std::size_t i = 1; i < n && !table.failed(); ++i)
             offsets.push_back(table.u16());
-        for (std::size_t i = 0; i < offsets.size(); ++i) {
-            std::size_t start = offsets[i];
-            std::size_t end = i + 1 < offsets.size() ? offsets[i + 1] : table.size();
-            Reader g = table;
-            g.seek(std::min<std::size_t>(start, table.size()));
-            Reader glyph = g.sub(end > start ? end - start : 0);
-            f->glyphs.push_back(glyphPath(glyph));
-        }
+        f->glyphs = readGlyphs(table, 0, offsets, table.size());
         ch = f;
         break;
     }
@@ -368,14 +386,7 @@ void Movie::defineTag(int code, Reader& t)
         for (std::size_t i = 0; i < n; ++i)
             offsets.push_back(readUnsignedCount(t, wideOffsets));
         std::uint32_t codeOffset = n > 0 && !t.atEnd() ? readUnsignedCount(t, wideOffsets) : 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::size_t start = tableStart + offsets[i];
-            std::size_t end = tableStart + (i + 1 < n ? offsets[i + 1] : codeOffset);
-            Reader g = t;
-            g.seek(std::min(start, t.size()));
-            Reader glyph = g.sub(end > start ? end - start : 0);
-            f->glyphs.push_back(glyphPath(glyph));
-        }
+        f->glyphs = readGlyphs(t, tableStart, offsets, tableStart + codeOffset);
         if (n > 0) {
             Reader c = t;
             c.seek(std::min<std::size_t>(tableStart + codeOffset, t.size()));

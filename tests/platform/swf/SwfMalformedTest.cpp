@@ -182,6 +182,22 @@ INSTANTIATE_TEST_SUITE_P(
                  return withTag(21, le16(1) + jpeg);
              }, true},
         Case{"FontWithBogusOffsets", [] { return withTag(48, le16(1) + QByteArray("\x08\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 13)); }, true},
+        Case{"GlyphsShareOneOutline", [] {
+                 // 3000 glyphs whose offsets all point at one long outline.
+                 const int n = 3000;
+                 BitWriter b;
+                 b.u16(1);
+                 b.u8(0x08);
+                 b.u8(0);
+                 b.u8(0);
+                 b.u16(n);
+                 const QByteArray outline = QByteArray(1, '\x10') + QByteArray(30000, '\xff');
+                 for (int i = 0; i < n; ++i)
+                     b.u32(std::uint32_t(n + 1) * 4);
+                 b.u32(std::uint32_t(n + 1) * 4 + std::uint32_t(outline.size()));
+                 b.bytes(outline);
+                 return withTag(48, b.data(), false);
+             }, true},
         Case{"TextWithUnknownFont", [] { return withTag(11, le16(1) + QByteArray("\x00\x00\x08\x08\x8f\x07\x00\x14\x05\xff\xff\xff", 12)); }, true},
         Case{"ButtonWithItselfInside", [] { return withTag(34, le16(1) + QByteArray("\x00\x00\x00\x01\x01\x00\x01\x00\x00\x00\x00", 11)); }, true},
         Case{"PlaceUndefinedCharacter", [] {
