@@ -519,6 +519,19 @@ Player::~Player() = default;
 void Player::play() { main_->playing = true; }
 void Player::stop() { main_->playing = false; }
 bool Player::isPlaying() const { return main_->playing && movie_->frameCount() > 0; }
+bool Player::isAnimating() const
+{
+    auto animating = [](const auto& self, const TimelineState& ts) -> bool {
+        if (ts.playing && ts.tl && ts.tl->frames.size() > 1)
+            return true;
+        for (const auto& [depth, inst] : ts.list)
+            if (inst.children && self(self, *inst.children))
+                return true;
+        return false;
+    };
+    return animating(animating, *main_);
+}
+
 int Player::currentFrame() const { return std::max(0, main_->frame); }
 
 void Player::rewind()

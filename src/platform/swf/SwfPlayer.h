@@ -30,6 +30,9 @@ public:
     void rewind();
     void gotoFrame(int frame);
     bool isPlaying() const;
+    // Whether ticks can change the picture: the main timeline or a sprite
+    // inside it is playing.
+    bool isAnimating() const;
     int currentFrame() const;
     int frameCount() const { return movie_->frameCount(); }
     void setLoop(bool loop) { loop_ = loop; }
