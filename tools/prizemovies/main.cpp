@@ -57,12 +57,26 @@ QPolygonF starPoints(double outer, double inner, int points = 5)
     return p;
 }
 
-int background(SwfWriter& w, const QColor& top, const QColor& bottom)
+// A movie of the prize size whose backdrop (returned in `backdrop`, not yet
+// placed) is a vertical gradient from `top` to `bottom`.
+SwfWriter stage(const QColor& top, const QColor& bottom, int& backdrop)
 {
+    SwfWriter w(QSizeF(W, H), Fps);
+    w.setBackground(bottom);
     ShapeBuilder s;
     QRectF r(0, 0, W * T, H * T);
     s.rect(r, s.addFill(linearFill({{0, top}, {1, bottom}}, gradientBox(r, 90))));
-    return w.defineShape(s);
+    backdrop = w.defineShape(s);
+    return w;
+}
+
+// Frame 0 places the object at `depth`; later frames move it.
+void animate(SwfWriter& w, int frame, int depth, int character, const PlaceOptions& o)
+{
+    if (frame == 0)
+        w.place(depth, character, o);
+    else
+        w.modify(depth, o);
 }
 
 bool save(const QString& path, const QByteArray& data)
@@ -79,9 +93,8 @@ bool save(const QString& path, const QByteArray& data)
 // Stars that spin, pulse and twinkle on a night sky, around a glowing big star.
 QByteArray stars()
 {
-    SwfWriter w(QSizeF(W, H), Fps);
-    w.setBackground(QColor(16, 16, 64));
-    int sky = background(w, QColor(10, 10, 50), QColor(60, 30, 120));
+    int sky = 0;
+    SwfWriter w = stage(QColor(10, 10, 50), QColor(60, 30, 120), sky);
 
     ShapeBuilder glow;
     QRectF g(-120 * T, -120 * T, 240 * T, 240 * T);
@@ -170,9 +183,8 @@ QByteArray stars()
 // Paper confetti in every colour, fluttering down over a light background.
 QByteArray confetti()
 {
-    SwfWriter w(QSizeF(W, H), Fps);
-    w.setBackground(QColor(255, 250, 235));
-    int bg = background(w, QColor(255, 253, 245), QColor(255, 230, 200));
+    int bg = 0;
+    SwfWriter w = stage(QColor(255, 253, 245), QColor(255, 230, 200), bg);
     std::vector<int> pieces;
     for (const QColor& c : palette) {
         ShapeBuilder s;
@@ -218,20 +230,14 @@ QByteArray confetti()
             double squeeze = std::cos(2 * M_PI * p.flip * t + p.phase);
             PlaceOptions o;
             o.matrix = place(x, y, 1, p.spin * f + p.phase * 57, std::abs(squeeze) < 0.1 ? 0.1 : squeeze);
-            if (f == 0)
-                w.place(10 + int(i), p.id, o);
-            else
-                w.modify(10 + int(i), o);
+            animate(w, f, 10 + int(i), p.id, o);
         }
         for (int k = 0; k < 4; ++k) {
             PlaceOptions o;
             double y = std::fmod(k * (H + 80) / 4 + (H + 80) / Frames * f, H + 80) - 40;
             o.matrix = place(60 + k * 120, y, 1, 15 * std::sin(2 * M_PI * t + k));
             o.ratio = std::uint16_t(std::lround(65535 * (0.5 + 0.5 * std::sin(2 * M_PI * 3 * t + k))));
-            if (f == 0)
-                w.place(100 + k, streamer, o);
-            else
-                w.modify(100 + k, o);
+            animate(w, f, 100 + k, streamer, o);
         }
         w.showFrame();
     }
@@ -241,9 +247,8 @@ QByteArray confetti()
 // Shiny balloons rising and swaying across a blue sky with drifting clouds.
 QByteArray balloons()
 {
-    SwfWriter w(QSizeF(W, H), Fps);
-    w.setBackground(QColor(120, 190, 255));
-    int sky = background(w, QColor(70, 150, 240), QColor(190, 230, 255));
+    int sky = 0;
+    SwfWriter w = stage(QColor(70, 150, 240), QColor(190, 230, 255), sky);
 
     ShapeBuilder cloud;
     int white = cloud.addFill(solidFill(QColor(255, 255, 255, 230)));
@@ -287,10 +292,7 @@ QByteArray balloons()
         for (std::size_t i = 0; i < clouds.size(); ++i) {
             PlaceOptions o;
             o.matrix = place(std::fmod(clouds[i].x0 + clouds[i].speed * f, W + 200) - 100, clouds[i].y, clouds[i].scale);
-            if (f == 0)
-                w.place(2 + int(i), cloudId, o);
-            else
-                w.modify(2 + int(i), o);
+            animate(w, f, 2 + int(i), cloudId, o);
         }
         for (std::size_t i = 0; i < all.size(); ++i) {
             const Balloon& b = all[i];
@@ -298,10 +300,7 @@ QByteArray balloons()
             double x = b.x + b.sway * std::sin(2 * M_PI * 2 * t + b.phase);
             PlaceOptions o;
             o.matrix = place(x, y, b.scale, 6 * std::sin(2 * M_PI * 2 * t + b.phase));
-            if (f == 0)
-                w.place(10 + int(i), b.id, o);
-            else
-                w.modify(10 + int(i), o);
+            animate(w, f, 10 + int(i), b.id, o);
         }
         w.showFrame();
     }

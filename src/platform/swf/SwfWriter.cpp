@@ -100,25 +100,18 @@ void BitWriter::rect(const QRect& r)
 void BitWriter::matrix(const Matrix& m)
 {
     align();
-    auto fixedBits = [](double a, double b) {
-        return std::max(bitsSigned(std::lround(a * 65536)), bitsSigned(std::lround(b * 65536)));
+    // A flag, then (when set) a bit count and two fixed-point values.
+    auto pair = [this](bool present, double a, double b) {
+        ub(present, 1);
+        if (!present)
+            return;
+        int n = std::max(bitsSigned(std::lround(a * 65536)), bitsSigned(std::lround(b * 65536)));
+        ub(std::uint32_t(n), 5);
+        fb(a, n);
+        fb(b, n);
     };
-    bool scale = m.a != 1 || m.d != 1;
-    ub(scale, 1);
-    if (scale) {
-        int n = fixedBits(m.a, m.d);
-        ub(std::uint32_t(n), 5);
-        fb(m.a, n);
-        fb(m.d, n);
-    }
-    bool rotate = m.b != 0 || m.c != 0;
-    ub(rotate, 1);
-    if (rotate) {
-        int n = fixedBits(m.b, m.c);
-        ub(std::uint32_t(n), 5);
-        fb(m.b, n);
-        fb(m.c, n);
-    }
+    pair(m.a != 1 || m.d != 1, m.a, m.d);
+    pair(m.b != 0 || m.c != 0, m.b, m.c);
     std::int32_t tx = std::int32_t(std::lround(m.tx)), ty = std::int32_t(std::lround(m.ty));
     int n = (tx == 0 && ty == 0) ? 0 : std::max(bitsSigned(tx), bitsSigned(ty));
     ub(std::uint32_t(n), 5);
