@@ -82,7 +82,7 @@ QByteArray inflateLimited(const char* data, std::size_t size, std::size_t limit)
 namespace limits {
 constexpr std::size_t maxBody = 64u << 20;           // decompressed movie bytes
 constexpr std::int64_t maxBitmapPixels = 16ll << 20; // one bitmap
-constexpr std::int64_t maxMoviePixels = 64ll << 20;  // all bitmaps of a movie
+constexpr std::int64_t maxMoviePixels = 32ll << 20;  // all bitmaps of a movie
 constexpr int maxFrames = 16000;                     // per timeline
 constexpr std::size_t maxControlTags = 1u << 20;     // per movie
 constexpr int maxNesting = 24;                       // sprites within sprites
