@@ -1,5 +1,6 @@
 // The Flash player control: loading, Play/Stop/StopPlay, Loop, ShowAll,
 // and files that are not movies. Time is driven through advance().
+#include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfWriter.h"
 
@@ -197,4 +198,39 @@ TEST(SwfPlayerWidgetNames, DesignSettingNames)
     EXPECT_EQ(SwfPlayerWidget::qualityFromName("High"), SwfPlayerWidget::Quality::High);
     EXPECT_EQ(SwfPlayerWidget::qualityFromName("AutoLow"), SwfPlayerWidget::Quality::Low);
     EXPECT_FALSE(SwfPlayerWidget::qualityFromName("Ultra"));
+}
+
+TEST_F(SwfPlayerWidgetTest, FlashControlAdapterLoadsStoppedAndForwardsSettings)
+{
+    QWidget parent;
+    installSwfFlashPlayer();
+    std::unique_ptr<FlashPlayer> flash = makeFlashPlayer(&parent);
+    setFlashPlayerFactory(nullptr);
+    auto* player = qobject_cast<SwfPlayerWidget*>(flash->widget());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->parentWidget(), &parent);
+
+    QString path = write("m.swf", counterMovie(4));
+    player->play();                // even a playing control gets the new movie stopped
+    flash->setMovie(path);
+    EXPECT_FALSE(player->isPlaying());
+    player->advance(300);
+    EXPECT_EQ(player->currentFrame(), 0);
+    flash->play();
+    player->advance(100);
+    EXPECT_EQ(player->currentFrame(), 1);
+    flash->stopPlay();
+    EXPECT_EQ(player->currentFrame(), 0);
+    EXPECT_FALSE(player->isPlaying());
+
+    flash->setLoop(false);
+    EXPECT_FALSE(player->loop());
+    flash->setScale("ExactFit");
+    EXPECT_EQ(player->scaleMode(), ScaleMode::ExactFit);
+    flash->setScale("Nonsense");
+    EXPECT_EQ(player->scaleMode(), ScaleMode::ExactFit);
+    flash->setQuality("Low");
+    EXPECT_EQ(player->quality(), SwfPlayerWidget::Quality::Low);
+    flash.reset();
+    EXPECT_TRUE(parent.findChildren<SwfPlayerWidget*>().isEmpty());
 }
