@@ -26,9 +26,7 @@ TEST_P(ShapeVersions, SolidRectangleIsDrawnWhereItStandsAndBackgroundElsewhere)
 {
     SwfWriter w = movie100();
     int id = rectShape(w, {20, 30, 40, 20}, QColor(255, 0, 0), GetParam());
-    w.place(1, id);
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, id);
     EXPECT_TRUE(colorNear(img, 40, 40, Qt::red));
     EXPECT_TRUE(colorNear(img, 21, 31, Qt::red));
     EXPECT_TRUE(colorNear(img, 58, 48, Qt::red));
@@ -83,9 +81,7 @@ TEST(SwfRender, LinearGradientRunsAcrossItsBox)
     QRectF box(0, 0, 100 * T, 100 * T);
     int f = s.addFill(linearFill({{0, Qt::red}, {1, Qt::blue}}, gradientBox(box)));
     s.rect(box, f);
-    w.place(1, w.defineShape(s));
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, w.defineShape(s));
     EXPECT_TRUE(colorNear(img, 1, 50, Qt::red, 12));
     EXPECT_TRUE(colorNear(img, 98, 50, Qt::blue, 12));
     EXPECT_TRUE(colorNear(img, 50, 10, QColor(128, 0, 127), 12));
@@ -102,9 +98,7 @@ TEST(SwfRender, RadialAndFocalGradients)
         QGradientStops stops{{0, Qt::yellow}, {1, Qt::black}};
         int f = s.addFill(focal ? focalFill(stops, gradientBox(box), 0.8) : radialFill(stops, gradientBox(box)));
         s.rect(box, f);
-        w.place(1, w.defineShape(s));
-        w.showFrame();
-        QImage img = render(w.finish());
+        QImage img = renderOne(w, w.defineShape(s));
         if (!focal) {
             EXPECT_TRUE(colorNear(img, 50, 50, Qt::yellow, 12));
             EXPECT_TRUE(colorNear(img, 69, 50, img.pixelColor(30, 50), 2));   // symmetric around the centre
@@ -129,9 +123,7 @@ TEST(SwfRender, LineStylesDrawWithTheirWidth)
     s.select(0, 0, thin);
     s.moveTo({10 * T, 70 * T});
     s.lineTo({90 * T, 70 * T});
-    w.place(1, w.defineShape(s));
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, w.defineShape(s));
     EXPECT_TRUE(colorNear(img, 50, 30, Qt::blue));
     EXPECT_TRUE(colorNear(img, 50, 26, Qt::blue));
     EXPECT_TRUE(colorNear(img, 50, 33, Qt::blue));
@@ -152,9 +144,7 @@ TEST(SwfRender, HolesAndOverlapsFollowTheEdgeSides)
     int f = s.addFill(solidFill(Qt::black));
     s.polygon(QPolygonF(QRectF(10 * T, 10 * T, 80 * T, 80 * T)), f);
     s.polygon(QPolygonF(QRectF(30 * T, 30 * T, 40 * T, 40 * T)), f);
-    w.place(1, w.defineShape(s));
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, w.defineShape(s));
     EXPECT_TRUE(colorNear(img, 20, 20, Qt::black));
     EXPECT_TRUE(colorNear(img, 50, 50, Qt::white));
 }
@@ -168,9 +158,7 @@ TEST(SwfRender, NewStylesDrawALayerOnTop)
     s.newStyles();
     int b = s.addFill(solidFill(Qt::green));
     s.rect({40 * T, 40 * T, 60 * T, 60 * T}, b);
-    w.place(1, w.defineShape(s));
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, w.defineShape(s));
     EXPECT_TRUE(colorNear(img, 20, 20, Qt::red));
     EXPECT_TRUE(colorNear(img, 50, 50, Qt::green));
     EXPECT_TRUE(colorNear(img, 80, 80, Qt::green));
@@ -182,9 +170,7 @@ TEST(SwfRender, CurvesBulgeTowardsTheirControlPoint)
     ShapeBuilder s;
     int f = s.addFill(solidFill(Qt::black));
     s.ellipse({50 * T, 50 * T}, 40 * T, 20 * T, f);
-    w.place(1, w.defineShape(s));
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, w.defineShape(s));
     EXPECT_TRUE(colorNear(img, 50, 50, Qt::black));
     EXPECT_TRUE(colorNear(img, 85, 50, Qt::black));
     EXPECT_TRUE(colorNear(img, 50, 33, Qt::black));
@@ -215,9 +201,7 @@ TEST_P(BitmapFormats, BitmapFillShowsThePixels)
     m.a = m.d = float(GetParam().scale * T);
     int f = s.addFill(bitmapFill(std::uint16_t(bmp), m, true));
     s.rect({0, 0, 40 * T, 40 * T}, f);
-    w.place(1, w.defineShape(s));
-    w.showFrame();
-    QImage out = render(w.finish());
+    QImage out = renderOne(w, w.defineShape(s));
     int tol = GetParam().tolerance;
     EXPECT_TRUE(colorNear(out, 5, 20, Qt::red, tol));
     EXPECT_TRUE(colorNear(out, 35, 20, Qt::blue, tol));
@@ -253,9 +237,7 @@ TEST(SwfRender, AlphaOfLossless2AndJpeg3IsKept)
         Matrix m;
         m.a = m.d = float((jpeg ? 1 : 10) * T);
         s.rect({0, 0, 40 * T, 40 * T}, s.addFill(bitmapFill(std::uint16_t(bmp), m, true)));
-        w.place(1, w.defineShape(s));
-        w.showFrame();
-        QImage out = render(w.finish());
+        QImage out = renderOne(w, w.defineShape(s));
         EXPECT_TRUE(colorNear(out, 5, 20, Qt::red, 40)) << jpeg;
         EXPECT_TRUE(colorNear(out, 35, 20, Qt::green, 40)) << jpeg;   // transparent: background shows
     }
@@ -272,9 +254,7 @@ TEST(SwfRender, RepeatingBitmapTilesAndClippedBitmapStretchesItsEdges)
         Matrix m;
         m.a = m.d = float(10 * T);                   // each bitmap pixel 10x10
         s.rect({0, 0, 100 * T, 100 * T}, s.addFill(bitmapFill(std::uint16_t(bmp), m, clipped)));
-        w.place(1, w.defineShape(s));
-        w.showFrame();
-        QImage out = render(w.finish());
+        QImage out = renderOne(w, w.defineShape(s));
         EXPECT_TRUE(colorNear(out, 5, 5, Qt::black));
         EXPECT_TRUE(colorNear(out, 15, 5, Qt::white));
         if (!clipped) {
@@ -350,9 +330,7 @@ TEST(SwfRender, SpriteDrawsItsOwnListUnderItsMatrix)
     sprite.place(1, id, at(5, 5));
     sprite.showFrame();
     int sp = w.defineSprite(sprite);
-    w.place(1, sp, at(40, 40));
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, sp, at(40, 40));
     EXPECT_TRUE(colorNear(img, 50, 50, Qt::magenta));
     EXPECT_TRUE(colorNear(img, 42, 42, Qt::white));
 }
@@ -364,9 +342,7 @@ TEST(SwfRender, ButtonShowsItsUpStateOnly)
     int over = rectShape(w, {0, 0, 20, 20}, Qt::red);
     int hit = rectShape(w, {0, 0, 100, 100}, Qt::black);
     int b = w.defineButton2({{1, up, 2, translate(10, 10), {}}, {2 | 4, over, 3, translate(10, 10), {}}, {8, hit, 1, {}, {}}});
-    w.place(1, b);
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, b);
     EXPECT_TRUE(colorNear(img, 20, 20, Qt::green));
     EXPECT_TRUE(colorNear(img, 60, 60, Qt::white));
 }
@@ -391,9 +367,7 @@ TEST_P(FontVersions, StaticTextIsDrawnFromGlyphOutlines)
     run.y = 20 * T;
     run.glyphs = {{0, int(30 * T)}, {1, int(20 * T)}, {0, int(20 * T)}};
     int text = w.defineText(QRect(0, 0, int(100 * T), int(30 * T)), {}, {run}, version != 1);
-    w.place(1, text, at(5, 10));
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, text, at(5, 10));
     EXPECT_TRUE(colorNear(img, 15, 20, QColor(0, 0, 200)));   // first square: x 5..25, y 10..30
     EXPECT_TRUE(colorNear(img, 30, 20, Qt::white));           // gap after the advance
     EXPECT_TRUE(colorNear(img, 36, 20, QColor(0, 0, 200)));   // the bar at x 35..37.5
@@ -415,9 +389,7 @@ TEST(SwfRender, EditTextShowsItsTextInsideItsBounds)
     e.height = 20 * T;
     e.color = Qt::black;
     int id = w.defineEditText(e);
-    w.place(1, id);
-    w.showFrame();
-    QImage img = render(w.finish());
+    QImage img = renderOne(w, id);
     int dark = 0, outside = 0;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) {

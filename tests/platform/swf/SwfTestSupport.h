@@ -60,4 +60,12 @@ inline PlaceOptions at(double xPx, double yPx)
     return o;
 }
 
+// A one-frame movie showing `character` at depth 1, drawn at 100x100.
+inline QImage renderOne(SwfWriter& w, int character, const PlaceOptions& o = {})
+{
+    w.place(1, character, o);
+    w.showFrame();
+    return render(w.finish());
+}
+
 } // namespace zv::swf::test
