@@ -1,5 +1,6 @@
 #include "services/Programma.h"
 
+#include "platform/media/SwfFlashPlayer.h"
 #include "platform/system/SingleInstance.h"
 #include "services/Avvio.h"
 #include "services/FormAvvio.h"
@@ -46,6 +47,7 @@ private:
 
 int EseguiProgramma(const std::function<void()>& splashShown)
 {
+    installSwfFlashPlayer(); // Flash controls play with our own SWF player
     SingleInstance istanza;
     if (!AvvioProgramma(istanza))
         return 0;

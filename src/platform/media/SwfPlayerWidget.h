@@ -1,0 +1,73 @@
+#pragma once
+// The Flash player control: shows one SWF movie and plays it at the movie's
+// frame rate. A path that names no movie shows nothing; it never fails.
+#include "platform/swf/SwfPlayer.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace zv {
+
+class SwfPlayerWidget : public QWidget {
+    Q_OBJECT
+public:
+    enum class Quality { Low, Medium, High, Best };
+
+    explicit SwfPlayerWidget(QWidget* parent = nullptr);
+    ~SwfPlayerWidget() override;
+
+    // Loads the movie at `path` (empty: none) and shows its first frame. It
+    // plays when the control is playing, and stays on the first frame when
+    // the control is stopped.
+    void setMovie(const QString& path);
+    QString movie() const { return path_; }
+
+    void play();
+    void stop();
+    // Stops and goes back to the first frame.
+    void stopPlay();
+    bool isPlaying() const;
+    // The playing state itself (the design setting Play).
+    void setPlaying(bool playing);
+    int currentFrame() const;      // 0 = the first frame
+    int frameCount() const;
+
+    void setLoop(bool loop);
+    bool loop() const { return loop_; }
+    void setScaleMode(swf::ScaleMode mode);
+    swf::ScaleMode scaleMode() const { return scale_; }
+    void setQuality(Quality q);
+    Quality quality() const { return quality_; }
+    // Design-setting names: "ShowAll", "NoBorder", "ExactFit", "NoScale";
+    // "Low", "Medium", "High", "Best" (also "AutoLow", "AutoHigh").
+    static std::optional<swf::ScaleMode> scaleModeFromName(const QString& name);
+    static std::optional<Quality> qualityFromName(const QString& name);
+
+    // Lets `ms` milliseconds of movie time pass now (the timer calls this;
+    // tests drive time with it). Returns the frames played.
+    int advance(double ms);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    void onTimer();
+    void updateTimer();
+
+    QString path_;
+    std::unique_ptr<swf::Player> player_;
+    bool playing_ = true;
+    bool loop_ = true;
+    swf::ScaleMode scale_ = swf::ScaleMode::ShowAll;
+    Quality quality_ = Quality::High;
+    QTimer timer_;
+    QElapsedTimer clock_;
+};
+
+} // namespace zv

@@ -1,0 +1,562 @@
+// The movie parser: header, definition tags, timelines and the file cache.
+#include "platform/swf/SwfMovie.h"
+
+#include "platform/swf/SwfParse.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace zv::swf {
+
+namespace {
+
+QString decodeText(const QByteArray& bytes, int version)
+{
+    QByteArray b = bytes;
+    while (b.endsWith('\0'))
+        b.chop(1);
+    return version >= 6 ? QString::fromUtf8(b) : QString::fromLatin1(b);
+}
+
+// The little HTML that text fields may hold, reduced to plain text.
+QString stripHtml(const QString& html)
+{
+    QString out;
+    out.reserve(html.size());
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        QChar c = html[i];
+        if (c == u'<') {
+            qsizetype end = html.indexOf(u'>', i);
+            if (end < 0)
+                break;
+            QString tag = html.mid(i + 1, end - i - 1).trimmed().toLower();
+            if (tag.startsWith(u"br") || tag == u"/p" || tag == u"/li")
+                out += u'\n';
+            i = end;
+        } else if (c == u'&') {
+            static const std::pair<const char*, QChar> entities[] = {
+                {"&lt;", u'<'}, {"&gt;", u'>'}, {"&amp;", u'&'}, {"&quot;", u'"'}, {"&apos;", u'\''}, {"&nbsp;", QChar(0xa0)}};
+            bool done = false;
+            for (const auto& [name, ch] : entities) {
+                QLatin1StringView n(name);
+                if (html.mid(i, n.size()).compare(n, Qt::CaseInsensitive) == 0) {
+                    out += ch;
+                    i += n.size() - 1;
+                    done = true;
+                    break;
+                }
+            }
+            if (!done)
+                out += c;
+        } else {
+            out += c;
+        }
+    }
+    while (out.endsWith(u'\n'))
+        out.chop(1);
+    return out;
+}
+
+ControlTag readPlace2(Reader& t, int code)
+{
+    ControlTag c;
+    std::uint8_t f = t.u8();
+    std::uint8_t f2 = code == 70 ? t.u8() : 0;
+    c.depth = t.u16();
+    if (code == 70 && ((f2 & 0x08) || ((f2 & 0x10) && (f & 0x02))))
+        t.cstring();               // class name
+    c.move = f & 0x01;
+    c.hasCharacter = f & 0x02;
+    if (c.hasCharacter)
+        c.character = t.u16();
+    if ((c.hasMatrix = f & 0x04))
+        c.matrix = t.matrix();
+    if ((c.hasCxform = f & 0x08))
+        c.cxform = t.cxform(true);
+    if ((c.hasRatio = f & 0x10))
+        c.ratio = t.u16();
+    if (f & 0x20)
+        t.cstring();               // instance name
+    if ((c.hasClip = f & 0x40))
+        c.clipDepth = t.u16();
+    // Filters, blend mode, caching and clip actions do not change what we draw.
+    return c;
+}
+
+std::uint32_t readUnsignedCount(Reader& r, bool wide) { return wide ? r.u32() : r.u16(); }
+
+// Skips a filter list (buttons carry one when flagged).
+void skipFilters(Reader& r)
+{
+    int n = r.u8();
+    for (int i = 0; i < n && !r.failed(); ++i) {
+        int id = r.u8();
+        switch (id) {
+        case 0: r.skip(23); break;
+        case 1: r.skip(9); break;
+        case 2: r.skip(15); break;
+        case 3: r.skip(27); break;
+        case 4:
+        case 7: {
+            int k = r.u8();
+            r.skip(std::size_t(19 + 5 * k));
+            break;
+        }
+        case 5: {
+            int x = r.u8(), y = r.u8();
+            r.skip(std::size_t(13 + 4 * x * y));
+            break;
+        }
+        case 6: r.skip(80); break;
+        default: r.skip(r.remaining()); break;
+        }
+    }
+}
+
+QPainterPath glyphPath(Reader& g)
+{
+    static const std::vector<StyleSet> textFill{StyleSet{{FillStyle{}}, {}}};
+    auto recs = detail::readShapeRecords(g, 1, nullptr);
+    auto shape = buildShape(textFill, recs, false);
+    QPainterPath p;
+    p.setFillRule(Qt::OddEvenFill);
+    for (const ShapeLayer& l : shape->layers)
+        for (const FillPath& f : l.fills)
+            p.addPath(f.path);
+    return p;
+}
+
+// Glyph outlines from an offset table. Each glyph ends where the next
+// begins; a glyph that starts before the end of the previous one is left
+// empty, so overlapping offsets cannot make us parse the same bytes again
+// and again.
+std::vector<QPainterPath> readGlyphs(const Reader& tag, std::size_t tableStart, const std::vector<std::uint32_t>& offsets, std::size_t end)
+{
+    std::vector<QPainterPath> glyphs;
+    std::size_t parsedUpTo = 0;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        std::size_t start = tableStart + offsets[i];
+        std::size_t stop = i + 1 < offsets.size() ? tableStart + offsets[i + 1] : end;
+        stop = std::min(stop, tag.size());
+        if (start < parsedUpTo || start >= stop) {
+            glyphs.emplace_back();
+            continue;
+        }
+        Reader g = tag;
+        g.seek(start);
+        Reader glyph = g.sub(stop - start);
+        glyphs.push_back(glyphPath(glyph));
+        parsedUpTo = stop;
+    }
+    return glyphs;
+}
+
+} // namespace
+
+namespace detail {
+
+ActionList readActions(Reader& r)
+{
+    ActionList list;
+    while (!r.failed() && !r.atEnd()) {
+        std::uint8_t code = r.u8();
+        if (code == 0)
+            break;
+        Reader p;
+        if (code >= 0x80)
+            p = r.sub(r.u16());
+        switch (code) {
+        case 0x04: list.push_back({Action::NextFrame, 0, {}}); break;
+        case 0x05: list.push_back({Action::PrevFrame, 0, {}}); break;
+        case 0x06: list.push_back({Action::Play, 0, {}}); break;
+        case 0x07: list.push_back({Action::Stop, 0, {}}); break;
+        case 0x81: list.push_back({Action::GotoFrame, p.u16(), {}}); break;
+        case 0x8C: list.push_back({Action::GotoLabel, 0, QString::fromUtf8(p.cstring())}); break;
+        case 0x8B: list.push_back({Action::SetTarget, 0, QString::fromUtf8(p.cstring())}); break;
+        default: break;            // scripting beyond the timeline is not played
+        }
+    }
+    return list;
+}
+
+} // namespace detail
+
+int Timeline::frameOf(const QString& label) const
+{
+    auto it = labels.find(label.toLower());
+    return it == labels.end() ? -1 : it->second;
+}
+
+const Character* Movie::character(std::uint16_t id) const
+{
+    auto it = dict_.find(id);
+    return it == dict_.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<const Movie> Movie::parse(const QByteArray& file)
+{
+    auto m = std::make_shared<Movie>();
+    FileBody fb = decodeFile(file);
+    if (!fb.ok) {
+        m->error_ = fb.error;
+        return m;
+    }
+    m->version_ = fb.version;
+    m->pixelBudget_ = limits::maxMoviePixels;
+    Reader r(fb.body);
+    QRect frame = r.rect();
+    std::uint16_t rate = r.u16();
+    m->declaredFrames_ = r.u16();
+    if (r.failed() || frame.width() <= 0 || frame.height() <= 0) {
+        m->error_ = QStringLiteral("damaged movie header");
+        return m;
+    }
+    m->frameRect_ = frame;
+    m->frameRate_ = rate / 256.0;
+    m->valid_ = true;
+    m->parseTags(r, m->main_, true);
+    return m;
+}
+
+void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
+{
+    Frame cur;
+    auto addControl = [&](const ControlTag& c) {
+        if (controlTags_ >= limits::maxControlTags)
+            return;
+        ++controlTags_;
+        cur.tags.push_back(c);
+    };
+    while (!r.atEnd() && !r.failed()) {
+        std::uint16_t head = r.u16();
+        int code = head >> 6;
+        std::uint32_t len = head & 0x3f;
+        if (len == 0x3f)
+            len = r.u32();
+        if (r.failed())
+            break;
+        Reader t = r.sub(len);
+        if (code == 0)
+            break;
+        switch (code) {
+        case 1:                    // ShowFrame
+            if (int(tl.frames.size()) < limits::maxFrames)
+                tl.frames.push_back(std::move(cur));
+            cur = Frame();
+            break;
+        case 4: {                  // PlaceObject
+            ControlTag c;
+            c.hasCharacter = true;
+            c.character = t.u16();
+            c.depth = t.u16();
+            c.hasMatrix = true;
+            c.matrix = t.matrix();
+            if (!t.atEnd()) {
+                c.hasCxform = true;
+                c.cxform = t.cxform(false);
+            }
+            addControl(c);
+            break;
+        }
+        case 26:
+        case 70:
+            addControl(readPlace2(t, code));
+            break;
+        case 5:
+        case 28: {
+            ControlTag c;
+            c.kind = ControlTag::Remove;
+            if (code == 5)
+                t.u16();
+            c.depth = t.u16();
+            addControl(c);
+            break;
+        }
+        case 12:                   // DoAction
+            if (!as3_ && cur.actions.size() < 64)
+                cur.actions.push_back(detail::readActions(t));
+            break;
+        case 43: {                 // FrameLabel
+            QString name = decodeText(t.cstring(), version_).toLower();
+            if (!name.isEmpty())
+                tl.labels.emplace(name, int(tl.frames.size()));
+            break;
+        }
+        case 39:                   // DefineSprite
+            if (topLevel) {
+                auto s = std::make_shared<SpriteChar>();
+                s->id = t.u16();
+                t.u16();
+                parseTags(t, s->timeline, false);
+                dict_.emplace(s->id, s);
+            }
+            break;
+        default:
+            if (topLevel)
+                defineTag(code, t);
+            break;
+        }
+    }
+    if ((!cur.tags.empty() || !cur.actions.empty()) && int(tl.frames.size()) < limits::maxFrames)
+        tl.frames.push_back(std::move(cur));
+}
+
+void Movie::defineTag(int code, Reader& t)
+{
+    std::shared_ptr<Character> ch;
+    switch (code) {
+    case 9:
+        background_ = t.rgb();
+        break;
+    case 69:
+        as3_ = t.u8() & 0x08;
+        break;
+    case 8:
+        if (jpegTables_.isEmpty())
+            jpegTables_ = t.rest();
+        break;
+    case 2:
+    case 22:
+    case 32:
+    case 83:
+        ch = detail::readShape(t, code);
+        break;
+    case 46:
+    case 84:
+        ch = detail::readMorph(t, code);
+        break;
+    case 6:
+    case 20:
+    case 21:
+    case 35:
+    case 36:
+    case 90:
+        ch = detail::readBitmap(t, code, jpegTables_, pixelBudget_);
+        break;
+    case 10: {                     // DefineFont
+        auto f = std::make_shared<FontChar>();
+        f->id = t.u16();
+        Reader table = t.sub(t.remaining());
+        std::uint16_t first = table.u16();
+        std::size_t n = first / 2;
+        std::vector<std::uint32_t> offsets{first};
+        for (std::size_t i = 1; i < n && !table.failed(); ++i)
+            offsets.push_back(table.u16());
+        f->glyphs = readGlyphs(table, 0, offsets, table.size());
+        ch = f;
+        break;
+    }
+    case 13:
+    case 62: {                     // DefineFontInfo 1 and 2
+        auto it = dict_.find(t.u16());
+        if (it == dict_.end() || it->second->kind != Character::Font)
+            break;
+        auto* f = static_cast<FontChar*>(it->second.get());
+        int nameLen = t.u8();
+        f->name = decodeText(t.bytes(std::size_t(nameLen)), version_);
+        std::uint8_t flags = t.u8();
+        f->italic = flags & 0x04;
+        f->bold = flags & 0x02;
+        if (code == 62)
+            t.u8();
+        bool wide = flags & 0x01 || code == 62;
+        f->codes.clear();
+        while (!t.atEnd() && f->codes.size() < f->glyphs.size())
+            f->codes.push_back(wide ? t.u16() : t.u8());
+        break;
+    }
+    case 48:
+    case 75: {                     // DefineFont2 and 3
+        auto f = std::make_shared<FontChar>();
+        f->id = t.u16();
+        std::uint8_t flags = t.u8();
+        t.u8();                    // language
+        f->name = decodeText(t.bytes(t.u8()), version_);
+        f->bold = flags & 0x01;
+        f->italic = flags & 0x02;
+        f->em = code == 75 ? 20480 : 1024;
+        bool wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
+        std::size_t n = t.u16();
+        std::size_t tableStart = t.pos();
+        n = std::min(n, t.remaining() / (wideOffsets ? 4 : 2));
+        std::vector<std::uint32_t> offsets;
+        for (std::size_t i = 0; i < n; ++i)
+            offsets.push_back(readUnsignedCount(t, wideOffsets));
+        std::uint32_t codeOffset = n > 0 && !t.atEnd() ? readUnsignedCount(t, wideOffsets) : 0;
+        f->glyphs = readGlyphs(t, tableStart, offsets, tableStart + codeOffset);
+        if (n > 0) {
+            Reader c = t;
+            c.seek(std::min<std::size_t>(tableStart + codeOffset, t.size()));
+            for (std::size_t i = 0; i < n && !c.failed(); ++i)
+                f->codes.push_back(wideCodes ? c.u16() : c.u8());
+        }
+        ch = f;
+        break;
+    }
+    case 11:
+    case 33: {                     // DefineText 1 and 2
+        auto tx = std::make_shared<TextChar>();
+        tx->id = t.u16();
+        tx->bounds = t.rect();
+        tx->matrix = t.matrix();
+        int glyphBits = t.u8(), advanceBits = t.u8();
+        const FontChar* font = nullptr;
+        QColor color = Qt::black;
+        double x = 0, y = 0, height = 0;
+        while (!t.failed()) {
+            std::uint8_t flags = t.u8();
+            if (flags == 0)
+                break;
+            if (flags & 0x08) {
+                const Character* c = character(t.u16());
+                font = c && c->kind == Character::Font ? static_cast<const FontChar*>(c) : nullptr;
+            }
+            if (flags & 0x04)
+                color = code == 33 ? t.rgba() : t.rgb();
+            if (flags & 0x01)
+                x = t.s16();
+            if (flags & 0x02)
+                y = t.s16();
+            if (flags & 0x08)
+                height = t.u16();
+            int count = t.u8();
+            TextChar::Run run;
+            run.color = color;
+            run.path.setFillRule(Qt::OddEvenFill);
+            for (int i = 0; i < count && !t.failed(); ++i) {
+                std::uint32_t glyph = t.ub(glyphBits);
+                std::int32_t advance = t.sb(advanceBits);
+                if (font && glyph < font->glyphs.size()) {
+                    double s = height / font->em;
+                    run.path.addPath(QTransform(s, 0, 0, s, x, y).map(font->glyphs[glyph]));
+                }
+                x += advance;
+            }
+            t.align();
+            if (!run.path.isEmpty())
+                tx->runs.push_back(std::move(run));
+        }
+        ch = tx;
+        break;
+    }
+    case 37: {                     // DefineEditText
+        auto e = std::make_shared<EditTextChar>();
+        e->id = t.u16();
+        e->bounds = t.rect();
+        std::uint8_t f1 = t.u8(), f2 = t.u8();
+        if (f1 & 0x01) {
+            const Character* c = character(t.u16());
+            if (c && c->kind == Character::Font) {
+                auto* font = static_cast<const FontChar*>(c);
+                e->fontName = font->name;
+                e->bold = font->bold;
+                e->italic = font->italic;
+            }
+        }
+        if (f2 & 0x80)
+            e->fontName = decodeText(t.cstring(), version_);
+        if (f1 & 0x01)
+            e->height = t.u16();
+        if (f1 & 0x04)
+            e->color = t.rgba();
+        if (f1 & 0x02)
+            t.u16();
+        if (f2 & 0x20) {
+            e->align = t.u8();
+            e->leftMargin = t.u16();
+            e->rightMargin = t.u16();
+            e->indent = t.u16();
+            e->leading = t.s16();
+        }
+        t.cstring();               // variable name
+        if (f1 & 0x80)
+            e->text = decodeText(t.cstring(), version_);
+        if (f2 & 0x02)
+            e->text = stripHtml(e->text);
+        e->wordWrap = f1 & 0x40;
+        e->multiline = f1 & 0x20;
+        e->password = f1 & 0x10;
+        e->border = f2 & 0x08;
+        ch = e;
+        break;
+    }
+    case 7:
+    case 34: {                     // DefineButton 1 and 2: the up state is shown
+        auto b = std::make_shared<ButtonChar>();
+        b->id = t.u16();
+        if (code == 34) {
+            t.u8();
+            t.u16();
+        }
+        while (!t.failed()) {
+            std::uint8_t flags = t.u8();
+            if (flags == 0)
+                break;
+            ControlTag c;
+            c.hasCharacter = c.hasMatrix = true;
+            c.character = t.u16();
+            c.depth = t.u16();
+            c.matrix = t.matrix();
+            if (code == 34) {
+                c.hasCxform = true;
+                c.cxform = t.cxform(true);
+                if (flags & 0x10)
+                    skipFilters(t);
+                if (flags & 0x20)
+                    t.u8();
+            }
+            if ((flags & 0x01) && !t.failed() && b->upState.size() < 1024)
+                b->upState.push_back(c);
+        }
+        std::stable_sort(b->upState.begin(), b->upState.end(), [](const ControlTag& x, const ControlTag& y) { return x.depth < y.depth; });
+        ch = b;
+        break;
+    }
+    default:
+        break;                     // sounds, scripts, metadata and the rest are not shown
+    }
+    if (ch)
+        dict_.emplace(ch->id, std::move(ch));   // a repeated id keeps its first definition
+}
+
+std::shared_ptr<const Movie> Movie::load(const QString& path)
+{
+    struct Entry {
+        std::weak_ptr<const Movie> movie;
+        QDateTime modified;
+        qint64 size = 0;
+    };
+    static std::mutex mutex;
+    static std::map<QString, Entry> cache;
+
+    QFileInfo info(path);
+    QString key = info.canonicalFilePath();
+    if (key.isEmpty() || !info.isFile()) {
+        auto m = parse({});
+        return m;
+    }
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.find(key);
+        if (it != cache.end() && it->second.modified == info.lastModified() && it->second.size == info.size()) {
+            if (auto m = it->second.movie.lock())
+                return m;
+        }
+    }
+    QFile file(key);
+    QByteArray data;
+    // A compressed movie is smaller than its body; a bigger file is not one of ours to play.
+    if (info.size() <= qint64(limits::maxBody) && file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    std::shared_ptr<const Movie> m = parse(data);
+    std::lock_guard lock(mutex);
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.movie.expired() ? cache.erase(it) : std::next(it);
+    cache[key] = Entry{m, info.lastModified(), info.size()};
+    return m;
+}
+
+} // namespace zv::swf

@@ -1,0 +1,631 @@
+#include "platform/swf/SwfPlayer.h"
+
+#include "platform/swf/SwfReader.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace zv::swf {
+
+// Counts the live display objects of a player, so a hostile movie cannot
+// make it hold more than a fixed number.
+class InstanceToken {
+public:
+    explicit InstanceToken(int* counter) : counter_(counter) { ++*counter_; }
+    InstanceToken(InstanceToken&& o) noexcept : counter_(std::exchange(o.counter_, nullptr)) {}
+    InstanceToken& operator=(InstanceToken&&) = delete;
+    ~InstanceToken()
+    {
+        if (counter_)
+            --*counter_;
+    }
+
+private:
+    int* counter_;
+};
+
+struct Instance {
+    explicit Instance(int* counter) : token(counter) {}
+    const Character* ch = nullptr;
+    Matrix matrix;
+    ColorTransform cxform;
+    std::uint16_t ratio = 0;
+    std::uint16_t clipDepth = 0;
+    std::unique_ptr<TimelineState> children;   // sprites and buttons
+    InstanceToken token;
+};
+
+struct TimelineState {
+    const Timeline* tl = nullptr;  // null for a button's static list
+    int frame = -1;
+    bool playing = true;
+    int nesting = 0;
+    std::map<int, Instance> list;
+};
+
+// The timeline rules: frames, display-list changes, actions.
+struct Stepper {
+    Player& pl;
+
+    int frames(const TimelineState& ts) const { return ts.tl ? int(ts.tl->frames.size()) : 0; }
+
+    std::unique_ptr<TimelineState> makeChildren(const Character* ch, int nesting)
+    {
+        if (nesting > limits::maxNesting)
+            return nullptr;
+        if (ch->kind == Character::Sprite) {
+            auto ts = std::make_unique<TimelineState>();
+            ts->tl = &static_cast<const SpriteChar*>(ch)->timeline;
+            ts->nesting = nesting;
+            if (frames(*ts) > 0) {
+                gotoFrame(*ts, 0);
+                runActions(*ts, 0);
+            }
+            return ts;
+        }
+        if (ch->kind == Character::Button) {
+            auto ts = std::make_unique<TimelineState>();
+            ts->nesting = nesting;
+            ts->playing = false;
+            for (const ControlTag& c : static_cast<const ButtonChar*>(ch)->upState)
+                apply(*ts, c);
+            return ts;
+        }
+        return nullptr;
+    }
+
+    void setCharacter(Instance& inst, const Character* ch, int nesting)
+    {
+        inst.ch = ch;
+        inst.children.reset();
+        inst.children = makeChildren(ch, nesting + 1);
+    }
+
+    void apply(TimelineState& ts, const ControlTag& c)
+    {
+        if (c.kind == ControlTag::Remove) {
+            ts.list.erase(c.depth);
+            return;
+        }
+        auto it = ts.list.find(c.depth);
+        const Character* ch = c.hasCharacter ? pl.movie_->character(c.character) : nullptr;
+        if (c.hasCharacter && (!c.move || it == ts.list.end())) {
+            if (it != ts.list.end())
+                ts.list.erase(it);
+            if (!ch || pl.instances_ >= limits::maxInstances)
+                return;
+            it = ts.list.emplace(c.depth, Instance(&pl.instances_)).first;
+            setCharacter(it->second, ch, ts.nesting);
+        } else if (it == ts.list.end()) {
+            return;                // modifying an empty depth does nothing
+        } else if (c.hasCharacter && ch && ch != it->second.ch) {
+            setCharacter(it->second, ch, ts.nesting);
+        }
+        Instance& inst = it->second;
+        if (c.hasMatrix)
+            inst.matrix = c.matrix;
+        if (c.hasCxform)
+            inst.cxform = c.cxform;
+        if (c.hasRatio)
+            inst.ratio = c.ratio;
+        if (c.hasClip)
+            inst.clipDepth = c.clipDepth;
+    }
+
+    // Moves the playhead; a move backwards starts again from a fresh list.
+    void gotoFrame(TimelineState& ts, int target, bool fresh = false)
+    {
+        int n = frames(ts);
+        if (n == 0)
+            return;
+        target = std::clamp(target, 0, n - 1);
+        if (target == ts.frame && !fresh)
+            return;
+        if (target < ts.frame || fresh) {
+            ts.list.clear();
+            ts.frame = -1;
+        }
+        for (int f = ts.frame + 1; f <= target; ++f)
+            for (const ControlTag& c : ts.tl->frames[std::size_t(f)].tags)
+                apply(ts, c);
+        ts.frame = target;
+    }
+
+    // Runs the actions of a frame; a goto runs the actions of the frame it
+    // lands on afterwards. Bounded per tick, so actions cannot loop forever.
+    void runActions(TimelineState& ts, int frame)
+    {
+        int pending = frame;
+        bool first = true;
+        while (pending >= 0 && (first || pl.actionRuns_ < limits::maxActionRunsPerTick)) {
+            if (!first)
+                ++pl.actionRuns_;
+            first = false;
+            int f = pending;
+            pending = -1;
+            for (const ActionList& list : ts.tl->frames[std::size_t(f)].actions) {
+                bool self = true;
+                for (const Action& a : list) {
+                    if (a.op == Action::SetTarget) {
+                        self = a.text.isEmpty();
+                        continue;
+                    }
+                    if (!self)
+                        continue;  // other clips are not scripted
+                    int target = -1;
+                    switch (a.op) {
+                    case Action::Play: ts.playing = true; break;
+                    case Action::Stop: ts.playing = false; break;
+                    case Action::NextFrame: target = ts.frame + 1; break;
+                    case Action::PrevFrame: target = std::max(0, ts.frame - 1); break;
+                    case Action::GotoFrame: target = a.frame; break;
+                    case Action::GotoLabel: target = ts.tl->frameOf(a.text); break;
+                    case Action::SetTarget: break;
+                    }
+                    if (a.op == Action::NextFrame || a.op == Action::PrevFrame || a.op == Action::GotoFrame
+                        || (a.op == Action::GotoLabel && target >= 0)) {
+                        ts.playing = false;
+                        int before = ts.frame;
+                        gotoFrame(ts, target);
+                        if (ts.frame != before)
+                            pending = ts.frame;
+                    }
+                }
+            }
+        }
+    }
+
+    void tick(TimelineState& ts, bool isMain)
+    {
+        for (auto& [depth, inst] : ts.list)
+            if (inst.children)
+                tick(*inst.children, false);
+        int n = frames(ts);
+        if (!ts.playing || n == 0)
+            return;
+        int next = ts.frame + 1;
+        if (next >= n) {
+            if (isMain && !pl.loop_) {
+                ts.playing = false;
+                return;
+            }
+            if (n == 1)
+                return;            // a single frame looping shows the same list
+            gotoFrame(ts, 0, true);
+        } else {
+            gotoFrame(ts, next);
+        }
+        runActions(ts, ts.frame);
+    }
+};
+
+// --- drawing ----------------------------------------------------------------
+
+namespace {
+
+QImage transformImage(const QImage& src, const ColorTransform& cx)
+{
+    QImage img = src.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            row[x] = cx.apply(QColor::fromRgba(row[x])).rgba();
+    }
+    return img;
+}
+
+struct Painter {
+    QPainter& p;
+    const Movie& movie;
+
+    QBrush gradientBrush(const FillStyle& f, const ColorTransform& cx) const
+    {
+        QGradient g;
+        if (f.kind == FillStyle::Linear)
+            g = QLinearGradient(-16384, 0, 16384, 0);
+        else if (f.kind == FillStyle::Radial)
+            g = QRadialGradient(0, 0, 16384);
+        else
+            g = QRadialGradient(QPointF(0, 0), 16384, QPointF(f.focal * 16384, 0));
+        for (const auto& s : f.stops)
+            g.setColorAt(std::clamp(s.first, 0.0, 1.0), cx.apply(s.second));
+        g.setSpread(f.spread == 1 ? QGradient::ReflectSpread : f.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
+        QBrush b(g);
+        b.setTransform(f.matrix.toTransform());
+        return b;
+    }
+
+    const QImage* bitmap(std::uint16_t id) const
+    {
+        const Character* c = movie.character(id);
+        if (!c || c->kind != Character::Bitmap)
+            return nullptr;
+        const QImage& img = static_cast<const BitmapChar*>(c)->image;
+        return img.isNull() ? nullptr : &img;
+    }
+
+    void fillBitmap(const QPainterPath& path, const FillStyle& f, const ColorTransform& cx, const QTransform& world)
+    {
+        const QImage* src = bitmap(f.bitmapId);
+        if (!src)
+            return;
+        QImage tinted;
+        const QImage* img = src;
+        double opacity = 1;
+        if (cx.onlyAlpha()) {
+            opacity = std::clamp(double(cx.am), 0.0, 1.0);
+        } else if (!cx.isIdentity()) {
+            tinted = transformImage(*src, cx);
+            img = &tinted;
+        }
+        p.save();
+        p.setOpacity(p.opacity() * opacity);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
+        const QTransform m = f.matrix.toTransform();
+        if (!f.clipped) {
+            QBrush b(*img);
+            b.setTransform(m);
+            p.fillPath(path, b);
+            p.restore();
+            return;
+        }
+        // Clipped: the image once, its edge pixels stretched outwards.
+        p.setClipPath(path, Qt::IntersectClip);
+        bool invertible = false;
+        QTransform inv = m.inverted(&invertible);
+        p.setTransform(m * world);
+        const double w = img->width(), h = img->height();
+        if (invertible) {
+            QRectF area = inv.mapRect(path.boundingRect());
+            double l = std::min(area.left(), 0.0), t = std::min(area.top(), 0.0);
+            double r = std::max(area.right(), w), b = std::max(area.bottom(), h);
+            auto strip = [&](QRectF target, QRectF source) {
+                if (target.width() > 0 && target.height() > 0)
+                    p.drawImage(target, *img, source);
+            };
+            strip({l, 0, -l, h}, {0, 0, 1, h});
+            strip({w, 0, r - w, h}, {w - 1, 0, 1, h});
+            strip({0, t, w, -t}, {0, 0, w, 1});
+            strip({0, h, w, b - h}, {0, h - 1, w, 1});
+            strip({l, t, -l, -t}, {0, 0, 1, 1});
+            strip({w, t, r - w, -t}, {w - 1, 0, 1, 1});
+            strip({l, h, -l, b - h}, {0, h - 1, 1, 1});
+            strip({w, h, r - w, b - h}, {w - 1, h - 1, 1, 1});
+        }
+        p.drawImage(QPointF(0, 0), *img);
+        p.restore();
+    }
+
+    void drawShape(const ShapeChar& shape, const QTransform& world, const ColorTransform& cx)
+    {
+        p.setTransform(world);
+        const double scale = std::sqrt(std::abs(world.determinant()));
+        for (const ShapeLayer& layer : shape.layers) {
+            for (const FillPath& fp : layer.fills) {
+                const FillStyle& f = layer.styles.fills[fp.style];
+                switch (f.kind) {
+                case FillStyle::Solid:
+                    p.fillPath(fp.path, cx.apply(f.color));
+                    break;
+                case FillStyle::Bitmap:
+                    fillBitmap(fp.path, f, cx, world);
+                    break;
+                default:
+                    p.fillPath(fp.path, gradientBrush(f, cx));
+                    break;
+                }
+            }
+            for (const StrokePath& sp : layer.strokes) {
+                const LineStyle& l = layer.styles.lines[sp.style];
+                QPen pen;
+                if (l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap)
+                    pen.setBrush(gradientBrush(l.fill, cx));
+                else
+                    pen.setColor(cx.apply(l.color));
+                pen.setCapStyle(l.cap);
+                pen.setJoinStyle(l.join);
+                pen.setMiterLimit(l.miterLimit);
+                double devicePx = l.scaling ? l.width * scale : l.width / 20.0;
+                if (devicePx < 1 || scale <= 0) {
+                    pen.setCosmetic(true);
+                    pen.setWidthF(1);
+                } else {
+                    pen.setWidthF(devicePx / scale);
+                }
+                p.strokePath(sp.path, pen);
+            }
+        }
+    }
+
+    void drawEditText(const EditTextChar& e, const QTransform& world, const ColorTransform& cx)
+    {
+        p.setTransform(world);
+        if (e.border) {
+            p.setPen(QPen(cx.apply(Qt::black), 0));
+            p.setBrush(cx.apply(Qt::white));
+            p.drawRect(e.bounds);
+            p.setBrush(Qt::NoBrush);
+        }
+        QString family = e.fontName;
+        if (family == u"_sans" || family.isEmpty())
+            family = QStringLiteral("Sans Serif");
+        else if (family == u"_serif")
+            family = QStringLiteral("Serif");
+        else if (family == u"_typewriter")
+            family = QStringLiteral("Monospace");
+        QFont font(family);
+        font.setPixelSize(std::clamp(int(std::lround(e.height)), 1, 20000));
+        font.setBold(e.bold);
+        font.setItalic(e.italic);
+        p.setFont(font);
+        p.setPen(cx.apply(e.color));
+        QString text = e.password ? QString(e.text.size(), u'*') : e.text;
+        if (!e.multiline)
+            text.replace(u'\n', u' ').replace(u'\r', u' ');
+        int flags = Qt::AlignTop;
+        flags |= e.align == 1 ? Qt::AlignRight : e.align == 2 ? Qt::AlignHCenter : e.align == 3 ? Qt::AlignJustify : Qt::AlignLeft;
+        if (e.wordWrap)
+            flags |= Qt::TextWordWrap;
+        const double pad = 40;     // two pixels each side
+        QRectF area = e.bounds.adjusted(pad + e.leftMargin, pad, -pad - e.rightMargin, -pad);
+        p.save();
+        p.setClipRect(e.bounds, Qt::IntersectClip);
+        p.drawText(area, flags, text);
+        p.restore();
+    }
+
+    QPainterPath coverage(const Instance& inst, const QTransform& parent, int nesting) const
+    {
+        const QTransform w = inst.matrix.toTransform() * parent;
+        QPainterPath out;
+        out.setFillRule(Qt::WindingFill);
+        switch (inst.ch->kind) {
+        case Character::Shape:
+            out = w.map(static_cast<const ShapeChar*>(inst.ch)->coverage());
+            break;
+        case Character::Morph:
+            out = w.map(static_cast<const MorphChar*>(inst.ch)->at(inst.ratio)->coverage());
+            break;
+        case Character::Text: {
+            auto* t = static_cast<const TextChar*>(inst.ch);
+            for (const auto& run : t->runs)
+                out.addPath((t->matrix.toTransform() * w).map(run.path));
+            break;
+        }
+        case Character::Bitmap: {
+            auto* b = static_cast<const BitmapChar*>(inst.ch);
+            out.addPolygon(w.map(QPolygonF(QRectF(0, 0, b->image.width() * 20.0, b->image.height() * 20.0))));
+            break;
+        }
+        case Character::EditText:
+            out.addPolygon(w.map(QPolygonF(static_cast<const EditTextChar*>(inst.ch)->bounds)));
+            break;
+        default:
+            if (inst.children && nesting < limits::maxNesting)
+                for (const auto& [d, child] : inst.children->list)
+                    if (child.clipDepth == 0)
+                        out.addPath(coverage(child, w, nesting + 1));
+            break;
+        }
+        out.setFillRule(Qt::WindingFill);
+        return out;
+    }
+
+    void drawList(const TimelineState& ts, const QTransform& world, const ColorTransform& cx, int nesting)
+    {
+        struct Mask {
+            int until;
+            QPainterPath path;
+        };
+        std::vector<Mask> masks;
+        for (const auto& [depth, inst] : ts.list) {
+            std::erase_if(masks, [depth = depth](const Mask& m) { return m.until < depth; });
+            if (inst.clipDepth > 0) {
+                masks.push_back({inst.clipDepth, coverage(inst, world, nesting)});
+                continue;
+            }
+            if (masks.empty()) {
+                drawInstance(inst, world, cx, nesting);
+                continue;
+            }
+            p.save();
+            p.resetTransform();
+            for (const Mask& m : masks)
+                p.setClipPath(m.path, Qt::IntersectClip);
+            drawInstance(inst, world, cx, nesting);
+            p.restore();
+        }
+    }
+
+    void drawInstance(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting)
+    {
+        const QTransform w = inst.matrix.toTransform() * parent;
+        const ColorTransform cx = inst.cxform.then(parentCx);
+        switch (inst.ch->kind) {
+        case Character::Shape:
+            drawShape(*static_cast<const ShapeChar*>(inst.ch), w, cx);
+            break;
+        case Character::Morph:
+            drawShape(*static_cast<const MorphChar*>(inst.ch)->at(inst.ratio), w, cx);
+            break;
+        case Character::Bitmap: {
+            const QImage& img = static_cast<const BitmapChar*>(inst.ch)->image;
+            if (img.isNull())
+                break;
+            p.save();
+            p.setTransform(QTransform::fromScale(20, 20) * w);
+            if (cx.onlyAlpha()) {
+                p.setOpacity(p.opacity() * std::clamp(double(cx.am), 0.0, 1.0));
+                p.drawImage(QPointF(0, 0), img);
+            } else {
+                p.drawImage(QPointF(0, 0), transformImage(img, cx));
+            }
+            p.restore();
+            break;
+        }
+        case Character::Text: {
+            auto* t = static_cast<const TextChar*>(inst.ch);
+            p.setTransform(t->matrix.toTransform() * w);
+            for (const auto& run : t->runs)
+                p.fillPath(run.path, cx.apply(run.color));
+            break;
+        }
+        case Character::EditText:
+            drawEditText(*static_cast<const EditTextChar*>(inst.ch), w, cx);
+            break;
+        case Character::Sprite:
+        case Character::Button:
+            if (inst.children && nesting < limits::maxNesting)
+                drawList(*inst.children, w, cx, nesting + 1);
+            break;
+        case Character::Font:
+            break;
+        }
+    }
+};
+
+} // namespace
+
+QColor ColorTransform::apply(const QColor& c) const
+{
+    auto ch = [](int v, float m, float a) { return std::clamp(int(std::lround(v * m + a)), 0, 255); };
+    return QColor(ch(c.red(), rm, ra), ch(c.green(), gm, ga), ch(c.blue(), bm, ba), ch(c.alpha(), am, aa));
+}
+
+ColorTransform ColorTransform::then(const ColorTransform& o) const
+{
+    return {rm * o.rm, gm * o.gm, bm * o.bm, am * o.am,
+            ra * o.rm + o.ra, ga * o.gm + o.ga, ba * o.bm + o.ba, aa * o.am + o.aa};
+}
+
+Player::Player(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)), main_(std::make_unique<TimelineState>())
+{
+    if (!movie_)
+        movie_ = Movie::parse({});
+    main_->tl = &movie_->timeline();
+    Stepper s{*this};
+    actionRuns_ = 0;
+    if (s.frames(*main_) > 0) {
+        s.gotoFrame(*main_, 0);
+        s.runActions(*main_, 0);
+    }
+}
+
+Player::~Player() = default;
+
+void Player::play() { main_->playing = true; }
+void Player::stop() { main_->playing = false; }
+bool Player::isPlaying() const { return main_->playing && movie_->frameCount() > 0; }
+bool Player::isAnimating() const
+{
+    auto animating = [](const auto& self, const TimelineState& ts) -> bool {
+        if (ts.playing && ts.tl && ts.tl->frames.size() > 1)
+            return true;
+        for (const auto& [depth, inst] : ts.list)
+            if (inst.children && self(self, *inst.children))
+                return true;
+        return false;
+    };
+    return animating(animating, *main_);
+}
+
+int Player::currentFrame() const { return std::max(0, main_->frame); }
+
+void Player::rewind()
+{
+    Stepper s{*this};
+    actionRuns_ = 0;
+    s.gotoFrame(*main_, 0, true);
+    main_->playing = false;
+}
+
+void Player::gotoFrame(int frame)
+{
+    Stepper s{*this};
+    actionRuns_ = 0;
+    int before = main_->frame;
+    s.gotoFrame(*main_, frame);
+    if (main_->frame != before)
+        s.runActions(*main_, main_->frame);
+}
+
+void Player::tick()
+{
+    actionRuns_ = 0;
+    Stepper{*this}.tick(*main_, true);
+}
+
+double Player::frameInterval() const
+{
+    double fps = movie_->frameRate();
+    if (!(fps > 0.01))
+        fps = 12;
+    return 1000.0 / std::min(fps, 120.0);
+}
+
+int Player::advanceBy(double ms)
+{
+    const double interval = frameInterval();
+    clock_ += std::max(0.0, ms);
+    int played = 0;
+    while (clock_ >= interval && played < 5) {
+        tick();
+        clock_ -= interval;
+        ++played;
+    }
+    if (clock_ >= interval)
+        clock_ = 0;                // stalled: skip ahead instead of racing
+    return played;
+}
+
+QTransform Player::stageTransform(const QRectF& movieRect, const QRectF& viewport, ScaleMode mode)
+{
+    const double w = movieRect.width(), h = movieRect.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    double sx = viewport.width() / w, sy = viewport.height() / h;
+    switch (mode) {
+    case ScaleMode::ShowAll: sx = sy = std::min(sx, sy); break;
+    case ScaleMode::NoBorder: sx = sy = std::max(sx, sy); break;
+    case ScaleMode::ExactFit: break;
+    case ScaleMode::NoScale: sx = sy = 1 / 20.0; break;
+    }
+    QTransform t;
+    t.translate(viewport.left() + (viewport.width() - w * sx) / 2, viewport.top() + (viewport.height() - h * sy) / 2);
+    t.scale(sx, sy);
+    t.translate(-movieRect.left(), -movieRect.top());
+    return t;
+}
+
+void Player::render(QPainter& painter, const QRectF& viewport, ScaleMode mode, bool antialias) const
+{
+    if (!movie_->isValid())
+        return;
+    painter.save();
+    painter.setClipRect(viewport, Qt::IntersectClip);
+    painter.fillRect(viewport, movie_->background());
+    const QTransform stage = stageTransform(movie_->frameRect(), viewport, mode);
+    painter.setClipRect(stage.mapRect(movie_->frameRect()).intersected(viewport), Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, antialias);
+    painter.setPen(Qt::NoPen);
+    Painter{painter, *movie_}.drawList(*main_, stage, ColorTransform(), 0);
+    painter.restore();
+}
+
+QImage Player::renderImage(const QSize& size, ScaleMode mode) const
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        return img;
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    render(p, QRectF(QPointF(0, 0), QSizeF(size)), mode);
+    p.end();
+    return img;
+}
+
+} // namespace zv::swf

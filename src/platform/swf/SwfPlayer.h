@@ -1,0 +1,67 @@
+#pragma once
+// Plays one movie: the display lists of the main timeline and of every
+// sprite, frame timing, the simple frame actions, and drawing with QPainter.
+// Usable without a window.
+#include "platform/swf/SwfMovie.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+namespace zv::swf {
+
+struct TimelineState;
+
+class Player {
+public:
+    explicit Player(std::shared_ptr<const Movie> movie);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    const Movie& movie() const { return *movie_; }
+    bool isValid() const { return movie_->isValid(); }
+
+    // Timeline control. Frames are 0-based.
+    void play();
+    void stop();
+    // Back to the first frame with a fresh display list, stopped.
+    void rewind();
+    void gotoFrame(int frame);
+    bool isPlaying() const;
+    // Whether ticks can change the picture: the main timeline or a sprite
+    // inside it is playing.
+    bool isAnimating() const;
+    int currentFrame() const;
+    int frameCount() const { return movie_->frameCount(); }
+    void setLoop(bool loop) { loop_ = loop; }
+    bool loop() const { return loop_; }
+
+    // One frame of the movie: every playing timeline moves on by one.
+    void tick();
+    // Lets `ms` milliseconds pass at the movie's frame rate; returns the
+    // frames played. A long stall is not made up for beyond a few frames.
+    int advanceBy(double ms);
+    double frameInterval() const;  // ms
+
+    // Draws the current frame into `viewport` (device pixels of the painter).
+    void render(QPainter& painter, const QRectF& viewport, ScaleMode mode, bool antialias = true) const;
+    QImage renderImage(const QSize& size, ScaleMode mode = ScaleMode::ShowAll) const;
+
+    // Movie twips -> viewport pixels.
+    static QTransform stageTransform(const QRectF& movieRect, const QRectF& viewport, ScaleMode mode);
+
+    int liveInstances() const { return instances_; }
+
+private:
+    friend struct Stepper;
+    std::shared_ptr<const Movie> movie_;
+    std::unique_ptr<TimelineState> main_;
+    bool loop_ = true;
+    double clock_ = 0;
+    int instances_ = 0;
+    int actionRuns_ = 0;
+};
+
+} // namespace zv::swf

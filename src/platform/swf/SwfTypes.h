@@ -1,0 +1,93 @@
+#pragma once
+// Plain value types shared by the SWF reader, the player and the writer.
+// Coordinates are twips (1/20 pixel) unless a name says otherwise.
+#include <QColor>
+#include <QGradientStops>
+#include <QPainterPath>
+#include <QString>
+#include <QTransform>
+
+#include <cstdint>
+#include <vector>
+
+namespace zv::swf {
+
+// A 2x3 affine matrix as SWF stores it: x' = a·x + c·y + tx, y' = b·x + d·y + ty.
+struct Matrix {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    QTransform toTransform() const { return QTransform(a, b, c, d, tx, ty); }
+    static Matrix fromTransform(const QTransform& t)
+    {
+        return {float(t.m11()), float(t.m12()), float(t.m21()), float(t.m22()), float(t.dx()), float(t.dy())};
+    }
+    static Matrix lerp(const Matrix& p, const Matrix& q, double t);
+    bool operator==(const Matrix&) const = default;
+};
+
+// Colour transform: each channel is multiplied, then the add term (0..255
+// scale) is added, then clamped.
+struct ColorTransform {
+    float rm = 1, gm = 1, bm = 1, am = 1;
+    float ra = 0, ga = 0, ba = 0, aa = 0;
+    bool isIdentity() const { return rm == 1 && gm == 1 && bm == 1 && am == 1 && ra == 0 && ga == 0 && ba == 0 && aa == 0; }
+    bool onlyAlpha() const { return rm == 1 && gm == 1 && bm == 1 && ra == 0 && ga == 0 && ba == 0 && aa == 0; }
+    QColor apply(const QColor& c) const;
+    // This transform applied first, then `outer`.
+    ColorTransform then(const ColorTransform& outer) const;
+    bool operator==(const ColorTransform&) const = default;
+};
+
+struct FillStyle {
+    enum Kind : std::uint8_t { Solid, Linear, Radial, Focal, Bitmap };
+    Kind kind = Solid;
+    QColor color = Qt::black;
+    Matrix matrix;                 // gradient square or bitmap pixels -> shape twips
+    QGradientStops stops;          // positions 0..1
+    std::uint8_t spread = 0;       // 0 pad, 1 reflect, 2 repeat
+    double focal = 0;              // -1..1
+    std::uint16_t bitmapId = 0;
+    bool clipped = false;          // bitmap: edge pixels extend instead of tiling
+    bool smooth = true;
+};
+
+struct LineStyle {
+    double width = 20;             // twips
+    QColor color = Qt::black;
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
+    double miterLimit = 3;
+    bool hasFill = false;
+    FillStyle fill;
+    bool scaling = true;           // false: width ignores the object's scale
+};
+
+struct StyleSet {
+    std::vector<FillStyle> fills;
+    std::vector<LineStyle> lines;
+};
+
+// One shape record with absolute coordinates (the pen already applied).
+struct ShapeRecord {
+    enum Type : std::uint8_t { Style, Edge };
+    Type type = Edge;
+    bool curve = false;            // Edge: quadratic curve through `control`
+    bool hasMove = false, hasFill0 = false, hasFill1 = false, hasLine = false, newStyles = false;
+    std::uint32_t fill0 = 0, fill1 = 0, line = 0;
+    QPointF control;               // Edge: control point (curves)
+    QPointF to;                    // Edge: anchor; Style: the move target
+    std::uint32_t styleSet = 0;    // Style with newStyles: index of the new style set
+};
+
+struct Action {
+    enum Op : std::uint8_t { Play, Stop, NextFrame, PrevFrame, GotoFrame, GotoLabel, SetTarget };
+    Op op = Stop;
+    int frame = 0;                 // GotoFrame, 0-based
+    QString text;                  // GotoLabel label, SetTarget path
+    bool operator==(const Action&) const = default;
+};
+using ActionList = std::vector<Action>;
+
+// How the movie rectangle is fitted into the control.
+enum class ScaleMode { ShowAll, NoBorder, ExactFit, NoScale };
+
+} // namespace zv::swf

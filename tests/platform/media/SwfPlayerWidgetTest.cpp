@@ -1,0 +1,236 @@
+// The Flash player control: loading, Play/Stop/StopPlay, Loop, ShowAll,
+// and files that are not movies. Time is driven through advance().
+#include "platform/media/SwfFlashPlayer.h"
+#include "platform/media/SwfPlayerWidget.h"
+#include "platform/swf/SwfWriter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zv;
+using namespace zv::swf;
+
+namespace {
+
+// A 100x100 movie at 10 fps whose frame n shows a red square at x = 10·n.
+QByteArray counterMovie(int frames)
+{
+    SwfWriter w(QSizeF(100, 100), 10);
+    w.setBackground(Qt::white);
+    ShapeBuilder s;
+    s.rect({0, 0, 200, 200}, s.addFill(solidFill(Qt::red)));
+    int id = w.defineShape(s);
+    for (int f = 0; f < frames; ++f) {
+        PlaceOptions o;
+        Matrix m;
+        m.tx = float(200 * f);
+        o.matrix = m;
+        if (f == 0)
+            w.place(1, id, o);
+        else
+            w.modify(1, o);
+        w.showFrame();
+    }
+    return w.finish();
+}
+
+class SwfPlayerWidgetTest : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& data)
+    {
+        QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return path;
+    }
+    int shownFrame()
+    {
+        QImage img = widget.grab().toImage();
+        for (int f = 0; f < 10; ++f) {
+            QColor c = img.pixelColor(10 * f + 5, 5);
+            if (c.red() > 200 && c.green() < 60)
+                return f;
+        }
+        return -1;
+    }
+    QTemporaryDir dir;
+    SwfPlayerWidget widget;
+    void SetUp() override { widget.resize(100, 100); }
+};
+
+} // namespace
+
+TEST_F(SwfPlayerWidgetTest, PlaysAtTheFrameRate)
+{
+    widget.setMovie(write("m.swf", counterMovie(6)));
+    EXPECT_TRUE(widget.isPlaying());
+    EXPECT_EQ(widget.frameCount(), 6);
+    EXPECT_EQ(shownFrame(), 0);
+    for (int i = 0; i < 10; ++i)
+        widget.advance(25);       // 250 ms at 10 fps
+    EXPECT_EQ(widget.currentFrame(), 2);
+    EXPECT_EQ(shownFrame(), 2);
+}
+
+TEST_F(SwfPlayerWidgetTest, StopHoldsTheFrameAndPlayGoesOn)
+{
+    widget.setMovie(write("m.swf", counterMovie(6)));
+    widget.advance(100);
+    widget.stop();
+    EXPECT_FALSE(widget.isPlaying());
+    widget.advance(300);
+    EXPECT_EQ(widget.currentFrame(), 1);
+    widget.play();
+    widget.advance(100);
+    EXPECT_EQ(widget.currentFrame(), 2);
+}
+
+TEST_F(SwfPlayerWidgetTest, StopPlayGoesBackToTheFirstFrameStopped)
+{
+    widget.setMovie(write("m.swf", counterMovie(6)));
+    widget.advance(100);
+    widget.advance(100);
+    widget.advance(100);
+    widget.stopPlay();
+    EXPECT_FALSE(widget.isPlaying());
+    EXPECT_EQ(widget.currentFrame(), 0);
+    EXPECT_EQ(shownFrame(), 0);
+    widget.advance(500);
+    EXPECT_EQ(widget.currentFrame(), 0);
+    widget.play();
+    widget.advance(100);
+    EXPECT_EQ(widget.currentFrame(), 1);
+}
+
+TEST_F(SwfPlayerWidgetTest, MovieSetWhileStoppedShowsItsFirstFrame)
+{
+    QString a = write("a.swf", counterMovie(6)), b = write("b.swf", counterMovie(4));
+    widget.setMovie(a);
+    widget.advance(100);
+    widget.stopPlay();
+    widget.setMovie(b);
+    EXPECT_FALSE(widget.isPlaying());
+    EXPECT_EQ(widget.frameCount(), 4);
+    widget.advance(300);
+    EXPECT_EQ(shownFrame(), 0);
+    widget.play();
+    widget.advance(100);
+    EXPECT_EQ(shownFrame(), 1);
+}
+
+TEST_F(SwfPlayerWidgetTest, DesignSettingPlayOffLoadsStopped)
+{
+    widget.setPlaying(false);
+    widget.setMovie(write("m.swf", counterMovie(6)));
+    EXPECT_FALSE(widget.isPlaying());
+    widget.advance(300);
+    EXPECT_EQ(widget.currentFrame(), 0);
+}
+
+TEST_F(SwfPlayerWidgetTest, LoopOnStartsAgainAndLoopOffStopsAtTheEnd)
+{
+    QString path = write("m.swf", counterMovie(3));
+    widget.setMovie(path);
+    for (int i = 0; i < 3; ++i)
+        widget.advance(100);
+    EXPECT_EQ(widget.currentFrame(), 0);
+    EXPECT_TRUE(widget.isPlaying());
+
+    widget.setLoop(false);
+    widget.setMovie(path);
+    for (int i = 0; i < 5; ++i)
+        widget.advance(100);
+    EXPECT_EQ(widget.currentFrame(), 2);
+    EXPECT_FALSE(widget.isPlaying());
+    widget.play();                // Play after the end starts from the beginning
+    EXPECT_EQ(widget.currentFrame(), 0);
+    EXPECT_TRUE(widget.isPlaying());
+}
+
+TEST_F(SwfPlayerWidgetTest, ShowAllFillsTheRestWithTheMovieBackground)
+{
+    SwfWriter w(QSizeF(100, 100), 10);
+    w.setBackground(QColor(0, 0, 255));
+    ShapeBuilder s;
+    s.rect({0, 0, 2000, 2000}, s.addFill(solidFill(Qt::green)));
+    w.place(1, w.defineShape(s));
+    w.showFrame();
+    widget.resize(200, 100);
+    widget.setMovie(write("m.swf", w.finish()));
+    EXPECT_EQ(widget.scaleMode(), ScaleMode::ShowAll);
+    QImage img = widget.grab().toImage();
+    EXPECT_EQ(img.pixelColor(10, 50), QColor(0, 0, 255));    // side bar
+    EXPECT_EQ(img.pixelColor(190, 50), QColor(0, 0, 255));
+    EXPECT_EQ(img.pixelColor(100, 50), QColor(0, 255, 0));   // the movie, centred
+    widget.setScaleMode(ScaleMode::ExactFit);
+    EXPECT_EQ(widget.grab().toImage().pixelColor(10, 50), QColor(0, 255, 0));
+}
+
+TEST_F(SwfPlayerWidgetTest, FilesThatAreNotMoviesShowNothingAndDoNotPlay)
+{
+    const QByteArray junk[] = {QByteArray(), QByteArray("not a movie"), counterMovie(3).left(9), QByteArray("CWS\x0a\xff\xff\xff\xff\x01\x02", 10)};
+    int n = 0;
+    for (const QByteArray& j : junk) {
+        widget.setMovie(write(QString("bad%1.swf").arg(n++), j));
+        EXPECT_FALSE(widget.isPlaying());
+        EXPECT_EQ(widget.currentFrame(), 0);
+        EXPECT_EQ(widget.advance(500), 0);
+        widget.play();
+        widget.stopPlay();
+        widget.grab();
+    }
+    widget.setMovie(dir.filePath("missing.swf"));
+    EXPECT_EQ(widget.frameCount(), 0);
+    widget.setMovie(QString());
+    EXPECT_EQ(widget.movie(), QString());
+    widget.grab();
+}
+
+TEST(SwfPlayerWidgetNames, DesignSettingNames)
+{
+    EXPECT_EQ(SwfPlayerWidget::scaleModeFromName("ShowAll"), ScaleMode::ShowAll);
+    EXPECT_EQ(SwfPlayerWidget::scaleModeFromName("noborder"), ScaleMode::NoBorder);
+    EXPECT_EQ(SwfPlayerWidget::scaleModeFromName("ExactFit"), ScaleMode::ExactFit);
+    EXPECT_EQ(SwfPlayerWidget::scaleModeFromName("NoScale"), ScaleMode::NoScale);
+    EXPECT_FALSE(SwfPlayerWidget::scaleModeFromName("Stretch"));
+    EXPECT_EQ(SwfPlayerWidget::qualityFromName("High"), SwfPlayerWidget::Quality::High);
+    EXPECT_EQ(SwfPlayerWidget::qualityFromName("AutoLow"), SwfPlayerWidget::Quality::Low);
+    EXPECT_FALSE(SwfPlayerWidget::qualityFromName("Ultra"));
+}
+
+TEST_F(SwfPlayerWidgetTest, FlashControlAdapterLoadsStoppedAndForwardsSettings)
+{
+    QWidget parent;
+    installSwfFlashPlayer();
+    std::unique_ptr<FlashPlayer> flash = makeFlashPlayer(&parent);
+    setFlashPlayerFactory(nullptr);
+    auto* player = qobject_cast<SwfPlayerWidget*>(flash->widget());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->parentWidget(), &parent);
+
+    QString path = write("m.swf", counterMovie(4));
+    player->play();                // even a playing control gets the new movie stopped
+    flash->setMovie(path);
+    EXPECT_FALSE(player->isPlaying());
+    player->advance(300);
+    EXPECT_EQ(player->currentFrame(), 0);
+    flash->play();
+    player->advance(100);
+    EXPECT_EQ(player->currentFrame(), 1);
+    flash->stopPlay();
+    EXPECT_EQ(player->currentFrame(), 0);
+    EXPECT_FALSE(player->isPlaying());
+
+    flash->setLoop(false);
+    EXPECT_FALSE(player->loop());
+    flash->setScale("ExactFit");
+    EXPECT_EQ(player->scaleMode(), ScaleMode::ExactFit);
+    flash->setScale("Nonsense");
+    EXPECT_EQ(player->scaleMode(), ScaleMode::ExactFit);
+    flash->setQuality("Low");
+    EXPECT_EQ(player->quality(), SwfPlayerWidget::Quality::Low);
+    flash.reset();
+    EXPECT_TRUE(parent.findChildren<SwfPlayerWidget*>().isEmpty());
+}
