@@ -1,0 +1,657 @@
+#include "editors/EditorMemory.h"
+
+#include "editors/CopiaFile.h"
+#include "editors/SetFile.h"
+#include "platform/dialogs/InputBox.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Units.h"
+#include "services/ApplicaLingua.h"
+#include "services/Cartelle.h"
+#include "services/CommDlgs.h"
+#include "services/Lingua.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+const QString kZirvano = QStringLiteral("Zirvano");
+const QString kSenzaNome = QStringLiteral("Senza nome");
+
+// The hourglass over the whole program while thumbnails are built.
+class Clessidra {
+public:
+    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Clessidra() { QApplication::restoreOverrideCursor(); }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
+} // namespace
+
+const QString EditorMemory::kChiaveCampoNonScrivibile = QStringLiteral("0090");
+const QString EditorMemory::kChiaveNonScritto = QStringLiteral("0091");
+const QString EditorMemory::kChiaveTroppeCoppie = QStringLiteral("0092");
+const QString EditorMemory::kChiaveNonLetto = QStringLiteral("0093");
+const QString EditorMemory::kChiaveCopiaFallita = QStringLiteral("0094");
+
+EditorMemory::EditorMemory(const QString& name, Variante v)
+    : Form(name)
+    , variante_(std::move(v))
+{
+    onChange(QStringLiteral("HScroll1"), [this] { HScroll1_Change(); });
+    onClick(QStringLiteral("Command1"), [this] { Command1_Click(); });
+    onClick(QStringLiteral("CommandModificaLista"), [this] { CommandModificaLista_Click(); });
+    onClick(QStringLiteral("Command2"), [this] { Command2_Click(); });
+    onClick(QStringLiteral("mnuEsci"), [this] { mnuEsci_Click(); });
+    onClick(QStringLiteral("CommandSuono1"), [this] { CommandSuono_Click(1); });
+    onClick(QStringLiteral("CommandSuono2"), [this] { CommandSuono_Click(2); });
+    onClick(QStringLiteral("CheckCopiaFile"), [this] { CheckCopiaFile_Click(); });
+    onClick(QStringLiteral("CommandSottocartella"), [this] { CommandSottocartella_Click(); });
+    if (variante_.elemento1 == Elemento::Parola)
+        onChange(QStringLiteral("Text1"), [this] { Text1_Change(); });
+    if (variante_.secondoSegueIlPrimo)
+        onClick(QStringLiteral("Check1"), [this] { Check1_Click(); });
+    if (variante_.elemento2 == Elemento::Filmato) {
+        onClick(QStringLiteral("Command5"), [this] { Command5_Click(); });
+        onClick(QStringLiteral("Command6"), [this] { Command6_Click(); });
+        onClick(QStringLiteral("Command7"), [this] { Command7_Click(); });
+    } else {
+        onClick(QStringLiteral("Image1"), [this] { Immagine_Click(1); });
+        onClick(QStringLiteral("Image2"), [this] { Immagine_Click(2); });
+        onChange(QStringLiteral("Dir1"), [this] { Dir1_Change(); });
+        onChange(QStringLiteral("Drive1"), [this] { Drive1_Change(); });
+        onDblClick(QStringLiteral("ListView1"), [this] { ListView1_DblClick(); });
+        onClick(QStringLiteral("Command3"), [this] { ChiudiSfoglia(); });
+    }
+}
+
+Design EditorMemory::designComune(const std::vector<ControlSpec>& proprie) const
+{
+    const bool conParola = variante_.elemento1 == Elemento::Parola;
+    Design d{
+        label("Label1").caption("Nome file").at(240, 120, 11520, 375).centred().font("Arial", 12, Bold),
+        hScroll("HScroll1").at(240, 6480, 8880, 375).range(0, 32767).value(0),
+        label("Label2").caption("Label2").at(9240, 6480, 2520, 375).centred().font("Arial", 11, Bold),
+        button("CommandSuono1").caption("Inserisci suono").at(480, 4800, 2400, 495),
+        label("Label5").caption("primo suono").at(240, 5340, 5520, 495).wordWrap(),
+        button("CommandSuono2").caption("Inserisci suono").at(6480, 4800, 2400, 495),
+        label("Label6").caption("secondo suono").at(6240, 5340, 5520, 495).wordWrap(),
+        checkBox("CheckCopiaFile").caption("Copia file selezionati nella cartella c:\\impostazioniprogrammitevra\\memory\\dati\\")
+            .at(240, 6960, 7200, 495),
+        button("CommandSottocartella").caption(conParola ? "Crea sottocartella per i suoni" : "Crea sottocartella")
+            .at(7560, 6960, 4200, 495).hidden(),
+        button("Command1").caption("salva").at(240, 7560, 3600, 555).font("Arial", 12, Bold),
+        button("CommandModificaLista").caption("Modifica memory").at(4200, 7560, 3600, 555).font("Arial", 12, Bold),
+        button("Command2").caption("Svuota elenco").at(8160, 7560, 3600, 555).font("Arial", 12, Bold),
+        menu("mnuEsci").caption("Esci"),
+    };
+    for (const ControlSpec& c : proprie)
+        d.add(c);
+    return d.client(12000, 8280).caption(QString());
+}
+
+std::vector<ControlSpec> EditorMemory::pannelloFilmati()
+{
+    return {
+        frame("Frame1").at(0, 0, 12000, 8280).hidden(),
+        flashMovie("ShockwaveFlash3").in("Frame1").at(1200, 360, 9600, 6240).flash(false, true),
+        button("Command5").caption("Sfoglia").in("Frame1").at(1200, 7080, 2880, 615).font("Arial", 12, Bold),
+        button("Command6").caption("Conferma").in("Frame1").at(4560, 7080, 2880, 615).font("Arial", 12, Bold),
+        button("Command7").caption("Chiudi").in("Frame1").at(7920, 7080, 2880, 615).font("Arial", 12, Bold),
+    };
+}
+
+std::vector<ControlSpec> EditorMemory::pannelloImmagini()
+{
+    return {
+        frame("Frame1").caption("Seleziona l'immagine da inserire").at(0, 0, 12000, 8280).hidden(),
+        driveList("Drive1").in("Frame1").at(240, 360, 3000, 315),
+        dirList("Dir1").in("Frame1").at(240, 780, 3000, 6540),
+        fileList("File1").in("Frame1").at(240, 7440, 3000, 300).filePattern("*.gif").hidden(),
+        listView("ListView1").in("Frame1").at(3480, 360, 8280, 6960).icons("ImageList1"),
+        imageList("ImageList1").images(100),
+        image("ImageAnteprima").in("Frame1").at(240, 7440, 1500, 300).hidden(),
+        progressBar("barr1").in("Frame1").at(3480, 7500, 5160, 300).hidden(),
+        button("Command3").caption("chiudi").in("Frame1").at(9000, 7440, 2760, 555).font("Arial", 12, Bold),
+    };
+}
+
+void EditorMemory::reimpostaCampi()
+{
+    for (auto& riga : Elenco)
+        for (QString& c : riga)
+            c.clear();
+    NomeFile.clear();
+    Sottocartella.clear();
+    QualeElemento = 1;
+}
+
+QString EditorMemory::CartellaSet() const { return variante_.cartellaPI ? CartellaDatiPI() : CartellaDatiII(); }
+
+QString EditorMemory::CartellaTipoMedia() const
+{
+    return variante_.elemento2 == Elemento::Filmato ? QStringLiteral("swf") : QStringLiteral("gif");
+}
+
+// ---- window life cycle -----------------------------------------------------
+
+void EditorMemory::Form_Load()
+{
+    ApplicaLingua(*this);
+    Ridimensionatore.attach(*this);
+    Ridimensionatore.SizeFormToScreen(75);
+    Posizione = 1;
+    UltimaPosizione = 1;
+    ctl(QStringLiteral("CommandSuono1")).setEnabled(false);
+    ctl(QStringLiteral("CommandSuono2")).setEnabled(false);
+    AnteprimeCaricate = 0;
+    if (Control* f = find(QStringLiteral("File1")))
+        f->setPattern(QStringLiteral("*.gif"));
+}
+
+void EditorMemory::Form_Activate()
+{
+    setTop(0);
+    setLeft(0);
+    setHeight(screenHeightTwips());
+    setWidth(screenWidthTwips());
+    ctl(QStringLiteral("Label1")).setCaption(TestoLingua(variante_.nomeSet));
+    Control& nav = ctl(QStringLiteral("HScroll1"));
+    nav.setMax(1);
+    nav.setMin(1); // a fresh navigator (value 0) moves to 1 and shows pair 1
+    ctl(QStringLiteral("CheckCopiaFile")).setEnabled(true);
+    ctl(QStringLiteral("CommandSottocartella")).setVisible(false);
+    Sottocartella.clear();
+}
+
+void EditorMemory::Form_Resize() { Ridimensionatore.ResizeControls(); }
+
+// ---- the pair table ----------------------------------------------------------
+
+int EditorMemory::rigaCorrente() const
+{
+    const Control* nav = find(QStringLiteral("HScroll1"));
+    return nav ? nav->value() : Posizione;
+}
+
+QString EditorMemory::cella(int r, int c) const
+{
+    if (r < 0 || r > kRighe || c < 0 || c > 4)
+        return {};
+    return Elenco[r][c];
+}
+
+void EditorMemory::impostaCella(int r, int c, const QString& v)
+{
+    if (r >= 1 && r <= kRighe && c >= 1 && c <= 4)
+        Elenco[r][c] = v;
+}
+
+void EditorMemory::alzaMassimo()
+{
+    ctl(QStringLiteral("HScroll1")).setMax(std::min<int>(UltimaPosizione + 1, kRighe));
+}
+
+void EditorMemory::bloccaCopia() { ctl(QStringLiteral("CheckCopiaFile")).setEnabled(false); }
+
+bool EditorMemory::applicaCopia(int r, int c, const QString& cartellaTipo)
+{
+    const QString p = cella(r, c);
+    if (ctl(QStringLiteral("CheckCopiaFile")).value() != 1 || p.isEmpty())
+        return false;
+    const QString d = DestinazioneCopia(cartellaTipo, Sottocartella, p);
+    if (d.isEmpty())
+        return false;
+    if (CopiaFile(p, d) || StessoFile(p, d)) {
+        impostaCella(r, c, d);
+        return true;
+    }
+    // The pair keeps the file that exists rather than the name of a copy
+    // that was not made.
+    MsgBox(TestoLingua(kChiaveCopiaFallita), vbCritical, kZirvano);
+    return false;
+}
+
+void EditorMemory::caricaImmagine(const QString& controllo, const QString& path)
+{
+    Control& img = ctl(controllo);
+    if (!img.loadPicture(path))
+        img.setPicture(QPixmap());
+}
+
+QString EditorMemory::etichettaElemento(int elemento)
+{
+    return elemento == 1 ? QStringLiteral("Label3") : QStringLiteral("Label4");
+}
+
+// ---- navigation and the word box ------------------------------------------
+
+void EditorMemory::HScroll1_Change()
+{
+    ++navigazioni_;
+    const int v = ctl(QStringLiteral("HScroll1")).value();
+    Posizione = qint16(v);
+    if (UltimaPosizione < v)
+        UltimaPosizione = qint16(v);
+    MostraElementi(v);
+    if (!isLoaded())
+        return;
+    ctl(QStringLiteral("Label5")).setCaption(cella(v, 3));
+    ctl(QStringLiteral("Label6")).setCaption(cella(v, 4));
+    ctl(QStringLiteral("Label2")).setCaption(QString::number(Posizione) + TestoLingua(variante_.separatore)
+                                             + QString::number(UltimaPosizione));
+}
+
+void EditorMemory::Text1_Change()
+{
+    impostaCella(rigaCorrente(), 1, ctl(QStringLiteral("Text1")).text());
+    ctl(QStringLiteral("CommandSuono1")).setEnabled(true);
+    alzaMassimo();
+    bloccaCopia();
+}
+
+// ---- clearing and leaving ----------------------------------------------------
+
+void EditorMemory::Command2_Click()
+{
+    if (MsgBox(TestoLingua(variante_.domandaSvuota), vbYesNo | vbCritical, kZirvano) != vbYes)
+        return;
+    for (int r = 0; r <= std::min<int>(UltimaPosizione, kRighe); ++r)
+        for (int c = 1; c <= 4; ++c)
+            Elenco[r][c].clear();
+    UltimaPosizione = 1;
+    ctl(QStringLiteral("HScroll1")).setMax(1);
+    ctl(QStringLiteral("Label1")).setCaption(kSenzaNome);
+    const int r = rigaCorrente();
+    RinfrescaDopoSvuota(r);
+    ctl(QStringLiteral("Label5")).setCaption(cella(r, 3));
+    ctl(QStringLiteral("Label6")).setCaption(cella(r, 4));
+    Control& copia = ctl(QStringLiteral("CheckCopiaFile"));
+    copia.setEnabled(true);
+    Sottocartella.clear();
+    copia.setCaption(TestoLingua(variante_.didascaliaCopia));
+}
+
+void EditorMemory::mnuEsci_Click()
+{
+    if (MsgBox(TestoLingua(variante_.domandaEsci), vbYesNo | vbQuestion, kZirvano) != vbYes)
+        return;
+    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
+        menu->show();
+    unload();
+}
+
+// ---- sounds, the copy option and subfolders ------------------------------
+
+void EditorMemory::CommandSuono_Click(int quale)
+{
+    const int r = rigaCorrente();
+    const int colonna = 2 + quale;
+    const QString etichetta = quale == 1 ? QStringLiteral("Label5") : QStringLiteral("Label6");
+    const QString p = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.wav"),
+                                 {{QStringLiteral("*.wav"), QStringLiteral("*.wav")},
+                                  {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
+                                 QString(), QStringLiteral("wav"));
+    if (!isLoaded())
+        return;
+    impostaCella(r, colonna, p);
+    bloccaCopia();
+    applicaCopia(r, colonna, QStringLiteral("suoni"));
+    ctl(etichetta).setCaption(cella(r, colonna));
+    if (quale == 1 && variante_.secondoSegueIlPrimo && ctl(QStringLiteral("Check1")).value() == 1) {
+        impostaCella(r, 4, cella(r, 3));
+        ctl(QStringLiteral("Label6")).setCaption(cella(r, 4));
+    }
+}
+
+void EditorMemory::CheckCopiaFile_Click()
+{
+    ctl(QStringLiteral("CommandSottocartella")).setVisible(ctl(QStringLiteral("CheckCopiaFile")).value() == 1);
+}
+
+void EditorMemory::CommandSottocartella_Click()
+{
+    const QString a = InputBox(TestoLingua(variante_.promptSottocartella));
+    if (a.isEmpty())
+        return; // cancelled, or nothing typed: the subfolder in force stays
+    auto fallita = [this] { MsgBox(TestoLingua(variante_.erroreSottocartella), vbCritical); };
+    // The name becomes a folder name: it must stay one folder inside the
+    // kind folders of the data folder.
+    if (!NomeSottocartellaValido(a) || CartellaDati().isEmpty()) {
+        fallita();
+        return;
+    }
+    const QString s = CartellaDatiSuoni() + a + u'/';
+    if (CartellaEsiste(s))
+        MsgBox(TestoLingua(variante_.suoniEsiste), vbCritical, kZirvano);
+    else if (!CreaCartella(s)) {
+        fallita();
+        return;
+    }
+    const QString m = CartellaDati() + CartellaTipoMedia() + u'/' + a + u'/';
+    if (CartellaEsiste(m))
+        MsgBox(TestoLingua(variante_.mediaEsiste), vbCritical, kZirvano);
+    else if (!CreaCartella(m)) {
+        fallita();
+        return;
+    }
+    if (!isLoaded())
+        return;
+    Sottocartella = a + u'/';
+    ctl(QStringLiteral("CheckCopiaFile")).setCaption(TestoLingua(variante_.didascaliaSottocartella) + m);
+}
+
+// ---- saving and loading -----------------------------------------------------
+
+void EditorMemory::Command1_Click()
+{
+    const QString cartella = CartellaSet();
+    if (!CartellaEsiste(cartella))
+        CreaCartella(cartella); // a folder that cannot be made leaves the choice to the dialog
+    if (UltimaPosizione < 12
+        && MsgBox(TestoLingua(variante_.setCorto), vbYesNo | vbInformation, kZirvano) != vbYes)
+        return;
+    const QString estensione = variante_.estensione;
+    const QString path = ScegliFile(this, 2, QStringLiteral("Salva"), QString(),
+                                    {{QString(), QStringLiteral("*.") + estensione}}, cartella, estensione);
+    if (path.isEmpty())
+        return;
+    std::vector<CoppiaMemory> coppie;
+    for (int r = 1; r <= std::min<int>(UltimaPosizione, kRighe); ++r) {
+        const auto& riga = Elenco[r];
+        if (riga[1].isEmpty() && riga[2].isEmpty() && riga[3].isEmpty() && riga[4].isEmpty())
+            break;
+        coppie.push_back({riga[1], riga[2], riga[3], riga[4]});
+    }
+    const setfile::WriteResult esito = setfile::write(path, coppie);
+    if (esito.status == setfile::WriteResult::Status::FieldNotWritable)
+        MsgBox(TestoLingua(kChiaveCampoNonScrivibile) + QString::number(esito.failedRecord + 1), vbCritical, kZirvano);
+    else if (esito.status == setfile::WriteResult::Status::CannotWrite)
+        MsgBox(TestoLingua(kChiaveNonScritto), vbCritical, kZirvano);
+}
+
+void EditorMemory::CommandModificaLista_Click()
+{
+    const QString estensione = variante_.estensione;
+    const QString path = ScegliFile(this, 1, QStringLiteral("Open"), QString(),
+                                    {{QString(), QStringLiteral("*.") + estensione},
+                                     {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
+                                    CartellaSet(), estensione);
+    if (!isLoaded())
+        return;
+    if (path.isEmpty()) {
+        MsgBox(TestoLingua(variante_.nessunFile), vbCritical, kZirvano);
+        return;
+    }
+    const std::optional<setfile::Records> letti = setfile::readRecordsOfFile(path, kRighe);
+    if (!letti) {
+        MsgBox(TestoLingua(kChiaveNonLetto), vbCritical, kZirvano);
+        return;
+    }
+    for (auto& riga : Elenco)
+        for (QString& c : riga)
+            c.clear();
+    ctl(QStringLiteral("Label1")).setCaption(path);
+    int n = 0;
+    for (const CoppiaMemory& coppia : letti->records) {
+        ++n;
+        Elenco[n] = {QString(), coppia.PrimoElemento, coppia.SecondoElemento, coppia.PrimoSuono, coppia.SecondoSuono};
+    }
+    UltimaPosizione = qint16(n + 1);
+    Control& nav = ctl(QStringLiteral("HScroll1"));
+    const int prima = navigazioni_;
+    const int fine = std::min<int>(UltimaPosizione, kRighe);
+    nav.setMax(fine);
+    nav.setValue(fine);
+    nav.setValue(1);
+    // When the navigator stood at 1 all along, the pair shown is still the
+    // old one: show the loaded pair 1.
+    if (navigazioni_ == prima)
+        HScroll1_Change();
+    ctl(QStringLiteral("CommandSuono1")).setEnabled(true);
+    ctl(QStringLiteral("CommandSuono2")).setEnabled(true);
+    if (letti->moreInFile)
+        MsgBox(TestoLingua(kChiaveTroppeCoppie), vbExclamation, kZirvano);
+}
+
+// ---- Flash movie chooser ------------------------------------------------------
+
+void EditorMemory::ApriSceltaFilmato(int elemento)
+{
+    Control& frame = ctl(QStringLiteral("Frame1"));
+    frame.setTop(0);
+    frame.setLeft(0);
+    frame.setVisible(true);
+    frame.zOrder(0);
+    if (variante_.elemento1 == Elemento::Parola)
+        ctl(QStringLiteral("ShockwaveFlash1")).setVisible(true);
+    else
+        QualeElemento = qint16(elemento);
+}
+
+void EditorMemory::Command5_Click()
+{
+    NomeFile = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.swf"),
+                          {{QStringLiteral("*.swf"), QStringLiteral("*.swf")},
+                           {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
+                          QString(), QStringLiteral("swf"));
+    if (!isLoaded())
+        return;
+    if (!NomeFile.isEmpty()) {
+        Control& anteprima = ctl(QStringLiteral("ShockwaveFlash3"));
+        anteprima.setMovie(NomeFile);
+        anteprima.play();
+    } else {
+        MsgBox(TestoLingua(variante_.annullato1), vbCritical, kZirvano);
+    }
+}
+
+void EditorMemory::Command7_Click()
+{
+    ctl(QStringLiteral("ShockwaveFlash3")).stop();
+    ctl(QStringLiteral("Frame1")).setVisible(false);
+}
+
+void EditorMemory::Command6_Click()
+{
+    if (variante_.elemento1 == Elemento::Parola) {
+        const int r = rigaCorrente();
+        impostaCella(r, 2, NomeFile);
+        ctl(QStringLiteral("ShockwaveFlash1")).setMovie(NomeFile);
+        ctl(QStringLiteral("CommandSuono2")).setEnabled(true);
+        applicaCopia(r, 2, QStringLiteral("swf"));
+        ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
+        alzaMassimo();
+        bloccaCopia();
+        ctl(QStringLiteral("ShockwaveFlash3")).stopPlay();
+        ctl(QStringLiteral("Frame1")).setVisible(false);
+        return;
+    }
+    ctl(QStringLiteral("ShockwaveFlash3")).stopPlay();
+    ctl(QStringLiteral("Frame1")).setVisible(false);
+    if (QualeElemento == 1)
+        Riempi1();
+    else if (QualeElemento == 2)
+        Riempi2();
+}
+
+void EditorMemory::Riempi1()
+{
+    const int r = rigaCorrente();
+    impostaCella(r, 1, NomeFile);
+    ctl(QStringLiteral("CommandSuono1")).setEnabled(true);
+    Control& primo = ctl(QStringLiteral("ShockwaveFlash1"));
+    primo.setVisible(true);
+    primo.setMovie(NomeFile);
+    primo.play();
+    applicaCopia(r, 1, QStringLiteral("swf"));
+    ctl(QStringLiteral("Label3")).setCaption(cella(r, 1));
+    if (ctl(QStringLiteral("Check1")).value() == 1) {
+        Control& secondo = ctl(QStringLiteral("ShockwaveFlash2"));
+        secondo.setVisible(true);
+        secondo.setMovie(NomeFile);
+        secondo.play();
+        impostaCella(r, 2, cella(r, 1));
+        ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
+    }
+    alzaMassimo();
+    bloccaCopia();
+}
+
+void EditorMemory::Riempi2()
+{
+    const int r = rigaCorrente();
+    impostaCella(r, 2, NomeFile);
+    Control& secondo = ctl(QStringLiteral("ShockwaveFlash2"));
+    secondo.setVisible(true);
+    secondo.setMovie(NomeFile);
+    secondo.play();
+    ctl(QStringLiteral("CommandSuono2")).setEnabled(true);
+    applicaCopia(r, 2, QStringLiteral("swf"));
+    ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
+    alzaMassimo();
+    bloccaCopia();
+}
+
+// ---- GIF picture choosers and browser ----------------------------------------
+
+void EditorMemory::Immagine_Click(int elemento)
+{
+    // Formpg has no picture for its word; a disabled picture takes no click.
+    Control* img = find(elemento == 1 ? QStringLiteral("Image1") : QStringLiteral("Image2"));
+    if (!img || !img->enabled())
+        return;
+    if (ctl(QStringLiteral("CheckAnteprima")).value() == 1)
+        ApriSfoglia(elemento);
+    else
+        ScegliImmagineConDialogo(elemento);
+}
+
+void EditorMemory::ScegliImmagineConDialogo(int elemento)
+{
+    const int r = rigaCorrente();
+    const QString p = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.gif"),
+                                 {{QStringLiteral("*.gif"), QStringLiteral("*.gif")},
+                                  {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
+                                 QString(), QStringLiteral("gif"));
+    if (!isLoaded())
+        return;
+    if (p.isEmpty()) {
+        MsgBox(TestoLingua(elemento == 1 ? variante_.annullato1 : variante_.annullato2), vbCritical, kZirvano);
+        return;
+    }
+    impostaCella(r, elemento, p);
+    if (elemento == 1) {
+        ctl(QStringLiteral("CommandSuono1")).setEnabled(true);
+        caricaImmagine(QStringLiteral("Image1"), p);
+    } else {
+        caricaImmagine(QStringLiteral("Image2"), p);
+        ctl(QStringLiteral("CommandSuono2")).setEnabled(true);
+    }
+    applicaCopia(r, elemento, QStringLiteral("gif"));
+    ctl(etichettaElemento(elemento)).setCaption(cella(r, elemento));
+    if (elemento == 1 && variante_.secondoSegueIlPrimo && ctl(QStringLiteral("Check1")).value() == 1) {
+        ctl(QStringLiteral("Image2")).setPicture(ctl(QStringLiteral("Image1")).picture());
+        impostaCella(r, 2, cella(r, 1));
+        ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
+    }
+    alzaMassimo();
+    bloccaCopia();
+}
+
+void EditorMemory::ApriSfoglia(int elemento)
+{
+    if (AnteprimeCaricate == 0)
+        Dir1_Change();
+    Control& frame = ctl(QStringLiteral("Frame1"));
+    frame.setWidth(width());
+    frame.setHeight(height());
+    frame.setTop(0);
+    frame.setLeft(0);
+    frame.setVisible(true);
+    frame.zOrder(0);
+    QualeElemento = qint16(variante_.elemento1 == Elemento::Immagine ? elemento : 2);
+}
+
+void EditorMemory::Dir1_Change()
+{
+    AnteprimeCaricate = -1;
+    Control& dir = ctl(QStringLiteral("Dir1"));
+    Control& files = ctl(QStringLiteral("File1"));
+    files.setPath(dir.path());
+    const int n = files.listCount();
+    if (n == 0)
+        return; // the browser keeps the thumbnails it showed
+    Control& barra = ctl(QStringLiteral("barr1"));
+    Control& lista = ctl(QStringLiteral("ListView1"));
+    barra.setVisible(true);
+    {
+        Clessidra clessidra;
+        lista.listViewClear();
+        barra.setMin(0);
+        barra.setMax(n - 1);
+        const QString cartella = dir.path();
+        for (int i = 0; i < n; ++i) {
+            AddImg(cartella + u'/' + files.list(i));
+            if (QWidget* w = lista.widget())
+                w->repaint();
+            barra.setValue(i);
+        }
+    }
+    barra.setVisible(false);
+    barra.setValue(0);
+}
+
+void EditorMemory::AddImg(const QString& path)
+{
+    if (!ctl(QStringLiteral("ImageAnteprima")).loadPicture(path))
+        return; // not a picture: no thumbnail
+    Control& immagini = ctl(QStringLiteral("ImageList1"));
+    if (!immagini.imageListHas(path) && !immagini.imageListAdd(path, path))
+        return;
+    ctl(QStringLiteral("ListView1")).listViewAdd(path, path);
+}
+
+void EditorMemory::Drive1_Change() { ctl(QStringLiteral("Dir1")).setPath(ctl(QStringLiteral("Drive1")).drive()); }
+
+void EditorMemory::ListView1_DblClick()
+{
+    const QString p = ctl(QStringLiteral("ListView1")).selectedItemText();
+    if (p.isEmpty())
+        return; // no thumbnail selected: nothing to take
+    const int r = rigaCorrente();
+    const int c = variante_.elemento1 == Elemento::Immagine ? QualeElemento : 2;
+    if (c != 1 && c != 2)
+        return;
+    ctl(QStringLiteral("Frame1")).setVisible(false);
+    impostaCella(r, c, p);
+    const QString immagine = c == 1 ? QStringLiteral("Image1") : QStringLiteral("Image2");
+    ctl(c == 1 ? QStringLiteral("CommandSuono1") : QStringLiteral("CommandSuono2")).setEnabled(true);
+    caricaImmagine(immagine, p);
+    applicaCopia(r, c, QStringLiteral("gif"));
+    ctl(etichettaElemento(c)).setCaption(cella(r, c));
+    if (c == 1 && variante_.secondoSegueIlPrimo && ctl(QStringLiteral("Check1")).value() == 1) {
+        ctl(QStringLiteral("Image2")).setPicture(ctl(QStringLiteral("Image1")).picture());
+        impostaCella(r, 2, cella(r, 1));
+        ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
+    }
+    alzaMassimo();
+    bloccaCopia();
+}
+
+void EditorMemory::ChiudiSfoglia() { ctl(QStringLiteral("Frame1")).setVisible(false); }
+
+void EditorMemory::Check1_Click()
+{
+    const bool libero = ctl(QStringLiteral("Check1")).value() != 1;
+    const QString secondo = variante_.elemento2 == Elemento::Filmato ? QStringLiteral("Command4") : QStringLiteral("Image2");
+    ctl(secondo).setEnabled(libero);
+    ctl(QStringLiteral("CommandSuono2")).setEnabled(libero);
+}
+
+} // namespace zv

@@ -1,0 +1,169 @@
+#pragma once
+// The memory-set editors: one window that holds a set in a table of pairs,
+// shows one pair at a time, moves through the pairs with a scroll bar, sets
+// words, Flash movies, GIF pictures and sounds, copies chosen media into the
+// data folders, and saves and loads set files. Four thin variants give the
+// design and the few steps that differ:
+//   FormPS  word - Flash movie   ".kps" in dati/pi
+//   FormSS  Flash - Flash        ".kss" in dati/ii
+//   Formgg  GIF - GIF            ".kgg" in dati/ii
+//   Formpg  word - GIF           ".kpg" in dati/pi
+//
+// The pair table rule that every setter follows: the pair being edited is
+// the row at the navigator's value; setting element 1 or 2 writes column 1
+// or 2, enables that element's sound button, raises the navigator's maximum
+// to UltimaPosizione + 1 and locks the copy option; setting a sound writes
+// column 3 or 4 and locks the copy option; only navigation raises
+// UltimaPosizione. The table has rows for positions 1 to 100, and the
+// navigator never goes past 100.
+#include "platform/forms/Form.h"
+#include "services/ClsResize.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace zv {
+
+class EditorMemory : public Form {
+public:
+    static constexpr int kRighe = 100; // positions 1 to 100
+
+    enum class Elemento { Parola, Filmato, Immagine };
+
+    // What differs between the four editors: the contents of a pair, the
+    // set file and the language keys of their texts.
+    struct Variante {
+        Elemento elemento1 = Elemento::Parola;
+        Elemento elemento2 = Elemento::Filmato;
+        QString estensione;             // "kps", without the dot
+        bool cartellaPI = true;         // dati/pi, else dati/ii
+        bool secondoSegueIlPrimo = false; // Check1: the second element and sound follow the first
+        // Language keys.
+        QString nomeSet, separatore, domandaSvuota, didascaliaCopia, domandaEsci;
+        QString promptSottocartella, suoniEsiste, mediaEsiste, didascaliaSottocartella, erroreSottocartella;
+        QString annullato1, annullato2; // no movie/picture picked for element 1 / 2
+        QString setCorto, nessunFile;
+    };
+
+    // Keys of the editors' own notices (shared by the four).
+    static const QString kChiaveCampoNonScrivibile; // a pair holds text the set file cannot carry
+    static const QString kChiaveNonScritto;         // the set file could not be written
+    static const QString kChiaveTroppeCoppie;       // the file holds more pairs than the table
+    static const QString kChiaveNonLetto;           // the set file could not be read
+    static const QString kChiaveCopiaFallita;       // a chosen file could not be copied
+
+    // The set: row r holds position r (1 to 100), columns 1 to 4 the first and
+    // second element, first and second sound; row 0 and column 0 are unused.
+    using Tabella = std::array<std::array<QString, 5>, kRighe + 1>;
+    const Tabella& elenco() const { return Elenco; }
+    Tabella& elenco() { return Elenco; }
+    int posizione() const { return Posizione; }
+    int ultimaPosizione() const { return UltimaPosizione; }
+    const QString& sottocartella() const { return Sottocartella; }
+    const QString& nomeFile() const { return NomeFile; }
+    int qualeElemento() const { return QualeElemento; }
+    int anteprimeCaricate() const { return AnteprimeCaricate; }
+    const Variante& variante() const { return variante_; }
+
+    // Tests: empties the fields that live for the whole run (the table, the
+    // movie last picked, the subfolder, the element of the last chooser).
+    void reimpostaCampi();
+
+    // The kind's folder of set files (dati/pi or dati/ii).
+    QString CartellaSet() const;
+    // The kind folder of the pairs' media: "swf" or "gif".
+    QString CartellaTipoMedia() const;
+
+protected:
+    EditorMemory(const QString& name, Variante v);
+
+    // The controls every editor shares, in creation order, then the
+    // variant's own.
+    Design designComune(const std::vector<ControlSpec>& proprie) const;
+    // The Flash movie chooser panel (FormPS, FormSS) and the GIF browser
+    // panel (Formgg, Formpg), both Frame1.
+    static std::vector<ControlSpec> pannelloFilmati();
+    static std::vector<ControlSpec> pannelloImmagini();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+
+    // Shows the elements of row r after navigation, and after clearing.
+    virtual void MostraElementi(int r) = 0;
+    virtual void RinfrescaDopoSvuota(int r) = 0;
+
+    // Handlers shared by every editor.
+    void HScroll1_Change();
+    void Text1_Change();
+    void Command1_Click();
+    void CommandModificaLista_Click();
+    void Command2_Click();
+    void mnuEsci_Click();
+    void CommandSuono_Click(int quale);
+    void CheckCopiaFile_Click();
+    void CommandSottocartella_Click();
+
+    // Flash movie chooser (FormPS, FormSS).
+    void ApriSceltaFilmato(int elemento);
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Riempi1();
+    void Riempi2();
+
+    // GIF picture choosers and browser (Formgg, Formpg).
+    void Immagine_Click(int elemento);
+    void ScegliImmagineConDialogo(int elemento);
+    void ApriSfoglia(int elemento);
+    void Dir1_Change();
+    void Drive1_Change();
+    void AddImg(const QString& path);
+    void ListView1_DblClick();
+    void ChiudiSfoglia();
+
+    // Check1: the second element follows the first.
+    void Check1_Click();
+
+    // Helpers of the pair table rule.
+    int rigaCorrente() const;                   // the navigator's value
+    QString cella(int r, int c) const;          // "" outside the table
+    void impostaCella(int r, int c, const QString& v);
+    void alzaMassimo();                         // navigator maximum = UltimaPosizione + 1 (at most 100)
+    void bloccaCopia();
+    // The copy rule on cell (r, c): with the copy option on, the chosen file
+    // is copied into the kind folder and the cell takes the copy's path.
+    // Answers whether the cell changed.
+    bool applicaCopia(int r, int c, const QString& cartellaTipo);
+    // A picture into an image control; one that cannot be loaded empties it.
+    void caricaImmagine(const QString& controllo, const QString& path);
+    // The label of the stored path of element 1 or 2 (Label3 / Label4).
+    static QString etichettaElemento(int elemento);
+
+    Tabella Elenco;
+    qint16 Posizione = 1;
+    qint16 UltimaPosizione = 1;
+    QString Sottocartella;
+    qint16 AnteprimeCaricate = 0;
+    qint16 QualeElemento = 1;
+    QString NomeFile;
+
+private:
+    Variante variante_;
+    clsResize Ridimensionatore;
+    int navigazioni_ = 0; // runs of the navigation handler, to tell whether a value change ran it
+};
+
+// Base of a variant: one instance per class, reached by get().
+template <class T> class EditorOf : public EditorMemory {
+public:
+    using EditorMemory::EditorMemory;
+    static T& get()
+    {
+        static T* instance = new T(); // lives for the whole run
+        return *instance;
+    }
+};
+
+} // namespace zv
