@@ -1014,12 +1014,24 @@ void Control::setValue(int v)
     }
 }
 
+// A new bound that leaves a scroll bar's value outside its range moves the
+// value to the nearest bound, and that change runs the change handler.
+void Control::setScrollRange(QScrollBar& s, const std::function<void()>& apply)
+{
+    const int before = s.value();
+    {
+        Quiet q(suppress_);
+        apply();
+    }
+    if (s.value() != before)
+        fire(int(Event::Change));
+}
+
 void Control::setMin(int v)
 {
     min_ = v;
     if (auto* s = qobject_cast<QScrollBar*>(widget_.data())) {
-        Quiet q(suppress_);
-        s->setMinimum(v);
+        setScrollRange(*s, [&] { s->setMinimum(v); });
     } else if (auto* p = qobject_cast<QProgressBar*>(widget_.data())) {
         p->setMinimum(v);
     }
@@ -1029,8 +1041,7 @@ void Control::setMax(int v)
 {
     max_ = v;
     if (auto* s = qobject_cast<QScrollBar*>(widget_.data())) {
-        Quiet q(suppress_);
-        s->setMaximum(v);
+        setScrollRange(*s, [&] { s->setMaximum(v); });
     } else if (auto* p = qobject_cast<QProgressBar*>(widget_.data())) {
         p->setMaximum(v);
     }

@@ -20,9 +20,12 @@
 #include <QWidget>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
+
+class QScrollBar;
 
 namespace zv {
 
@@ -260,6 +263,7 @@ private:
     void refreshDirList();
     void fire(int event);
     void wireSignals();
+    void setScrollRange(QScrollBar& s, const std::function<void()>& apply);
 
     Form& form_;
     ControlSpec spec_;

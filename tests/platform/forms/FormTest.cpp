@@ -224,6 +224,23 @@ TEST_F(FormsTest, ValuesSetFromCodeRunHandlersOnlyOnRealChange)
     EXPECT_EQ(f().ctl("HScroll1").value(), 30);
 }
 
+TEST_F(FormsTest, ScrollBarBoundThatMovesTheValueRunsTheChangeHandler)
+{
+    f().show();
+    Control& s = f().ctl("HScroll1"); // range 3 to 30, value 4
+    f().log.clear();
+    s.setMax(20); // the value stays inside: no handler
+    EXPECT_TRUE(f().log.isEmpty());
+    s.setMin(6); // 4 moves up to 6
+    EXPECT_EQ(s.value(), 6);
+    EXPECT_EQ(f().log.join(',').toStdString(), "HScroll1_Change");
+    f().log.clear();
+    s.setMin(1);
+    s.setMax(2); // 6 moves down to 2
+    EXPECT_EQ(s.value(), 2);
+    EXPECT_EQ(f().log.join(',').toStdString(), "HScroll1_Change");
+}
+
 TEST_F(FormsTest, UserClickOnOptionAndListRunsClick)
 {
     f().show();
