@@ -545,17 +545,18 @@ void EditorMemory::ScegliImmagineConDialogo(int elemento)
         MsgBox(TestoLingua(elemento == 1 ? variante_.annullato1 : variante_.annullato2), vbCritical, kZirvano);
         return;
     }
-    impostaCella(r, elemento, p);
-    if (elemento == 1) {
-        ctl(QStringLiteral("CommandSuono1")).setEnabled(true);
-        caricaImmagine(QStringLiteral("Image1"), p);
-    } else {
-        caricaImmagine(QStringLiteral("Image2"), p);
-        ctl(QStringLiteral("CommandSuono2")).setEnabled(true);
-    }
-    applicaCopia(r, elemento, QStringLiteral("gif"));
-    ctl(etichettaElemento(elemento)).setCaption(cella(r, elemento));
-    if (elemento == 1 && variante_.secondoSegueIlPrimo && ctl(QStringLiteral("Check1")).value() == 1) {
+    impostaImmagine(r, elemento, p);
+}
+
+// A picture chosen for element c of row r, by dialog or from the browser.
+void EditorMemory::impostaImmagine(int r, int c, const QString& p)
+{
+    impostaCella(r, c, p);
+    ctl(c == 1 ? QStringLiteral("CommandSuono1") : QStringLiteral("CommandSuono2")).setEnabled(true);
+    caricaImmagine(c == 1 ? QStringLiteral("Image1") : QStringLiteral("Image2"), p);
+    applicaCopia(r, c, QStringLiteral("gif"));
+    ctl(etichettaElemento(c)).setCaption(cella(r, c));
+    if (c == 1 && variante_.secondoSegueIlPrimo && ctl(QStringLiteral("Check1")).value() == 1) {
         ctl(QStringLiteral("Image2")).setPicture(ctl(QStringLiteral("Image1")).picture());
         impostaCella(r, 2, cella(r, 1));
         ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
@@ -629,19 +630,7 @@ void EditorMemory::ListView1_DblClick()
     if (c != 1 && c != 2)
         return;
     ctl(QStringLiteral("Frame1")).setVisible(false);
-    impostaCella(r, c, p);
-    const QString immagine = c == 1 ? QStringLiteral("Image1") : QStringLiteral("Image2");
-    ctl(c == 1 ? QStringLiteral("CommandSuono1") : QStringLiteral("CommandSuono2")).setEnabled(true);
-    caricaImmagine(immagine, p);
-    applicaCopia(r, c, QStringLiteral("gif"));
-    ctl(etichettaElemento(c)).setCaption(cella(r, c));
-    if (c == 1 && variante_.secondoSegueIlPrimo && ctl(QStringLiteral("Check1")).value() == 1) {
-        ctl(QStringLiteral("Image2")).setPicture(ctl(QStringLiteral("Image1")).picture());
-        impostaCella(r, 2, cella(r, 1));
-        ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
-    }
-    alzaMassimo();
-    bloccaCopia();
+    impostaImmagine(r, c, p);
 }
 
 void EditorMemory::ChiudiSfoglia() { ctl(QStringLiteral("Frame1")).setVisible(false); }

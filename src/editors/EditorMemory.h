@@ -116,6 +116,7 @@ protected:
     // GIF picture choosers and browser (Formgg, Formpg).
     void Immagine_Click(int elemento);
     void ScegliImmagineConDialogo(int elemento);
+    void impostaImmagine(int r, int c, const QString& p);
     void ApriSfoglia(int elemento);
     void Dir1_Change();
     void Drive1_Change();

@@ -1,60 +1,32 @@
 #include "editors/Editori.h"
 
+#include <array>
+
 namespace zv {
 
 namespace {
 
-EditorMemory::Variante variantePS()
-{
-    EditorMemory::Variante v;
-    v.elemento1 = EditorMemory::Elemento::Parola;
-    v.elemento2 = EditorMemory::Elemento::Filmato;
-    v.estensione = QStringLiteral("kps");
-    v.cartellaPI = true;
-    v.nomeSet = "0016"; v.separatore = "0017"; v.domandaSvuota = "0007"; v.didascaliaCopia = "0008"; v.domandaEsci = "0019";
-    v.promptSottocartella = "0011"; v.suoniEsiste = "0012"; v.mediaEsiste = "0013"; v.didascaliaSottocartella = "0014";
-    v.erroreSottocartella = "0015"; v.annullato1 = v.annullato2 = "0009"; v.setCorto = "0006"; v.nessunFile = "0010";
-    return v;
-}
+using E = EditorMemory::Elemento;
 
-EditorMemory::Variante varianteSS()
+// A variant from its contents, its file and the keys of its texts, in the
+// order: set name, separator, clearing question, copy caption, exit
+// question, subfolder prompt, sounds subfolder exists, media subfolder
+// exists, caption after a subfolder, subfolder failure, no element 1 picked,
+// no element 2 picked, short set, no file.
+EditorMemory::Variante nuovaVariante(E primo, E secondo, const char* estensione, bool cartellaPI, bool segue,
+                                const std::array<const char*, 14>& k)
 {
     EditorMemory::Variante v;
-    v.elemento1 = EditorMemory::Elemento::Filmato;
-    v.elemento2 = EditorMemory::Elemento::Filmato;
-    v.estensione = QStringLiteral("kss");
-    v.cartellaPI = false;
-    v.secondoSegueIlPrimo = true;
-    v.nomeSet = "0042"; v.separatore = "0043"; v.domandaSvuota = "0033"; v.didascaliaCopia = "0034"; v.domandaEsci = "0044";
-    v.promptSottocartella = "0037"; v.suoniEsiste = "0038"; v.mediaEsiste = "0039"; v.didascaliaSottocartella = "0040";
-    v.erroreSottocartella = "0041"; v.annullato1 = v.annullato2 = "0035"; v.setCorto = "0032"; v.nessunFile = "0036";
-    return v;
-}
-
-EditorMemory::Variante varianteGG()
-{
-    EditorMemory::Variante v;
-    v.elemento1 = EditorMemory::Elemento::Immagine;
-    v.elemento2 = EditorMemory::Elemento::Immagine;
-    v.estensione = QStringLiteral("kgg");
-    v.cartellaPI = false;
-    v.secondoSegueIlPrimo = true;
-    v.nomeSet = "0056"; v.separatore = "0057"; v.domandaSvuota = "0048"; v.didascaliaCopia = "0049"; v.domandaEsci = "0060";
-    v.promptSottocartella = "0051"; v.suoniEsiste = "0052"; v.mediaEsiste = "0053"; v.didascaliaSottocartella = "0054";
-    v.erroreSottocartella = "0055"; v.annullato1 = "0058"; v.annullato2 = "0059"; v.setCorto = "0047"; v.nessunFile = "0050";
-    return v;
-}
-
-EditorMemory::Variante variantePG()
-{
-    EditorMemory::Variante v;
-    v.elemento1 = EditorMemory::Elemento::Parola;
-    v.elemento2 = EditorMemory::Elemento::Immagine;
-    v.estensione = QStringLiteral("kpg");
-    v.cartellaPI = true;
-    v.nomeSet = "0073"; v.separatore = "0074"; v.domandaSvuota = "0065"; v.didascaliaCopia = "0066"; v.domandaEsci = "0077";
-    v.promptSottocartella = "0068"; v.suoniEsiste = "0069"; v.mediaEsiste = "0070"; v.didascaliaSottocartella = "0071";
-    v.erroreSottocartella = "0072"; v.annullato1 = v.annullato2 = "0076"; v.setCorto = "0064"; v.nessunFile = "0067";
+    v.elemento1 = primo;
+    v.elemento2 = secondo;
+    v.estensione = QLatin1String(estensione);
+    v.cartellaPI = cartellaPI;
+    v.secondoSegueIlPrimo = segue;
+    QString* chiavi[] = {&v.nomeSet, &v.separatore, &v.domandaSvuota, &v.didascaliaCopia, &v.domandaEsci,
+                         &v.promptSottocartella, &v.suoniEsiste, &v.mediaEsiste, &v.didascaliaSottocartella,
+                         &v.erroreSottocartella, &v.annullato1, &v.annullato2, &v.setCorto, &v.nessunFile};
+    for (size_t i = 0; i < k.size(); ++i)
+        *chiavi[i] = QLatin1String(k[i]);
     return v;
 }
 
@@ -83,7 +55,9 @@ std::vector<ControlSpec> unisci(std::vector<std::vector<ControlSpec>> parti)
 
 // ---- FormPS -------------------------------------------------------------------
 
-FormPS::FormPS() : EditorOf(QStringLiteral("FormPS"), variantePS())
+FormPS::FormPS() : EditorOf(QStringLiteral("FormPS"),
+               nuovaVariante(E::Parola, E::Filmato, "kps", true, false,
+                        {"0016", "0017", "0007", "0008", "0019", "0011", "0012", "0013", "0014", "0015", "0009", "0009", "0006", "0010"}))
 {
     onClick(QStringLiteral("Command3"), [this] { ApriSceltaFilmato(2); });
 }
@@ -116,7 +90,9 @@ void FormPS::RinfrescaDopoSvuota(int r) { ctl(QStringLiteral("Text1")).setText(c
 
 // ---- FormSS -------------------------------------------------------------------
 
-FormSS::FormSS() : EditorOf(QStringLiteral("FormSS"), varianteSS())
+FormSS::FormSS() : EditorOf(QStringLiteral("FormSS"),
+               nuovaVariante(E::Filmato, E::Filmato, "kss", false, true,
+                        {"0042", "0043", "0033", "0034", "0044", "0037", "0038", "0039", "0040", "0041", "0035", "0035", "0032", "0036"}))
 {
     onClick(QStringLiteral("Command3"), [this] { ApriSceltaFilmato(1); });
     onClick(QStringLiteral("Command4"), [this] { ApriSceltaFilmato(2); });
@@ -158,7 +134,9 @@ void FormSS::RinfrescaDopoSvuota(int)
 
 // ---- Formgg -------------------------------------------------------------------
 
-Formgg::Formgg() : EditorOf(QStringLiteral("Formgg"), varianteGG()) {}
+Formgg::Formgg() : EditorOf(QStringLiteral("Formgg"),
+               nuovaVariante(E::Immagine, E::Immagine, "kgg", false, true,
+                        {"0056", "0057", "0048", "0049", "0060", "0051", "0052", "0053", "0054", "0055", "0058", "0059", "0047", "0050"})) {}
 
 Design Formgg::design() const
 {
@@ -181,7 +159,9 @@ void Formgg::RinfrescaDopoSvuota(int r) { MostraElementi(r); }
 
 // ---- Formpg -------------------------------------------------------------------
 
-Formpg::Formpg() : EditorOf(QStringLiteral("Formpg"), variantePG()) {}
+Formpg::Formpg() : EditorOf(QStringLiteral("Formpg"),
+               nuovaVariante(E::Parola, E::Immagine, "kpg", true, false,
+                        {"0073", "0074", "0065", "0066", "0077", "0068", "0069", "0070", "0071", "0072", "0076", "0076", "0064", "0067"})) {}
 
 Design Formpg::design() const
 {

@@ -92,7 +92,7 @@ TEST_F(EditorMediaTest, AFailedCopyKeepsTheChosenFileAndSaysSo)
     scegliSuono(e, 1, d, suono);
     EXPECT_EQ(e.elenco()[1][3], suono);
     ASSERT_EQ(risposte.requests().size(), 1u);
-    EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua("0094"));
+    EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua("0094")));
 }
 
 TEST_F(EditorMediaTest, WithCheck1TheFirstSoundIsCopiedOnceIntoBothSounds)
@@ -159,9 +159,8 @@ TEST_F(EditorMediaTest, ASubfolderThatExistsIsReportedTwiceAndUsed)
     ScriptedMessageBoxes risposte;
     click(e.ctl("CommandSottocartella"));
     ASSERT_EQ(risposte.requests().size(), 2u);
-    EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua("0038"));
-    EXPECT_EQ(risposte.requests()[1].prompt, TestoLingua("0039"));
-    EXPECT_EQ(risposte.requests()[0].style, 16);
+    EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua("0038")));
+    EXPECT_EQ(riquadro(risposte.requests()[1]), riquadro(16, TestoLingua("0039")));
     EXPECT_EQ(e.sottocartella(), "mare/");
     ASSERT_EQ(nomi.requests().size(), 1u);
     EXPECT_EQ(nomi.requests()[0].prompt, TestoLingua("0037"));
@@ -184,8 +183,7 @@ TEST_F(EditorMediaTest, ASubfolderNameThatWouldLeaveTheDataFolderIsRefused)
         ScriptedMessageBoxes risposte;
         click(e.ctl("CommandSottocartella"));
         ASSERT_EQ(risposte.requests().size(), 1u) << nome;
-        EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua("0072")) << nome;
-        EXPECT_EQ(risposte.requests()[0].title, productCaption()) << nome;
+        EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua("0072"), productCaption())) << nome;
         EXPECT_EQ(e.sottocartella(), "buono/") << nome;
         EXPECT_EQ(e.ctl("CheckCopiaFile").caption(), didascalia) << nome;
     }
@@ -274,7 +272,7 @@ TEST_F(EditorMediaTest, ThePickStaysForALaterConfirmAndACancelledPickEmptiesTheE
     d.cancel();
     click(e.ctl("Command5"));
     ASSERT_EQ(risposte.requests().size(), 1u);
-    EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua("0009"));
+    EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua("0009")));
     EXPECT_EQ(e.ctl("ShockwaveFlash3").movie(), filmato);
     click(e.ctl("Command6"));
     EXPECT_EQ(e.elenco()[1][2], "");
@@ -372,8 +370,7 @@ TEST_F(EditorMediaTest, CancellingThePictureDialogOnlyShowsTheMessage)
         ScriptedMessageBoxes risposte;
         click(e.ctl(c.immagine));
         ASSERT_EQ(risposte.requests().size(), 1u) << c.editore << c.immagine;
-        EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua(c.chiave)) << c.editore;
-        EXPECT_EQ(risposte.requests()[0].style, 16) << c.editore;
+        EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua(c.chiave))) << c.editore;
         EXPECT_TRUE(e.ctl("CheckCopiaFile").enabled()) << c.editore;
         EXPECT_EQ(navigatore(e), "1..1 @1") << c.editore;
         e.unload();

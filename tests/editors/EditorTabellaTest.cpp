@@ -48,6 +48,8 @@ TEST_F(EditorTabellaTest, FirstOpeningShowsPairOneOfOneAndCannotMove)
         EXPECT_TRUE(e.ctl("CheckCopiaFile").enabled()) << t.editore;
         EXPECT_FALSE(e.ctl("CommandSottocartella").visible()) << t.editore;
         EXPECT_FALSE(e.ctl("Frame1").visible()) << t.editore;
+        // Translated from the editor's own section of the language file.
+        EXPECT_EQ(e.ctl("CheckCopiaFile").caption(), "Copia i file scelti nella cartella dei dati del programma") << t.editore;
         e.unload();
     }
 }
@@ -159,9 +161,7 @@ TEST_F(EditorTabellaTest, ClearingAnsweredNoChangesNothing)
     risposte.answer(vbNo);
     click(e.ctl("Command2"));
     ASSERT_EQ(risposte.requests().size(), 1u);
-    EXPECT_EQ(risposte.requests()[0].style, 20);
-    EXPECT_EQ(risposte.requests()[0].title, "Zirvano");
-    EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua("0007"));
+    EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(20, TestoLingua("0007")));
     EXPECT_EQ(e.elenco()[1][1], "gatto");
     EXPECT_EQ(navigatore(e), "1..2 @1");
     EXPECT_FALSE(e.ctl("CheckCopiaFile").enabled());
@@ -207,8 +207,7 @@ TEST_F(EditorTabellaTest, ExitAsksAndYesShowsTheMenuKeepingTheTable)
         risposte.answer(vbNo);
         click(e.ctl("mnuEsci"));
         ASSERT_EQ(risposte.requests().size(), 1u);
-        EXPECT_EQ(risposte.requests()[0].style, 36);
-        EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua("0019"));
+        EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(36, TestoLingua("0019")));
         EXPECT_TRUE(e.isLoaded());
     }
     ScriptedMessageBoxes risposte;
@@ -239,9 +238,7 @@ TEST_F(EditorTabellaTest, AShortSetAsksFirstAndNoWritesNothing)
         ScriptedFileDialogs dialoghi;
         click(e.ctl("Command1"));
         ASSERT_EQ(risposte.requests().size(), 1u) << t.editore;
-        EXPECT_EQ(risposte.requests()[0].style, 68) << t.editore;
-        EXPECT_EQ(risposte.requests()[0].title, "Zirvano") << t.editore;
-        EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua(t.chiaveSetCorto)) << t.editore;
+        EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(68, TestoLingua(t.chiaveSetCorto))) << t.editore;
         EXPECT_TRUE(dialoghi.requests().empty()) << t.editore;
         e.unload();
     }
@@ -336,8 +333,7 @@ TEST_F(EditorTabellaTest, AFieldTheFileCannotCarryIsRefusedWithAMessage)
     dialoghi.answer(path);
     click(e.ctl("Command1"));
     ASSERT_EQ(risposte.requests().size(), 2u);
-    EXPECT_EQ(risposte.requests()[1].prompt, TestoLingua("0090") + "1");
-    EXPECT_EQ(risposte.requests()[1].style, 16);
+    EXPECT_EQ(riquadro(risposte.requests()[1]), riquadro(16, TestoLingua("0090") + "1"));
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -358,8 +354,7 @@ TEST_F(EditorTabellaTest, AFileThatCannotBeWrittenIsReported)
     dialoghi.answer(path);
     click(e.ctl("Command1"));
     ASSERT_EQ(risposte.requests().size(), 3u);
-    EXPECT_EQ(risposte.requests()[2].prompt, TestoLingua("0091"));
-    EXPECT_EQ(risposte.requests()[2].style, 16);
+    EXPECT_EQ(riquadro(risposte.requests()[2]), riquadro(16, TestoLingua("0091")));
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
@@ -385,8 +380,7 @@ TEST_F(EditorTabellaTest, CancellingTheOpenDialogShowsTheNoFileMessageAndKeepsEv
         EXPECT_EQ(r.filters[1].description, "Tutti i files") << t.editore;
         EXPECT_EQ(r.filters[1].patterns, "*.*") << t.editore;
         ASSERT_EQ(risposte.requests().size(), 1u) << t.editore;
-        EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua(t.chiaveNessunFile)) << t.editore;
-        EXPECT_EQ(risposte.requests()[0].style, 16) << t.editore;
+        EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua(t.chiaveNessunFile))) << t.editore;
         EXPECT_EQ(e.elenco()[1][1], "x") << t.editore;
         EXPECT_EQ(e.ctl("Label1").caption(), "Senza nome") << t.editore;
         e.unload();
@@ -433,7 +427,7 @@ TEST_F(EditorTabellaTest, ALongFileLoadsItsFirstHundredPairsAndSaysSo)
     click(e.ctl("CommandModificaLista"));
     EXPECT_EQ(e.elenco()[100][1], "w100");
     ASSERT_EQ(risposte.requests().size(), 1u);
-    EXPECT_EQ(risposte.requests()[0].prompt, TestoLingua("0092"));
+    EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(48, TestoLingua("0092")));
 }
 
 TEST_F(EditorTabellaTest, AFlashSetOpenedInTheWordEditorGivesItsFirstMovieAsTheWord)

@@ -33,6 +33,13 @@ inline QByteArray gifValida()
     return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+// A message box as "style | caption | text", to compare in one line.
+inline QString riquadro(int style, const QString& prompt, const QString& title = QStringLiteral("Zirvano"))
+{
+    return QStringLiteral("%1 | %2 | %3").arg(style).arg(title, prompt);
+}
+inline QString riquadro(const MessageBoxRequest& r) { return riquadro(r.style, r.prompt, r.title); }
+
 class EditoriTest : public ::testing::Test {
 protected:
     void SetUp() override
