@@ -7,7 +7,8 @@
 // Setting a value from code that runs a handler (an option's or a check
 // box's Value, a list's or combo's ListIndex, a scroll bar's Value, a text
 // box's Text, a folder/drive list's Path/Drive, a tab strip's selection)
-// runs it exactly when the value really changes.
+// runs it exactly when the value really changes; so does a scroll bar's
+// new Min or Max that moves its value to the bound.
 #include "platform/forms/Color.h"
 #include "platform/forms/Design.h"
 
