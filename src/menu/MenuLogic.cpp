@@ -1,0 +1,163 @@
+#include "menu/MenuLogic.h"
+
+#include <QDir>
+#include <algorithm>
+#include <cmath>
+
+namespace zv::menu {
+
+bool isTileCount(int n)
+{
+    return std::find(kValoriTessere.begin(), kValoriTessere.end(), n) != kValoriTessere.end();
+}
+
+int nextLowerTileCount(int n)
+{
+    auto it = std::find(kValoriTessere.begin(), kValoriTessere.end(), n);
+    if (it == kValoriTessere.end() || it == kValoriTessere.begin())
+        return n;
+    return *(it - 1);
+}
+
+std::vector<SetPattern> setPatterns(int tipoMemory)
+{
+    switch (tipoMemory) {
+    case 0:
+        return {{QStringLiteral("ii"), QStringLiteral("*.kgg")}};
+    case 1:
+        return {{QStringLiteral("pi"), QStringLiteral("*.kps")}, {QStringLiteral("pi"), QStringLiteral("*.kpg")}};
+    case 2:
+        return {{QStringLiteral("ii"), QStringLiteral("*.kss")}, {QStringLiteral("ii"), QStringLiteral("*.kgg")}};
+    default:
+        return {};
+    }
+}
+
+QString boardForSet(int tipoMemory, const QString& fileName)
+{
+    const QString ext = fileName.right(3).toLower();
+    switch (tipoMemory) {
+    case 0:
+        return QStringLiteral("FormmemGGCS");
+    case 1:
+        if (ext == QLatin1String("kpg"))
+            return QStringLiteral("FormmemPG");
+        if (ext == QLatin1String("kps"))
+            return QStringLiteral("FormmemPS");
+        return {};
+    case 2:
+        if (ext == QLatin1String("kgg"))
+            return QStringLiteral("FormmemGG");
+        if (ext == QLatin1String("kss"))
+            return QStringLiteral("FormmemSS");
+        return {};
+    default:
+        return {};
+    }
+}
+
+TileLimits limitTileCounts(int readCount, int numeroTessere)
+{
+    TileLimits limits;
+    limits.numeroTessere = numeroTessere;
+    limits.enabled[4] = true;
+    // From the largest count down, so one pick can lower the count over
+    // several steps.
+    for (auto it = kValoriTessere.rbegin(); it != kValoriTessere.rend() && *it != 4; ++it) {
+        const int n = *it;
+        if (readCount < n) {
+            limits.enabled[n] = false;
+            if (limits.numeroTessere == n)
+                limits.numeroTessere = nextLowerTileCount(n);
+        } else {
+            limits.enabled[n] = true;
+        }
+    }
+    return limits;
+}
+
+QStringList listMatching(const QString& folder, const QString& pattern)
+{
+    QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return {};
+    // Without QDir::CaseSensitive the pattern matches whatever the case.
+    return dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDir::Name | QDir::IgnoreCase);
+}
+
+QString withoutExtension(const QString& name)
+{
+    return name.size() <= 4 ? QString() : name.left(name.size() - 4);
+}
+
+QStringList profileEntries(const QStringList& fileNames, bool upperCase)
+{
+    QStringList entries;
+    for (const QString& name : fileNames) {
+        const QString entry = withoutExtension(name);
+        entries << (upperCase ? entry.toUpper() : entry);
+    }
+    return entries;
+}
+
+int tickedLanguage(const QStringList& languages, const QString& current)
+{
+    for (int i = 0; i < languages.size(); ++i)
+        if (languages[i] == current)
+            return i;
+    return -1;
+}
+
+QChar upperCaseTyped(QChar c)
+{
+    const QString upper = QString(c).toUpper();
+    // A letter whose capital is more than one character (the German sharp s)
+    // has no single upper-case form to type; it stays as it is.
+    return upper.size() == 1 ? upper.at(0) : c;
+}
+
+QString offeredFirstName(const QString& name)
+{
+    return name.toLower() == QLatin1String("_predefinito") ? QString() : name;
+}
+
+double roundHalfEven(double value)
+{
+    const double down = std::floor(value);
+    const double diff = value - down;
+    if (diff < 0.5)
+        return down;
+    if (diff > 0.5)
+        return down + 1;
+    return std::fmod(down, 2.0) == 0.0 ? down : down + 1;
+}
+
+int centreOffset(double outer, double inner)
+{
+    const long long whole = static_cast<long long>(roundHalfEven(outer - inner));
+    return static_cast<int>(whole / 2); // truncates toward zero
+}
+
+int growFontSize(int start, const std::function<bool(int)>& tooSmall, int limit)
+{
+    int size = start;
+    while (size < limit && tooSmall(size))
+        ++size;
+    return size;
+}
+
+QString optionMeasureText(const QStringList& captions)
+{
+    QString text = QStringLiteral("99");
+    for (const QString& caption : captions)
+        text = longerOf(text, caption);
+    return text + QStringLiteral("      ");
+}
+
+QString longerOf(const QString& current, const QString& candidate)
+{
+    return candidate.size() > current.size() ? candidate : current;
+}
+
+} // namespace zv::menu
