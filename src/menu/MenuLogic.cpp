@@ -1,10 +1,12 @@
 #include "menu/MenuLogic.h"
 
+#include "platform/system/AnsiText.h"
+
 #include <QDir>
 #include <algorithm>
 #include <cmath>
 
-namespace zv::menu {
+namespace zv::menulogic {
 
 bool isTileCount(int n)
 {
@@ -117,6 +119,20 @@ QChar upperCaseTyped(QChar c)
     return upper.size() == 1 ? upper.at(0) : c;
 }
 
+int upperCaseAnsiKey(int keyAscii)
+{
+    if (keyAscii <= 0 || keyAscii > 255)
+        return keyAscii;
+    const QString typed = fromAnsi(QByteArray(1, char(keyAscii)));
+    if (typed.size() != 1)
+        return keyAscii;
+    const QString upper(upperCaseTyped(typed.at(0)));
+    const QByteArray code = toAnsi(upper);
+    if (code.size() != 1 || fromAnsi(code) != upper)
+        return keyAscii;
+    return static_cast<unsigned char>(code.at(0));
+}
+
 QString offeredFirstName(const QString& name)
 {
     return name.toLower() == QLatin1String("_predefinito") ? QString() : name;
@@ -160,4 +176,4 @@ QString longerOf(const QString& current, const QString& candidate)
     return candidate.size() > current.size() ? candidate : current;
 }
 
-} // namespace zv::menu
+} // namespace zv::menulogic

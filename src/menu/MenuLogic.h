@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-namespace zv::menu {
+namespace zv::menulogic {
 
 // The tile counts of the menu's options, smallest first.
 inline constexpr std::array<int, 7> kValoriTessere{4, 6, 8, 12, 16, 18, 24};
@@ -72,6 +72,11 @@ int tickedLanguage(const QStringList& languages, const QString& current);
 // back unchanged.
 QChar upperCaseTyped(QChar c);
 
+// The same for a typed key given as its Windows-1252 code (as key handlers
+// receive it): the code of the upper-case form, or the code unchanged when
+// that form has no Windows-1252 code (the micro sign) or there is none.
+int upperCaseAnsiKey(int keyAscii);
+
 // The first player's name as the names dialog offers it: empty for the
 // default player, whatever the case of its letters.
 QString offeredFirstName(const QString& name);
@@ -97,4 +102,4 @@ QString optionMeasureText(const QStringList& captions);
 // `current`: the step by which the font fittings pick their measuring text.
 QString longerOf(const QString& current, const QString& candidate);
 
-} // namespace zv::menu
+} // namespace zv::menulogic

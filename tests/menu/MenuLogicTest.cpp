@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace zv::menu;
+using namespace zv::menulogic;
 
 namespace {
 
@@ -129,6 +129,19 @@ TEST(MenuNames, TypedCharactersUpperCase)
     };
     for (auto [in, out] : cases)
         EXPECT_EQ(upperCaseTyped(in), out) << int(in.unicode());
+}
+
+TEST(MenuNames, TypedAnsiKeysUpperCase)
+{
+    const std::pair<int, int> cases[] = {
+        {'a', 'A'}, {0xE8, 0xC8}, // è -> È
+        {0xFF, 0x9F},             // ÿ -> Ÿ, which Windows-1252 keeps at 0x9F
+        {0x9A, 0x8A},             // š -> Š
+        {0xB5, 0xB5},             // µ: its capital is Greek, not in the code page
+        {'{', '{'}, {'7', '7'}, {0, 0}, {13, 13},
+    };
+    for (auto [in, out] : cases)
+        EXPECT_EQ(upperCaseAnsiKey(in), out) << in;
 }
 
 TEST(MenuNames, DefaultPlayerIsNotOffered)
