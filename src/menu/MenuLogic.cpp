@@ -1,10 +1,10 @@
 #include "menu/MenuLogic.h"
 
+#include "platform/forms/Units.h"
 #include "platform/system/AnsiText.h"
 
 #include <QDir>
 #include <algorithm>
-#include <cmath>
 
 namespace zv::menulogic {
 
@@ -138,20 +138,9 @@ QString offeredFirstName(const QString& name)
     return name.toLower() == QLatin1String("_predefinito") ? QString() : name;
 }
 
-double roundHalfEven(double value)
-{
-    const double down = std::floor(value);
-    const double diff = value - down;
-    if (diff < 0.5)
-        return down;
-    if (diff > 0.5)
-        return down + 1;
-    return std::fmod(down, 2.0) == 0.0 ? down : down + 1;
-}
-
 int centreOffset(double outer, double inner)
 {
-    const long long whole = static_cast<long long>(roundHalfEven(outer - inner));
+    const long long whole = zv::roundHalfEven(outer - inner);
     return static_cast<int>(whole / 2); // truncates toward zero
 }
 

@@ -81,11 +81,8 @@ int upperCaseAnsiKey(int keyAscii);
 // default player, whatever the case of its letters.
 QString offeredFirstName(const QString& name);
 
-// Banker's rounding to a whole number (a half goes to the even one).
-double roundHalfEven(double value);
-
 // The offset that centres a part of size `inner` in a whole of size `outer`:
-// the difference rounded to a whole number, then halved with the remainder
+// the difference rounded to a whole number (a half to the even one), then halved with the remainder
 // dropped.
 int centreOffset(double outer, double inner);
 

@@ -153,13 +153,8 @@ TEST(MenuNames, DefaultPlayerIsNotOffered)
     EXPECT_EQ(offeredFirstName("_predefinito2"), "_predefinito2");
 }
 
-TEST(MenuNumbers, RoundHalfEvenAndCentre)
+TEST(MenuNumbers, Centre)
 {
-    EXPECT_EQ(roundHalfEven(2.5), 2);
-    EXPECT_EQ(roundHalfEven(3.5), 4);
-    EXPECT_EQ(roundHalfEven(350.4), 350);
-    EXPECT_EQ(roundHalfEven(350.6), 351);
-    EXPECT_EQ(roundHalfEven(-2.5), -2);
     EXPECT_EQ(centreOffset(11520, 5655), 2932);   // 5865 / 2
     EXPECT_EQ(centreOffset(11520, 5654.5), 2933); // 5865.5 -> 5866
     EXPECT_EQ(centreOffset(100, 101), 0);         // -1 \ 2 truncates to 0
