@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <memory>
 
 #if defined(ZIRVANO_HAVE_X11) && QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
@@ -21,7 +20,9 @@ namespace {
 
 struct State {
     std::optional<QRect> rect;
-    std::unique_ptr<x11::PointerGrab> grab;
+    // Not destroyed with the other statics: by then the display connection
+    // is gone, and the server has dropped the grab with it.
+    x11::PointerGrab* grab = nullptr;
     bool hooked = false;
 };
 
@@ -50,13 +51,18 @@ void PointerConfinement::confineTo(const QRect& screenRect)
     State& s = state();
     if (!s.hooked && QCoreApplication::instance()) {
         // Whatever way the program ends, the pointer is given back.
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { release(); });
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+            release();
+            State& st = state();
+            delete st.grab;
+            st.grab = nullptr;
+        });
         s.hooked = true;
     }
     s.rect = screenRect;
     if (!s.grab) {
         if (void* display = programDisplay())
-            s.grab = std::make_unique<x11::PointerGrab>(display);
+            s.grab = new x11::PointerGrab(display);
     }
     if (s.grab)
         s.grab->confine(screenRect);
