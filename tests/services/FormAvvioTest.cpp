@@ -2,6 +2,7 @@
 #include "services/FormAvvio.h"
 
 #include "platform/forms/TestHooks.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Units.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Random.h"
@@ -39,6 +40,8 @@ protected:
         setScreenSizeOverride(QSize());
     }
     test::TempEnvironment env;
+    // The real menu, when the build has it, reports the missing language files.
+    ScriptedMessageBoxes boxes;
 };
 
 } // namespace

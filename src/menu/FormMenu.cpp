@@ -1,0 +1,756 @@
+#include "menu/FormMenu.h"
+
+#include "editors/SetFile.h"
+#include "menu/FormNomi.h"
+#include "menu/MenuLogic.h"
+#include "menu/MenuLook.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Units.h"
+#include "platform/system/Paths.h"
+#include "platform/system/PointerConfinement.h"
+#include "services/ApplicaLingua.h"
+#include "services/Cartelle.h"
+#include "services/Lingua.h"
+#include "services/Modulo1.h"
+#include "services/ProfiloUtente.h"
+#include "services/Servizi.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <limits>
+#include <stdexcept>
+
+namespace zv {
+
+namespace ml = menulogic;
+
+namespace {
+
+// The group options in index order.
+std::vector<Control*> group(Form& f, const QString& name)
+{
+    return f.members(name);
+}
+
+} // namespace
+
+FormMenu::FormMenu() : FormOf("FormMenu")
+{
+    onTimer("Timer1", [this] { Timer1_Timer(); });
+    onClick("Option1", [this](int i) { Option1_Click(i); });
+    onClick("Option2", [this](int i) { Option2_Click(i); });
+    onClick("Option3", [this](int i) { Option3_Click(i); });
+    onClick("Combo1", [this] { Combo1_Click(); });
+    onClick("List2", [this] { List2_Click(); });
+    onClick("Command1", [this](int i) { Command1_Click(i); });
+    onClick("CommandSi", [this] { CommandSi_Click(); });
+    onClick("CommandNo", [this] { CommandNo_Click(); });
+
+    // The faces of the big buttons and of the two choices pass their clicks
+    // and pointer movements on to their buttons.
+    for (const char* face : {"PictureGioca", "ImageGioca", "LabelGioca"}) {
+        onClick(face, [this] { Command1_Click(0); });
+        onMouseMove(face, [this](int, int, double, double) { Command1_MouseMove(0); });
+    }
+    for (const char* face : {"PictureEsci", "ImageEsci", "LabelEsci"}) {
+        onClick(face, [this] { Command1_Click(1); });
+        onMouseMove(face, [this](int, int, double, double) { Command1_MouseMove(1); });
+    }
+    for (const char* face : {"PictureSi", "ImageSi", "LabelSi"}) {
+        onClick(face, [this] { CommandSi_Click(); });
+        onMouseMove(face, [this](int, int, double, double) { CommandSi_MouseMove(); });
+    }
+    for (const char* face : {"PictureNo", "ImageNo", "LabelNo"}) {
+        onClick(face, [this] { CommandNo_Click(); });
+        onMouseMove(face, [this](int, int, double, double) { CommandNo_MouseMove(); });
+    }
+
+    onMouseMove("Command1", [this](int i, int, int, double, double) { Command1_MouseMove(i); });
+    onMouseMove("Option1", [this](int i, int, int, double, double) { Option1_MouseMove(i); });
+    onMouseMove("Option2", [this](int i, int, int, double, double) { Option2_MouseMove(i); });
+    onMouseMove("Option3", [this](int i, int, int, double, double) { Option3_MouseMove(i); });
+    // A frame or the window hears of a movement only over its free area:
+    // one that reaches it from a control on it is left to that control.
+    onMouseMove("Frame1", [this](int, int, double x, double y) {
+        if (!overControlIn(&ctl("Frame1"), x, y))
+            Frame1_MouseMove();
+    });
+    onMouseMove("Frame2", [this](int, int, double x, double y) {
+        if (!overControlIn(&ctl("Frame2"), x, y))
+            Frame2_MouseMove();
+    });
+    onMouseMove("Frame3", [this](int, int, double x, double y) {
+        if (!overControlIn(&ctl("Frame3"), x, y))
+            Frame3_MouseMove();
+    });
+    onMouseMove("CommandSi", [this](int, int, double, double) { CommandSi_MouseMove(); });
+    onMouseMove("CommandNo", [this](int, int, double, double) { CommandNo_MouseMove(); });
+    onMouseMove("FrameUscita", [this](int, int, double x, double y) {
+        if (!overControlIn(&ctl("FrameUscita"), x, y))
+            FrameUscita_MouseMove();
+    });
+
+    onClick("mnugg", [this] { openWindow(QStringLiteral("Formgg")); });
+    onClick("mnuSS", [this] { openWindow(QStringLiteral("FormSS")); });
+    onClick("mnuPG", [this] { openWindow(QStringLiteral("Formpg")); });
+    onClick("mnuPS", [this] { openWindow(QStringLiteral("FormPS")); });
+    onClick("mnuConfigurazioni", [this] { openWindow(QStringLiteral("FormConfigura")); });
+    onClick("mnuAbout", [this] { openWindow(QStringLiteral("FormInfo")); });
+    onClick("mnuDocumentazione", [] { ApriDocumento(paths::programFolder() + QStringLiteral("brivale.pdf")); });
+    onClick("mnuLanguage", [this](int i) { mnuLanguage_Click(i); });
+}
+
+Design FormMenu::design() const
+{
+    const QString arial = QStringLiteral("Arial");
+    const QString cursor = look::customCursor();
+    Design d{
+        frame("Frame1").caption("Memory con ...").at(120, 120, 4095, 1815).font(arial, 11.25, Bold)
+            .backColor(look::White).mouseIcon(cursor),
+        option("Option1", 0).in("Frame1").caption("parole - parole").at(120, 1320, 3500, 375).font(arial, 8.25)
+            .backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault),
+        option("Option1", 1).in("Frame1").caption("parole - immagini").at(120, 840, 3500, 375).font(arial, 8.25)
+            .backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault),
+        option("Option1", 2).in("Frame1").caption("immagini - immagini").at(120, 360, 3500, 375).font(arial, 8.25)
+            .backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault),
+        frame("Frame2").caption("Tessere").at(120, 2040, 4095, 2175).font(arial, 11.25, Bold).backColor(look::White),
+    };
+    // The tile counts: three columns, rows from the top.
+    struct Place {
+        int count;
+        double left, top;
+    };
+    const Place places[] = {{4, 240, 480},   {6, 240, 960},   {8, 240, 1440}, {12, 1680, 480},
+                            {16, 1680, 960}, {18, 1680, 1440}, {24, 3000, 480}};
+    for (const Place& p : places)
+        d.add(option("Option2", p.count).in("Frame2").caption(QString::number(p.count)).at(p.left, p.top, 800, 350)
+                  .font(arial, 14.25, Bold).backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault));
+    d.add(frame("Frame3").caption("Giocatori").at(120, 4320, 4095, 1095).font(arial, 11.25, Bold).backColor(look::White));
+    const double playerLefts[] = {240, 1680, 3000};
+    for (int i = 0; i < 3; ++i) {
+        ControlSpec o = option("Option3", i).in("Frame3").caption(QString::number(i + 1)).at(playerLefts[i], 360, 750, 350)
+                            .font(arial, 14.25, Bold).backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault);
+        if (i == 0)
+            o.value(1);
+        d.add(o);
+    }
+    d.add(listBox("List2").at(4800, 240, 3735, 1050).font(arial, 14.25));
+    d.add(button("Command1", 0).caption("0").at(4800, 1440, 3500, 1095).font(arial, 15.75).graphical().mouseIcon(cursor));
+    d.add(pictureBox("PictureGioca").at(4920, 1560, 3255, 855).borderStyle(0));
+    d.add(image("ImageGioca").in("PictureGioca").at(120, 120, 855, 735).stretch().picture(look::pictureGioca()));
+    d.add(label("LabelGioca").in("PictureGioca").caption("Gioca").at(1200, 0, 1935, 855).font(arial, 8.25).centred()
+              .transparentBack());
+    d.add(button("Command1", 1).caption("0").at(4800, 4320, 3500, 1095).font(arial, 15.75).graphical().mouseIcon(cursor));
+    d.add(pictureBox("PictureEsci").at(5040, 4440, 3015, 855).borderStyle(0));
+    d.add(image("ImageEsci").in("PictureEsci").at(120, 120, 615, 735).stretch().picture(look::pictureEsci()));
+    d.add(label("LabelEsci").in("PictureEsci").caption("Esci").at(1200, 0, 1815, 735).font(arial, 8.25).centred()
+              .transparentBack());
+    d.add(comboBox("Combo1").at(4800, 2760, 3495, 330).font(arial, 8.25).styleValue(2));
+    d.add(timer("Timer1").interval(50).disabled());
+    d.add(label("LabelDimensionaFont").caption("dimensiona font ").at(360, 120, 2085, 330).font(arial, 14.25)
+              .autoSize().hidden());
+    d.add(frame("FrameUscita").caption("").at(720, 1800, 5655, 2775).hidden());
+    d.add(button("CommandNo").in("FrameUscita").caption("").at(240, 840, 2415, 1095).graphical().mouseIcon(cursor));
+    d.add(button("CommandSi").in("FrameUscita").caption("").at(3000, 840, 2415, 1095).graphical().mouseIcon(cursor));
+    d.add(pictureBox("PictureNo").in("FrameUscita").at(360, 960, 2175, 855).borderStyle(0));
+    d.add(pictureBox("PictureSi").in("FrameUscita").at(3120, 960, 2175, 855).borderStyle(0));
+    d.add(image("ImageNo").in("PictureNo").at(0, 120, 735, 615).stretch().picture(look::pictureNo()));
+    d.add(image("ImageSi").in("PictureSi").at(0, 120, 735, 615).stretch().picture(look::pictureSi()));
+    d.add(label("LabelNo").in("PictureNo").caption("").at(960, 120, 1215, 615).font(arial, 8.25).centred()
+              .transparentBack());
+    d.add(label("LabelSi").in("PictureSi").caption("").at(720, 240, 1335, 495).font(arial, 8.25).centred()
+              .transparentBack());
+
+    d.add(menu("mnuCrea").caption("Crea Memory"));
+    d.add(menu("mnugg").caption("gif - gif").in("mnuCrea"));
+    d.add(menu("mnuSS").caption("swf - swf").in("mnuCrea"));
+    d.add(menu("mnuPG").caption("parole - gif").in("mnuCrea"));
+    d.add(menu("mnuPS").caption("parole - swf").in("mnuCrea"));
+    d.add(menu("mnuConfigurazioni").caption("Configurazioni"));
+    d.add(menu("mnuInformazioni").caption("Informazioni"));
+    d.add(menu("mnuDocumentazione").caption("documentazione").in("mnuInformazioni"));
+    d.add(menu("mnuAbout").caption("about").in("mnuInformazioni"));
+    d.add(menu("mnuLanguages").caption("Lingua"));
+    d.add(menu("mnuLanguage", 0).caption("mnuLanguage 0").in("mnuLanguages"));
+
+    d.client(8805, 5655).caption("Form1").backColor(look::LightYellow);
+    return d;
+}
+
+std::function<void()>& FormMenu::FineProgramma()
+{
+    static std::function<void()> end = [] {
+        // Every window goes at once; no unload handler runs.
+        for (Form* f : Forms::all())
+            if (QWidget* w = f->isLoaded() ? f->window() : nullptr)
+                w->hide();
+        QCoreApplication::exit(0);
+    };
+    return end;
+}
+
+// ---- life cycle -----------------------------------------------------------
+
+void FormMenu::Form_Load()
+{
+    partita().CambioUtenteAbilitato = true;
+    // An option's colour is the background of its whole box, as the shared
+    // look needs it (a button widget would fill with its button colour).
+    for (const char* g : {"Option1", "Option2", "Option3"})
+        for (Control* o : members(QString::fromLatin1(g)))
+            if (o->widget())
+                o->widget()->setBackgroundRole(QPalette::Window);
+    MLSFillMenuLanguages();
+    ApplicaLingua(*this);
+    ctl("Timer1").setEnabled(false);
+    for (Control* c : group(*this, QStringLiteral("Command1")))
+        c->setBackColor(look::Grey);
+    ctl("PictureGioca").setBackColor(look::Grey);
+    ctl("PictureEsci").setBackColor(look::Grey);
+    Ridimensionatore = clsResize();
+    for (std::size_t i = 0; i < ValoriTessere.size(); ++i)
+        ValoriTessere[i] = static_cast<qint16>(ml::kValoriTessere[i]);
+    Ridimensionatore.attach(*this);
+    Ridimensionatore.SizeFormToScreen(75);
+}
+
+void FormMenu::Form_Activate()
+{
+    move(0, 0, screenWidthTwips(), screenHeightTwips());
+    ctl("Timer1").setEnabled(true);
+}
+
+void FormMenu::Form_Resize()
+{
+    Ridimensionatore.ResizeControls();
+}
+
+void FormMenu::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    SbloccaMouse();
+}
+
+// ---- layout pass ----------------------------------------------------------
+
+void FormMenu::Timer1_Timer()
+{
+    try {
+        layoutPointerCaptionsFonts();
+    } catch (const std::exception&) {
+        // The pass ends here and the timer stays on: it runs again shortly.
+        return;
+    }
+    layoutListsAndSelections();
+}
+
+void FormMenu::upperCaseCaptions()
+{
+    for (const char* n : {"LabelGioca", "LabelEsci", "Frame1", "Frame2", "Frame3"}) {
+        Control& c = ctl(QString::fromLatin1(n));
+        c.setCaption(c.caption().toUpper());
+    }
+    for (Control* o : group(*this, QStringLiteral("Option1")))
+        o->setCaption(o->caption().toUpper());
+}
+
+void FormMenu::layoutPointerCaptionsFonts()
+{
+    const ProfiloUtente& p = profilo();
+
+    // 1. The pointer of every control but the set list.
+    const int pointer = p.MouseDiSistema ? vbDefault : vbCustom;
+    const QPixmap icon = ctl("CommandSi").mouseIcon();
+    std::vector<Control*> pointed;
+    for (const char* n : {"Frame1", "Frame2", "Frame3"})
+        pointed.push_back(&ctl(QString::fromLatin1(n)));
+    for (const char* g : {"Option1", "Option2", "Option3"})
+        for (Control* o : group(*this, QString::fromLatin1(g)))
+            pointed.push_back(o);
+    pointed.push_back(&ctl("Combo1"));
+    for (Control* b : group(*this, QStringLiteral("Command1")))
+        pointed.push_back(b);
+    for (const char* n : {"PictureGioca", "ImageGioca", "LabelGioca", "PictureEsci", "ImageEsci", "LabelEsci",
+                          "CommandSi", "CommandNo", "PictureSi", "ImageSi", "LabelSi", "PictureNo", "ImageNo",
+                          "LabelNo"})
+        pointed.push_back(&ctl(QString::fromLatin1(n)));
+    for (Control* c : pointed) {
+        c->setMousePointer(pointer);
+        if (c->mouseIcon().isNull())
+            c->setMouseIcon(icon);
+    }
+
+    // 2, 3, 4.
+    Control& measure = ctl("LabelDimensionaFont");
+    measure.setFontSize(12);
+    if (p.MaiuscoloPrimaParola)
+        upperCaseCaptions();
+    if (Control* o = find(QStringLiteral("Option3"), partita().NumeroGiocatori - 1))
+        o->setBackColor(look::Red);
+    else
+        throw std::out_of_range("Option3");
+
+    // 5. The texts of the big buttons.
+    Control& gioca = ctl("LabelGioca");
+    Control& esci = ctl("LabelEsci");
+    measure.setCaption(ml::longerOf(esci.caption(), gioca.caption()) + QStringLiteral("   "));
+    const int buttonSize = ml::growFontSize(int(measure.fontSize()), [&](int size) {
+        measure.setFontSize(size);
+        return measure.width() < esci.width();
+    });
+    measure.setFontSize(buttonSize);
+    gioca.setFontSize(buttonSize);
+    esci.setFontSize(buttonSize);
+
+    // 6. The option texts.
+    QStringList kinds;
+    for (Control* o : group(*this, QStringLiteral("Option1")))
+        kinds << o->caption();
+    Control& kind0 = ctl("Option1", 0);
+    measure.setFontSize(14);
+    measure.setCaption(ml::optionMeasureText(kinds));
+    const int optionSize = ml::growFontSize(14, [&](int size) {
+        measure.setFontSize(size);
+        return measure.width() < kind0.width() && measure.height() < kind0.height();
+    });
+    measure.setFontSize(optionSize);
+    for (Control* o : group(*this, QStringLiteral("Option1")))
+        o->setFontSize(optionSize);
+    for (qint16 n : ValoriTessere)
+        ctl("Option2", n).setFontSize(optionSize);
+    for (Control* o : group(*this, QStringLiteral("Option3")))
+        o->setFontSize(optionSize);
+
+    // 7. The frame captions.
+    Control& frame2 = ctl("Frame2");
+    const QString frameText =
+        ml::longerOf(ml::longerOf(ctl("Frame1").caption(), frame2.caption()), ctl("Frame3").caption());
+    measure.setFontSize(14);
+    measure.setCaption(frameText + QStringLiteral("     "));
+    const double rowLimit = 2 * double(roundHalfEven(ctl("Option2", 4).height()));
+    const int frameSize = ml::growFontSize(14, [&](int size) {
+        measure.setFontSize(size);
+        return measure.width() < frame2.width() && measure.height() < rowLimit;
+    });
+    measure.setFontSize(frameSize);
+    for (const char* n : {"Frame1", "Frame2", "Frame3"})
+        ctl(QString::fromLatin1(n)).setFontSize(frameSize);
+}
+
+void FormMenu::layoutListsAndSelections()
+{
+    // Each step stands alone: one that fails is left out and the next runs.
+    auto step = [](auto&& body) {
+        try {
+            body();
+        } catch (const std::exception&) {
+        }
+    };
+    ProfiloUtente& p = profilo();
+
+    // 8, 9. The players: one entry per profile file.
+    step([&] { ctl("Combo1").clear(); });
+    step([&] {
+        const QStringList entries =
+            ml::profileEntries(ml::listMatching(CartellaUtenti(), QStringLiteral("*.ini")), profilo().MaiuscoloPrimaParola);
+        for (const QString& e : entries)
+            ctl("Combo1").addItem(e);
+    });
+    // 10. The current player is selected; selecting runs Combo1_Click.
+    step([&] {
+        Control& combo = ctl("Combo1");
+        for (int i = 0; i < combo.listCount(); ++i)
+            if (profilo().NomeUtente.toUpper() == combo.list(i).toUpper())
+                combo.setListIndex(i);
+    });
+    // 11. The list is shown only when there is a choice to make.
+    step([&] {
+        Control& combo = ctl("Combo1");
+        if (combo.listCount() > 1) {
+            combo.setFontName(QStringLiteral("Arial"));
+            combo.setFontSize(std::max(14.0, ctl("LabelGioca").fontSize() - 20));
+            combo.setVisible(true);
+        } else {
+            combo.setVisible(false);
+        }
+    });
+    // 12 to 15. The current choices.
+    step([&] {
+        Control& o = ctl("Option1", profilo().TipoMemory);
+        o.setValue(1);
+        o.setBackColor(look::Red);
+    });
+    step([&] { AggiornaFiles(); });
+    step([&] {
+        Control& o = ctl("Option2", profilo().NumeroTessere);
+        o.setValue(1);
+        o.setBackColor(look::Red);
+    });
+    step([&] {
+        Control& o = ctl("Option3", partita().NumeroGiocatori - 1);
+        o.setValue(1);
+        o.setBackColor(look::Red);
+    });
+    (void)p;
+    // 16.
+    if (Control* t = find(QStringLiteral("Timer1")))
+        t->setEnabled(false);
+}
+
+// ---- choices --------------------------------------------------------------
+
+void FormMenu::colourGroup(const QString& name, int hovered, int selected)
+{
+    for (Control* o : group(*this, name)) {
+        if (o->index() == hovered)
+            look::paint(o, look::Orange);
+        else
+            look::paint(o, o->index() == selected ? look::Red : look::White);
+    }
+}
+
+void FormMenu::Option1_Click(int Index)
+{
+    profilo().TipoMemory = static_cast<qint16>(Index);
+    partita().FileMemoryScelto.clear();
+    colourGroup(QStringLiteral("Option1"), -1, -1);
+    if (Control* o = find(QStringLiteral("Option1"), profilo().TipoMemory))
+        o->setBackColor(look::Red);
+    AggiornaFiles();
+}
+
+void FormMenu::Option2_Click(int Index)
+{
+    profilo().NumeroTessere = static_cast<qint16>(Index);
+    AggiornaFiles();
+    colourGroup(QStringLiteral("Option2"), -1, -1);
+    if (Control* o = find(QStringLiteral("Option2"), Index))
+        o->setBackColor(look::Red);
+}
+
+void FormMenu::Option3_Click(int Index)
+{
+    partita().NumeroGiocatori = static_cast<qint16>(Index + 1);
+    colourGroup(QStringLiteral("Option3"), -1, -1);
+    if (Control* o = find(QStringLiteral("Option3"), partita().NumeroGiocatori - 1))
+        o->setBackColor(look::Red);
+}
+
+int FormMenu::selectedKind()
+{
+    for (Control* o : group(*this, QStringLiteral("Option1")))
+        if (o->value())
+            return o->index();
+    return -1;
+}
+
+void FormMenu::AggiornaFiles()
+{
+    Control& list = ctl("List2");
+    list.clear();
+    const bool upper = profilo().MaiuscoloPrimaParola;
+    for (const ml::SetPattern& pattern : ml::setPatterns(selectedKind())) {
+        CartellaMemory = pattern.subfolder == QLatin1String("pi") ? CartellaDatiPI() : CartellaDatiII();
+        for (const QString& name : ml::listMatching(CartellaMemory, pattern.pattern)) {
+            // A folder, or a file that cannot be read, is left out.
+            const std::optional<int> reads = setfile::readCountOfFile(CartellaMemory + name);
+            if (!reads)
+                continue;
+            if (*reads >= profilo().NumeroTessere)
+                list.addItem(upper ? name.toUpper() : name);
+        }
+    }
+}
+
+void FormMenu::List2_Click()
+{
+    Control& list = ctl("List2");
+    if (list.listIndex() < 0)
+        return;
+    // The list may show the name in upper case; the file is the one whose
+    // name matches without regard to case.
+    partita().FileMemoryScelto = paths::resolveCaseInsensitive(CartellaMemory + list.list(list.listIndex()));
+    // A set that cannot be read any more limits nothing: "Gioca" then finds
+    // no file and stays in the menu.
+    const int reads =
+        setfile::readCountOfFile(partita().FileMemoryScelto).value_or(std::numeric_limits<int>::max());
+    const ml::TileLimits limits = ml::limitTileCounts(reads, profilo().NumeroTessere);
+    for (const auto& [count, enabled] : limits.enabled)
+        if (Control* o = find(QStringLiteral("Option2"), count))
+            o->setEnabled(enabled);
+    profilo().NumeroTessere = static_cast<qint16>(limits.numeroTessere);
+    if (Control* o = find(QStringLiteral("Option2"), limits.numeroTessere))
+        o->setValue(1);
+}
+
+void FormMenu::Combo1_Click()
+{
+    if (!partita().CambioUtenteAbilitato)
+        return;
+    Control& combo = ctl("Combo1");
+    if (combo.listIndex() < 0)
+        return;
+    SalvaProfilo();
+    const QString name = combo.list(combo.listIndex());
+    partita().NomiGiocatori[0] = name;
+    SelezionaGiocatore(name);
+    CaricaProfilo();
+    if (profilo().MaiuscoloPrimaParola)
+        upperCaseCaptions();
+    for (Control* o : group(*this, QStringLiteral("Option1")))
+        o->setBackColor(look::White);
+    for (Control* o : group(*this, QStringLiteral("Option2")))
+        o->setBackColor(look::White);
+    if (Control* o = find(QStringLiteral("Option1"), profilo().TipoMemory)) {
+        o->setValue(1);
+        o->setBackColor(look::Red);
+    }
+    AggiornaFiles();
+    if (Control* o = find(QStringLiteral("Option2"), profilo().NumeroTessere)) {
+        o->setValue(1);
+        o->setBackColor(look::Red);
+    }
+    ctl("Timer1").setEnabled(true);
+}
+
+void FormMenu::Command1_Click(int Index)
+{
+    if (Index == 1) {
+        PresentaFinestraUscita();
+        return;
+    }
+    if (Index != 0)
+        return;
+
+    FormNomi::get().showModal();
+    if (!isLoaded())
+        return;
+
+    Control& list = ctl("List2");
+    if (list.listIndex() < 0) {
+        if (list.listCount() == 0)
+            return;
+        list.setListIndex(0);
+    }
+    if (!FileEsiste(partita().FileMemoryScelto))
+        return;
+    const QString board = ml::boardForSet(profilo().TipoMemory, partita().FileMemoryScelto);
+    openWindow(board);
+}
+
+void FormMenu::openWindow(const QString& className)
+{
+    // A window that this build does not have yet is not opened, and the
+    // menu stays.
+    Form* target = className.isEmpty() ? nullptr : Forms::byName(className);
+    if (!target)
+        return;
+    target->show();
+    unload();
+}
+
+// ---- exit confirmation ------------------------------------------------------
+
+void FormMenu::PresentaFinestraUscita()
+{
+    const ProfiloUtente& p = profilo();
+    Control& frameUscita = ctl("FrameUscita");
+    Control& si = ctl("CommandSi");
+    Control& no = ctl("CommandNo");
+    Control& labelSi = ctl("LabelSi");
+    Control& labelNo = ctl("LabelNo");
+
+    frameUscita.setTop(ml::centreOffset(height(), frameUscita.height()));
+    frameUscita.setLeft(ml::centreOffset(width(), frameUscita.width()));
+    frameUscita.zOrder(0);
+    frameUscita.setBackColor(backColor());
+    si.setBackColor(look::Grey);
+    no.setBackColor(look::Grey);
+    labelSi.setCaption(TestoLingua(QStringLiteral("0005")));
+    labelNo.setCaption(TestoLingua(QStringLiteral("0004")));
+    if (p.MaiuscoloPrimaParola) {
+        labelSi.setCaption(labelSi.caption().toUpper());
+        labelNo.setCaption(labelNo.caption().toUpper());
+    }
+    if (p.MouseDiSistema) {
+        si.setMousePointer(vbDefault);
+        no.setMousePointer(vbDefault);
+    }
+    BloccaMouse();
+    PortaMousePosizione();
+
+    Control& measure = ctl("LabelDimensionaFont");
+    measure.setCaption(ml::longerOf(labelNo.caption(), labelSi.caption()));
+    const int size = ml::growFontSize(12, [&](int s) {
+        measure.setFontSize(s);
+        return measure.width() < labelSi.width();
+    });
+    measure.setFontSize(size);
+    labelSi.setFontSize(size);
+    labelNo.setFontSize(size);
+
+    frameUscita.setVisible(true);
+    ctl("ImageNo").setMouseIcon(si.mouseIcon());
+    ctl("PictureNo").setMouseIcon(si.mouseIcon());
+    ctl("PictureSi").setBackColor(si.backColor());
+    ctl("PictureNo").setBackColor(si.backColor());
+    si.setFocus();
+}
+
+void FormMenu::BloccaMouse()
+{
+    Control& frameUscita = ctl("FrameUscita");
+    PointerConfinement::confineTo(PointerConfinement::screenRectOf(frameUscita.widget()));
+}
+
+void FormMenu::PortaMousePosizione()
+{
+    // The middle of the frame, which the confinement holds anyway.
+    Control& frameUscita = ctl("FrameUscita");
+    PointerConfinement::moveTo(PointerConfinement::screenRectOf(frameUscita.widget()).center());
+}
+
+void FormMenu::CommandSi_Click()
+{
+    SbloccaMouse();
+    SalvaProfilo();
+    Ridimensionatore = clsResize();
+    FineProgramma()();
+}
+
+void FormMenu::CommandNo_Click()
+{
+    SbloccaMouse();
+    ctl("FrameUscita").setVisible(false);
+}
+
+// ---- languages ------------------------------------------------------------
+
+void FormMenu::MLSFillMenuLanguages()
+{
+    const QStringList files = ml::listMatching(paths::programFolder(), QStringLiteral("*.lng"));
+    if (files.isEmpty()) {
+        MsgBox(QStringLiteral("Non è presente alcun file di linguaggio!"), vbOKOnly);
+        return;
+    }
+    QStringList names;
+    for (int k = 0; k < files.size(); ++k) {
+        Control& item = k == 0 ? ctl("mnuLanguage", 0) : loadControl(QStringLiteral("mnuLanguage"), k);
+        item.setCaption(ml::withoutExtension(files[k]));
+        item.setVisible(true);
+        names << item.caption();
+    }
+    LinguaCorrente() = LeggiIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"));
+    const int ticked = ml::tickedLanguage(names, LinguaCorrente());
+    if (ticked >= 0)
+        ctl("mnuLanguage", ticked).setChecked(true);
+}
+
+void FormMenu::mnuLanguage_Click(int Index)
+{
+    for (Control* item : group(*this, QStringLiteral("mnuLanguage")))
+        item->setChecked(false);
+    Control& chosen = ctl("mnuLanguage", Index);
+    chosen.setChecked(true);
+    LinguaCorrente() = chosen.caption();
+    for (Form* f : Forms::all())
+        if (f->isLoaded())
+            ApplicaLingua(*f);
+    if (!isLoaded())
+        return; // a handler run during the translation closed the menu
+    ScriviIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"),
+              LinguaCorrente());
+    ctl("Timer1").setEnabled(true);
+}
+
+// ---- hover look -------------------------------------------------------------
+
+void FormMenu::Command1_MouseMove(int Index)
+{
+    Control* hovered = find(QStringLiteral("Command1"), Index);
+    if (!hovered || hovered->backColor() == look::Red)
+        return;
+    for (Control* b : group(*this, QStringLiteral("Command1")))
+        b->setBackColor(look::Grey);
+    hovered->setBackColor(look::Red);
+    ctl("PictureEsci").setBackColor(ctl("Command1", 1).backColor());
+    ctl("PictureGioca").setBackColor(ctl("Command1", 0).backColor());
+}
+
+void FormMenu::Option1_MouseMove(int Index)
+{
+    colourGroup(QStringLiteral("Option1"), Index, profilo().TipoMemory);
+}
+
+void FormMenu::Option2_MouseMove(int Index)
+{
+    colourGroup(QStringLiteral("Option2"), Index, profilo().NumeroTessere);
+}
+
+void FormMenu::Option3_MouseMove(int Index)
+{
+    colourGroup(QStringLiteral("Option3"), Index, partita().NumeroGiocatori - 1);
+}
+
+void FormMenu::Frame1_MouseMove()
+{
+    colourGroup(QStringLiteral("Option1"), -1, profilo().TipoMemory);
+}
+
+void FormMenu::Frame2_MouseMove()
+{
+    colourGroup(QStringLiteral("Option2"), -1, profilo().NumeroTessere);
+}
+
+void FormMenu::Frame3_MouseMove()
+{
+    colourGroup(QStringLiteral("Option3"), -1, partita().NumeroGiocatori - 1);
+}
+
+bool FormMenu::overControlIn(Control* container, double x, double y) const
+{
+    // Compared in pixels, where the pointer and the controls really are.
+    const QPoint at(qRound(x / twipsPerPixel()), qRound(y / twipsPerPixel()));
+    for (Control* c : controls()) {
+        if (c->container() != container || !c->hasPosition() || !c->visible() || !c->widget())
+            continue;
+        if (c->widget()->geometry().contains(at))
+            return true;
+    }
+    return false;
+}
+
+void FormMenu::Form_MouseMove(int, int, double X, double Y)
+{
+    if (!isLoaded() || overControlIn(nullptr, X, Y))
+        return;
+    Frame1_MouseMove();
+    Frame2_MouseMove();
+    Frame3_MouseMove();
+    for (Control* b : group(*this, QStringLiteral("Command1"))) {
+        if (b->backColor() != look::Grey) {
+            b->setBackColor(look::Grey);
+            look::paint(&ctl("PictureEsci"), ctl("Command1", 1).backColor());
+            look::paint(&ctl("PictureGioca"), ctl("Command1", 0).backColor());
+        }
+    }
+}
+
+void FormMenu::CommandSi_MouseMove()
+{
+    look::hoverChoice(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
+}
+
+void FormMenu::CommandNo_MouseMove()
+{
+    look::hoverChoice(ctl("CommandNo"), ctl("CommandSi"), ctl("PictureNo"), ctl("PictureSi"));
+}
+
+void FormMenu::FrameUscita_MouseMove()
+{
+    look::restChoices(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
+}
+
+ZV_REGISTER_FORM(FormMenu)
+
+} // namespace zv

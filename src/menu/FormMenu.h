@@ -1,0 +1,75 @@
+#pragma once
+// The main menu: game kind, tile count, players, player profile and memory
+// set; "Gioca" and "Esci"; the menu bar with the editors, the settings, the
+// documents and the language menu; the exit confirmation that holds the
+// pointer until it is answered.
+#include "platform/forms/Form.h"
+#include "services/ClsResize.h"
+
+#include <array>
+#include <functional>
+
+namespace zv {
+
+class FormMenu : public FormOf<FormMenu> {
+public:
+    FormMenu();
+    Design design() const override;
+
+    // The window fields.
+    std::array<qint16, 7> ValoriTessere{};
+    QString CartellaMemory;
+    clsResize Ridimensionatore;
+
+    // How the program ends at the exit confirmation's yes; tests replace it.
+    static std::function<void()>& FineProgramma();
+
+    // Handlers and routines, public so that the other windows and the tests
+    // can reach them as the toolkit would.
+    void Timer1_Timer();
+    void Option1_Click(int Index);
+    void Option2_Click(int Index);
+    void Option3_Click(int Index);
+    void Combo1_Click();
+    void AggiornaFiles();
+    void List2_Click();
+    void Command1_Click(int Index);
+    void PresentaFinestraUscita();
+    void CommandSi_Click();
+    void CommandNo_Click();
+    void BloccaMouse();
+    void PortaMousePosizione();
+    void MLSFillMenuLanguages();
+    void mnuLanguage_Click(int Index);
+
+    void Command1_MouseMove(int Index);
+    void Option1_MouseMove(int Index);
+    void Option2_MouseMove(int Index);
+    void Option3_MouseMove(int Index);
+    void Frame1_MouseMove();
+    void Frame2_MouseMove();
+    void Frame3_MouseMove();
+    void CommandSi_MouseMove();
+    void CommandNo_MouseMove();
+    void FrameUscita_MouseMove();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_Unload(int& Cancel) override;
+    void Form_MouseMove(int Button, int Shift, double X, double Y) override;
+
+private:
+    void layoutPointerCaptionsFonts();
+    void layoutListsAndSelections();
+    void upperCaseCaptions();
+    void openWindow(const QString& className);
+    void colourGroup(const QString& name, int hovered, int selected);
+    int selectedKind();
+    // Whether (x, y), in the container's units, lies on a visible control
+    // placed directly in it (nullptr: the window).
+    bool overControlIn(Control* container, double x, double y) const;
+};
+
+} // namespace zv

@@ -1,0 +1,110 @@
+#include "menu/FormNomi.h"
+
+#include "menu/FormMenu.h"
+#include "menu/MenuLogic.h"
+#include "menu/MenuLook.h"
+#include "platform/system/PointerConfinement.h"
+#include "services/ApplicaLingua.h"
+#include "services/Lingua.h"
+#include "services/Modulo1.h"
+#include "services/ProfiloUtente.h"
+
+namespace zv {
+
+FormNomi::FormNomi() : FormOf("FormNomi")
+{
+    onChange("Text1", [this](int i) { Text1_Change(i); });
+    onKeyPress("Text1", [this](int i, int& k) { Text1_KeyPress(i, k); });
+    onClick("Command1", [this] { Command1_Click(); });
+}
+
+Design FormNomi::design() const
+{
+    const QString arial = QStringLiteral("Arial");
+    Design d{
+        label("Label1").caption("Inserisci i nomi dei giocatori").at(720, 240, 5415, 495).font("MS Sans Serif", 18),
+    };
+    const double tops[] = {840, 1800, 2760};
+    for (int i = 0; i < 3; ++i)
+        d.add(textBox("Text1", i).textValue("Text1").at(1080, tops[i], 4815, 615).font(arial, 15.75));
+    d.add(button("Command1").caption("Gioca").at(4200, 3720, 2895, 855).font(arial, 24).disabled()
+              .mouseIcon(look::customCursor()).mousePointer(vbDefault));
+    d.client(7515, 4680).caption("Nomi dei giocatori").backColor(0xFFC0FF);
+    return d;
+}
+
+void FormNomi::Form_Load()
+{
+    ApplicaLingua(*this);
+    ctl("Label1").setCaption(TestoLingua(partita().NumeroGiocatori == 1 ? QStringLiteral("0045")
+                                                                        : QStringLiteral("0046")));
+    for (Control* box : members(QStringLiteral("Text1"))) {
+        box->setText(QString());
+        box->setVisible(false);
+    }
+    for (int i = 0; i < partita().NumeroGiocatori && i < 3; ++i)
+        ctl("Text1", i).setVisible(true);
+    ctl("Command1").setMousePointer(profilo().MouseDiSistema ? vbDefault : vbCustom);
+
+    // A fixed dialog over the middle of the menu.
+    Form& owner = FormMenu::get();
+    if (owner.isLoaded()) {
+        setLeft(owner.left() + (owner.width() - width()) / 2);
+        setTop(owner.top() + (owner.height() - height()) / 2);
+    }
+}
+
+void FormNomi::Form_Activate()
+{
+    Partita& g = partita();
+    ctl("Text1", 0).setText(menulogic::offeredFirstName(g.NomiGiocatori[0]));
+    ctl("Text1", 1).setText(g.NomiGiocatori[1]);
+    ctl("Text1", 2).setText(g.NomiGiocatori[2]);
+    if (profilo().MaiuscoloPrimaParola) {
+        for (Control* box : members(QStringLiteral("Text1")))
+            box->setText(box->text().toUpper());
+        for (const char* n : {"Label1", "Command1"}) {
+            Control& c = ctl(QString::fromLatin1(n));
+            c.setCaption(c.caption().toUpper());
+        }
+    }
+    BloccaMouse();
+}
+
+void FormNomi::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    SbloccaMouse();
+}
+
+void FormNomi::Text1_Change(int Index)
+{
+    (void)Index;
+    ctl("Command1").setEnabled(true);
+}
+
+void FormNomi::Text1_KeyPress(int Index, int& KeyAscii)
+{
+    (void)Index;
+    if (profilo().MaiuscoloPrimaParola)
+        KeyAscii = menulogic::upperCaseAnsiKey(KeyAscii);
+}
+
+void FormNomi::Command1_Click()
+{
+    Partita& g = partita();
+    g.CambioUtenteAbilitato = false;
+    for (int i = 0; i < g.NumeroGiocatori && i < 3; ++i)
+        g.NomiGiocatori[i] = ctl("Text1", i).text();
+    SbloccaMouse();
+    unload();
+}
+
+void FormNomi::BloccaMouse()
+{
+    PointerConfinement::confineTo(PointerConfinement::screenRectOf(window()));
+}
+
+ZV_REGISTER_FORM(FormNomi)
+
+} // namespace zv

@@ -1,0 +1,25 @@
+#pragma once
+// The names dialog: one box per player, pre-filled with the names of the last
+// game; "Gioca" stores them for the board. The pointer stays inside the
+// dialog while it is open.
+#include "platform/forms/Form.h"
+
+namespace zv {
+
+class FormNomi : public FormOf<FormNomi> {
+public:
+    FormNomi();
+    Design design() const override;
+
+    void Text1_Change(int Index);
+    void Text1_KeyPress(int Index, int& KeyAscii);
+    void Command1_Click();
+    void BloccaMouse();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& Cancel) override;
+};
+
+} // namespace zv
