@@ -429,3 +429,30 @@ TEST_F(MenuWindows, HoverColours)
     EXPECT_TRUE(m.ctl("CommandSi").backColor() == look::Grey);
     EXPECT_TRUE(m.ctl("PictureSi").backColor() == look::Grey);
 }
+
+// ---- shipped language files ---------------------------------------------------------
+
+TEST_F(MenuWindows, ShippedLanguagesTranslateTheMenuWindows)
+{
+    for (const QString& lng : {QStringLiteral("Italiano.lng"), QStringLiteral("English.lng")}) {
+        QFile::remove(env_->program() + lng);
+        ASSERT_TRUE(QFile::copy(test::assetsFolder() + "/" + lng, env_->program() + lng)) << lng.toStdString();
+    }
+    FormMenu& m = showMenu();
+    ASSERT_EQ(m.members("mnuLanguage").size(), 2u);
+    EXPECT_EQ(m.ctl("LabelGioca").caption(), "Gioca");
+    EXPECT_EQ(m.ctl("mnuCrea").caption(), "Crea Memory");
+
+    test::click(m.ctl("mnuLanguage", 0)); // English
+    EXPECT_EQ(m.ctl("LabelGioca").caption(), "Play");
+    EXPECT_EQ(m.ctl("Frame3").caption(), "Players");
+    EXPECT_EQ(m.ctl("mnuConfigurazioni").caption(), "Settings");
+    test::click(m.ctl("Command1", 1));
+    EXPECT_EQ(m.ctl("LabelSi").caption(), "Yes");
+    test::click(m.ctl("CommandNo"));
+
+    test::click(m.ctl("mnuLanguage", 1)); // back to Italian
+    EXPECT_EQ(m.ctl("LabelGioca").caption(), "Gioca");
+    test::click(m.ctl("Command1", 1));
+    EXPECT_EQ(m.ctl("LabelSi").caption(), "Sì");
+}
