@@ -581,9 +581,13 @@ void FormMenu::PresentaFinestraUscita()
 
     Control& measure = ctl("LabelDimensionaFont");
     measure.setCaption(ml::longerOf(labelNo.caption(), labelSi.caption()));
+    // Short captions would grow past the label's height and be cut off: the
+    // growth also stops at the largest size whose text the label can hold.
     const int size = ml::growFontSize(12, [&](int s) {
+        measure.setFontSize(s + 1);
+        const bool nextFitsHeight = measure.height() <= labelSi.height();
         measure.setFontSize(s);
-        return measure.width() < labelSi.width();
+        return measure.width() < labelSi.width() && nextFitsHeight;
     });
     measure.setFontSize(size);
     labelSi.setFontSize(size);
