@@ -37,25 +37,20 @@ std::vector<SetPattern> setPatterns(int tipoMemory)
 
 QString boardForSet(int tipoMemory, const QString& fileName)
 {
-    const QString ext = fileName.right(3).toLower();
-    switch (tipoMemory) {
-    case 0:
+    if (tipoMemory == 0)
         return QStringLiteral("FormmemGGCS");
-    case 1:
-        if (ext == QLatin1String("kpg"))
-            return QStringLiteral("FormmemPG");
-        if (ext == QLatin1String("kps"))
-            return QStringLiteral("FormmemPS");
-        return {};
-    case 2:
-        if (ext == QLatin1String("kgg"))
-            return QStringLiteral("FormmemGG");
-        if (ext == QLatin1String("kss"))
-            return QStringLiteral("FormmemSS");
-        return {};
-    default:
-        return {};
-    }
+    struct Board {
+        int kind;
+        const char* extension;
+        const char* form;
+    };
+    static constexpr Board boards[] = {
+        {1, "kpg", "FormmemPG"}, {1, "kps", "FormmemPS"}, {2, "kgg", "FormmemGG"}, {2, "kss", "FormmemSS"}};
+    const QString ext = fileName.right(3).toLower();
+    for (const Board& b : boards)
+        if (b.kind == tipoMemory && ext == QLatin1String(b.extension))
+            return QString::fromLatin1(b.form);
+    return {};
 }
 
 TileLimits limitTileCounts(int readCount, int numeroTessere)

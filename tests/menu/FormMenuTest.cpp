@@ -174,6 +174,20 @@ TEST_F(MenuWindows, GiocaWithNothingToPlayStaysInTheMenu)
 
 // ---- players ----------------------------------------------------------------------
 
+namespace {
+
+// Two players, anna (kind 1, 6 tiles) the current one, and the menu shown.
+FormMenu& showMenuForTwoPlayers()
+{
+    MenuWindows::writeProfile("anna", 1, 6);
+    MenuWindows::writeProfile("bruno", 0, 4);
+    SelezionaGiocatore("anna");
+    CaricaProfilo();
+    return MenuWindows::showMenu();
+}
+
+} // namespace
+
 TEST_F(MenuWindows, LayoutPassSelectsTheCurrentChoices)
 {
     writeProfile("anna", 1, 16);
@@ -204,11 +218,7 @@ TEST_F(MenuWindows, LayoutPassSelectsTheCurrentChoices)
 
 TEST_F(MenuWindows, PlayerSwitchSavesTheOldProfileBeforeLoadingTheNew)
 {
-    writeProfile("anna", 1, 6);
-    writeProfile("bruno", 0, 4);
-    SelezionaGiocatore("anna");
-    CaricaProfilo();
-    FormMenu& m = showMenu();
+    FormMenu& m = showMenuForTwoPlayers();
     Control& combo = m.ctl("Combo1");
     ASSERT_EQ(combo.listCount(), 2);
     EXPECT_TRUE(combo.visible());
@@ -233,11 +243,7 @@ TEST_F(MenuWindows, PlayerSwitchSavesTheOldProfileBeforeLoadingTheNew)
 
 TEST_F(MenuWindows, PlayerListDoesNothingAfterTheNamesDialog)
 {
-    writeProfile("anna", 1, 6);
-    writeProfile("bruno", 0, 4);
-    SelezionaGiocatore("anna");
-    CaricaProfilo();
-    FormMenu& m = showMenu();
+    FormMenu& m = showMenuForTwoPlayers();
     partita().CambioUtenteAbilitato = false;
     test::click(m.ctl("Combo1"), 1);
     EXPECT_EQ(profilo().NomeUtente, "anna");

@@ -22,7 +22,7 @@
 namespace zv::test {
 
 class MenuWindows : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         env_ = std::make_unique<TempEnvironment>();

@@ -12,12 +12,18 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <cmath>
+#include <functional>
 
-static QImage canvas()
+// A 128 x 128 picture on a transparent ground, painted by `draw`.
+static void paintPicture(const QString& path, const std::function<void(QPainter&)>& draw)
 {
     QImage img(128, 128, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
-    return img;
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    img.save(path);
 }
 
 static void writePdf(const QString& path, const QString& html)
@@ -64,10 +70,7 @@ int main(int argc, char** argv)
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QString out = root + "/immagini";
 
-    { // "Gioca": two tiles, one face up with a star, one covered
-        QImage img = canvas();
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+    paintPicture(out + "/gioca.png", [](QPainter& p) { // "Gioca": two tiles, one face up with a star, one covered
         p.setPen(QPen(QColor(40, 40, 40), 4));
         p.setBrush(QColor(70, 130, 220));
         p.drawRoundedRect(QRectF(8, 30, 54, 70), 8, 8);
@@ -85,13 +88,8 @@ int main(int argc, char** argv)
         p.setPen(QPen(QColor(180, 120, 0), 2));
         p.setBrush(QColor(255, 200, 0));
         p.drawPath(star);
-        p.end();
-        img.save(out + "/gioca.png");
-    }
-    { // "Esci": an open door with an arrow going out
-        QImage img = canvas();
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+    });
+    paintPicture(out + "/esci.png", [](QPainter& p) { // "Esci": an open door with an arrow going out
         p.setPen(QPen(QColor(40, 40, 40), 4));
         p.setBrush(QColor(150, 90, 40));
         p.drawRect(QRectF(14, 12, 56, 104));
@@ -100,28 +98,16 @@ int main(int argc, char** argv)
         p.setPen(QPen(QColor(200, 30, 30), 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(QPointF(58, 64), QPointF(112, 64));
         p.drawPolyline(QPolygonF({QPointF(94, 44), QPointF(114, 64), QPointF(94, 84)}));
-        p.end();
-        img.save(out + "/esci.png");
-    }
-    { // yes: a green tick
-        QImage img = canvas();
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+    });
+    paintPicture(out + "/si.png", [](QPainter& p) { // yes: a green tick
         p.setPen(QPen(QColor(20, 150, 40), 18, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(18, 68), QPointF(50, 102), QPointF(112, 24)}));
-        p.end();
-        img.save(out + "/si.png");
-    }
-    { // no: a red cross
-        QImage img = canvas();
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+    });
+    paintPicture(out + "/no.png", [](QPainter& p) { // no: a red cross
         p.setPen(QPen(QColor(210, 30, 30), 18, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(24, 24), QPointF(104, 104));
         p.drawLine(QPointF(104, 24), QPointF(24, 104));
-        p.end();
-        img.save(out + "/no.png");
-    }
+    });
     writePdf(root + "/brivale.pdf", QString::fromUtf8(GUIDE));
     writePdf(root + "/documento.pdf", QString::fromUtf8(ABOUT));
     return 0;
