@@ -108,7 +108,7 @@ int adattaFont(const QString& parola, int larghezzaRiferimento,
 int centra(int contenitore, int contenuto)
 {
     const int d = contenitore - contenuto;
-    return d >= 0 ? d / 2 : -((-d + 1) / 2);
+    return d >= 0 ? d / 2 : d / 2 - (d % 2 != 0 ? 1 : 0);
 }
 
 int giocatoriAmmessi(int numeroGiocatori) { return std::clamp(numeroGiocatori, 1, 3); }

@@ -136,12 +136,22 @@ struct Epoca {
 
 class Sentinella {
 public:
-    explicit Sentinella(const Epoca& corrente) : corrente_(corrente), inizio_(corrente) {}
-    bool valida() const { return corrente_ == inizio_; }
+    // With ancheSmazzata false only the closing of the board ends the guard
+    // (the activation, whose own deal comes after its wait).
+    explicit Sentinella(const Epoca& corrente, bool ancheSmazzata = true)
+        : corrente_(corrente), inizio_(corrente), ancheSmazzata_(ancheSmazzata)
+    {
+    }
+    bool valida() const
+    {
+        return corrente_.caricamento == inizio_.caricamento
+            && (!ancheSmazzata_ || corrente_.smazzata == inizio_.smazzata);
+    }
 
 private:
     const Epoca& corrente_;
     Epoca inizio_;
+    bool ancheSmazzata_;
 };
 
 } // namespace zv::board

@@ -305,3 +305,13 @@ TEST(Guard, InvalidOnceTheBoardUnloadsOrDealsAgain)
     ++epoca.caricamento;
     EXPECT_FALSE(secondo.valida());
 }
+
+TEST(Guard, ActivationGuardIgnoresDeals)
+{
+    Epoca epoca;
+    Sentinella attivazione(epoca, false);
+    ++epoca.smazzata;
+    EXPECT_TRUE(attivazione.valida());
+    ++epoca.caricamento;
+    EXPECT_FALSE(attivazione.valida());
+}

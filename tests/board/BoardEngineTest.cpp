@@ -1,0 +1,665 @@
+// The flow of a game on the board engine, with a window double that records
+// what the engine asks of its controls.
+#include "board/BoardEngine.h"
+
+#include "platform/system/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace zv::board;
+
+namespace {
+
+class VistaFinta : public VistaTavolo {
+public:
+    Impostazioni imp;
+    std::optional<std::vector<Record>> set;
+    std::vector<QString> eventi;              // what happened, in order
+    std::vector<double> attese;
+    std::function<void()> duranteAttesa;      // runs inside the next wait
+    std::function<void()> duranteIlPremio;
+    std::array<QString, 3> testiPannelli;
+    int pannelloConIcona = -1;
+    bool riavviaAbilitato = true;
+    int numeroTessereSalvato = 0;
+    std::vector<int> evidenziati;
+    int cornice = -1;
+    std::map<std::pair<int, int>, Tessera> tessere;
+    std::map<int, Posto> posti;
+    std::vector<std::pair<int, int>> animazioni, film;
+    std::vector<QString> suoni;
+    int premi = 0;
+    std::vector<QString> messaggi;
+    std::vector<int> caricate;                // pair index of every load
+    std::vector<Record> recordCaricati;
+    bool timerAttivo = false;
+    int intervallo = 0;
+
+    Tessera& tile(int coppia, int lato) { return tessere[{coppia, lato}]; }
+    Tessera& tile(std::pair<int, int> t) { return tessere[t]; }
+
+    Impostazioni impostazioni() override { return imp; }
+    std::optional<std::vector<Record>> leggiSet(const QString&) override { return set; }
+    void numeroTessereCambiato(int n) override { numeroTessereSalvato = n; }
+    Griglia disponi(int n) override
+    {
+        const std::map<int, int> colonne{{4, 2}, {6, 3}, {8, 4}, {12, 4}, {16, 4}, {18, 6}, {24, 6}};
+        Griglia g;
+        g.Colonne = colonne.at(n);
+        g.Lato = 90;
+        for (int k = 0; k < n; ++k)
+            g.posti.push_back({(k % g.Colonne) * 100, (k / g.Colonne) * 100, 90, 90});
+        eventi.push_back(QStringLiteral("disponi %1").arg(n));
+        return g;
+    }
+    void riempiSchermo() override { eventi.push_back("schermo"); }
+    void preparaPannelli(int, const std::array<QString, 3>&) override {}
+    void preparaInput() override {}
+    void coloraSfondo() override {}
+    void misuraParola(int& l, int& a) override { l = 1500; a = 200; }
+    void posto(int k, const Posto& p) override { posti[k] = p; }
+    void postoDavanti(int) override {}
+    void tessera(int c, int lato, const Tessera& t, const Rettangolo&) override { tessere[{c, lato}] = t; }
+    void caricaCoppia(int c, const Record& r, bool) override
+    {
+        caricate.push_back(c);
+        recordCaricati.push_back(r);
+    }
+    void riproduci(int c, int lato) override { film.emplace_back(c, lato); }
+    void avviaAnimazione(int c, int lato) override { animazioni.emplace_back(c, lato); }
+    void cornicePrimaScelta(int k) override { cornice = k; }
+    void evidenzia(int k) override { evidenziati.push_back(k); }
+    void coloraPosti() override {}
+    void timerScansione(bool attivo, int ms) override
+    {
+        timerAttivo = attivo;
+        if (attivo)
+            intervallo = ms;
+    }
+    void abilitaRiavvia(bool a) override { riavviaAbilitato = a; }
+    void pannelli(const std::array<QString, 3>& t, int icona) override
+    {
+        testiPannelli = t;
+        pannelloConIcona = icona;
+    }
+    QString testo(const char* chiave) override { return QStringLiteral("k") + QLatin1String(chiave); }
+    void messaggioFileMancante(const QString& t) override { messaggi.push_back(t); }
+    void suona(const QString& f) override { suoni.push_back(f); }
+    void suonaSi() override { suoni.push_back("si"); }
+    void suonaNo() override { suoni.push_back("no"); }
+    void suonaApplauso() override { suoni.push_back("applauso"); }
+    void attendiSecondi(double s) override
+    {
+        attese.push_back(s);
+        eventi.push_back(QStringLiteral("attesa %1").arg(s));
+        if (duranteAttesa) {
+            auto f = std::move(duranteAttesa);
+            duranteAttesa = nullptr;
+            f();
+        }
+    }
+    void mostraPremio() override
+    {
+        ++premi;
+        eventi.push_back("premio");
+        if (duranteIlPremio) {
+            auto f = std::move(duranteIlPremio);
+            duranteIlPremio = nullptr;
+            f();
+        }
+    }
+};
+
+// A set of `coppie` records; record r shows "Parola r" and "file r.gif" and
+// sounds "a r.wav" / "b r.wav" (empty when `suoni` is false).
+std::vector<Record> setDi(int coppie, bool suoni = true)
+{
+    std::vector<Record> s;
+    for (int r = 0; r < coppie; ++r)
+        s.push_back({QStringLiteral("Parola %1").arg(r), QStringLiteral("C:\\GIF\\File %1.GIF").arg(r),
+                     suoni ? QStringLiteral("a%1.wav").arg(r) : QString(),
+                     suoni ? QStringLiteral("b%1.wav").arg(r) : QString()});
+    return s;
+}
+
+struct Tavolo {
+    VistaFinta vista;
+    BoardEngine motore;
+
+    explicit Tavolo(Codice c, int tessere = 4, int coppie = 6, int giocatori = 1) : motore(c, vista)
+    {
+        zv::Random::seed(99);
+        vista.imp.NumeroTessere = tessere;
+        vista.imp.NumeroGiocatori = giocatori;
+        vista.imp.NomiGiocatori = {"Anna", "Bruno", "Carla"};
+        vista.set = setDi(coppie);
+    }
+
+    // The two places of pair p.
+    std::pair<int, int> postiDi(int p) const
+    {
+        std::vector<int> k;
+        for (int i = 0; i < kPosti; ++i)
+            if (motore.posti[static_cast<std::size_t>(i)].Tag == QString::number(p))
+                k.push_back(i);
+        EXPECT_EQ(k.size(), 2u) << "pair " << p;
+        return {k.at(0), k.at(1)};
+    }
+    // Two places of different pairs.
+    std::pair<int, int> coppiaSbagliata() const { return {postiDi(0).first, postiDi(1).first}; }
+    void scegli(std::pair<int, int> k)
+    {
+        motore.FramePosto_Click(k.first);
+        motore.FramePosto_Click(k.second);
+    }
+};
+
+constexpr Codice kTutti[] = {Codice::SS, Codice::PS, Codice::GGCS, Codice::GG, Codice::PG};
+
+} // namespace
+
+// ---- Activation, reading and the deal ---------------------------------------
+
+TEST(BoardDeal, EveryPairOnExactlyTwoPlacesWithItsTilesAndSounds)
+{
+    for (Codice c : kTutti) {
+        for (int n : {4, 12, 24}) {
+            Tavolo t(c, n, 20);
+            t.motore.Form_Activate();
+            const auto& m = t.motore;
+            ASSERT_EQ(m.NumeroTessere(), n);
+            EXPECT_EQ(m.NumeroCoppie, 20);
+            EXPECT_EQ(t.vista.caricate.size(), static_cast<std::size_t>(n / 2));
+            for (int p = 0; p < n / 2; ++p) {
+                const auto [k1, k2] = t.postiDi(p);
+                const Record& r = t.vista.recordCaricati[static_cast<std::size_t>(p)];
+                // Each tile lies on a place of its pair, with its own sound.
+                std::set<int> dove{m.tessere[p][0].posto, m.tessere[p][1].posto};
+                EXPECT_EQ(dove, (std::set<int>{k1, k2}));
+                EXPECT_EQ(m.SuonoPosto[m.tessere[p][0].posto], r[2]);
+                EXPECT_EQ(m.SuonoPosto[m.tessere[p][1].posto], r[3]);
+                EXPECT_EQ(m.Suoni[p][0], r[2]);
+            }
+            for (int k = 0; k < kPosti; ++k) {
+                EXPECT_EQ(t.vista.posti[k].Visible, k < n) << "place " << k;
+                if (k >= n) {
+                    EXPECT_TRUE(m.posti[k].Tag.isEmpty());
+                    EXPECT_TRUE(m.SuonoPosto[k].isEmpty());
+                }
+            }
+            EXPECT_EQ(m.Colonne, n == 4 ? 2 : n == 12 ? 4 : 6);
+            EXPECT_FALSE(m.SecondaScelta);
+            EXPECT_TRUE(m.InputAbilitato);
+            EXPECT_EQ(m.TagPrimaScelta, kNessunaScelta);
+            EXPECT_TRUE(t.vista.film.empty() && t.vista.animazioni.empty()) << "nothing alive after a deal";
+        }
+    }
+}
+
+TEST(BoardDeal, TilesShownByTheDealByBoard)
+{
+    struct Case {
+        Codice c;
+        bool prima, seconda;
+    };
+    const Case cases[] = {{Codice::SS, true, true},  {Codice::PS, true, true}, {Codice::GGCS, true, true},
+                          {Codice::GG, false, false}, {Codice::PG, true, false}};
+    for (const Case& k : cases) {
+        Tavolo t(k.c, 8);
+        t.motore.Form_Activate();
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(t.vista.tile(p, 0).Visible, k.prima);
+            EXPECT_EQ(t.vista.tile(p, 1).Visible, k.seconda);
+            EXPECT_FALSE(t.vista.tile(p, 0).AnimazioneVisibile);
+            EXPECT_FALSE(t.vista.tile(p, 1).AnimazioneVisibile);
+        }
+        for (int p = 4; p < kCoppieMassime; ++p)
+            EXPECT_FALSE(t.vista.tile(p, 0).Visible || t.vista.tile(p, 1).Visible);
+    }
+}
+
+TEST(BoardDeal, ContentsHeldInLowerCaseSoundsAsRead)
+{
+    Tavolo t(Codice::PG, 4, 2);
+    t.vista.set = std::vector<Record>{{"CANE", "C:\\X\\Cane.GIF", "C:\\S\\Cane.WAV", ""},
+                                      {"Gatto", "C:\\X\\GATTO.gif", "", "C:\\S\\Miao.WAV"}};
+    t.motore.Form_Activate();
+    EXPECT_EQ(t.motore.ElencoCoppie[0], (Record{"cane", "c:\\x\\cane.gif", "C:\\S\\Cane.WAV", ""}));
+    EXPECT_EQ(t.motore.ElencoCoppie[1], (Record{"gatto", "c:\\x\\gatto.gif", "", "C:\\S\\Miao.WAV"}));
+}
+
+TEST(BoardDeal, ActivationWaitsOneSecondOnlyOnSsGgPg)
+{
+    for (Codice c : kTutti) {
+        Tavolo t(c);
+        t.motore.Form_Activate();
+        const bool attende = c == Codice::SS || c == Codice::GG || c == Codice::PG;
+        EXPECT_EQ(t.vista.attese, attende ? std::vector<double>{1} : std::vector<double>{});
+        // The wait comes before the set is read and dealt.
+        if (attende) {
+            EXPECT_EQ(t.vista.eventi.at(1), "attesa 1");
+        }
+    }
+}
+
+TEST(BoardDeal, TileCountIsLoweredAndKept)
+{
+    struct Case {
+        int tessere, coppie, atteso;
+    };
+    for (const Case c : {Case{12, 5, 8}, Case{12, 6, 12}, Case{24, 2, 4}, Case{20, 12, 18}, Case{2, 9, 4}}) {
+        Tavolo t(Codice::SS, c.tessere, c.coppie);
+        t.motore.Form_Activate();
+        EXPECT_EQ(t.motore.NumeroTessere(), c.atteso);
+        EXPECT_EQ(t.vista.numeroTessereSalvato, c.atteso == c.tessere ? 0 : c.atteso);
+        EXPECT_EQ(t.vista.eventi.back(), QStringLiteral("disponi %1").arg(c.atteso));
+        // Riavvia keeps the lowered count.
+        t.motore.mnuAvvia_Click();
+        EXPECT_EQ(t.motore.NumeroTessere(), c.atteso);
+    }
+}
+
+TEST(BoardDeal, MissingSetFileShowsTheBoardsMessageAndDealsNothing)
+{
+    const std::map<Codice, QString> chiavi{{Codice::SS, "k0024"}, {Codice::PS, "k0030"}, {Codice::GGCS, "k0061"},
+                                           {Codice::GG, "k0078"}, {Codice::PG, "k0081"}};
+    for (Codice c : kTutti) {
+        Tavolo t(c);
+        t.vista.set.reset();
+        t.motore.Form_Activate();
+        EXPECT_EQ(t.vista.messaggi, std::vector<QString>{chiavi.at(c)});
+        EXPECT_EQ(t.motore.NumeroCoppie, 0);
+        for (int k = 0; k < kPosti; ++k)
+            EXPECT_FALSE(t.vista.posti[k].Visible);
+        // The words' boards keep Riavvia disabled; it deals nothing anyway.
+        if (c == Codice::PS || c == Codice::PG) {
+            EXPECT_FALSE(t.vista.riavviaAbilitato);
+        }
+        t.motore.mnuAvvia_Click();
+        EXPECT_TRUE(t.vista.caricate.empty());
+    }
+}
+
+TEST(BoardDeal, FewerThanTwoRecordsReadButNotDealt)
+{
+    Tavolo t(Codice::PS, 4, 1);
+    t.motore.Form_Activate();
+    EXPECT_EQ(t.motore.NumeroCoppie, 1);
+    EXPECT_TRUE(t.vista.riavviaAbilitato);
+    EXPECT_TRUE(t.vista.caricate.empty());
+    for (int k = 0; k < kPosti; ++k)
+        EXPECT_FALSE(t.vista.posti[k].Visible);
+}
+
+TEST(BoardDeal, NoMoreThan1001RecordsAreHeld)
+{
+    Tavolo t(Codice::SS, 24, 1500);
+    t.motore.Form_Activate();
+    EXPECT_EQ(t.motore.NumeroCoppie, kRecordMassimi);
+    EXPECT_EQ(t.motore.ElencoCoppie.back()[0], "parola 1000");
+}
+
+TEST(BoardDeal, RiavviaDealsFromMemoryWithoutReadingAgainAndKeepsThePlayer)
+{
+    Tavolo t(Codice::GG, 8, 10, 2);
+    t.motore.Form_Activate();
+    t.scegli(t.coppiaSbagliata());
+    ASSERT_EQ(t.motore.punteggio.GiocatoreCorrente, 1);
+    t.scegli(t.postiDi(0)); // player 2 finds a pair
+    ASSERT_EQ(t.motore.punteggio.Mosse[1], 1);
+    t.vista.set.reset(); // the file has gone: Riavvia does not notice
+    t.motore.mnuAvvia_Click();
+    EXPECT_TRUE(t.vista.messaggi.empty());
+    EXPECT_EQ(t.vista.caricate.size(), 8u);
+    EXPECT_EQ(t.motore.punteggio.GiocatoreCorrente, 1);
+    EXPECT_EQ(t.motore.punteggio.Mosse, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(t.motore.TessereTrovate, 0);
+    EXPECT_EQ(t.vista.pannelloConIcona, 1);
+}
+
+TEST(BoardDeal, WaitOfATurnFollowsTheFirstSoundOfPairOne)
+{
+    for (bool suoni : {false, true}) {
+        Tavolo t(Codice::SS, 4, 4);
+        t.vista.set = setDi(4, suoni);
+        t.motore.Form_Activate();
+        EXPECT_EQ(t.motore.TempoAttesa, suoni ? 3 : 2);
+        t.vista.attese.clear();
+        t.scegli(t.coppiaSbagliata());
+        EXPECT_EQ(t.vista.attese, std::vector<double>{suoni ? 3.0 : 2.0});
+    }
+}
+
+TEST(BoardDeal, InputModesStartTheCursorAsTheDealSays)
+{
+    struct Case {
+        int modo;
+        int posto;
+        std::vector<int> evidenziati;
+        bool timer;
+    };
+    const Case cases[] = {{0, 0, {}, false}, {1, 0, {0}, false}, {2, 11, {}, true}, {3, 0, {0, 0}, false}};
+    for (const Case& c : cases) {
+        Tavolo t(Codice::PS, 12, 6);
+        t.vista.imp.ModalitaInput = c.modo;
+        t.vista.imp.VelocitaScansione = 6;
+        t.motore.Form_Activate();
+        EXPECT_EQ(t.motore.PostoCorrente, c.posto) << "mode " << c.modo;
+        // PS in keyboard mode highlights place 0 at the activation and again after the deal.
+        EXPECT_EQ(t.vista.evidenziati, c.evidenziati) << "mode " << c.modo;
+        EXPECT_EQ(t.vista.timerAttivo, c.timer);
+        if (c.timer) {
+            EXPECT_EQ(t.vista.intervallo, 1500);
+        }
+    }
+}
+
+// ---- A turn -----------------------------------------------------------------
+
+TEST(BoardTurn, FirstPickUncoversAndPlaysTheTilesSound)
+{
+    Tavolo t(Codice::SS, 4, 2);
+    t.motore.Form_Activate();
+    const int k = t.postiDi(1).second;
+    t.motore.FramePosto_Click(k);
+    EXPECT_FALSE(t.vista.posti[k].Visible);
+    EXPECT_EQ(t.vista.suoni, std::vector<QString>{t.motore.SuonoPosto[k]});
+    EXPECT_TRUE(t.motore.SecondaScelta);
+    EXPECT_EQ(t.motore.TagPrimaScelta, "1");
+    // Picked again: nothing at all.
+    t.motore.FramePosto_Click(k);
+    EXPECT_EQ(t.vista.suoni.size(), 1u);
+    EXPECT_TRUE(t.motore.SecondaScelta);
+    // A place outside the deal or outside the array: nothing.
+    t.motore.FramePosto_Click(5);
+    t.motore.FramePosto_Click(-1);
+    t.motore.FramePosto_Click(24);
+    EXPECT_EQ(t.vista.suoni.size(), 1u);
+}
+
+TEST(BoardTurn, WrongPairOnACoveredBoardCountsBeforeTheWaitAndCoversBothAgain)
+{
+    Tavolo t(Codice::PS, 8, 6);
+    t.motore.Form_Activate();
+    const auto k = t.coppiaSbagliata();
+    t.motore.FramePosto_Click(k.first);
+    t.vista.duranteAttesa = [&] {
+        EXPECT_EQ(t.vista.testiPannelli[0], "Anna   k0031 1") << "count shown during the wait";
+        EXPECT_FALSE(t.vista.riavviaAbilitato);
+        EXPECT_FALSE(t.motore.InputAbilitato);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FALSE(t.vista.posti[i].Enabled);
+    };
+    t.motore.FramePosto_Click(k.second);
+    EXPECT_EQ(t.vista.attese.back(), t.motore.TempoAttesa);
+    EXPECT_EQ(t.vista.suoni.back(), "no");
+    EXPECT_TRUE(t.vista.riavviaAbilitato);
+    EXPECT_TRUE(t.motore.InputAbilitato);
+    EXPECT_FALSE(t.motore.SecondaScelta);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(t.vista.posti[i].Visible);
+        EXPECT_TRUE(t.vista.posti[i].Enabled);
+    }
+    EXPECT_EQ(t.motore.punteggio.Mosse[0], 1);
+}
+
+TEST(BoardTurn, FoundPairComesAliveByBoard)
+{
+    struct Case {
+        Codice c;
+        std::vector<std::pair<int, int>> film, animazioni;
+        bool immagine0, immagine1; // still pictures in view afterwards
+    };
+    const Case cases[] = {
+        {Codice::SS, {{0, 0}, {0, 1}}, {}, true, true},
+        {Codice::PS, {{0, 1}}, {}, true, true},
+        {Codice::GG, {}, {{0, 0}, {0, 1}}, false, false},
+        {Codice::PG, {}, {{0, 1}}, true, false},
+        {Codice::GGCS, {}, {{0, 0}, {0, 1}}, false, false},
+    };
+    for (const Case& c : cases) {
+        Tavolo t(c.c, 4, 2);
+        t.motore.Form_Activate();
+        const auto k = t.postiDi(0);
+        t.scegli(k);
+        EXPECT_EQ(t.vista.film, c.film);
+        EXPECT_EQ(t.vista.animazioni, c.animazioni);
+        EXPECT_EQ(t.vista.suoni.back(), "si");
+        EXPECT_EQ(t.motore.posti[k.first].Tag, kTrovata);
+        EXPECT_EQ(t.motore.posti[k.second].Tag, kTrovata);
+        EXPECT_FALSE(t.vista.posti[k.first].Visible);
+        EXPECT_FALSE(t.vista.posti[k.second].Visible);
+        EXPECT_TRUE(t.vista.posti[k.first].Enabled) << "found places are enabled again";
+        EXPECT_EQ(t.motore.TessereTrovate, 2);
+        EXPECT_TRUE(t.vista.riavviaAbilitato);
+        EXPECT_EQ(t.vista.tile(0, 0).Visible, c.immagine0);
+        EXPECT_EQ(t.vista.tile(0, 1).Visible, c.immagine1);
+        const bool animazioniRestano = c.c == Codice::GG || c.c == Codice::PG;
+        EXPECT_EQ(t.vista.tile(0, 1).AnimazioneVisibile, animazioniRestano);
+    }
+}
+
+TEST(BoardTurn, TwoAndThreePlayersCountPairsAndPassTheTurn)
+{
+    for (int giocatori : {2, 3}) {
+        Tavolo t(Codice::GG, 12, 6, giocatori);
+        t.motore.Form_Activate();
+        t.scegli(t.coppiaSbagliata()); // player 1 misses
+        EXPECT_EQ(t.motore.punteggio.GiocatoreCorrente, 1);
+        EXPECT_EQ(t.vista.pannelloConIcona, 1);
+        t.scegli(t.postiDi(2)); // player 2 finds a pair and keeps the turn
+        EXPECT_EQ(t.motore.punteggio.GiocatoreCorrente, 1);
+        EXPECT_EQ(t.vista.testiPannelli[1], "Bruno   k0080 1");
+        t.scegli(t.coppiaSbagliata()); // player 2 misses
+        EXPECT_EQ(t.motore.punteggio.GiocatoreCorrente, giocatori == 2 ? 0 : 2);
+        EXPECT_EQ(t.motore.punteggio.Mosse, (std::array<int, 3>{0, 1, 0}));
+        EXPECT_EQ(t.vista.testiPannelli[2], "Carla   k0080 0") << "panel 3 is written even when hidden";
+    }
+}
+
+TEST(BoardTurn, OnePlayerUsesTheOnePlayerKey)
+{
+    const std::map<Codice, QString> chiavi{{Codice::SS, "k0025"}, {Codice::PS, "k0031"}, {Codice::GGCS, "k0062"},
+                                           {Codice::GG, "k0079"}, {Codice::PG, "k0082"}};
+    for (Codice c : kTutti) {
+        Tavolo t(c, 4, 2, 1);
+        t.motore.Form_Activate();
+        t.scegli(t.coppiaSbagliata());
+        EXPECT_EQ(t.vista.testiPannelli[0], "Anna   " + chiavi.at(c) + " 1");
+        EXPECT_EQ(t.vista.pannelloConIcona, 0);
+    }
+}
+
+TEST(BoardTurn, GgShowsThePictureUnderThePickAndKeepsItAfterAWrongPair)
+{
+    Tavolo t(Codice::GG, 4, 2);
+    t.motore.Form_Activate();
+    const auto [a, b] = t.coppiaSbagliata();
+    auto tesseraSotto = [&](int k) {
+        for (int p = 0; p < 2; ++p)
+            for (int l = 0; l < 2; ++l)
+                if (t.motore.tessere[p][l].posto == k)
+                    return std::pair<int, int>{p, l};
+        return std::pair<int, int>{-1, -1};
+    };
+    t.motore.FramePosto_Click(a);
+    EXPECT_TRUE(t.vista.tile(tesseraSotto(a)).Visible);
+    EXPECT_FALSE(t.vista.tile(tesseraSotto(b)).Visible);
+    t.motore.FramePosto_Click(b);
+    EXPECT_TRUE(t.vista.tile(tesseraSotto(a)).Visible);
+    EXPECT_TRUE(t.vista.tile(tesseraSotto(b)).Visible);
+    EXPECT_TRUE(t.vista.posti[a].Visible) << "covered again over its picture";
+}
+
+TEST(BoardTurn, PgWordPlaceShowsNothingNew)
+{
+    Tavolo t(Codice::PG, 4, 2);
+    t.motore.Form_Activate();
+    const int parola = t.motore.tessere[0][0].posto;
+    const int immagine = t.motore.tessere[0][1].posto;
+    t.motore.FramePosto_Click(parola);
+    EXPECT_FALSE(t.vista.tile(0, 1).Visible);
+    t.motore.FramePosto_Click(immagine);
+    // A found pair: the picture gives way to its animation beside the word.
+    EXPECT_FALSE(t.vista.tile(0, 1).Visible);
+    EXPECT_TRUE(t.vista.tile(0, 1).AnimazioneVisibile);
+    EXPECT_TRUE(t.vista.tile(0, 0).Visible);
+}
+
+TEST(BoardTurn, FaceUpBoardFramesTheFirstPickAndJudgesAtOnce)
+{
+    Tavolo t(Codice::GGCS, 4, 2);
+    t.motore.Form_Activate();
+    const auto [a, b] = t.coppiaSbagliata();
+    t.motore.FramePosto_Click(a);
+    EXPECT_EQ(t.vista.cornice, a);
+    t.motore.FramePosto_Click(b);
+    EXPECT_EQ(t.vista.cornice, -1);
+    EXPECT_TRUE(t.vista.attese.empty()) << "no wait before judging";
+    EXPECT_EQ(t.vista.suoni.back(), "no");
+    EXPECT_TRUE(t.vista.posti[a].Visible && t.vista.posti[b].Visible);
+    for (int p = 0; p < 2; ++p)
+        EXPECT_TRUE(t.vista.tile(p, 0).Visible && t.vista.tile(p, 1).Visible) << "pictures untouched";
+
+    const auto k = t.postiDi(1);
+    t.motore.FramePosto_Click(k.first);
+    t.vista.duranteAttesa = [&] {
+        EXPECT_FALSE(t.vista.riavviaAbilitato);
+        EXPECT_TRUE(t.vista.tile(1, 0).AnimazioneVisibile);
+        EXPECT_FALSE(t.vista.tile(1, 0).Visible);
+        EXPECT_EQ(t.motore.TessereTrovate, 0) << "counted after the animation";
+    };
+    t.motore.FramePosto_Click(k.second);
+    EXPECT_EQ(t.vista.attese, std::vector<double>{3});
+    EXPECT_TRUE(t.vista.riavviaAbilitato);
+    EXPECT_FALSE(t.vista.tile(1, 0).AnimazioneVisibile || t.vista.tile(1, 1).AnimazioneVisibile);
+    EXPECT_FALSE(t.vista.tile(1, 0).Visible || t.vista.tile(1, 1).Visible) << "both places empty";
+    EXPECT_EQ(t.motore.TessereTrovate, 2);
+}
+
+// ---- End of a game -------------------------------------------------------------
+
+TEST(BoardEnd, LastPairPlaysApplauseWaitsAndShowsThePrizeThenANewDealStands)
+{
+    for (Codice c : kTutti) {
+        Tavolo t(c, 4, 2, 2);
+        t.motore.Form_Activate();
+        t.scegli(t.coppiaSbagliata()); // player 2 to move
+        t.scegli(t.postiDi(0));
+        t.vista.attese.clear();
+        t.vista.duranteIlPremio = [&] { t.motore.Form_Activate(); }; // the board is activated again
+        t.scegli(t.postiDi(1));
+        EXPECT_EQ(t.vista.premi, 1);
+        const auto fine = std::find(t.vista.suoni.begin(), t.vista.suoni.end(), QString("applauso"));
+        EXPECT_NE(fine, t.vista.suoni.end());
+        EXPECT_NE(std::find(t.vista.attese.begin(), t.vista.attese.end(), 3.0), t.vista.attese.end());
+        // The new deal stands as dealt.
+        const auto& m = t.motore;
+        EXPECT_FALSE(m.SecondaScelta);
+        EXPECT_EQ(m.TessereTrovate, 0);
+        EXPECT_EQ(m.punteggio.Mosse, (std::array<int, 3>{0, 0, 0}));
+        EXPECT_EQ(m.punteggio.GiocatoreCorrente, 0);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NE(m.posti[k].Tag, kTrovata);
+            EXPECT_TRUE(t.vista.posti[k].Visible);
+        }
+    }
+}
+
+TEST(BoardEnd, KeyboardModeMovesTheCursorAfterEachPick)
+{
+    Tavolo t(Codice::SS, 12, 6);
+    t.vista.imp.ModalitaInput = 3;
+    t.motore.Form_Activate();
+    const auto [a, b] = t.coppiaSbagliata();
+    t.vista.evidenziati.clear();
+    t.motore.PostoCorrente = a;
+    t.motore.FramePosto_Click(a); // opens a turn: the next covered place after it
+    int atteso = (a + 1) % 12;
+    EXPECT_EQ(t.motore.PostoCorrente, atteso);
+    t.motore.FramePosto_Click(b); // ends a turn: the first covered place from 0
+    EXPECT_EQ(t.motore.PostoCorrente, 0);
+    EXPECT_EQ(t.vista.evidenziati, (std::vector<int>{atteso, 0}));
+}
+
+// ---- Leaving while a handler waits -------------------------------------------------
+
+TEST(BoardGuard, ClosingDuringTheTurnsWaitLeavesTheBoardAlone)
+{
+    for (Codice c : {Codice::SS, Codice::GG, Codice::GGCS}) {
+        Tavolo t(c, 4, 2);
+        t.motore.Form_Activate();
+        const auto k = t.postiDi(0);
+        t.motore.FramePosto_Click(k.first);
+        std::size_t suoniPrima = 0;
+        t.vista.duranteAttesa = [&] {
+            t.motore.Form_Unload();
+            suoniPrima = t.vista.suoni.size();
+            t.vista.posti.clear();
+            t.vista.tessere.clear();
+            t.vista.animazioni.clear();
+        };
+        t.motore.FramePosto_Click(k.second);
+        EXPECT_EQ(t.vista.suoni.size(), suoniPrima) << "no effect after the board closed";
+        EXPECT_TRUE(t.vista.posti.empty()) << "no place touched";
+        EXPECT_TRUE(t.vista.tessere.empty());
+        EXPECT_EQ(t.vista.premi, 0);
+    }
+}
+
+TEST(BoardGuard, ClosingOrRestartingDuringTheEndWaitShowsNoPrize)
+{
+    for (bool chiudi : {true, false}) {
+        Tavolo t(Codice::PS, 4, 2);
+        t.motore.Form_Activate();
+        t.scegli(t.postiDi(0));
+        const auto k = t.postiDi(1);
+        t.motore.FramePosto_Click(k.first);
+        // The first wait is the turn's, the second the one before the prize.
+        t.vista.duranteAttesa = [&] {
+            t.vista.duranteAttesa = [&] {
+                if (chiudi)
+                    t.motore.Form_Unload();
+                else
+                    t.motore.mnuAvvia_Click();
+            };
+        };
+        t.motore.FramePosto_Click(k.second);
+        EXPECT_EQ(t.vista.premi, 0);
+        if (!chiudi) {
+            EXPECT_EQ(t.motore.TessereTrovate, 0) << "the new deal stands";
+            EXPECT_FALSE(t.motore.SecondaScelta);
+        }
+    }
+}
+
+TEST(BoardGuard, ReopenedDuringTheWaitTheOldPickDoesNotTouchTheNewGame)
+{
+    Tavolo t(Codice::SS, 4, 2);
+    t.motore.Form_Activate();
+    const auto k = t.postiDi(0);
+    t.motore.FramePosto_Click(k.first);
+    t.vista.duranteAttesa = [&] {
+        t.motore.Form_Unload();
+        t.motore.Form_Activate(); // the menu opens the board again
+    };
+    t.motore.FramePosto_Click(k.second);
+    EXPECT_EQ(t.motore.TessereTrovate, 0);
+    EXPECT_FALSE(t.motore.SecondaScelta);
+    EXPECT_TRUE(t.motore.InputAbilitato);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(t.motore.posti[i].Tag, kTrovata);
+}
+
+TEST(BoardGuard, ClosingDuringTheActivationWaitReadsNothing)
+{
+    Tavolo t(Codice::GG, 4, 2);
+    t.vista.duranteAttesa = [&] { t.motore.Form_Unload(); };
+    t.motore.Form_Activate();
+    EXPECT_TRUE(t.vista.caricate.empty());
+    EXPECT_EQ(t.motore.NumeroCoppie, 0);
+}
