@@ -178,6 +178,7 @@ void BoardEngine::mescola()
     for (int k = 0; k < kPosti; ++k) {
         posti[static_cast<std::size_t>(k)].Tag.clear();
         SuonoPosto[static_cast<std::size_t>(k)].clear();
+        aggiornaPosto(k);
     }
     const int N = imp.NumeroTessere;
     const int n = N / 2;

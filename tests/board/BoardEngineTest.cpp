@@ -200,6 +200,18 @@ TEST(BoardDeal, EveryPairOnExactlyTwoPlacesWithItsTilesAndSounds)
     }
 }
 
+TEST(BoardDeal, PlacesOutsideASmallerDealLoseTheirTags)
+{
+    Tavolo t(Codice::SS, 24, 12);
+    t.motore.Form_Activate();
+    t.vista.imp.NumeroTessere = 4;
+    t.motore.Form_Activate();
+    for (int k = 4; k < kPosti; ++k) {
+        EXPECT_TRUE(t.vista.posti[k].Tag.isEmpty()) << "place " << k;
+        EXPECT_FALSE(t.vista.posti[k].Visible);
+    }
+}
+
 TEST(BoardDeal, TilesShownByTheDealByBoard)
 {
     struct Case {
