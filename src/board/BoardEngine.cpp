@@ -73,7 +73,13 @@ void BoardEngine::Form_Activate()
     CaricaMemory();
 }
 
-void BoardEngine::Form_Unload() { ++epoca.caricamento; }
+void BoardEngine::Form_Unload()
+{
+    ++epoca.caricamento;
+    // No key is taken until the next deal: a board opened again starts
+    // without places in view.
+    InputAbilitato = false;
+}
 
 // ---- Reading the set and dealing ---------------------------------------------
 
@@ -117,6 +123,9 @@ void BoardEngine::Disponi()
     if (NumeroCoppie < 2)
         return;
     ++epoca.smazzata;
+    // A new deal discards an open turn, and with it the frame of its pick.
+    if (var_.codice == Codice::GGCS)
+        vista_.cornicePrimaScelta(-1);
     TagPrimaScelta = kNessunaScelta;
     TagSecondaScelta = kNessunaScelta;
     Nascondi();

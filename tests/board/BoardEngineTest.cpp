@@ -553,6 +553,26 @@ TEST(BoardTurn, FaceUpBoardFramesTheFirstPickAndJudgesAtOnce)
     EXPECT_EQ(t.motore.TessereTrovate, 2);
 }
 
+TEST(BoardTurn, FaceUpRestartAfterAFirstPickDropsTheFrame)
+{
+    Tavolo t(Codice::GGCS, 4, 2);
+    t.motore.Form_Activate();
+    t.motore.FramePosto_Click(t.postiDi(0).first);
+    ASSERT_NE(t.vista.cornice, -1);
+    t.motore.mnuAvvia_Click();
+    EXPECT_EQ(t.vista.cornice, -1);
+    EXPECT_FALSE(t.motore.SecondaScelta);
+}
+
+TEST(BoardTurn, NoInputIsTakenAfterTheBoardCloses)
+{
+    Tavolo t(Codice::SS, 4, 2);
+    t.motore.Form_Activate();
+    ASSERT_TRUE(t.motore.InputAbilitato);
+    t.motore.Form_Unload();
+    EXPECT_FALSE(t.motore.InputAbilitato);
+}
+
 // ---- End of a game -------------------------------------------------------------
 
 TEST(BoardEnd, LastPairPlaysApplauseWaitsAndShowsThePrizeThenANewDealStands)
