@@ -140,10 +140,10 @@ void BoardEngine::Disponi()
     }
     griglia = vista_.disponi(n);
     Colonne = griglia.Colonne;
-    for (int k = 0; k < n && k < static_cast<int>(griglia.posti.size()); ++k) {
+    for (int k = 0; k < n && k < static_cast<int>(griglia.places.size()); ++k) {
         Posto& p = posti[static_cast<std::size_t>(k)];
         p.Visible = true;
-        p.r = griglia.posti[static_cast<std::size_t>(k)];
+        p.r = griglia.places[static_cast<std::size_t>(k)];
         aggiornaPosto(k);
     }
     Carica();
@@ -297,7 +297,7 @@ void BoardEngine::mostraImmagineSotto(int Index)
         if (t.posto < 0)
             continue;
         const Rettangolo& la = posti[static_cast<std::size_t>(t.posto)].r;
-        if (la.Left == qui.Left && la.Top == qui.Top && !t.Visible) {
+        if (la.left == qui.left && la.top == qui.top && !t.Visible) {
             t.Visible = true;
             aggiornaTessera(p, lato);
         }

@@ -5,6 +5,7 @@
 // whole flow of a game runs, and is tested, without widgets; each board
 // window is a thin VistaTavolo over its controls.
 #include "board/BoardRules.h"
+#include "board/layout/GridLayout.h"
 
 #include <QString>
 
@@ -42,21 +43,10 @@ const Variante& variante(Codice codice);
 // second sound.
 using Record = std::array<QString, 4>;
 
-// A rectangle in twips.
-struct Rettangolo {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-    bool operator==(const Rettangolo&) const = default;
-};
-
-// The grid of a deal: places 0 .. N - 1, row by row.
-struct Griglia {
-    int Colonne = 0;
-    int Lato = 0;
-    std::vector<Rettangolo> posti;
-};
+// A rectangle in twips, and the grid of a deal (places 0 .. N - 1, row by
+// row), as the layouts give them.
+using Rettangolo = layout::TwipsRect;
+using Griglia = layout::GridLayout;
 
 // A place as the board holds it.
 struct Posto {

@@ -36,7 +36,7 @@ public:
         g.Colonne = 6;
         g.Lato = 2194;
         for (int k = 0; k < n; ++k)
-            g.posti.push_back({755 + (k % 6) * 2331, 548 + (k / 6) * 2331, 2194, 2194});
+            g.places.push_back({755 + (k % 6) * 2331, 548 + (k / 6) * 2331, 2194, 2194});
         return g;
     }
     void riempiSchermo() override {}

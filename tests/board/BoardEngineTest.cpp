@@ -52,7 +52,7 @@ public:
         g.Colonne = colonne.at(n);
         g.Lato = 90;
         for (int k = 0; k < n; ++k)
-            g.posti.push_back({(k % g.Colonne) * 100, (k / g.Colonne) * 100, 90, 90});
+            g.places.push_back({(k % g.Colonne) * 100, (k / g.Colonne) * 100, 90, 90});
         eventi.push_back(QStringLiteral("disponi %1").arg(n));
         return g;
     }
