@@ -1,6 +1,7 @@
 #include "board/BoardRules.h"
 
 #include "platform/system/Random.h"
+#include "services/ProfiloUtente.h"
 
 #include <QDir>
 
@@ -22,23 +23,9 @@ int estrai(int n)
 
 } // namespace
 
-bool numeroTessereValido(int numeroTessere)
-{
-    return std::find(kConteggi.begin(), kConteggi.end(), numeroTessere) != kConteggi.end();
-}
-
-int numeroTessereAmmesso(int numeroTessere)
-{
-    int ammesso = kConteggi.front();
-    for (int c : kConteggi)
-        if (c <= numeroTessere)
-            ammesso = c;
-    return ammesso;
-}
-
 int abbassaNumeroTessere(int numeroTessere, int numeroCoppie)
 {
-    auto it = std::find(kConteggi.begin(), kConteggi.end(), numeroTessereAmmesso(numeroTessere));
+    auto it = std::find(kConteggi.begin(), kConteggi.end(), TessereValide(numeroTessere));
     while (it != kConteggi.begin() && *it / 2 > numeroCoppie)
         --it;
     return *it;

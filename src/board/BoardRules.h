@@ -27,16 +27,9 @@ inline const QString kNessunaScelta = QStringLiteral("999");
 
 // ---- Tile counts ---------------------------------------------------------
 
-// True for the seven counts a board can lay out: 4, 6, 8, 12, 16, 18, 24.
-bool numeroTessereValido(int numeroTessere);
-
-// A count a board can lay out: the count itself when valid, otherwise the
-// nearest valid count below it, or 4 when there is none (a profile edited by
-// hand).
-int numeroTessereAmmesso(int numeroTessere);
-
-// The deal's lowering: from numeroTessereAmmesso(numeroTessere), step down
-// one valid count at a time while the set cannot fill the board
+// The deal's lowering. A count outside the seven (a profile edited by hand)
+// first falls to the nearest valid count below it, or 4; then the count
+// steps down one valid count at a time while the set cannot fill the board
 // (numeroTessere / 2 > numeroCoppie). Never below 4.
 int abbassaNumeroTessere(int numeroTessere, int numeroCoppie);
 

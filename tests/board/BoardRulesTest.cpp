@@ -20,10 +20,8 @@ TEST(TileCount, OutOfTableCountFallsToNearestValidBelowOr4)
         {5, 4}, {7, 6}, {10, 8}, {15, 12}, {17, 16}, {20, 18}, {100, 24},
         {3, 4}, {0, 4}, {-7, 4},
     };
-    for (auto [in, out] : cases) {
-        EXPECT_EQ(numeroTessereAmmesso(in), out) << in;
-        EXPECT_EQ(numeroTessereValido(in), in == out) << in;
-    }
+    for (auto [in, out] : cases)
+        EXPECT_EQ(abbassaNumeroTessere(in, kRecordMassimi), out) << in;
 }
 
 TEST(TileCount, LoweringStepsDownUntilTheSetFillsTheBoard)
