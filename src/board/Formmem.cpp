@@ -1,0 +1,565 @@
+#include "board/Formmem.h"
+
+#include "board/FormPremio.h"
+#include "board/layout/GridLayout.h"
+#include "editors/SetFile.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Units.h"
+#include "services/Cartelle.h"
+#include "services/Lingua.h"
+#include "services/Modulo1.h"
+#include "services/ProfiloUtente.h"
+#include "services/Servizi.h"
+
+#include <QPixmap>
+
+namespace zv {
+
+using board::Codice;
+
+namespace {
+
+constexpr double kLatoProgetto = 1200;   // design side of a place and a tile
+constexpr double kPassoProgetto = 1350;
+
+layout::BoardKind tipoLayout(Codice c)
+{
+    switch (c) {
+    case Codice::SS: return layout::BoardKind::SS;
+    case Codice::PS: return layout::BoardKind::PS;
+    case Codice::GG: return layout::BoardKind::GG;
+    case Codice::PG: return layout::BoardKind::PG;
+    case Codice::GGCS: return layout::BoardKind::GGCS;
+    }
+    return layout::BoardKind::SS;
+}
+
+// The picture that marks the player to move, and the custom pointer of the
+// places; both in the program folder.
+const QString kIconaGiocatore = QStringLiteral("giocatore.png");
+const QString kCursore = QStringLiteral("cursore.png");
+
+} // namespace
+
+Formmem::Formmem(const QString& name, Codice codice) : Form(name), motore(codice, *this)
+{
+    onClick("FramePosto", [this](int Index) { FramePosto_Click(Index); });
+    onClick("mnuAvvia", [this] { mnuAvvia_Click(); });
+    onClick("mnuEsci", [this] { mnuEsci_Click(); });
+}
+
+Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghezza, double altezza) const
+{
+    const Codice c = motore.var().codice;
+    const bool facciaInSu = c == Codice::GGCS;
+    Design d;
+    for (int k = 0; k < board::kPosti; ++k) {
+        const double l = 120 + (k % 6) * kPassoProgetto;
+        const double t = 120 + (k / 6) * kPassoProgetto;
+        if (facciaInSu) {
+            d.add(label("FramePosto", k).caption(QStringLiteral(" ")).at(l, t, kLatoProgetto, kLatoProgetto));
+        } else {
+            ControlSpec posto = frame("FramePosto", k).caption(QString()).at(l, t, kLatoProgetto, kLatoProgetto)
+                                    .backColor(0xFFFF).mousePointer(vbCustom);
+            if (k == 0)
+                posto.mouseIcon(kCursore);
+            d.add(posto);
+        }
+    }
+    for (const ControlSpec& s : tessere)
+        d.add(s);
+    switch (c) {
+    case Codice::SS:
+    case Codice::PS:
+        d.add(pictureBox("PictureScansione").at(0, 0, 255, 255).borderStyle(0));
+        break;
+    case Codice::GG:
+        d.add(pictureBox("PictureScansione").at(10080, 1080, 375, 615).borderStyle(1));
+        break;
+    case Codice::PG:
+        d.add(pictureBox("PictureScansione").at(9720, 3840, 375, 615).borderStyle(1));
+        break;
+    case Codice::GGCS:
+        break;
+    }
+    d.add(pictureBox("Picture1").at(120, altezza - 700, 480, 480).picture(kIconaGiocatore).hidden());
+    d.add(statusBar("StatusBar1").list({QString(), QString(), QString()}).at(0, altezza - 495, larghezza, 495)
+              .font(QStringLiteral("Arial"), 14.25));
+    d.add(timer("Timer1").interval(0));
+    if (c == Codice::SS || c == Codice::PS)
+        d.add(timer("Timer2").interval(20));
+    else if (c == Codice::GG)
+        d.add(timer("Timer2").interval(10).disabled());
+    else if (c == Codice::PG)
+        d.add(timer("Timer2").interval(10));
+    d.add(shapeControl("ShapeRiquadro").at(0, 0, kLatoProgetto, kLatoProgetto).borderColor(255).borderWidth(4).hidden());
+    if (facciaInSu)
+        d.add(shapeControl("Shape1").at(0, 0, kLatoProgetto, kLatoProgetto).borderColor(255).borderWidth(4).hidden());
+    d.add(label("LabelDimensionaFont").caption(QStringLiteral("dimensiona font")).at(120, 120, 1500, 330)
+              .font(QStringLiteral("Arial"), 14.25).autoSize().hidden());
+    // The exit confirmation; hidden until the board offers it.
+    const double ul = larghezza / 2 - 2400, ut = altezza / 2 - 1300;
+    d.add(frame("FrameUscita").at(ul, ut, 4800, 2600).hidden());
+    d.add(button("CommandSi").in("FrameUscita").at(240, 360, 2040, 1980).caption(QStringLiteral("Sì")));
+    d.add(pictureBox("PictureSi").in("FrameUscita").at(480, 480, 1560, 1080).borderStyle(0));
+    d.add(image("ImageSi").in("FrameUscita").at(480, 480, 1560, 1080).stretch());
+    d.add(label("LabelSi").in("FrameUscita").at(360, 1680, 1800, 495).caption(QStringLiteral("Sì")).centred().transparentBack());
+    d.add(button("CommandNo").in("FrameUscita").at(2520, 360, 2040, 1980).caption(QStringLiteral("No")));
+    d.add(pictureBox("PictureNo").in("FrameUscita").at(2760, 480, 1560, 1080).borderStyle(0));
+    d.add(image("ImageNo").in("FrameUscita").at(2760, 480, 1560, 1080).stretch());
+    d.add(label("LabelNo").in("FrameUscita").at(2640, 1680, 1800, 495).caption(QStringLiteral("No")).centred().transparentBack());
+    d.add(menu("mnuAvvia").caption(QStringLiteral("&Riavvia")));
+    d.add(menu("mnuEsci").caption(QStringLiteral("&Esci")));
+    d.client(larghezza, altezza).backColor(0xFFFFC0).keyPreview().caption(QStringLiteral("Zirvano"));
+    return d;
+}
+
+// ---- Handlers ----------------------------------------------------------------
+
+void Formmem::Form_Load()
+{
+    Ridimensionatore.attach(*this);
+    Ridimensionatore.SizeFormToScreen(75);
+}
+
+void Formmem::Form_Activate()
+{
+    partita().CambioUtenteAbilitato = true;
+    motore.Form_Activate();
+}
+
+void Formmem::Form_Resize() { Ridimensionatore.ResizeControls(); }
+
+void Formmem::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    motore.Form_Unload();
+}
+
+void Formmem::mnuEsci_Click()
+{
+    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
+        menu->show();
+    unload();
+}
+
+Control& Formmem::controlloTessera(int coppia, int lato)
+{
+    switch (motore.var().codice) {
+    case Codice::SS: return ctl(lato == 0 ? "ShockwaveFlash1" : "ShockwaveFlash2", coppia);
+    case Codice::PS: return ctl(lato == 0 ? "FrameTessera1" : "ShockwaveFlash1", coppia);
+    case Codice::GG:
+    case Codice::GGCS: return ctl(lato == 0 ? "Image1" : "Image2", coppia);
+    case Codice::PG: return ctl(lato == 0 ? "FrameTessera1" : "Image2", coppia);
+    }
+    return ctl("FramePosto", coppia);
+}
+
+Control* Formmem::animazioneTessera(int coppia, int lato)
+{
+    switch (motore.var().codice) {
+    case Codice::GG:
+    case Codice::GGCS: return &ctl(lato == 0 ? "TMaxAni1" : "TMaxAni2", coppia);
+    case Codice::PG: return lato == 1 ? &ctl("TMaxAni1", coppia) : nullptr;
+    default: return nullptr;
+    }
+}
+
+// ---- Settings and the set ------------------------------------------------------
+
+board::Impostazioni Formmem::impostazioni()
+{
+    const ProfiloUtente& p = profilo();
+    board::Impostazioni i;
+    i.NumeroTessere = p.NumeroTessere;
+    i.ModalitaInput = p.ModalitaInput;
+    i.VelocitaScansione = p.VelocitaScansione;
+    i.UsaRiquadro = p.UsaRiquadro;
+    i.MaiuscoloPrimaParola = p.MaiuscoloPrimaParola;
+    i.NumeroGiocatori = partita().NumeroGiocatori;
+    i.NomiGiocatori = partita().NomiGiocatori;
+    i.FileMemoryScelto = partita().FileMemoryScelto;
+    return i;
+}
+
+std::optional<std::vector<board::Record>> Formmem::leggiSet(const QString& file)
+{
+    if (!FileEsiste(file))
+        return std::nullopt;
+    const std::optional<setfile::Records> letti = setfile::readRecordsOfFile(file, board::kRecordMassimi);
+    if (!letti)
+        return std::nullopt;
+    std::vector<board::Record> r;
+    r.reserve(letti->records.size());
+    for (const CoppiaMemory& c : letti->records)
+        r.push_back({c.PrimoElemento, c.SecondoElemento, c.PrimoSuono, c.SecondoSuono});
+    return r;
+}
+
+void Formmem::numeroTessereCambiato(int numeroTessere) { profilo().NumeroTessere = static_cast<qint16>(numeroTessere); }
+
+board::Griglia Formmem::disponi(int numeroTessere)
+{
+    const std::optional<layout::GridLayout> griglia = layout::layoutFor(numeroTessere, width(), height());
+    if (!griglia)
+        return {};
+    for (const layout::TileSize& s : layout::tileSizes(tipoLayout(motore.var().codice), *griglia)) {
+        Control& c = ctl(QString::fromLatin1(s.control), s.index);
+        c.setWidth(s.side);
+        c.setHeight(s.side);
+    }
+    return *griglia;
+}
+
+void Formmem::preparaPostiTrasparenti()
+{
+    for (int k = 0; k < board::kPosti; ++k) {
+        Control& p = ctl("FramePosto", k);
+        p.setBackColor(profilo().ColoreTessere);
+        p.setBackStyle(0);
+        p.setBorderStyle(0);
+        p.zOrder(0);
+    }
+}
+
+// ---- Activation ----------------------------------------------------------------
+
+void Formmem::riempiSchermo()
+{
+    setTop(0);
+    setLeft(0);
+    setHeight(screenHeightTwips());
+    setWidth(screenWidthTwips());
+}
+
+void Formmem::preparaPannelli(int numeroGiocatori, const std::array<QString, 3>& nomi)
+{
+    Control& barra = ctl("StatusBar1");
+    for (int i = 1; i <= 3; ++i)
+        barra.setPanelVisible(i, false);
+    for (int i = 1; i <= numeroGiocatori; ++i) {
+        barra.setPanelVisible(i, true);
+        barra.setPanelText(i, nomi[static_cast<std::size_t>(i - 1)]);
+    }
+}
+
+void Formmem::preparaParole()
+{
+    const ProfiloUtente& p = profilo();
+    for (int i = 0; i < board::kCoppieMassime; ++i) {
+        Control& parola = ctl("LabelParola1", i);
+        parola.setForeColor(p.ColoreFontPrimaParola);
+        ctl("FrameTessera1", i).setBackColor(p.ColoreSfondoPrimaParola);
+        parola.setFontName(p.FontPrimaParola);
+        parola.setCaption(QString());
+    }
+}
+
+void Formmem::preparaInput()
+{
+    const ProfiloUtente& p = profilo();
+    const Codice c = motore.var().codice;
+    const bool coperte = c != Codice::GGCS;
+    const int modo = p.ModalitaInput;
+    auto colora = [&] {
+        if (coperte)
+            for (int k = 0; k < board::kPosti; ++k)
+                ctl("FramePosto", k).setBackColor(p.ColoreTessere);
+    };
+    auto puntatore = [&](bool personale) {
+        const QPixmap icona = ctl("FramePosto", 0).mouseIcon();
+        for (int k = 0; k < board::kPosti; ++k) {
+            Control& posto = ctl("FramePosto", k);
+            if (personale && !p.MouseDiSistema && coperte) {
+                posto.setMouseIcon(icona);
+                posto.setMousePointer(vbCustom);
+            } else {
+                posto.setMousePointer(vbDefault);
+            }
+        }
+    };
+    auto timer2 = [&](bool attivo) {
+        if (haTimer2())
+            ctl("Timer2").setEnabled(attivo);
+    };
+    const bool ssPs = c == Codice::SS || c == Codice::PS;
+    if (modo == 0) {
+        if (c == Codice::SS)
+            timer2(true);
+        if (c == Codice::PS)
+            timer2(false);
+        ctl("Timer1").setEnabled(false);
+        colora();
+        puntatore(true);
+    }
+    if (c == Codice::GGCS || p.UsaRiquadro) {
+        if (c == Codice::GGCS) {
+            Control& s1 = ctl("Shape1");
+            s1.setBorderWidth(p.SpessoreRiquadro);
+            s1.setBorderColor(p.ColoreTessere);
+            s1.setVisible(false);
+        }
+        Control& riquadro = ctl("ShapeRiquadro");
+        riquadro.setBorderWidth(p.SpessoreRiquadro);
+        riquadro.setBorderColor(p.ColoreEvidenziate);
+    }
+    if (modo == 1) {
+        ctl("Timer1").setEnabled(false);
+        if (ssPs)
+            timer2(true);
+        colora();
+        puntatore(false);
+    } else if (modo == 2) {
+        if (ssPs)
+            timer2(true);
+        colora();
+        puntatore(false);
+    } else if (modo == 3) {
+        ctl("Timer1").setEnabled(false);
+        if (ssPs)
+            timer2(true);
+        colora();
+        puntatore(false);
+        if (c == Codice::GG)
+            timer2(true);
+    }
+}
+
+void Formmem::coloraSfondo()
+{
+    const double sfondo = profilo().ColoreSfondo;
+    if (motore.var().codice == Codice::SS || motore.var().codice == Codice::PS)
+        ctl("PictureScansione").setBackColor(sfondo);
+    setBackColor(sfondo);
+}
+
+void Formmem::misuraParola(int& larghezza, int& altezza)
+{
+    // The reference is the design size of the last word label as the
+    // resizer scales it to the window, whatever a deal fitted it to.
+    Control& rif = ctl("LabelParola1", 11);
+    rif.setAutoSize(false);
+    const Design d = design();
+    const double sx = d.clientWidth > 0 ? scaleWidth() / d.clientWidth : 1.0;
+    const double sy = d.clientHeight > 0 ? scaleHeight() / d.clientHeight : 1.0;
+    larghezza = static_cast<int>(roundHalfEven(rif.spec().width * sx));
+    altezza = static_cast<int>(roundHalfEven(rif.spec().height * sy));
+}
+
+// ---- Places and tiles ------------------------------------------------------------
+
+void Formmem::posto(int k, const board::Posto& p)
+{
+    Control& c = ctl("FramePosto", k);
+    if (p.r.width > 0) {
+        c.setHeight(p.r.height);
+        c.setWidth(p.r.width);
+        c.setTop(p.r.top);
+        c.setLeft(p.r.left);
+    }
+    c.setTag(p.Tag);
+    c.setEnabled(p.Enabled);
+    c.setVisible(p.Visible);
+}
+
+void Formmem::postoDavanti(int k) { ctl("FramePosto", k).zOrder(0); }
+
+void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board::Rettangolo& r)
+{
+    Control& c = controlloTessera(coppia, lato);
+    Control* ani = animazioneTessera(coppia, lato);
+    if (t.posto >= 0) {
+        c.setTop(r.top);
+        c.setLeft(r.left);
+        if (ani) {
+            ani->setTop(r.top);
+            ani->setLeft(r.left);
+        }
+    }
+    c.setVisible(t.Visible);
+    if (ani)
+        ani->setVisible(t.AnimazioneVisibile);
+}
+
+void Formmem::caricaImmagine(Control& immagine, const QString& file)
+{
+    if (!file.isEmpty() && immagine.loadPicture(file))
+        return;
+    QPixmap vuota(1, 1);
+    vuota.fill(toQColor(profilo().ColoreTessere));
+    immagine.setPicture(vuota);
+}
+
+void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
+{
+    auto parola = [&] {
+        Control& l = ctl("LabelParola1", coppia);
+        l.setCaption(r[0]);
+        if (maiuscolo)
+            l.setCaption(l.caption().toUpper());
+    };
+    switch (motore.var().codice) {
+    case Codice::SS: {
+        Control& f1 = ctl("ShockwaveFlash1", coppia);
+        Control& f2 = ctl("ShockwaveFlash2", coppia);
+        // A movie that cannot be played leaves a face of the tile colour.
+        f1.setBackColor(profilo().ColoreTessere);
+        f2.setBackColor(profilo().ColoreTessere);
+        f1.setMovie(r[0]);
+        f2.setMovie(r[1]);
+        f1.stopPlay();
+        f2.stopPlay();
+        break;
+    }
+    case Codice::PS: {
+        parola();
+        Control& f1 = ctl("ShockwaveFlash1", coppia);
+        f1.setBackColor(profilo().ColoreTessere);
+        f1.setMovie(r[1]);
+        f1.stopPlay();
+        break;
+    }
+    case Codice::GG:
+    case Codice::GGCS:
+        caricaImmagine(ctl("Image1", coppia), r[0]);
+        caricaImmagine(ctl("Image2", coppia), r[1]);
+        ctl("TMaxAni1", coppia).setTag(r[0]);
+        ctl("TMaxAni2", coppia).setTag(r[1]);
+        break;
+    case Codice::PG:
+        parola();
+        caricaImmagine(ctl("Image2", coppia), r[1]);
+        ctl("TMaxAni1", coppia).setFileAnimazione(r[1]);
+        break;
+    }
+}
+
+void Formmem::adattaParole(int larghezza, int altezza)
+{
+    Control& rif = ctl("LabelParola1", 11);
+    rif.setAutoSize(false);
+    rif.setWidth(larghezza);
+    rif.setHeight(altezza);
+    Control& misura = ctl("LabelDimensionaFont");
+    misura.setFontName(profilo().FontPrimaParola);
+    misura.setFontSize(board::kFontIniziale);
+    QStringList parole;
+    for (int i = 0; i < board::kCoppieMassime; ++i)
+        parole.append(ctl("LabelParola1", i).caption());
+    misura.setCaption(parole.value(board::indiceParolaPiuLunga(parole)));
+    const int punti = board::adattaFont(misura.caption(), larghezza, [&](const QString&, int pt) {
+        misura.setFontSize(pt);
+        return static_cast<int>(misura.width());
+    });
+    rif.setAutoSize(true);
+    for (int i = 0; i < board::kCoppieMassime; ++i) {
+        Control& l = ctl("LabelParola1", i);
+        const Control& cornice = ctl("FrameTessera1", i);
+        l.setFontSize(punti);
+        l.setLeft(board::centra(static_cast<int>(cornice.width()), static_cast<int>(l.width())));
+        l.setTop(board::centra(static_cast<int>(cornice.height()), static_cast<int>(l.height())));
+    }
+}
+
+void Formmem::riproduci(int coppia, int lato) { controlloTessera(coppia, lato).play(); }
+
+void Formmem::avviaAnimazione(int coppia, int lato)
+{
+    Control* ani = animazioneTessera(coppia, lato);
+    if (!ani)
+        return;
+    // GG and GGCS load the GIF only now, from the path the deal kept in the
+    // player's Tag; PG's player got its file at the deal.
+    if (motore.var().codice != Codice::PG)
+        ani->setFileAnimazione(ani->tag());
+    ani->avviaAnimazione();
+    // A GIF that cannot be played leaves the still face beneath in view.
+    if (!ani->animazioneAvviata())
+        controlloTessera(coppia, lato).setVisible(true);
+}
+
+void Formmem::cornicePrimaScelta(int k)
+{
+    Control& s = ctl("Shape1");
+    if (k < 0) {
+        s.setVisible(false);
+        return;
+    }
+    const Control& p = ctl("FramePosto", k);
+    s.setWidth(p.width());
+    s.setHeight(p.height());
+    s.setTop(p.top());
+    s.setLeft(p.left());
+    s.setVisible(true);
+}
+
+// ---- Highlight, timers, menu, status bar -------------------------------------------
+
+void Formmem::SistemaRiquadro()
+{
+    const int k = motore.PostoCorrente;
+    if (k < 0 || k >= board::kPosti)
+        return;
+    Control& s = ctl("ShapeRiquadro");
+    const Control& p = ctl("FramePosto", k);
+    s.setVisible(p.visible());
+    // The border width, a count of pixels, is taken as twips unchanged.
+    const double w = s.borderWidth();
+    s.setTop(p.top() - w);
+    s.setLeft(p.left() - w);
+    s.setWidth(p.width() + w);
+    s.setHeight(p.height() + w);
+}
+
+void Formmem::evidenzia(int k)
+{
+    if (motore.var().codice == Codice::GGCS || profilo().UsaRiquadro)
+        SistemaRiquadro();
+    else if (k >= 0 && k < board::kPosti)
+        ctl("FramePosto", k).setBackColor(profilo().ColoreEvidenziate);
+}
+
+void Formmem::coloraPosti()
+{
+    for (int k = 0; k < board::kPosti; ++k) {
+        Control& p = ctl("FramePosto", k);
+        p.setBackColor(profilo().ColoreTessere);
+        p.setMousePointer(vbDefault);
+    }
+}
+
+void Formmem::timerScansione(bool attivo, int intervalloMs)
+{
+    Control& t = ctl("Timer1");
+    if (attivo)
+        t.setInterval(intervalloMs);
+    t.setEnabled(attivo);
+}
+
+void Formmem::abilitaRiavvia(bool abilitato) { ctl("mnuAvvia").setEnabled(abilitato); }
+
+void Formmem::pannelli(const std::array<QString, 3>& testi, int conIcona)
+{
+    Control& barra = ctl("StatusBar1");
+    for (int i = 1; i <= 3; ++i) {
+        barra.setPanelPicture(i, QPixmap());
+        barra.setPanelText(i, testi[static_cast<std::size_t>(i - 1)]);
+    }
+    barra.setPanelPicture(conIcona + 1, ctl("Picture1").picture());
+}
+
+QString Formmem::testo(const char* chiave) { return TestoLingua(QString::fromLatin1(chiave)); }
+
+void Formmem::messaggioFileMancante(const QString& testo)
+{
+    MsgBox(testo, vbCritical + vbOKOnly, QStringLiteral("Zirvano"));
+}
+
+void Formmem::suona(const QString& file) { SuonaFile(file); }
+void Formmem::suonaSi() { SuonaSi(); }
+void Formmem::suonaNo() { SuonaNo(); }
+void Formmem::suonaApplauso() { SuonaApplauso(); }
+void Formmem::attendiSecondi(double secondi) { AttendiSecondi(secondi); }
+void Formmem::mostraPremio() { FormPremio::get().showModal(); }
+
+} // namespace zv

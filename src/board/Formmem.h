@@ -1,0 +1,88 @@
+#pragma once
+// The window side shared by the five game boards: the controls every board
+// has, the handlers, and the VistaTavolo through which the engine acts on
+// the controls. Each board (Tavoli.h) adds its tiles to the design and names
+// the controls of its two tiles.
+#include "board/BoardEngine.h"
+#include "platform/forms/Form.h"
+#include "services/ClsResize.h"
+
+#include <QString>
+
+namespace zv {
+
+class Formmem : public Form, public board::VistaTavolo {
+public:
+    Formmem(const QString& name, board::Codice codice);
+
+    board::BoardEngine motore;
+
+    // Handlers.
+    void FramePosto_Click(int Index) { motore.FramePosto_Click(Index); }
+    void mnuAvvia_Click() { motore.mnuAvvia_Click(); }
+    void mnuEsci_Click();
+
+    // The controls of tile `lato` (0 first, 1 second) of pair `coppia`: the
+    // tile itself (movie, word frame or still picture) and its animated
+    // player (nullptr on the movie and word tiles).
+    Control& controlloTessera(int coppia, int lato);
+    Control* animazioneTessera(int coppia, int lato);
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_Unload(int& Cancel) override;
+
+    // The design of a board: the places, then the board's tiles, then the
+    // controls every board has.
+    Design progetto(const std::vector<ControlSpec>& tessere, double larghezza, double altezza) const;
+
+    // VistaTavolo.
+    board::Impostazioni impostazioni() override;
+    std::optional<std::vector<board::Record>> leggiSet(const QString& file) override;
+    void numeroTessereCambiato(int numeroTessere) override;
+    board::Griglia disponi(int numeroTessere) override;
+    void preparaPostiTrasparenti() override;
+    void riempiSchermo() override;
+    void preparaPannelli(int numeroGiocatori, const std::array<QString, 3>& nomi) override;
+    void preparaParole() override;
+    void preparaInput() override;
+    void coloraSfondo() override;
+    void misuraParola(int& larghezza, int& altezza) override;
+    void posto(int k, const board::Posto& p) override;
+    void postoDavanti(int k) override;
+    void tessera(int coppia, int lato, const board::Tessera& t, const board::Rettangolo& r) override;
+    void caricaCoppia(int coppia, const board::Record& r, bool maiuscolo) override;
+    void adattaParole(int larghezza, int altezza) override;
+    void riproduci(int coppia, int lato) override;
+    void avviaAnimazione(int coppia, int lato) override;
+    void cornicePrimaScelta(int k) override;
+    void evidenzia(int k) override;
+    void coloraPosti() override;
+    void timerScansione(bool attivo, int intervalloMs) override;
+    void abilitaRiavvia(bool abilitato) override;
+    void pannelli(const std::array<QString, 3>& testi, int conIcona) override;
+    QString testo(const char* chiave) override;
+    void messaggioFileMancante(const QString& testo) override;
+    void suona(const QString& file) override;
+    void suonaSi() override;
+    void suonaNo() override;
+    void suonaApplauso() override;
+    void attendiSecondi(double secondi) override;
+    void mostraPremio() override;
+
+    // The highlight frame around place PostoCorrente.
+    void SistemaRiquadro();
+
+    clsResize Ridimensionatore;
+
+private:
+    bool haTimer2() const { return motore.var().codice != board::Codice::GGCS; }
+    bool haScansione() const { return motore.var().codice != board::Codice::GGCS; }
+    // A still picture that cannot be loaded shows an empty face of the tile
+    // colour.
+    void caricaImmagine(Control& immagine, const QString& file);
+};
+
+} // namespace zv

@@ -1,0 +1,105 @@
+#include "board/Tavoli.h"
+
+namespace zv {
+
+using board::Codice;
+using board::kCoppieMassime;
+
+namespace {
+
+// Design of a tile; the deal's layout gives it its place and size.
+constexpr double kLato = 1695;
+
+std::vector<ControlSpec> filmati(const char* nome)
+{
+    std::vector<ControlSpec> v;
+    for (int i = 0; i < kCoppieMassime; ++i)
+        v.push_back(flashMovie(QString::fromLatin1(nome), i).at(0, 0, kLato, kLato).flash(false, true).hidden());
+    return v;
+}
+
+std::vector<ControlSpec> immagini(const char* nome)
+{
+    std::vector<ControlSpec> v;
+    for (int i = 0; i < kCoppieMassime; ++i)
+        v.push_back(image(QString::fromLatin1(nome), i).at(0, 0, kLato, kLato).stretch().hidden());
+    return v;
+}
+
+std::vector<ControlSpec> animazioni(const char* nome)
+{
+    std::vector<ControlSpec> v;
+    for (int i = 0; i < kCoppieMassime; ++i)
+        v.push_back(animation(QString::fromLatin1(nome), i).at(0, 0, kLato, kLato).hidden());
+    return v;
+}
+
+// The word tiles: a frame holding the word; the last label keeps its design
+// size and is the reference for the words' font.
+std::vector<ControlSpec> parole()
+{
+    std::vector<ControlSpec> v;
+    for (int i = 0; i < kCoppieMassime; ++i)
+        v.push_back(frame("FrameTessera1", i).caption(QString()).at(0, 0, kLato, kLato).hidden());
+    for (int i = 0; i < kCoppieMassime; ++i) {
+        ControlSpec l = label("LabelParola1", i).in("FrameTessera1", i).at(60, 750, 1575, 195)
+                            .caption(QStringLiteral("Prima parola")).transparentBack();
+        if (i < kCoppieMassime - 1)
+            l.autoSize();
+        v.push_back(l);
+    }
+    return v;
+}
+
+std::vector<ControlSpec> unisci(std::initializer_list<std::vector<ControlSpec>> parti);
+
+// Two GIF tiles a pair, each a still picture and its animated player.
+std::vector<ControlSpec> dueImmagini()
+{
+    return unisci({immagini("Image1"), immagini("Image2"), animazioni("TMaxAni1"), animazioni("TMaxAni2")});
+}
+
+std::vector<ControlSpec> unisci(std::initializer_list<std::vector<ControlSpec>> parti)
+{
+    std::vector<ControlSpec> v;
+    for (const auto& p : parti)
+        v.insert(v.end(), p.begin(), p.end());
+    return v;
+}
+
+} // namespace
+
+FormmemSS::FormmemSS() : TavoloDi(QStringLiteral("FormmemSS"), Codice::SS) {}
+Design FormmemSS::design() const
+{
+    return progetto(unisci({filmati("ShockwaveFlash1"), filmati("ShockwaveFlash2")}), 8910, 6585);
+}
+
+FormmemPS::FormmemPS() : TavoloDi(QStringLiteral("FormmemPS"), Codice::PS) {}
+Design FormmemPS::design() const { return progetto(unisci({parole(), filmati("ShockwaveFlash1")}), 8910, 6585); }
+
+FormmemGGCS::FormmemGGCS() : TavoloDi(QStringLiteral("FormmemGGCS"), Codice::GGCS) {}
+Design FormmemGGCS::design() const
+{
+    return progetto(dueImmagini(), 8910, 6585);
+}
+
+FormmemGG::FormmemGG() : TavoloDi(QStringLiteral("FormmemGG"), Codice::GG) {}
+Design FormmemGG::design() const
+{
+    return progetto(dueImmagini(), 8910, 6585);
+}
+
+FormmemPG::FormmemPG() : TavoloDi(QStringLiteral("FormmemPG"), Codice::PG) {}
+Design FormmemPG::design() const
+{
+    return progetto(unisci({parole(), immagini("Image2"), animazioni("TMaxAni1")}), 8715, 6585);
+}
+
+ZV_REGISTER_FORM(FormmemSS)
+ZV_REGISTER_FORM(FormmemPS)
+ZV_REGISTER_FORM(FormmemGGCS)
+ZV_REGISTER_FORM(FormmemGG)
+ZV_REGISTER_FORM(FormmemPG)
+
+} // namespace zv

@@ -1,0 +1,54 @@
+#pragma once
+// The five game boards: each names its pair of tiles and gives its design;
+// everything else is the shared board (Formmem) and its engine.
+#include "board/Formmem.h"
+
+namespace zv {
+
+// A board window with one instance, reached by get().
+template <class T> class TavoloDi : public Formmem {
+public:
+    using Formmem::Formmem;
+    static T& get()
+    {
+        static T* istanza = new T(); // lives for the whole run
+        return *istanza;
+    }
+};
+
+// Flash movie with Flash movie ("kss" sets).
+class FormmemSS : public TavoloDi<FormmemSS> {
+public:
+    FormmemSS();
+    Design design() const override;
+};
+
+// Word with Flash movie ("kps" sets).
+class FormmemPS : public TavoloDi<FormmemPS> {
+public:
+    FormmemPS();
+    Design design() const override;
+};
+
+// GIF pictures face up ("kgg" sets, game kind 0).
+class FormmemGGCS : public TavoloDi<FormmemGGCS> {
+public:
+    FormmemGGCS();
+    Design design() const override;
+};
+
+// GIF picture with GIF picture ("kgg" sets).
+class FormmemGG : public TavoloDi<FormmemGG> {
+public:
+    FormmemGG();
+    Design design() const override;
+};
+
+// Word with GIF picture ("kpg" sets).
+class FormmemPG : public TavoloDi<FormmemPG> {
+public:
+    FormmemPG();
+    Design design() const override;
+};
+
+} // namespace zv

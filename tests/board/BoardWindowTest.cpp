@@ -1,0 +1,367 @@
+// The five boards and the prize window driven as a user would: mouse clicks
+// on the places, the status bar, the prize window, leaving during a wait.
+#include "board/FormPremio.h"
+#include "board/Tavoli.h"
+#include "board/layout/GridLayout.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/forms/Units.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/system/AnsiText.h"
+#include "platform/system/Random.h"
+#include "services/Lingua.h"
+#include "services/Modulo1.h"
+#include "services/ProfiloUtente.h"
+#include "services/Servizi.h"
+#include "support/TempEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace zv;
+using board::kTrovata;
+
+namespace {
+
+// The smallest GIF there is: one white pixel.
+const QByteArray kGif = QByteArray::fromHex(
+    "474946383961010001008000"
+    "00ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+class Board : public ::testing::Test {
+protected:
+    test::TempEnvironment env;
+    RecordingSoundPlayer suoni;
+    ScriptedMessageBoxes messaggi;
+    std::function<void(double)> duranteAttesa; // runs in the next wait
+    std::vector<double> attese;
+
+    void SetUp() override
+    {
+        Random::seed(7);
+        setScreenSizeOverride(QSize(1024, 768));
+        resetProfilo();
+        resetPartita();
+        profilo().SuoniAttivi = true;
+        ImpostaAttesaFinta([this](double s) {
+            attese.push_back(s);
+            if (duranteAttesa) {
+                auto f = std::move(duranteAttesa);
+                duranteAttesa = nullptr;
+                f(s);
+            }
+        });
+        const QString lng = joinCrLf({"[Strings]", "0024=\"manca SS\"", "0025=\"mosse\"", "0026=\"coppie\"",
+                                      "0030=\"manca PS\"", "0031=\"punti\"", "0061=\"manca GGCS\"",
+                                      "0062=\"mosse\"", "0063=\"coppie\"", "0078=\"manca GG\"", "0079=\"mosse\"",
+                                      "0080=\"coppie\"", "0081=\"manca PG\"", "0082=\"punti\""});
+        test::TempEnvironment::write(env.program() + "Test.lng", toAnsi(lng));
+        LinguaCorrente() = QStringLiteral("Test");
+        // The pictures of the program folder that the boards use.
+        const QString assets = test::assetsFolder();
+        for (const char* nome : {"giocatore.png", "premio.png", "cursore.png"})
+            QFile::copy(paths::join(assets, QString::fromLatin1(nome)), env.program() + QString::fromLatin1(nome));
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        ImpostaAttesaFinta({});
+        setScreenSizeOverride(QSize());
+        LinguaCorrente().clear();
+    }
+
+    // A set file of `coppie` records of pictures (or of words and pictures)
+    // in the home folder; its path.
+    QString scriviSet(const QString& nome, int coppie, bool parole = false, bool mediaMancanti = false)
+    {
+        QStringList righe;
+        for (int i = 0; i < coppie; ++i) {
+            const QString a = env.home() + QStringLiteral("/gif/a%1.gif").arg(i);
+            const QString b = env.home() + QStringLiteral("/gif/b%1.gif").arg(i);
+            if (!mediaMancanti) {
+                test::TempEnvironment::write(a, kGif);
+                test::TempEnvironment::write(b, kGif);
+            }
+            righe << (parole ? QStringLiteral("Parola%1").arg(i) : a) << b << QStringLiteral("s%1.wav").arg(i)
+                  << QString();
+        }
+        const QString file = env.home() + "/" + nome;
+        test::TempEnvironment::write(file, toAnsi(joinCrLf(righe)));
+        return file;
+    }
+
+    void gioca(const QString& file, int tessere, int giocatori)
+    {
+        partita().FileMemoryScelto = file;
+        partita().NumeroGiocatori = static_cast<qint16>(giocatori);
+        partita().NomiGiocatori = {"Anna", "Bruno", "Carla"};
+        profilo().NumeroTessere = static_cast<qint16>(tessere);
+    }
+
+    static std::pair<int, int> postiDi(Formmem& f, int p)
+    {
+        std::vector<int> k;
+        for (int i = 0; i < board::kPosti; ++i)
+            if (f.ctl("FramePosto", i).tag() == QString::number(p))
+                k.push_back(i);
+        EXPECT_EQ(k.size(), 2u) << "pair " << p;
+        return {k.at(0), k.at(1)};
+    }
+    static void clic(Formmem& f, int k) { test::click(f.ctl("FramePosto", k)); }
+};
+
+Formmem& tavolo(board::Codice c)
+{
+    switch (c) {
+    case board::Codice::SS: return FormmemSS::get();
+    case board::Codice::PS: return FormmemPS::get();
+    case board::Codice::GGCS: return FormmemGGCS::get();
+    case board::Codice::GG: return FormmemGG::get();
+    case board::Codice::PG: return FormmemPG::get();
+    }
+    return FormmemGG::get();
+}
+
+constexpr board::Codice kTutti[] = {board::Codice::SS, board::Codice::PS, board::Codice::GGCS, board::Codice::GG,
+                                    board::Codice::PG};
+
+} // namespace
+
+TEST_F(Board, DealLaysTheGridOutAndPutsEveryTileOnItsPlace)
+{
+    for (board::Codice c : kTutti) {
+        const bool parole = c == board::Codice::PS || c == board::Codice::PG;
+        gioca(scriviSet("set.kgg", 12, parole), 24, 1);
+        Formmem& f = tavolo(c);
+        f.show();
+        ASSERT_TRUE(f.isLoaded());
+        EXPECT_DOUBLE_EQ(f.width(), 15360);
+        EXPECT_DOUBLE_EQ(f.height(), 11520);
+        const auto g = *layout::layoutFor(24, 15360, 11520);
+        for (int k = 0; k < 24; ++k) {
+            const Control& p = f.ctl("FramePosto", k);
+            EXPECT_TRUE(p.visible());
+            EXPECT_DOUBLE_EQ(p.left(), g.places[k].left) << k;
+            EXPECT_DOUBLE_EQ(p.top(), g.places[k].top) << k;
+            EXPECT_DOUBLE_EQ(p.width(), 2194);
+        }
+        for (int i = 0; i < 12; ++i) {
+            const auto [k1, k2] = postiDi(f, i);
+            for (int lato = 0; lato < 2; ++lato) {
+                const Control& t = f.controlloTessera(i, lato);
+                const Control& posto = f.ctl("FramePosto", f.motore.tessere[i][lato].posto);
+                EXPECT_TRUE(posto.tag() == QString::number(i));
+                EXPECT_DOUBLE_EQ(t.left(), posto.left());
+                EXPECT_DOUBLE_EQ(t.top(), posto.top());
+                EXPECT_DOUBLE_EQ(t.width(), 2194);
+            }
+            (void)k1;
+            (void)k2;
+        }
+        f.unload();
+    }
+}
+
+TEST_F(Board, MouseGameToTheEndWithPrizeAndANewDeal)
+{
+    QDir(env.program()).mkpath("swf");
+    test::TempEnvironment::write(env.program() + "swf/premio.swf", QByteArray("FWS"));
+    for (board::Codice c : kTutti) {
+        for (int giocatori : {1, 2, 3}) {
+            const bool parole = c == board::Codice::PS || c == board::Codice::PG;
+            gioca(scriviSet("set.kgg", 2, parole), 4, giocatori);
+            Formmem& f = tavolo(c);
+            f.show();
+            Control& barra = f.ctl("StatusBar1");
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_EQ(barra.panelVisible(i), i <= giocatori);
+            // A wrong pair, then both pairs found.
+            const auto a = postiDi(f, 0), b = postiDi(f, 1);
+            clic(f, a.first);
+            clic(f, b.first);
+            EXPECT_TRUE(f.ctl("FramePosto", a.first).visible()) << "covered again";
+            const int dopoErrore = giocatori == 1 ? 0 : 1;
+            EXPECT_FALSE(barra.panelPicture(dopoErrore + 1).isNull()) << "icon on the player to move";
+            clic(f, a.first);
+            clic(f, a.second);
+            EXPECT_EQ(f.ctl("FramePosto", a.first).tag(), kTrovata);
+            EXPECT_FALSE(f.ctl("FramePosto", a.first).visible());
+            const QString conteggio = giocatori == 1 ? "2" : "1";
+            EXPECT_TRUE(barra.panelText(dopoErrore + 1).endsWith(" " + conteggio)) << barra.panelText(dopoErrore + 1).toStdString();
+            bool premio = false;
+            test::whenModal(FormPremio::get(), [&] {
+                premio = true;
+                EXPECT_TRUE(FormPremio::get().ctl("ShockwaveFlash1").movie().endsWith("premio.swf"));
+                test::click(FormPremio::get().ctl("Command1"));
+            });
+            suoni.clear();
+            attese.clear();
+            clic(f, b.first);
+            clic(f, b.second);
+            EXPECT_TRUE(premio);
+            EXPECT_TRUE(std::any_of(suoni.played().begin(), suoni.played().end(),
+                                    [](const QString& s) { return s.endsWith("applauso.wav"); }));
+            EXPECT_NE(std::find(attese.begin(), attese.end(), 3.0), attese.end());
+            // The board was activated again and dealt anew.
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_TRUE(f.ctl("FramePosto", k).visible()) << "place " << k;
+                EXPECT_NE(f.ctl("FramePosto", k).tag(), kTrovata);
+            }
+            EXPECT_FALSE(barra.panelPicture(1).isNull());
+            EXPECT_TRUE(barra.panelText(1).startsWith("Anna   "));
+            EXPECT_TRUE(barra.panelText(1).endsWith(" 0"));
+            f.unload();
+        }
+    }
+}
+
+TEST_F(Board, MissingSetFileShowsTheBoardsMessage)
+{
+    const std::map<board::Codice, QString> testi{{board::Codice::SS, "manca SS"}, {board::Codice::PS, "manca PS"},
+                                                 {board::Codice::GGCS, "manca GGCS"}, {board::Codice::GG, "manca GG"},
+                                                 {board::Codice::PG, "manca PG"}};
+    for (board::Codice c : kTutti) {
+        gioca(env.home() + "/non-esiste.kgg", 4, 1);
+        const std::size_t prima = messaggi.requests().size();
+        Formmem& f = tavolo(c);
+        f.show();
+        ASSERT_EQ(messaggi.requests().size(), prima + 1);
+        const MessageBoxRequest& r = messaggi.requests().back();
+        EXPECT_EQ(r.prompt, testi.at(c));
+        EXPECT_EQ(r.style, 16);
+        EXPECT_EQ(r.title, "Zirvano");
+        for (int k = 0; k < 24; ++k)
+            EXPECT_FALSE(f.ctl("FramePosto", k).visible());
+        f.unload();
+    }
+}
+
+TEST_F(Board, MediaThatCannotBeLoadedLeaveAnEmptyFaceAndTheGameGoesOn)
+{
+    for (board::Codice c : kTutti) {
+        gioca(scriviSet("set.kgg", 2, false, true), 4, 1);
+        Formmem& f = tavolo(c);
+        f.show();
+        const auto a = postiDi(f, 0);
+        clic(f, a.first);
+        clic(f, a.second);
+        EXPECT_EQ(f.ctl("FramePosto", a.first).tag(), kTrovata);
+        if (c == board::Codice::GG || c == board::Codice::GGCS) {
+            const QPixmap faccia = f.ctl("Image2", 1).picture();
+            ASSERT_FALSE(faccia.isNull());
+            EXPECT_EQ(faccia.toImage().pixelColor(0, 0), toQColor(profilo().ColoreTessere));
+        }
+        if (c == board::Codice::GG || c == board::Codice::PG) {
+            EXPECT_TRUE(f.ctl("Image2", 0).visible())
+                << "the face stays in view where the animation cannot play";
+        }
+        f.unload();
+    }
+}
+
+TEST_F(Board, LeavingDuringTheTurnsWaitNeitherActsNorComesBack)
+{
+    for (board::Codice c : {board::Codice::SS, board::Codice::GG, board::Codice::GGCS}) {
+        gioca(scriviSet("set.kgg", 2), 4, 1);
+        Formmem& f = tavolo(c);
+        f.show();
+        const auto a = postiDi(f, 0);
+        clic(f, a.first);
+        duranteAttesa = [&](double) { test::click(f.ctl("mnuEsci")); };
+        suoni.clear();
+        clic(f, a.second);
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_FALSE(f.isShown());
+        // The covered boards judge after the wait; the face-up board plays
+        // its effect first and then animates the pair during the wait.
+        if (c != board::Codice::GGCS) {
+            EXPECT_FALSE(std::any_of(suoni.played().begin(), suoni.played().end(),
+                                     [](const QString& s) { return s.endsWith("si.wav"); }));
+        }
+        EXPECT_EQ(f.motore.TessereTrovate, 0) << "the pick stopped with the board";
+        EXPECT_FALSE(FormPremio::get().isLoaded());
+    }
+}
+
+TEST_F(Board, LeavingBeforeThePrizeShowsNoPrize)
+{
+    gioca(scriviSet("set.kgg", 2), 4, 1);
+    Formmem& f = FormmemSS::get();
+    f.show();
+    const auto a = postiDi(f, 0), b = postiDi(f, 1);
+    clic(f, a.first);
+    clic(f, a.second);
+    clic(f, b.first);
+    // The turn's wait, then the wait before the prize: leave during the latter.
+    duranteAttesa = [&](double) { duranteAttesa = [&](double) { test::click(f.ctl("mnuEsci")); }; };
+    clic(f, b.second);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(FormPremio::get().isLoaded());
+}
+
+TEST_F(Board, WordsShareOneFontSizeEachCentredInItsTile)
+{
+    for (board::Codice c : {board::Codice::PS, board::Codice::PG}) {
+        gioca(scriviSet("set.kpg", 6, true), 12, 1);
+        Formmem& f = tavolo(c);
+        f.show();
+        const double punti = f.ctl("LabelParola1", 0).fontSize();
+        EXPECT_GE(punti, 12);
+        for (int i = 0; i < 6; ++i) {
+            const Control& l = f.ctl("LabelParola1", i);
+            const Control& cornice = f.ctl("FrameTessera1", i);
+            EXPECT_EQ(l.fontSize(), punti);
+            EXPECT_TRUE(l.caption().startsWith("parola")) << "held in lower case";
+            EXPECT_EQ(l.left(), board::centra(int(cornice.width()), int(l.width())));
+            EXPECT_EQ(l.top(), board::centra(int(cornice.height()), int(l.height())));
+        }
+        f.unload();
+    }
+}
+
+TEST_F(Board, PlacesCarryTheCustomPointerOnlyInMouseModeWithoutTheSystemPointer)
+{
+    struct Case {
+        int modo;
+        bool sistema;
+        int atteso;
+    };
+    for (const Case k : {Case{0, false, vbCustom}, Case{0, true, vbDefault}, Case{1, false, vbDefault},
+                         Case{3, false, vbDefault}}) {
+        gioca(scriviSet("set.kgg", 2), 4, 1);
+        profilo().ModalitaInput = static_cast<qint16>(k.modo);
+        profilo().MouseDiSistema = k.sistema;
+        Formmem& f = FormmemGG::get();
+        f.show();
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ(f.ctl("FramePosto", i).mousePointer(), k.atteso) << "mode " << k.modo;
+        f.unload();
+    }
+}
+
+TEST_F(Board, PrizeButtonWaitsOneSecondThenCloses)
+{
+    QDir(env.program()).mkpath("swf");
+    FormPremio& p = FormPremio::get();
+    bool disabilitato = false;
+    duranteAttesa = [&](double s) {
+        EXPECT_EQ(s, 1.0);
+        disabilitato = !p.ctl("Command1").enabled();
+    };
+    bool chiuso = false;
+    test::whenModal(p, [&] {
+        EXPECT_TRUE(p.ctl("Command1").enabled());
+        EXPECT_TRUE(p.ctl("ShockwaveFlash1").movie().isEmpty()) << "no movie in an empty folder";
+        test::click(p.ctl("Command1"));
+        chiuso = true;
+    });
+    p.showModal();
+    EXPECT_TRUE(disabilitato);
+    EXPECT_TRUE(chiuso);
+    EXPECT_FALSE(p.isLoaded());
+}
