@@ -6,6 +6,8 @@
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 
+#include <QPushButton>
+
 namespace zv {
 
 namespace {
@@ -58,7 +60,14 @@ void FormPremio::Form_Activate()
     ancora.setFocus();
 }
 
-void FormPremio::Form_Resize() { Ridimensionatore.ResizeControls(); }
+void FormPremio::Form_Resize()
+{
+    Ridimensionatore.ResizeControls();
+    // The button's picture fills the button, its proportions kept.
+    Control& pulsante = ctl("Command1");
+    if (auto* b = qobject_cast<QPushButton*>(pulsante.widget()))
+        b->setIconSize(pulsante.picture().size().scaled(b->size() - QSize(8, 8), Qt::KeepAspectRatio));
+}
 
 void FormPremio::Carica()
 {

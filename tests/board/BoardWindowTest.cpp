@@ -338,8 +338,12 @@ TEST_F(Board, PlacesCarryTheCustomPointerOnlyInMouseModeWithoutTheSystemPointer)
         profilo().MouseDiSistema = k.sistema;
         Formmem& f = FormmemGG::get();
         f.show();
-        for (int i = 0; i < 24; ++i)
+        for (int i = 0; i < 24; ++i) {
             EXPECT_EQ(f.ctl("FramePosto", i).mousePointer(), k.atteso) << "mode " << k.modo;
+            if (k.atteso == vbCustom) {
+                EXPECT_FALSE(f.ctl("FramePosto", i).mouseIcon().isNull()) << "the cursor of place 0";
+            }
+        }
         f.unload();
     }
 }
