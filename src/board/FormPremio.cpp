@@ -3,6 +3,7 @@
 #include "board/BoardRules.h"
 #include "platform/forms/Units.h"
 #include "platform/system/Paths.h"
+#include "services/ApplicaLingua.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 
@@ -35,6 +36,7 @@ Design FormPremio::design() const
 
 void FormPremio::Form_Load()
 {
+    ApplicaLingua(*this);
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
     setBackColor(ColoreCasuale());

@@ -5,6 +5,7 @@
 #include "editors/SetFile.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Units.h"
+#include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
 #include "services/Modulo1.h"
@@ -118,6 +119,7 @@ Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghez
 
 void Formmem::Form_Load()
 {
+    ApplicaLingua(*this);
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }

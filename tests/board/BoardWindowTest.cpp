@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -127,6 +128,23 @@ Formmem& tavolo(board::Codice c)
     return FormmemGG::get();
 }
 
+// Runs `body` once `modal` is up. It waits for the window to be shown: the
+// window's load handler handles pending events (while it translates the
+// window) before the window is on screen.
+void quandoModale(Form& modal, std::function<void()> body)
+{
+    auto* t = new QTimer;
+    t->setInterval(0);
+    QObject::connect(t, &QTimer::timeout, [t, &modal, body = std::move(body)] {
+        if (!modal.isShown() || !modal.isModal())
+            return;
+        t->stop();
+        t->deleteLater();
+        body();
+    });
+    t->start();
+}
+
 constexpr board::Codice kTutti[] = {board::Codice::SS, board::Codice::PS, board::Codice::GGCS, board::Codice::GG,
                                     board::Codice::PG};
 
@@ -194,7 +212,7 @@ TEST_F(Board, MouseGameToTheEndWithPrizeAndANewDeal)
             const QString conteggio = giocatori == 1 ? "2" : "1";
             EXPECT_TRUE(barra.panelText(dopoErrore + 1).endsWith(" " + conteggio)) << barra.panelText(dopoErrore + 1).toStdString();
             bool premio = false;
-            test::whenModal(FormPremio::get(), [&] {
+            quandoModale(FormPremio::get(), [&] {
                 premio = true;
                 EXPECT_TRUE(FormPremio::get().ctl("ShockwaveFlash1").movie().endsWith("premio.swf"));
                 test::click(FormPremio::get().ctl("Command1"));
@@ -358,7 +376,7 @@ TEST_F(Board, PrizeButtonWaitsOneSecondThenCloses)
         disabilitato = !p.ctl("Command1").enabled();
     };
     bool chiuso = false;
-    test::whenModal(p, [&] {
+    quandoModale(p, [&] {
         EXPECT_TRUE(p.ctl("Command1").enabled());
         EXPECT_TRUE(p.ctl("ShockwaveFlash1").movie().isEmpty()) << "no movie in an empty folder";
         test::click(p.ctl("Command1"));
