@@ -387,3 +387,22 @@ TEST_F(Board, PrizeButtonWaitsOneSecondThenCloses)
     EXPECT_TRUE(chiuso);
     EXPECT_FALSE(p.isLoaded());
 }
+
+TEST(BoardTexts, ShippedLanguageFilesHoldTheBoardsTexts)
+{
+    test::TempEnvironment env;
+    paths::setProgramFolder(test::assetsFolder());
+    for (const QString lingua : {"Italiano", "English"}) {
+        if (!QFile::exists(paths::join(test::assetsFolder(), lingua + ".lng")))
+            continue;
+        LinguaCorrente() = lingua;
+        for (const char* k : {"0024", "0025", "0026", "0030", "0031", "0061", "0062", "0063", "0078", "0079", "0080",
+                              "0081", "0082"})
+            EXPECT_FALSE(TestoLingua(QString::fromLatin1(k)).isEmpty()) << lingua.toStdString() << " " << k;
+        for (const char* w : {"FormmemSS", "FormmemPS", "FormmemGGCS", "FormmemGG", "FormmemPG"})
+            EXPECT_FALSE(LeggiIni(FileLingua(), QString::fromLatin1(w), QStringLiteral("mnuAvvia.Caption")).isEmpty())
+                << lingua.toStdString() << " " << w;
+        EXPECT_FALSE(LeggiIni(FileLingua(), QStringLiteral("FormPremio"), QStringLiteral("FormPremio.Caption")).isEmpty());
+    }
+    LinguaCorrente().clear();
+}
