@@ -1,6 +1,7 @@
-// Processor time of a board with 24 animated GIFs running for ten seconds:
-// the GIF board dealt with 24 tiles, every animated player shown and
-// started, then the event loop left to run for ten seconds of real time.
+// The GIF board's window with 24 tiles: the time of a deal, and the
+// processor time of the board with its 24 animated GIFs running for ten
+// seconds (every animated player shown and started, then the event loop
+// left to run for ten seconds of real time).
 // The GIF (64 x 64 pixels, a ball in 6 frames of 50 ms) was drawn with
 // ImageMagick:
 //   convert -size 64x64 xc:white -fill '#3070e0' -draw 'circle 12,32 12,22' ( ... 20, 28, 36, 44, 52 ... )
@@ -43,9 +44,10 @@ const char* const kPalla =
     "SCymDARBABAQEAzFwwBArVYHB2HByrUWgNuuGPDtHcboLG+KFg94hjYaqiPIx4Sd4C4W7JZ8XAE7gWJ/hVaDOnuIVH51jVR5OnGR"
     "dDpshW88Z4hqPGF8ZT6hbaM/UmhYRUhKTE6XRrKztLW2t7i5uru8vb6/wMHCw8TFFBEAOw==";
 
-void BM_Board24AnimatedGifs(benchmark::State& state)
+// A board of 24 tiles on a set of 12 pairs of one GIF; returns the set's
+// folder, which must outlive the board.
+FormmemGG& tavoloDi24(QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
     const QString gif = dir.filePath(QStringLiteral("palla.gif"));
     writeFileAtomic(gif, QByteArray::fromBase64(kPalla));
     QStringList righe;
@@ -63,6 +65,26 @@ void BM_Board24AnimatedGifs(benchmark::State& state)
 
     FormmemGG& f = FormmemGG::get();
     f.show();
+    return f;
+}
+
+// The deal of 24 tiles on the GIF board's window ("Riavvia"): layout, the
+// still pictures loaded, the tiles moved onto their places.
+void BM_Deal24OnTheBoardWindow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    FormmemGG& f = tavoloDi24(dir);
+    for (auto _ : state)
+        f.mnuAvvia_Click();
+    f.unload();
+    ImpostaAttesaFinta({});
+}
+BENCHMARK(BM_Deal24OnTheBoardWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_Board24AnimatedGifs(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    FormmemGG& f = tavoloDi24(dir);
     for (int p = 0; p < 12; ++p)
         for (int lato = 0; lato < 2; ++lato) {
             Control* ani = f.animazioneTessera(p, lato);
