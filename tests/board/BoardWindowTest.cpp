@@ -388,6 +388,40 @@ TEST_F(Board, PrizeButtonWaitsOneSecondThenCloses)
     EXPECT_FALSE(p.isLoaded());
 }
 
+TEST_F(Board, SetIsReadByTheFieldRulesQuotesCommasAndACutShortLastRecord)
+{
+    const QString file = env.home() + "/virgole.kps";
+    test::TempEnvironment::write(file, toAnsi(joinCrLf({"  \"Ciao, Mondo\" resto", "C:\\X\\A.swf", "", "",
+                                                          "Cane,C:\\X\\B.swf", "s.wav", "", "Gatto"})));
+    gioca(file, 12, 1);
+    Formmem& f = FormmemPS::get();
+    f.show();
+    const auto& e = f.motore.ElencoCoppie;
+    ASSERT_EQ(f.motore.NumeroCoppie, 3);
+    EXPECT_EQ(e[0], (board::Record{"ciao, mondo", "c:\\x\\a.swf", "", ""}));
+    EXPECT_EQ(e[1], (board::Record{"cane", "c:\\x\\b.swf", "s.wav", ""}));
+    EXPECT_EQ(e[2], (board::Record{"gatto", "", "", ""})) << "a record cut short reads empty fields";
+    EXPECT_EQ(profilo().NumeroTessere, 6) << "three pairs: the count is lowered to 6";
+    f.unload();
+}
+
+TEST_F(Board, ASetOfMoreThan1001RecordsDealsFromTheFirst1001)
+{
+    QStringList righe;
+    for (int i = 0; i < 1200; ++i)
+        righe << QStringLiteral("parola%1").arg(i) << QString() << QString() << QString();
+    const QString file = env.home() + "/lungo.kpg";
+    test::TempEnvironment::write(file, toAnsi(joinCrLf(righe)));
+    gioca(file, 24, 1);
+    Formmem& f = FormmemPG::get();
+    f.show();
+    EXPECT_EQ(f.motore.NumeroCoppie, 1001);
+    EXPECT_EQ(f.motore.ElencoCoppie.back()[0], "parola1000");
+    for (int i = 0; i < 12; ++i)
+        EXPECT_LE(f.ctl("LabelParola1", i).caption().mid(6).toInt(), 1000);
+    f.unload();
+}
+
 TEST(BoardTexts, ShippedLanguageFilesHoldTheBoardsTexts)
 {
     test::TempEnvironment env;
