@@ -16,7 +16,7 @@
 namespace zv::board {
 
 // The five boards, by the contents of a pair.
-enum class Codice { SS, PS, GGCS, GG, PG };
+using Codice = layout::BoardKind;
 
 // What sets one board apart from the others.
 struct Variante {

@@ -23,18 +23,6 @@ namespace {
 constexpr double kLatoProgetto = 1200;   // design side of a place and a tile
 constexpr double kPassoProgetto = 1350;
 
-layout::BoardKind tipoLayout(Codice c)
-{
-    switch (c) {
-    case Codice::SS: return layout::BoardKind::SS;
-    case Codice::PS: return layout::BoardKind::PS;
-    case Codice::GG: return layout::BoardKind::GG;
-    case Codice::PG: return layout::BoardKind::PG;
-    case Codice::GGCS: return layout::BoardKind::GGCS;
-    }
-    return layout::BoardKind::SS;
-}
-
 // The picture that marks the player to move, and the custom pointer of the
 // places; both in the program folder.
 const QString kIconaGiocatore = QStringLiteral("giocatore.png");
@@ -205,7 +193,7 @@ board::Griglia Formmem::disponi(int numeroTessere)
     const std::optional<layout::GridLayout> griglia = layout::layoutFor(numeroTessere, width(), height());
     if (!griglia)
         return {};
-    for (const layout::TileSize& s : layout::tileSizes(tipoLayout(motore.var().codice), *griglia)) {
+    for (const layout::TileSize& s : layout::tileSizes(motore.var().codice, *griglia)) {
         Control& c = ctl(QString::fromLatin1(s.control), s.index);
         c.setWidth(s.side);
         c.setHeight(s.side);

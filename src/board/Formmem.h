@@ -1,8 +1,14 @@
 #pragma once
 // The window side shared by the five game boards: the controls every board
 // has, the handlers, and the VistaTavolo through which the engine acts on
-// the controls. Each board (Tavoli.h) adds its tiles to the design and names
-// the controls of its two tiles.
+// the controls. Each board (Tavoli.h) adds its tiles to the design.
+//
+// Leaving the board while one of its handlers waits (a turn, the end of a
+// game, the activation): the engine checks after every wait that the board
+// is still loaded and still on the same deal (board::Sentinella) and
+// otherwise ends the handler at once, so that nothing touches, reloads or
+// shows again a board that has been closed, and no prize follows a game that
+// was dealt anew during the wait.
 #include "board/BoardEngine.h"
 #include "platform/forms/Form.h"
 #include "services/ClsResize.h"
@@ -79,7 +85,6 @@ protected:
 
 private:
     bool haTimer2() const { return motore.var().codice != board::Codice::GGCS; }
-    bool haScansione() const { return motore.var().codice != board::Codice::GGCS; }
     // A still picture that cannot be loaded shows an empty face of the tile
     // colour.
     void caricaImmagine(Control& immagine, const QString& file);
