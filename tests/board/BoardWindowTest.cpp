@@ -422,6 +422,32 @@ TEST_F(Board, ASetOfMoreThan1001RecordsDealsFromTheFirst1001)
     f.unload();
 }
 
+TEST_F(Board, TimersAfterTheActivationFollowTheInputMode)
+{
+    // Timer2 (the focus step) by board and mode 0..3; GGCS has none.
+    const std::map<board::Codice, std::array<bool, 4>> timer2{{board::Codice::SS, {true, true, true, true}},
+                                                              {board::Codice::PS, {false, true, true, true}},
+                                                              {board::Codice::GG, {false, false, false, true}},
+                                                              {board::Codice::PG, {true, true, true, true}}};
+    for (board::Codice c : kTutti) {
+        for (int modo = 0; modo < 4; ++modo) {
+            gioca(scriviSet("set.kgg", 2), 4, 1);
+            profilo().ModalitaInput = static_cast<qint16>(modo);
+            profilo().VelocitaScansione = 6;
+            Formmem& f = tavolo(c);
+            f.show();
+            if (c != board::Codice::GGCS) {
+                EXPECT_EQ(f.ctl("Timer2").enabled(), timer2.at(c)[modo]) << "mode " << modo;
+            }
+            EXPECT_EQ(f.ctl("Timer1").enabled(), modo == 2) << "mode " << modo;
+            if (modo == 2) {
+                EXPECT_EQ(f.ctl("Timer1").interval(), 1500);
+            }
+            f.unload();
+        }
+    }
+}
+
 TEST(BoardTexts, ShippedLanguageFilesHoldTheBoardsTexts)
 {
     test::TempEnvironment env;
