@@ -5,6 +5,7 @@
 #include "editors/SetFile.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Units.h"
+#include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
@@ -123,6 +124,7 @@ void Formmem::Form_Resize() { Ridimensionatore.ResizeControls(); }
 void Formmem::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    SbloccaMouse();
     motore.Form_Unload();
 }
 
