@@ -138,14 +138,17 @@ TEST_F(MenuWindows, GiocaAsksTheNamesThenOpensTheBoardOfTheSet)
     test::click(m.ctl("Command1", 0));
     EXPECT_EQ(partita().NomiGiocatori[0], "Anna");
     EXPECT_EQ(partita().NomiGiocatori[1], "Bea");
-    EXPECT_FALSE(partita().CambioUtenteAbilitato);
     EXPECT_EQ(partita().FileMemoryScelto, CartellaDatiII() + "forme.kgg");
     // The board is opened when this build has it; otherwise the menu stays.
+    // The names dialog clears CambioUtenteAbilitato; a board's activation
+    // sets it again.
     if (Form* board = Forms::byName("FormmemGG")) {
         EXPECT_TRUE(board->isLoaded());
         EXPECT_FALSE(m.isLoaded());
+        EXPECT_TRUE(partita().CambioUtenteAbilitato);
     } else {
         EXPECT_TRUE(m.isLoaded());
+        EXPECT_FALSE(partita().CambioUtenteAbilitato);
     }
 }
 
