@@ -1,0 +1,118 @@
+// A game as the player meets it: chosen in the menu, names given, played to
+// the end with the mouse, the prize, a new deal, and back to the menu.
+#include "board/FormPremio.h"
+#include "board/Tavoli.h"
+#include "menu/FormMenu.h"
+#include "menu/FormNomi.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/forms/Units.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/system/AnsiText.h"
+#include "services/Cartelle.h"
+#include "services/Lingua.h"
+#include "services/Modulo1.h"
+#include "services/ProfiloUtente.h"
+#include "services/Servizi.h"
+#include "support/TempEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+// Runs `body` once the modal window `m` is on screen.
+void quandoModale(Form& m, std::function<void()> body)
+{
+    auto* t = new QTimer;
+    t->setInterval(0);
+    QObject::connect(t, &QTimer::timeout, [t, &m, body = std::move(body)] {
+        if (!m.isShown() || !m.isModal())
+            return;
+        t->stop();
+        t->deleteLater();
+        body();
+    });
+    t->start();
+}
+
+const QByteArray kGif = QByteArray::fromHex(
+    "474946383961010001008000"
+    "00ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+} // namespace
+
+TEST(BoardFromMenu, AGameFromTheMenuToThePrizeAndBack)
+{
+    test::TempEnvironment env;
+    RecordingSoundPlayer suoni;
+    ScriptedMessageBoxes messaggi;
+    for (const char* n : {"giocatore.png", "premio.png", "cursore.png", "Italiano.lng", "LangSetting.ini"})
+        QFile::copy(paths::join(test::assetsFolder(), QString::fromLatin1(n)), env.program() + QString::fromLatin1(n));
+    setScreenSizeOverride(QSize(1024, 768));
+    ImpostaAttesaFinta([](double) {});
+    resetProfilo();
+    resetPartita();
+    LinguaCorrente() = QStringLiteral("Italiano");
+    QDir().mkpath(CartellaDatiII());
+    QDir().mkpath(CartellaUtenti());
+    QStringList righe;
+    for (int i = 0; i < 3; ++i) {
+        const QString gif = CartellaDatiII() + QStringLiteral("g%1.gif").arg(i);
+        test::TempEnvironment::write(gif, kGif);
+        righe << gif << gif << QString() << QString();
+    }
+    test::TempEnvironment::write(CartellaDatiII() + "prova.kgg", toAnsi(joinCrLf(righe)));
+    SelezionaGiocatore(QStringLiteral("_predefinito"));
+    SalvaProfilo();
+
+    FormMenu& menu = FormMenu::get();
+    menu.show();
+    test::click(menu.ctl("Option1", 2));
+    test::click(menu.ctl("Option2", 4));
+    test::click(menu.ctl("List2"), 0);
+    quandoModale(FormNomi::get(), [] { test::click(FormNomi::get().ctl("Command1")); });
+    test::click(menu.ctl("Command1", 0));
+
+    FormmemGG& f = FormmemGG::get();
+    ASSERT_TRUE(f.isShown());
+    EXPECT_FALSE(menu.isLoaded());
+    EXPECT_EQ(f.caption(), "Memory: immagine - immagine");
+    EXPECT_TRUE(partita().CambioUtenteAbilitato);
+    auto posti = [&](int p) {
+        std::vector<int> k;
+        for (int i = 0; i < board::kPosti; ++i)
+            if (f.ctl("FramePosto", i).tag() == QString::number(p))
+                k.push_back(i);
+        return k;
+    };
+    bool premio = false;
+    quandoModale(FormPremio::get(), [&] {
+        premio = true;
+        test::click(FormPremio::get().ctl("Command1"));
+    });
+    for (int p = 0; p < 2; ++p) {
+        const std::vector<int> k = posti(p);
+        ASSERT_EQ(k.size(), 2u);
+        test::click(f.ctl("FramePosto", k[0]));
+        test::click(f.ctl("FramePosto", k[1]));
+    }
+    EXPECT_TRUE(premio);
+    ASSERT_TRUE(f.isShown());
+    EXPECT_EQ(f.ctl("StatusBar1").panelText(1), "   mosse: 0") << "a new deal after the prize";
+    EXPECT_EQ(posti(0).size(), 2u);
+
+    test::click(f.ctl("mnuEsci"));
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(FormMenu::get().isShown());
+
+    Forms::unloadAll();
+    ImpostaAttesaFinta({});
+    setScreenSizeOverride(QSize());
+    LinguaCorrente().clear();
+}
