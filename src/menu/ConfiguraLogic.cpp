@@ -1,0 +1,106 @@
+#include "menu/ConfiguraLogic.h"
+
+#include "platform/system/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+
+namespace zv::configura {
+
+namespace {
+
+const QString kExtension = QStringLiteral(".ini");
+const QString kDefaultPlayerFile = QStringLiteral("_predefinito.ini");
+
+// A profile is rewritten through a temporary file beside it, named after it
+// with a suffix of this many characters (".XXXXXX").
+constexpr int kTemporarySuffix = 7;
+
+bool forbiddenInFileName(QChar c)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    return c.unicode() < 32 || c.unicode() == 127 || forbidden.contains(c);
+}
+
+} // namespace
+
+int maxFileNameBytes(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const long n = ::pathconf(native.constData(), _PC_NAME_MAX);
+    return n > 0 ? int(std::min<long>(n, 65535)) : 255;
+}
+
+NameCheck checkPlayerName(const QString& name, const QString& folder, int maxBytes)
+{
+    if (std::any_of(name.begin(), name.end(), forbiddenInFileName))
+        return NameCheck::ForbiddenCharacter;
+    if (name == u"." || name == u"..")
+        return NameCheck::Reserved;
+    if (maxBytes <= 0)
+        maxBytes = maxFileNameBytes(folder);
+    if (QFile::encodeName(name + kExtension).size() + kTemporarySuffix > maxBytes)
+        return NameCheck::TooLong;
+    return NameCheck::Accepted;
+}
+
+QString playerProfileFile(const QString& folder, const QString& name)
+{
+    return paths::resolveCaseInsensitive(paths::join(folder, name + kExtension));
+}
+
+QList<ExistingPlayer> listExistingPlayers(const QString& folder)
+{
+    QList<ExistingPlayer> players;
+    if (folder.isEmpty())
+        return players;
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& e : entries) {
+        const QString fileName = e.fileName();
+        if (!fileName.endsWith(kExtension, Qt::CaseInsensitive))
+            continue;
+        if (fileName.toLower() == kDefaultPlayerFile)
+            continue;
+        players.append({fileName.chopped(kExtension.size()).toUpper(), e.absoluteFilePath()});
+    }
+    return players;
+}
+
+int validInputMode(int mode) { return std::clamp(mode, kInputModeMin, kInputModeMax); }
+int validScanSpeed(int quarterSeconds) { return std::clamp(quarterSeconds, kScanSpeedMin, kScanSpeedMax); }
+int validFrameWidth(int width) { return std::clamp(width, kFrameWidthMin, kFrameWidthMax); }
+
+QString speedText(int quarterSeconds, const QLocale& locale)
+{
+    // Quarters of a second have exact two-decimal forms: no rounding needed.
+    QString seconds = QString::number(quarterSeconds / 4.0, 'f', 2);
+    seconds.replace(u'.', locale.decimalPoint());
+    return QStringLiteral("Velocità scansione: ") + seconds + QStringLiteral(" secondi");
+}
+
+InputModeControls inputModeControls(int mode, bool useFrame)
+{
+    mode = validInputMode(mode);
+    if (mode == 0) // mouse: no highlight to tune, the pointer choice instead
+        return {.restart = false, .useFrame = false, .previewFilled = true,
+                .frameWidth = false, .speed = false, .systemPointer = true};
+    // manual scanning (1), automatic scanning (2), keyboard (3)
+    return {.restart = mode != 3, .useFrame = true, .previewFilled = !useFrame,
+            .frameWidth = useFrame, .speed = mode == 2, .systemPointer = false};
+}
+
+double fitFontSize(const std::function<double(double)>& widthAt, double targetWidth, double startSize, double maxSize)
+{
+    double size = startSize;
+    while (size + 1.0 <= maxSize && widthAt(size) < targetWidth)
+        size += 1.0;
+    return size;
+}
+
+} // namespace zv::configura

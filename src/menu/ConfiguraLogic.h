@@ -1,0 +1,91 @@
+#pragma once
+// The parts of the settings window that need no widgets: which names a new
+// player may take, where a player's profile file lies, the list of existing
+// players, the speed text, the nearest valid value of settings a profile file
+// may hold out of range, which controls each input mode shows, and the
+// fitting of the word previews' font size.
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <functional>
+
+namespace zv::configura {
+
+// ---- players ---------------------------------------------------------------
+
+enum class NameCheck {
+    Accepted,
+    ForbiddenCharacter, // \ / : * ? " < > | or a control character
+    Reserved,           // "." or ".."
+    TooLong,            // the file name would not fit the file system
+};
+
+// Whether a typed name can become the name of a profile file in `folder`
+// (the name plus ".ini"). The empty name is accepted: it names the file
+// ".ini". `maxFileNameBytes` <= 0 asks the file system of `folder`.
+NameCheck checkPlayerName(const QString& name, const QString& folder, int maxFileNameBytes = 0);
+inline bool playerNameAccepted(const QString& name, const QString& folder, int maxFileNameBytes = 0)
+{
+    return checkPlayerName(name, folder, maxFileNameBytes) == NameCheck::Accepted;
+}
+
+// The longest file name, in bytes, that `folder`'s file system takes (255
+// when it cannot be asked).
+int maxFileNameBytes(const QString& folder);
+
+// The profile file of a player: the folder, the name and ".ini"; when a file
+// of that name exists in another case, that file.
+QString playerProfileFile(const QString& folder, const QString& name);
+
+struct ExistingPlayer {
+    QString name; // as the list shows it: the file name without ".ini", upper case
+    QString file; // the entry's full path
+};
+
+// Every entry of `folder` whose name ends in ".ini" (any case; folders
+// included), but for the default player's "_predefinito.ini", sorted by name
+// without regard to case. An unreadable or missing folder gives none.
+QList<ExistingPlayer> listExistingPlayers(const QString& folder);
+
+// ---- settings out of range -------------------------------------------------
+
+constexpr int kInputModeMin = 0, kInputModeMax = 3;
+constexpr int kScanSpeedMin = 4, kScanSpeedMax = 60;    // quarter seconds
+constexpr int kFrameWidthMin = 3, kFrameWidthMax = 30;
+
+// The nearest value that the pages can show.
+int validInputMode(int mode);
+int validScanSpeed(int quarterSeconds);
+int validFrameWidth(int width);
+
+// ---- texts -----------------------------------------------------------------
+
+// "Velocità scansione: " + the speed in seconds with two decimals and the
+// locale's decimal separator + " secondi".
+QString speedText(int quarterSeconds, const QLocale& locale = QLocale());
+
+// ---- input modes -----------------------------------------------------------
+
+// What the input page shows for an input mode (already made valid).
+struct InputModeControls {
+    bool restart;        // CheckRiparti
+    bool useFrame;       // CheckRiquadro
+    bool previewFilled;  // ShapeRiquadro's fill
+    bool frameWidth;     // HScrollRiquadro
+    bool speed;          // HScroll3 and Label7
+    bool systemPointer;  // CheckDisabilitaMousePersonalizzato
+    bool operator==(const InputModeControls&) const = default;
+};
+InputModeControls inputModeControls(int mode, bool useFrame);
+
+// ---- word previews ---------------------------------------------------------
+
+constexpr double kPreviewDesignSize = 14.25;
+
+// Starting at `startSize` points, adds one point while the measured width of
+// the text at that size is smaller than `targetWidth`; returns the size
+// reached. Stops at `maxSize` so a measure that never grows cannot hang.
+double fitFontSize(const std::function<double(double size)>& widthAt, double targetWidth,
+                   double startSize = kPreviewDesignSize, double maxSize = 1000.0);
+
+} // namespace zv::configura
