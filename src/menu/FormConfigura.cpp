@@ -1,0 +1,415 @@
+#include "menu/FormConfigura.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Units.h"
+#include "platform/system/Paths.h"
+#include "services/ApplicaLingua.h"
+#include "services/Cartelle.h"
+#include "services/CommDlgs.h"
+#include "services/Lingua.h"
+#include "services/ProfiloUtente.h"
+
+#include <cmath>
+#include <exception>
+
+namespace zv {
+
+namespace {
+
+const QString kGiocatorePredefinito = QStringLiteral("_predefinito");
+// The text every word preview is fitted to, whatever its own caption.
+const QString kTestoMisura = QStringLiteral("  Seconda parola  ");
+
+// A colour as the profile keeps it: the signed reading of the reference.
+double comeCampo(ColorRef c) { return double(qint32(c)); }
+
+} // namespace
+
+FormConfigura::FormConfigura()
+    : FormOf("FormConfigura")
+{
+    onClick("TabStrip1", [this] { TabStrip1_Click(); });
+    onClick("OptionUtente", [this](int i) { OptionUtente_Click(i); });
+    onClick("ListModificaUtente", [this] { ListModificaUtente_Click(); });
+    onChange("TextNuovoUtente", [this] { TextNuovoUtente_Change(); });
+    onClick("mnuEsci", [this] { mnuEsci_Click(); });
+
+    onClick("CommandSceltaColoreTessere", [this] { CommandSceltaColoreTessere_Click(); });
+    onClick("Command1", [this] { Command1_Click(); });
+    onClick("CommandScansione", [this] { CommandScansione_Click(); });
+    onClick("CommandSceltaColoreFont1", [this] { CommandSceltaColoreFont1_Click(); });
+    onClick("CommandSceltaColoreFont2", [this] { CommandSceltaColoreFont2_Click(); });
+    onClick("CommandSceltaSfondoTesto1", [this] { CommandSceltaSfondoTesto1_Click(); });
+    onClick("CommandSceltaSfondoTesto2", [this] { CommandSceltaSfondoTesto2_Click(); });
+    onClick("CommandSceltaFont1", [this] { CommandSceltaFont1_Click(); });
+    onClick("CommandSceltaFont2", [this] { CommandSceltaFont2_Click(); });
+    onClick("CheckSuoni", [this] { CheckSuoni_Click(); });
+    onClick("CheckRiquadro", [this] { CheckRiquadro_Click(); });
+    onClick("CheckRiparti", [this] { CheckRiparti_Click(); });
+    onClick("CheckDisabilitaMousePersonalizzato", [this] { CheckDisabilitaMousePersonalizzato_Click(); });
+    onClick("Option4", [this](int i) { Option4_Click(i); });
+    onClick("optMaiuscolo1", [this](int i) { optMaiuscolo1_Click(i); });
+    onClick("optMaiuscolo2", [this](int i) { optMaiuscolo2_Click(i); });
+    onChange("HScroll3", [this] { HScroll3_Change(); });
+    onChange("HScrollRiquadro", [this] { HScrollRiquadro_Change(); });
+}
+
+Design FormConfigura::design() const
+{
+    const QString arial = QStringLiteral("Arial");
+    const QString hint = QStringLiteral("Per il corsivo selezionare \"velto1\"");
+    return Design{
+        tabStrip("TabStrip1").at(120, 720, 11640, 7560).font(arial, 12)
+            .list({QStringLiteral("Giocatori"), QStringLiteral("Colori e suoni"), QStringLiteral("Modalità di input")}),
+        label("Label4").caption("Label4").at(120, 120, 11640, 495).font(arial, 15.75).backColor(0xFFFFFF).borderStyle(1),
+        label("LabelDimensionaFont").caption("dimensiona font ").at(120, 8400, 1440, 255).autoSize().hidden(),
+        menu("mnuEsci").caption("&Esci"),
+
+        // Players.
+        frame("FrameUtente").at(240, 1200, 11400, 6960).borderStyle(0),
+        option("OptionUtente", 0).in("FrameUtente").caption("Giocatore predefinito").at(600, 600, 4800, 615).font(arial, 14).value(1),
+        option("OptionUtente", 1).in("FrameUtente").caption("Modifica giocatore ").at(600, 1560, 4800, 615).font(arial, 14),
+        option("OptionUtente", 2).in("FrameUtente").caption("Nuovo giocatore ").at(600, 2520, 4800, 615).font(arial, 14),
+        listBox("ListModificaUtente").in("FrameUtente").at(5880, 600, 4920, 5760).font(arial, 14).hidden(),
+        textBox("TextNuovoUtente").in("FrameUtente").textValue("Text1").at(5880, 2520, 4920, 615).font(arial, 14).hidden(),
+
+        // Colours and sounds.
+        frame("FrameParole").at(240, 1200, 11400, 6960).borderStyle(0),
+        button("CommandSceltaColoreTessere").in("FrameParole").caption("Tessere").at(360, 240, 2400, 615).font(arial, 12),
+        pictureBox("PicturePosto").in("FrameParole").at(2940, 240, 1335, 1335),
+        button("Command1").in("FrameParole").caption("Sfondo").at(360, 960, 2400, 615).font(arial, 12),
+        checkBox("CheckSuoni").in("FrameParole").caption("Attiva suoni").at(4800, 240, 3600, 615).font(arial, 12),
+        frame("Frame1", 0).in("FrameParole").caption("Prima parola").at(240, 1800, 5400, 4920).font(arial, 12),
+        frame("Frame1", 1).in("FrameParole").caption("Seconda parola").at(5760, 1800, 5400, 4920).font(arial, 12),
+        option("optMaiuscolo1", 0).in("Frame1", 0).caption("MAIUSCOLO").at(240, 480, 2400, 495).font(arial, 11),
+        option("optMaiuscolo1", 1).in("Frame1", 0).caption("invariato").at(240, 1020, 2400, 495).font(arial, 11),
+        option("optMaiuscolo2", 0).in("Frame1", 1).caption("MAIUSCOLO").at(240, 480, 2400, 495).font(arial, 11),
+        option("optMaiuscolo2", 1).in("Frame1", 1).caption("invariato").at(240, 1020, 2400, 495).font(arial, 11),
+        button("CommandSceltaFont1").in("Frame1", 0).caption("Font").at(240, 1680, 2400, 615).font(arial, 11),
+        button("CommandSceltaFont2").in("Frame1", 1).caption("Font").at(240, 1680, 2400, 615).font(arial, 11),
+        button("CommandSceltaColoreFont1").in("Frame1", 0).caption("Colore font").at(240, 2400, 2400, 615).font(arial, 11),
+        button("CommandSceltaColoreFont2").in("Frame1", 1).caption("Colore font").at(240, 2400, 2400, 615).font(arial, 11),
+        button("CommandSceltaSfondoTesto1").in("Frame1", 0).caption("Sfondo testo").at(240, 3120, 2400, 615).font(arial, 11),
+        button("CommandSceltaSfondoTesto2").in("Frame1", 1).caption("Sfondo testo").at(240, 3120, 2400, 615).font(arial, 11),
+        pictureBox("PictureSfondoParola", 0).in("Frame1", 0).at(2880, 480, 2280, 2280),
+        pictureBox("PictureSfondoParola", 1).in("Frame1", 1).at(2880, 480, 2280, 2280),
+        label("LabelFontSelezionato1").in("PictureSfondoParola", 0).caption("Prima parola").at(120, 960, 1800, 375)
+            .font(arial, 14.25).autoSize().transparentBack(),
+        label("LabelFontSelezionato2").in("PictureSfondoParola", 1).caption("Seconda parola").at(120, 960, 1800, 375)
+            .font(arial, 14.25).autoSize().transparentBack(),
+        label("Label1").in("Frame1", 0).caption(hint).at(240, 3960, 4920, 735).font(arial, 11).wordWrap(),
+        label("Label2").in("Frame1", 1).caption(hint).at(240, 3960, 4920, 735).font(arial, 11).wordWrap(),
+
+        // Input modes.
+        frame("FramePunt").at(240, 1200, 11400, 6960).borderStyle(0),
+        option("Option4", 0).in("FramePunt").caption("Mouse").at(360, 240, 5400, 495).font(arial, 12),
+        option("Option4", 1).in("FramePunt").caption("Scansione manuale - spazio e invio ").at(360, 840, 5400, 495).font(arial, 12),
+        option("Option4", 2).in("FramePunt").caption("Scansione automatica - spazio").at(360, 1440, 5400, 495).font(arial, 12),
+        option("Option4", 3).in("FramePunt").caption("Tastiera").at(360, 2040, 5400, 495).font(arial, 12),
+        button("CommandScansione").in("FramePunt").caption("Colore Tessere evidenziate").at(6120, 240, 4800, 615).font(arial, 12),
+        label("LabelPerColore").in("FramePunt").caption("LabelPerColore").at(6120, 960, 1800, 255).hidden(),
+        shapeControl("ShapeRiquadro").in("FramePunt").at(6960, 1080, 3120, 1680).borderWidth(9),
+        checkBox("CheckRiquadro").in("FramePunt").caption("Usa riquadro").at(6120, 3120, 4800, 495).font(arial, 12),
+        hScroll("HScrollRiquadro").in("FramePunt").at(6120, 3720, 4800, 375).range(3, 30).steps(1, 1).value(3),
+        checkBox("CheckRiparti").in("FramePunt").caption("Riparti dall'inizio dopo la selezione").at(360, 3120, 5400, 495).font(arial, 12),
+        hScroll("HScroll3").in("FramePunt").at(360, 4320, 5400, 375).range(4, 60).steps(1, 4).value(4),
+        label("Label7").in("FramePunt").caption("Label7").at(360, 4800, 5400, 495).font(arial, 12),
+        checkBox("CheckDisabilitaMousePersonalizzato").in("FramePunt").caption("Usa mouse di sistema").at(6120, 4320, 4800, 495).font(arial, 12),
+    }
+        .caption(QStringLiteral("Configurazioni"))
+        .client(11880, 8760);
+}
+
+// ---- window life cycle -----------------------------------------------------
+
+void FormConfigura::Form_Load()
+{
+    ApplicaLingua(*this);
+    Ridimensionatore.attach(*this);
+    Ridimensionatore.SizeFormToScreen(75);
+}
+
+void FormConfigura::Form_Resize() { Ridimensionatore.ResizeControls(); }
+
+void FormConfigura::Form_Activate()
+{
+    move(0, 0, screenWidthTwips(), screenHeightTwips());
+    // No option is selected in the design, so this runs Option4_Click.
+    ctl("Option4", ModalitaInputValida(profilo().ModalitaInput)).setValue(1);
+    ctl("Label4").setCaption(profilo().NomeUtente);
+    NascondiFrame();
+    ImpostaConfigurazioni();
+    MostraPagina(QStringLiteral("FrameUtente"));
+}
+
+void FormConfigura::NascondiFrame()
+{
+    ctl("FrameUtente").setVisible(false);
+    ctl("FrameParole").setVisible(false);
+    ctl("FramePunt").setVisible(false);
+}
+
+void FormConfigura::MostraPagina(const QString& frame)
+{
+    Control& f = ctl(frame);
+    f.setVisible(true);
+    f.zOrder(0);
+}
+
+void FormConfigura::TabStrip1_Click()
+{
+    NascondiFrame();
+    switch (ctl("TabStrip1").selectedTab()) {
+    case 1: MostraPagina(QStringLiteral("FrameUtente")); break;
+    case 2: MostraPagina(QStringLiteral("FrameParole")); break;
+    case 3: MostraPagina(QStringLiteral("FramePunt")); break;
+    default: break;
+    }
+}
+
+void FormConfigura::mnuEsci_Click()
+{
+    SalvaProfilo();
+    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
+        menu->show();
+    unload();
+}
+
+// ---- players ---------------------------------------------------------------
+
+void FormConfigura::MostraProfiloCaricato()
+{
+    ctl("Option4", ModalitaInputValida(profilo().ModalitaInput)).setValue(1);
+    ImpostaConfigurazioni();
+}
+
+void FormConfigura::OptionUtente_Click(int Index)
+{
+    SalvaProfilo();
+    ProfiloUtente& p = profilo();
+    Control& lista = ctl("ListModificaUtente");
+    Control& nuovo = ctl("TextNuovoUtente");
+    switch (Index) {
+    case 0:
+        p.NomeUtente = kGiocatorePredefinito;
+        ctl("Label4").setCaption(p.NomeUtente);
+        p.FileUtente = paths::join(CartellaUtenti(), kGiocatorePredefinito + QStringLiteral(".ini"));
+        CaricaProfilo();
+        MostraProfiloCaricato();
+        nuovo.setVisible(false);
+        lista.setVisible(false);
+        break;
+    case 1:
+        lista.setVisible(true);
+        lista.clear();
+        GiocatoriElencati = configura::listExistingPlayers(CartellaUtenti());
+        for (const auto& g : GiocatoriElencati)
+            lista.addItem(g.name);
+        nuovo.setVisible(false);
+        break;
+    case 2:
+        nuovo.setText(QString());
+        nuovo.setVisible(true);
+        nuovo.setFocus();
+        lista.setVisible(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void FormConfigura::ListModificaUtente_Click()
+{
+    const int i = ctl("ListModificaUtente").listIndex();
+    if (i < 0 || i >= GiocatoriElencati.size())
+        return;
+    SalvaProfilo();
+    ProfiloUtente& p = profilo();
+    p.FileUtente = GiocatoriElencati[i].file;
+    p.NomeUtente = GiocatoriElencati[i].name;
+    ctl("Label4").setCaption(p.NomeUtente);
+    CaricaProfilo();
+    MostraProfiloCaricato();
+}
+
+void FormConfigura::TextNuovoUtente_Change()
+{
+    // A name that cannot be a file name in the profile folder is not taken:
+    // the current player stays until the text is a valid name again.
+    const QString nome = ctl("TextNuovoUtente").text();
+    const QString cartella = CartellaUtenti();
+    if (!configura::playerNameAccepted(nome, cartella))
+        return;
+    ProfiloUtente& p = profilo();
+    p.FileUtente = paths::join(cartella, nome + QStringLiteral(".ini"));
+    p.NomeUtente = nome;
+    ctl("Label4").setCaption(nome);
+}
+
+// ---- colours, fonts, sounds ------------------------------------------------
+
+void FormConfigura::ScegliColoreCampo(Control& carrier, double& campo)
+{
+    if (ScegliColore(this, carrier))
+        campo = comeCampo(carrier.foreColor());
+    ImpostaConfigurazioni();
+}
+
+void FormConfigura::CommandSceltaColoreTessere_Click() { ScegliColoreCampo(ctl("PicturePosto"), profilo().ColoreTessere); }
+void FormConfigura::Command1_Click() { ScegliColoreCampo(ctl("FrameParole"), profilo().ColoreSfondo); }
+void FormConfigura::CommandScansione_Click() { ScegliColoreCampo(ctl("LabelPerColore"), profilo().ColoreEvidenziate); }
+void FormConfigura::CommandSceltaColoreFont1_Click() { ScegliColoreCampo(ctl("LabelFontSelezionato1"), profilo().ColoreFontPrimaParola); }
+void FormConfigura::CommandSceltaColoreFont2_Click() { ScegliColoreCampo(ctl("LabelFontSelezionato2"), profilo().ColoreFontSecondaParola); }
+void FormConfigura::CommandSceltaSfondoTesto1_Click() { ScegliColoreCampo(ctl("PictureSfondoParola", 0), profilo().ColoreSfondoPrimaParola); }
+void FormConfigura::CommandSceltaSfondoTesto2_Click() { ScegliColoreCampo(ctl("PictureSfondoParola", 1), profilo().ColoreSfondoSecondaParola); }
+
+void FormConfigura::ScegliFontCampo(const QString& etichetta, QString& campo)
+{
+    try {
+        Control& anteprima = ctl(etichetta);
+        ScegliFont(this, anteprima);
+        campo = anteprima.fontName();
+        ImpostaConfigurazioni();
+    } catch (const std::exception&) {
+        MsgBox(TestoLingua(QStringLiteral("0028")), vbCritical, QStringLiteral("Zirvano"));
+    }
+}
+
+void FormConfigura::CommandSceltaFont1_Click() { ScegliFontCampo(QStringLiteral("LabelFontSelezionato1"), profilo().FontPrimaParola); }
+void FormConfigura::CommandSceltaFont2_Click() { ScegliFontCampo(QStringLiteral("LabelFontSelezionato2"), profilo().FontSecondaParola); }
+
+void FormConfigura::CheckSuoni_Click() { profilo().SuoniAttivi = ctl("CheckSuoni").value() == 1; }
+
+void FormConfigura::CheckRiquadro_Click()
+{
+    profilo().UsaRiquadro = ctl("CheckRiquadro").value() == 1;
+    ImpostaConfigurazioni();
+}
+
+void FormConfigura::CheckRiparti_Click() { profilo().RipartiDallInizio = ctl("CheckRiparti").value() == 1; }
+
+void FormConfigura::CheckDisabilitaMousePersonalizzato_Click()
+{
+    profilo().MouseDiSistema = ctl("CheckDisabilitaMousePersonalizzato").value() == 1;
+}
+
+void FormConfigura::Option4_Click(int Index)
+{
+    profilo().ModalitaInput = qint16(Index);
+    ImpostaConfigurazioni();
+}
+
+void FormConfigura::optMaiuscolo1_Click(int Index) { profilo().MaiuscoloPrimaParola = Index == 0; }
+void FormConfigura::optMaiuscolo2_Click(int Index) { profilo().MaiuscoloSecondaParola = Index == 0; }
+
+void FormConfigura::HScrollRiquadro_Change()
+{
+    profilo().SpessoreRiquadro = qint16(ctl("HScrollRiquadro").value());
+    ImpostaConfigurazioni();
+}
+
+void FormConfigura::HScroll3_Change()
+{
+    profilo().VelocitaScansione = qint16(ctl("HScroll3").value());
+    ctl("Label7").setCaption(configura::speedText(profilo().VelocitaScansione));
+}
+
+// ---- the refresh -----------------------------------------------------------
+
+void FormConfigura::AdattaAnteprima(const QString& etichetta, const QString& fontName, int box)
+{
+    // The measuring label grows from the design size until the fixed text
+    // fills the first box; both boxes have the same size.
+    Control& misura = ctl("LabelDimensionaFont");
+    misura.setCaption(kTestoMisura);
+    misura.setFontName(fontName);
+    const double larghezza = ctl("PictureSfondoParola", 0).width();
+    const double dimensione = configura::fitFontSize(
+        [&misura](double size) {
+            misura.setFontSize(size);
+            return misura.width();
+        },
+        larghezza);
+
+    Control& anteprima = ctl(etichetta);
+    anteprima.setFontSize(dimensione);
+    Control& riquadro = ctl("PictureSfondoParola", box);
+    anteprima.setTop(std::trunc(riquadro.height() - anteprima.height()) / 2);
+    anteprima.setLeft(std::trunc(riquadro.width() - anteprima.width()) / 2);
+}
+
+void FormConfigura::ImpostaConfigurazioni()
+{
+    ProfiloUtente& p = profilo();
+    // A profile written elsewhere may hold values the pages cannot show:
+    // the nearest one is shown and kept.
+    p.ModalitaInput = ModalitaInputValida(p.ModalitaInput);
+    p.VelocitaScansione = VelocitaScansioneValida(p.VelocitaScansione);
+    p.SpessoreRiquadro = SpessoreRiquadroValido(p.SpessoreRiquadro);
+
+    // 1. swatches
+    ctl("PicturePosto").setBackColor(p.ColoreTessere);
+    ctl("PictureSfondoParola", 0).setBackColor(p.ColoreSfondoPrimaParola);
+    ctl("PictureSfondoParola", 1).setBackColor(p.ColoreSfondoSecondaParola);
+
+    // 2. the pages and what stands on them take the board background
+    for (const auto& [nome, indice] : std::initializer_list<std::pair<const char*, int>>{
+             {"FrameParole", -1}, {"FrameUtente", -1}, {"FramePunt", -1}, {"CheckRiparti", -1},
+             {"Frame1", 0}, {"Frame1", 1}, {"optMaiuscolo1", 0}, {"optMaiuscolo1", 1},
+             {"optMaiuscolo2", 0}, {"optMaiuscolo2", 1}, {"OptionUtente", 0}, {"OptionUtente", 1},
+             {"OptionUtente", 2}, {"Option4", 0}, {"Option4", 1}, {"Option4", 2}, {"Option4", 3},
+             {"CheckRiquadro", -1}, {"Label1", -1}, {"Label2", -1}, {"CheckSuoni", -1},
+             {"CheckDisabilitaMousePersonalizzato", -1}})
+        ctl(QLatin1String(nome), indice).setBackColor(p.ColoreSfondo);
+
+    // 3. word previews: font and colour
+    Control& parola1 = ctl("LabelFontSelezionato1");
+    Control& parola2 = ctl("LabelFontSelezionato2");
+    parola1.setFontName(p.FontPrimaParola);
+    parola2.setFontName(p.FontSecondaParola);
+    parola1.setForeColor(p.ColoreFontPrimaParola);
+    parola2.setForeColor(p.ColoreFontSecondaParola);
+
+    // 4. frame width, restart, frame (these may refresh once more)
+    ctl("HScrollRiquadro").setValue(p.SpessoreRiquadro);
+    ctl("CheckRiparti").setValue(p.RipartiDallInizio ? 1 : 0);
+    ctl("CheckRiquadro").setValue(p.UsaRiquadro ? 1 : 0);
+
+    // 5. highlight preview
+    Control& riquadro = ctl("ShapeRiquadro");
+    riquadro.setBorderWidth(p.SpessoreRiquadro);
+    riquadro.setBorderColor(p.ColoreEvidenziate);
+    riquadro.setFillColor(p.ColoreEvidenziate);
+
+    // 6. upper case
+    parola1.setCaption(p.MaiuscoloPrimaParola ? parola1.caption().toUpper() : parola1.caption().toLower());
+    ctl("optMaiuscolo1", p.MaiuscoloPrimaParola ? 0 : 1).setValue(1);
+    parola2.setCaption(p.MaiuscoloSecondaParola ? parola2.caption().toUpper() : parola2.caption().toLower());
+    ctl("optMaiuscolo2", p.MaiuscoloSecondaParola ? 0 : 1).setValue(1);
+
+    // 7, 8. font size of the previews, centred in their boxes
+    AdattaAnteprima(QStringLiteral("LabelFontSelezionato1"), p.FontPrimaParola, 0);
+    AdattaAnteprima(QStringLiteral("LabelFontSelezionato2"), p.FontSecondaParola, 1);
+
+    // 9. sounds and pointer
+    ctl("CheckSuoni").setValue(p.SuoniAttivi ? 1 : 0);
+    ctl("CheckDisabilitaMousePersonalizzato").setValue(p.MouseDiSistema ? 1 : 0);
+
+    // 10. the controls of the input mode
+    const configura::InputModeControls modo = configura::inputModeControls(p.ModalitaInput, p.UsaRiquadro);
+    ctl("CheckRiparti").setVisible(modo.restart);
+    ctl("CheckRiquadro").setVisible(modo.useFrame);
+    riquadro.setFillStyle(modo.previewFilled ? 0 : 1);
+    ctl("HScrollRiquadro").setVisible(modo.frameWidth);
+    ctl("HScroll3").setVisible(modo.speed);
+    ctl("Label7").setVisible(modo.speed);
+    if (modo.speed) {
+        ctl("HScroll3").setValue(p.VelocitaScansione);
+        ctl("Label7").setCaption(configura::speedText(p.VelocitaScansione));
+    }
+    ctl("CheckDisabilitaMousePersonalizzato").setVisible(modo.systemPointer);
+}
+
+ZV_REGISTER_FORM(FormConfigura)
+
+} // namespace zv

@@ -1,0 +1,77 @@
+#pragma once
+// The settings window: three pages behind a tab strip.
+//  - "Giocatori": the default player, an existing player from the profile
+//    folder, or a new player typed by name. The player being left is saved
+//    before every switch; a picked player's profile is loaded.
+//  - "Colori e suoni": tile and background colours, the font, colours and
+//    case of the two words of a pair with their previews, sound effects.
+//  - "Modalità di input": input mode, highlight colour and frame, scanning
+//    speed, restart after a selection, system mouse pointer.
+// Every control writes its setting into the profile in memory at once; the
+// profile file is written when a player is left and at "&Esci", which goes
+// back to the main menu.
+#include "menu/ConfiguraLogic.h"
+#include "platform/forms/Form.h"
+#include "services/ClsResize.h"
+
+#include <QList>
+
+namespace zv {
+
+class FormConfigura : public FormOf<FormConfigura> {
+public:
+    FormConfigura();
+    Design design() const override;
+
+    // Shows the whole profile on the pages' controls and previews.
+    void ImpostaConfigurazioni();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+
+private:
+    void NascondiFrame();
+    void MostraPagina(const QString& frame);
+    void MostraProfiloCaricato();
+    void AdattaAnteprima(const QString& etichetta, const QString& fontName, int box);
+
+    void TabStrip1_Click();
+    void OptionUtente_Click(int Index);
+    void ListModificaUtente_Click();
+    void TextNuovoUtente_Change();
+    void mnuEsci_Click();
+
+    void CommandSceltaColoreTessere_Click();
+    void Command1_Click();
+    void CommandScansione_Click();
+    void CommandSceltaColoreFont1_Click();
+    void CommandSceltaColoreFont2_Click();
+    void CommandSceltaSfondoTesto1_Click();
+    void CommandSceltaSfondoTesto2_Click();
+    void CommandSceltaFont1_Click();
+    void CommandSceltaFont2_Click();
+    void CheckSuoni_Click();
+    void CheckRiquadro_Click();
+    void CheckRiparti_Click();
+    void CheckDisabilitaMousePersonalizzato_Click();
+    void Option4_Click(int Index);
+    void optMaiuscolo1_Click(int Index);
+    void optMaiuscolo2_Click(int Index);
+    void HScroll3_Change();
+    void HScrollRiquadro_Change();
+
+    // A colour button: the dialog writes into the carrier's ForeColor, and
+    // the field takes it from there when a colour was chosen.
+    void ScegliColoreCampo(Control& carrier, double& campo);
+    // A font button: the preview label takes the chosen font, the field its
+    // name.
+    void ScegliFontCampo(const QString& etichetta, QString& campo);
+
+    clsResize Ridimensionatore;
+    // The players listed by "Modifica giocatore ", in list order.
+    QList<configura::ExistingPlayer> GiocatoriElencati;
+};
+
+} // namespace zv

@@ -1,0 +1,477 @@
+// The settings window driven as a user would: pages, players, colours and
+// fonts through scripted dialogs, input modes, and the profile files that
+// result.
+#include "menu/FormConfigura.h"
+#include "platform/dialogs/CommonDialogs.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/forms/Units.h"
+#include "platform/system/AnsiText.h"
+#include "platform/system/Paths.h"
+#include "services/Cartelle.h"
+#include "services/Lingua.h"
+#include "services/ProfiloUtente.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zv;
+
+namespace {
+
+class ConfiguraWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid());
+        ASSERT_TRUE(program_.isValid());
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        paths::setProgramFolder(program_.path()); // no language file: design texts
+        LinguaCorrente().clear();
+        ASSERT_TRUE(QDir().mkpath(CartellaUtenti()));
+        setScreenSizeOverride(QSize(1024, 768));
+        QLocale::setDefault(QLocale::c());
+        resetProfilo();
+        SelezionaGiocatore(QStringLiteral("_predefinito"));
+    }
+
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        setScreenSizeOverride(QSize());
+        QLocale::setDefault(QLocale::system());
+        paths::setProgramFolder(QString());
+        qputenv("HOME", oldHome_);
+        resetProfilo();
+    }
+
+    static QString fileOf(const QString& fileName) { return CartellaUtenti() + fileName; }
+
+    // A profile file with the defaults, changed by `edit`.
+    template <class Edit> static void writeProfile(const QString& fileName, Edit edit)
+    {
+        ProfiloUtente p;
+        edit(p);
+        ASSERT_TRUE(writeAnsiFileAtomic(fileOf(fileName), joinCrLf(RigheProfilo(p))));
+    }
+
+    static ProfiloUtente readProfile(const QString& fileName)
+    {
+        QString text;
+        ProfiloUtente p;
+        EXPECT_TRUE(readAnsiFile(fileOf(fileName), text)) << fileName.toStdString();
+        EXPECT_TRUE(LeggiRigheProfilo(splitLines(text), p)) << fileName.toStdString();
+        return p;
+    }
+
+    FormConfigura& open()
+    {
+        FormConfigura& f = FormConfigura::get();
+        f.show();
+        return f;
+    }
+
+    static void showTab(FormConfigura& f, int tab) { f.ctl("TabStrip1").setSelectedTab(tab); }
+
+    QTemporaryDir home_, program_;
+    QByteArray oldHome_;
+};
+
+// ---- the window and its pages ---------------------------------------------
+
+TEST_F(ConfiguraWindow, OpensFullScreenOnThePlayersPageWithTheDesignChoices)
+{
+    SelezionaGiocatore(QStringLiteral("MARCO"));
+    profilo().ModalitaInput = 2;
+    FormConfigura& f = open();
+
+    EXPECT_DOUBLE_EQ(f.left(), 0);
+    EXPECT_DOUBLE_EQ(f.top(), 0);
+    EXPECT_DOUBLE_EQ(f.width(), screenWidthTwips());
+    EXPECT_DOUBLE_EQ(f.height(), screenHeightTwips());
+    EXPECT_EQ(f.ctl("TabStrip1").selectedTab(), 1);
+    EXPECT_TRUE(f.ctl("FrameUtente").visible());
+    EXPECT_FALSE(f.ctl("FrameParole").visible());
+    EXPECT_FALSE(f.ctl("FramePunt").visible());
+    EXPECT_EQ(f.ctl("OptionUtente", 0).value(), 1);
+    EXPECT_FALSE(f.ctl("ListModificaUtente").visible());
+    EXPECT_FALSE(f.ctl("TextNuovoUtente").visible());
+    EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("MARCO"));
+    EXPECT_EQ(f.ctl("Option4", 2).value(), 1);
+}
+
+TEST_F(ConfiguraWindow, EachTabShowsItsPageOnly)
+{
+    FormConfigura& f = open();
+    const char* pages[] = {"FrameUtente", "FrameParole", "FramePunt"};
+    for (int tab : {2, 3, 1, 3}) {
+        showTab(f, tab);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(f.ctl(QLatin1String(pages[i])).visible(), i + 1 == tab) << "tab " << tab << " page " << pages[i];
+    }
+}
+
+// ---- players ---------------------------------------------------------------
+
+TEST_F(ConfiguraWindow, DefaultPlayerOptionSavesThePlayerLeftAndLoadsTheDefault)
+{
+    writeProfile(QStringLiteral("_predefinito.ini"), [](ProfiloUtente& p) {
+        p.FontPrimaParola = QStringLiteral("Verdana");
+        p.ModalitaInput = 3;
+    });
+    SelezionaGiocatore(QStringLiteral("MARCO"));
+    profilo().SuoniAttivi = false;
+    FormConfigura& f = open();
+
+    test::click(f.ctl("OptionUtente", 1));
+    test::click(f.ctl("OptionUtente", 0));
+
+    EXPECT_FALSE(readProfile(QStringLiteral("MARCO.ini")).SuoniAttivi);
+    EXPECT_EQ(profilo().NomeUtente, QStringLiteral("_predefinito"));
+    EXPECT_EQ(profilo().FontPrimaParola, QStringLiteral("Verdana"));
+    EXPECT_TRUE(profilo().SuoniAttivi);
+    EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("_predefinito"));
+    EXPECT_EQ(f.ctl("Option4", 3).value(), 1);
+    EXPECT_EQ(f.ctl("LabelFontSelezionato1").fontName(), QStringLiteral("Verdana"));
+    EXPECT_FALSE(f.ctl("ListModificaUtente").visible());
+    EXPECT_FALSE(f.ctl("TextNuovoUtente").visible());
+}
+
+TEST_F(ConfiguraWindow, ExistingPlayersAreListedInUpperCaseAndPickingOneSwitchesToIt)
+{
+    writeProfile(QStringLiteral("_predefinito.ini"), [](ProfiloUtente&) {});
+    writeProfile(QStringLiteral("luca.ini"), [](ProfiloUtente& p) {
+        p.ModalitaInput = 1;
+        p.UsaRiquadro = true;
+        p.SpessoreRiquadro = 12;
+        p.SuoniAttivi = false;
+    });
+    writeProfile(QStringLiteral("Anna.INI"), [](ProfiloUtente&) {});
+    FormConfigura& f = open();
+
+    test::click(f.ctl("OptionUtente", 1));
+    profilo().ColoreSfondo = 255; // changed after the option's save
+    Control& list = f.ctl("ListModificaUtente");
+    ASSERT_TRUE(list.visible());
+    ASSERT_EQ(list.listCount(), 2);
+    EXPECT_EQ(list.list(0), QStringLiteral("ANNA"));
+    EXPECT_EQ(list.list(1), QStringLiteral("LUCA"));
+    EXPECT_FALSE(f.ctl("TextNuovoUtente").visible());
+
+    test::click(list, 1);
+    EXPECT_EQ(readProfile(QStringLiteral("_predefinito.ini")).ColoreSfondo, 255.0); // the player left
+    EXPECT_EQ(profilo().NomeUtente, QStringLiteral("LUCA"));
+    EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("LUCA"));
+    EXPECT_EQ(profilo().ModalitaInput, 1);
+    EXPECT_EQ(f.ctl("Option4", 1).value(), 1);
+    EXPECT_EQ(f.ctl("CheckRiquadro").value(), 1);
+    EXPECT_EQ(f.ctl("HScrollRiquadro").value(), 12);
+    EXPECT_TRUE(f.ctl("HScrollRiquadro").visible());
+    EXPECT_EQ(f.ctl("CheckSuoni").value(), 0);
+
+    // A change reaches the same file at "&Esci", whatever the case of its name.
+    showTab(f, 2);
+    test::click(f.ctl("CheckSuoni"));
+    test::click(f.ctl("mnuEsci"));
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(readProfile(QStringLiteral("luca.ini")).SuoniAttivi);
+    EXPECT_EQ(QDir(CartellaUtenti()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(ConfiguraWindow, WithOnlyTheDefaultPlayerTheListIsEmpty)
+{
+    writeProfile(QStringLiteral("_predefinito.ini"), [](ProfiloUtente&) {});
+    FormConfigura& f = open();
+    test::click(f.ctl("OptionUtente", 1));
+    EXPECT_EQ(f.ctl("ListModificaUtente").listCount(), 0);
+    EXPECT_EQ(profilo().NomeUtente, QStringLiteral("_predefinito"));
+}
+
+TEST_F(ConfiguraWindow, ANewPlayerTakesTheTypedNameAndIsSavedAtEsci)
+{
+    profilo().ColoreTessere = 1234;
+    FormConfigura& f = open();
+    test::click(f.ctl("OptionUtente", 2));
+    Control& box = f.ctl("TextNuovoUtente");
+    ASSERT_TRUE(box.visible());
+    EXPECT_EQ(box.text(), QString());
+    EXPECT_FALSE(f.ctl("ListModificaUtente").visible());
+    // The design text was emptied: the empty name is taken.
+    EXPECT_EQ(profilo().NomeUtente, QString());
+    EXPECT_EQ(profilo().FileUtente, CartellaUtenti() + QStringLiteral(".ini"));
+
+    test::typeText(box, QStringLiteral("Lu/"));
+    EXPECT_EQ(profilo().NomeUtente, QStringLiteral("Lu"));
+    EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("Lu"));
+    test::pressKey(box, Qt::Key_Backspace);
+    test::typeText(box, QStringLiteral("ca"));
+    EXPECT_EQ(profilo().NomeUtente, QStringLiteral("Luca"));
+    EXPECT_EQ(profilo().FileUtente, CartellaUtenti() + QStringLiteral("Luca.ini"));
+    EXPECT_FALSE(QFile::exists(fileOf(QStringLiteral("Luca.ini")))); // nothing written while typing
+
+    test::click(f.ctl("mnuEsci"));
+    EXPECT_EQ(readProfile(QStringLiteral("Luca.ini")).ColoreTessere, 1234.0);
+}
+
+TEST_F(ConfiguraWindow, ANameThatCannotBeAProfileFileIsNotTaken)
+{
+    FormConfigura& f = open();
+    test::click(f.ctl("OptionUtente", 2));
+    Control& box = f.ctl("TextNuovoUtente");
+    box.setText(QStringLiteral("ok"));
+    const QString bad[] = {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a\\b"),
+                           QStringLiteral("a:b"), QStringLiteral("a|b"), QString(300, u'x')};
+    for (const QString& name : bad) {
+        box.setText(name);
+        EXPECT_EQ(profilo().NomeUtente, QStringLiteral("ok")) << name.left(20).toStdString();
+        EXPECT_EQ(profilo().FileUtente, CartellaUtenti() + QStringLiteral("ok.ini"));
+        EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("ok"));
+    }
+    test::click(f.ctl("mnuEsci"));
+    // The default player, left for the new one, and the new player.
+    EXPECT_EQ(QDir(CartellaUtenti()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("_predefinito.ini"), QStringLiteral("ok.ini")}));
+    EXPECT_EQ(QDir(CartellaRadice()).entryList(QDir::Files), QStringList{}); // nothing left the folder
+}
+
+// ---- input page ------------------------------------------------------------
+
+TEST_F(ConfiguraWindow, EachInputModeShowsItsControls)
+{
+    struct Case {
+        int mode;
+        bool frame;
+        bool restart, useFrame, width, speed, pointer;
+        int fillStyle; // 0 filled, 1 frame only
+    };
+    const Case cases[] = {
+        {0, true, false, false, false, false, true, 0},
+        {1, false, true, true, false, false, false, 0},
+        {1, true, true, true, true, false, false, 1},
+        {2, false, true, true, false, true, false, 0},
+        {2, true, true, true, true, true, false, 1},
+        {3, false, false, true, false, false, false, 0},
+        {3, true, false, true, true, false, false, 1},
+    };
+    FormConfigura& f = open();
+    showTab(f, 3);
+    for (const Case& c : cases) {
+        f.ctl("CheckRiquadro").setValue(c.frame ? 1 : 0);
+        test::click(f.ctl("Option4", c.mode));
+        EXPECT_EQ(profilo().ModalitaInput, c.mode);
+        EXPECT_EQ(profilo().UsaRiquadro, c.frame);
+        const auto where = ::testing::Message() << "mode " << c.mode << " frame " << c.frame;
+        EXPECT_EQ(f.ctl("CheckRiparti").visible(), c.restart) << where;
+        EXPECT_EQ(f.ctl("CheckRiquadro").visible(), c.useFrame) << where;
+        EXPECT_EQ(f.ctl("HScrollRiquadro").visible(), c.width) << where;
+        EXPECT_EQ(f.ctl("HScroll3").visible(), c.speed) << where;
+        EXPECT_EQ(f.ctl("Label7").visible(), c.speed) << where;
+        EXPECT_EQ(f.ctl("CheckDisabilitaMousePersonalizzato").visible(), c.pointer) << where;
+        EXPECT_EQ(f.ctl("ShapeRiquadro").fillStyle(), c.fillStyle) << where;
+        EXPECT_TRUE(f.ctl("ShapeRiquadro").visible()) << where;
+        EXPECT_TRUE(f.ctl("CommandScansione").visible()) << where;
+    }
+}
+
+TEST_F(ConfiguraWindow, UncheckingTheFrameInAScanningModeHidesTheWidthAndFillsThePreview)
+{
+    profilo().ModalitaInput = 1;
+    profilo().UsaRiquadro = true;
+    FormConfigura& f = open();
+    showTab(f, 3);
+    ASSERT_TRUE(f.ctl("HScrollRiquadro").visible());
+    ASSERT_EQ(f.ctl("ShapeRiquadro").fillStyle(), 1);
+
+    test::click(f.ctl("CheckRiquadro"));
+    EXPECT_FALSE(profilo().UsaRiquadro);
+    EXPECT_FALSE(f.ctl("HScrollRiquadro").visible());
+    EXPECT_EQ(f.ctl("ShapeRiquadro").fillStyle(), 0);
+}
+
+TEST_F(ConfiguraWindow, TheSpeedBarWritesTheSpeedAndItsText)
+{
+    profilo().ModalitaInput = 2;
+    FormConfigura& f = open();
+    EXPECT_EQ(f.ctl("Label7").caption(), QStringLiteral("Velocità scansione: 1.00 secondi"));
+    const std::pair<int, const char*> cases[] = {{5, "1.25"}, {60, "15.00"}, {4, "1.00"}, {23, "5.75"}};
+    for (const auto& [value, seconds] : cases) {
+        f.ctl("HScroll3").setValue(value);
+        EXPECT_EQ(profilo().VelocitaScansione, value);
+        EXPECT_EQ(f.ctl("Label7").caption(), QStringLiteral("Velocità scansione: %1 secondi").arg(QLatin1String(seconds)));
+    }
+}
+
+TEST_F(ConfiguraWindow, TheFrameWidthBarSetsTheWidthOfTheHighlightPreview)
+{
+    profilo().ModalitaInput = 3;
+    profilo().UsaRiquadro = true;
+    FormConfigura& f = open();
+    f.ctl("HScrollRiquadro").setValue(20);
+    EXPECT_EQ(profilo().SpessoreRiquadro, 20);
+    EXPECT_EQ(f.ctl("ShapeRiquadro").borderWidth(), 20);
+}
+
+TEST_F(ConfiguraWindow, ValuesOutOfRangeShowTheNearestValidOne)
+{
+    writeProfile(QStringLiteral("_predefinito.ini"), [](ProfiloUtente& p) {
+        p.ModalitaInput = 2;
+        p.VelocitaScansione = 500;
+        p.SpessoreRiquadro = -4;
+        p.UsaRiquadro = true;
+    });
+    SelezionaGiocatore(QStringLiteral("MARCO"));
+    profilo().ModalitaInput = 9;
+    profilo().VelocitaScansione = 0;
+    profilo().SpessoreRiquadro = 31;
+    FormConfigura& f = open();
+    EXPECT_EQ(f.ctl("HScrollRiquadro").value(), 30);
+    EXPECT_EQ(f.ctl("ShapeRiquadro").borderWidth(), 30);
+    EXPECT_EQ(profilo().SpessoreRiquadro, 30);
+    const int mode = profilo().ModalitaInput;
+    ASSERT_GE(mode, 0);
+    ASSERT_LE(mode, 3);
+    EXPECT_EQ(f.ctl("Option4", mode).value(), 1);
+
+    // A loaded profile: the same.
+    test::click(f.ctl("OptionUtente", 1));
+    test::click(f.ctl("OptionUtente", 0));
+    EXPECT_EQ(f.ctl("Option4", 2).value(), 1);
+    EXPECT_EQ(f.ctl("HScroll3").value(), 60);
+    EXPECT_EQ(f.ctl("Label7").caption(), QStringLiteral("Velocità scansione: 15.00 secondi"));
+    EXPECT_EQ(f.ctl("HScrollRiquadro").value(), 3);
+    EXPECT_EQ(profilo().VelocitaScansione, 60);
+    EXPECT_EQ(profilo().SpessoreRiquadro, 3);
+}
+
+// ---- colours and fonts -------------------------------------------------------
+
+TEST_F(ConfiguraWindow, ColourButtonsStoreTheChosenColourAndKeepTheOldOneWhenCancelled)
+{
+    struct Case {
+        const char* button;
+        int tab;
+        double ProfiloUtente::*field;
+    };
+    const Case cases[] = {
+        {"CommandSceltaColoreTessere", 2, &ProfiloUtente::ColoreTessere},
+        {"Command1", 2, &ProfiloUtente::ColoreSfondo},
+        {"CommandSceltaColoreFont1", 2, &ProfiloUtente::ColoreFontPrimaParola},
+        {"CommandSceltaColoreFont2", 2, &ProfiloUtente::ColoreFontSecondaParola},
+        {"CommandSceltaSfondoTesto1", 2, &ProfiloUtente::ColoreSfondoPrimaParola},
+        {"CommandSceltaSfondoTesto2", 2, &ProfiloUtente::ColoreSfondoSecondaParola},
+        {"CommandScansione", 3, &ProfiloUtente::ColoreEvidenziate},
+    };
+    FormConfigura& f = open();
+    for (const Case& c : cases) {
+        showTab(f, c.tab);
+        const double before = profilo().*c.field;
+        ScriptedColorDialogs dialogs;
+        dialogs.cancel();
+        dialogs.answer(QColor(0x12, 0x34, 0x56));
+        test::click(f.ctl(QLatin1String(c.button)));
+        EXPECT_EQ(profilo().*c.field, before) << c.button << " cancelled";
+        test::click(f.ctl(QLatin1String(c.button)));
+        EXPECT_EQ(profilo().*c.field, double(0x563412)) << c.button << " chosen";
+        EXPECT_EQ(dialogs.requests().size(), 2u) << c.button;
+    }
+    // The refresh shows them.
+    EXPECT_EQ(f.ctl("PicturePosto").backColor(), 0x563412u);
+    EXPECT_EQ(f.ctl("PictureSfondoParola", 0).backColor(), 0x563412u);
+    EXPECT_EQ(f.ctl("PictureSfondoParola", 1).backColor(), 0x563412u);
+    EXPECT_EQ(f.ctl("FramePunt").backColor(), 0x563412u);
+    EXPECT_EQ(f.ctl("Option4", 0).backColor(), 0x563412u);
+    EXPECT_EQ(f.ctl("LabelFontSelezionato1").foreColor(), 0x563412u);
+    EXPECT_EQ(f.ctl("ShapeRiquadro").borderColor(), 0x563412u);
+}
+
+TEST_F(ConfiguraWindow, FontButtonsStoreTheChosenFontNameOnly)
+{
+    FormConfigura& f = open();
+    showTab(f, 2);
+    struct Case { const char* button; const char* preview; QString ProfiloUtente::*field; };
+    const Case cases[] = {
+        {"CommandSceltaFont1", "LabelFontSelezionato1", &ProfiloUtente::FontPrimaParola},
+        {"CommandSceltaFont2", "LabelFontSelezionato2", &ProfiloUtente::FontSecondaParola},
+    };
+    for (const Case& c : cases) {
+        ScriptedFontDialogs dialogs;
+        dialogs.cancel();
+        dialogs.answer(FontChoice{QStringLiteral("Courier New"), 120, 700, true, false, false});
+        test::click(f.ctl(QLatin1String(c.button)));
+        EXPECT_EQ(profilo().*c.field, QStringLiteral("Arial")) << c.button << " cancelled";
+        test::click(f.ctl(QLatin1String(c.button)));
+        EXPECT_EQ(profilo().*c.field, QStringLiteral("Courier New")) << c.button;
+        Control& preview = f.ctl(QLatin1String(c.preview));
+        EXPECT_EQ(preview.fontName(), QStringLiteral("Courier New")) << c.button;
+        EXPECT_TRUE(preview.fontBold()) << c.button; // shown until the window closes
+    }
+    test::click(f.ctl("mnuEsci"));
+    const ProfiloUtente saved = readProfile(QStringLiteral("_predefinito.ini"));
+    EXPECT_EQ(saved.FontPrimaParola, QStringLiteral("Courier New"));
+    EXPECT_EQ(saved.FontSecondaParola, QStringLiteral("Courier New"));
+
+    FormConfigura& again = open();
+    EXPECT_FALSE(again.ctl("LabelFontSelezionato1").fontBold());
+}
+
+TEST_F(ConfiguraWindow, WordPreviewsAreFittedAndCentredInTheirBoxes)
+{
+    profilo().MaiuscoloSecondaParola = true;
+    FormConfigura& f = open();
+    for (int i = 0; i < 2; ++i) {
+        Control& label = f.ctl(i == 0 ? QStringLiteral("LabelFontSelezionato1") : QStringLiteral("LabelFontSelezionato2"));
+        Control& box = f.ctl("PictureSfondoParola", i);
+        EXPECT_GE(label.fontSize(), configura::kPreviewDesignSize) << i;
+        EXPECT_DOUBLE_EQ(label.left(), std::trunc(box.width() - label.width()) / 2) << i;
+        EXPECT_DOUBLE_EQ(label.top(), std::trunc(box.height() - label.height()) / 2) << i;
+    }
+    EXPECT_EQ(f.ctl("LabelFontSelezionato1").caption(), QStringLiteral("prima parola"));
+    EXPECT_EQ(f.ctl("LabelFontSelezionato2").caption(), QStringLiteral("SECONDA PAROLA"));
+    EXPECT_EQ(f.ctl("optMaiuscolo2", 0).value(), 1);
+
+    // The case option changes the flag at once, the preview at the next refresh.
+    showTab(f, 2);
+    test::click(f.ctl("optMaiuscolo1", 0));
+    EXPECT_TRUE(profilo().MaiuscoloPrimaParola);
+    EXPECT_EQ(f.ctl("LabelFontSelezionato1").caption(), QStringLiteral("prima parola"));
+    ScriptedColorDialogs dialogs; // cancelled: only the refresh runs
+    test::click(f.ctl("Command1"));
+    EXPECT_EQ(f.ctl("LabelFontSelezionato1").caption(), QStringLiteral("PRIMA PAROLA"));
+}
+
+// ---- every setting reaches the file ----------------------------------------
+
+TEST_F(ConfiguraWindow, EverySettingChangedReachesTheProfileFileAtEsci)
+{
+    SelezionaGiocatore(QStringLiteral("Sara"));
+    FormConfigura& f = open();
+    showTab(f, 2);
+    test::click(f.ctl("CheckSuoni"));
+    test::click(f.ctl("optMaiuscolo1", 0));
+    test::click(f.ctl("optMaiuscolo2", 0));
+    showTab(f, 3);
+    test::click(f.ctl("Option4", 2));
+    test::click(f.ctl("CheckRiparti"));
+    test::click(f.ctl("CheckRiquadro"));
+    f.ctl("HScrollRiquadro").setValue(17);
+    f.ctl("HScroll3").setValue(13);
+    test::click(f.ctl("Option4", 0));
+    test::click(f.ctl("CheckDisabilitaMousePersonalizzato"));
+    test::click(f.ctl("mnuEsci"));
+
+    const ProfiloUtente p = readProfile(QStringLiteral("Sara.ini"));
+    EXPECT_FALSE(p.SuoniAttivi);
+    EXPECT_TRUE(p.MaiuscoloPrimaParola);
+    EXPECT_TRUE(p.MaiuscoloSecondaParola);
+    EXPECT_EQ(p.ModalitaInput, 0);
+    EXPECT_TRUE(p.RipartiDallInizio);
+    EXPECT_TRUE(p.UsaRiquadro);
+    EXPECT_EQ(p.SpessoreRiquadro, 17);
+    EXPECT_EQ(p.VelocitaScansione, 13);
+    EXPECT_TRUE(p.MouseDiSistema);
+}
+
+} // namespace
