@@ -1,12 +1,11 @@
 #include "menu/ConfiguraLogic.h"
 
-#include "platform/system/Paths.h"
+#include "services/ProfiloUtente.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
 #include <unistd.h>
 
 namespace zv::configura {
@@ -48,11 +47,6 @@ NameCheck checkPlayerName(const QString& name, const QString& folder, int maxByt
     return NameCheck::Accepted;
 }
 
-QString playerProfileFile(const QString& folder, const QString& name)
-{
-    return paths::resolveCaseInsensitive(paths::join(folder, name + kExtension));
-}
-
 QList<ExistingPlayer> listExistingPlayers(const QString& folder)
 {
     QList<ExistingPlayer> players;
@@ -72,10 +66,6 @@ QList<ExistingPlayer> listExistingPlayers(const QString& folder)
     return players;
 }
 
-int validInputMode(int mode) { return std::clamp(mode, kInputModeMin, kInputModeMax); }
-int validScanSpeed(int quarterSeconds) { return std::clamp(quarterSeconds, kScanSpeedMin, kScanSpeedMax); }
-int validFrameWidth(int width) { return std::clamp(width, kFrameWidthMin, kFrameWidthMax); }
-
 QString speedText(int quarterSeconds, const QLocale& locale)
 {
     // Quarters of a second have exact two-decimal forms: no rounding needed.
@@ -86,7 +76,7 @@ QString speedText(int quarterSeconds, const QLocale& locale)
 
 InputModeControls inputModeControls(int mode, bool useFrame)
 {
-    mode = validInputMode(mode);
+    mode = ModalitaInputValida(mode);
     if (mode == 0) // mouse: no highlight to tune, the pointer choice instead
         return {.restart = false, .useFrame = false, .previewFilled = true,
                 .frameWidth = false, .speed = false, .systemPointer = true};

@@ -1,9 +1,8 @@
 #pragma once
 // The parts of the settings window that need no widgets: which names a new
-// player may take, where a player's profile file lies, the list of existing
-// players, the speed text, the nearest valid value of settings a profile file
-// may hold out of range, which controls each input mode shows, and the
-// fitting of the word previews' font size.
+// player may take, the list of existing players, the speed text, which
+// controls each input mode shows, and the fitting of the word previews' font
+// size.
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -33,10 +32,6 @@ inline bool playerNameAccepted(const QString& name, const QString& folder, int m
 // when it cannot be asked).
 int maxFileNameBytes(const QString& folder);
 
-// The profile file of a player: the folder, the name and ".ini"; when a file
-// of that name exists in another case, that file.
-QString playerProfileFile(const QString& folder, const QString& name);
-
 struct ExistingPlayer {
     QString name; // as the list shows it: the file name without ".ini", upper case
     QString file; // the entry's full path
@@ -47,17 +42,6 @@ struct ExistingPlayer {
 // without regard to case. An unreadable or missing folder gives none.
 QList<ExistingPlayer> listExistingPlayers(const QString& folder);
 
-// ---- settings out of range -------------------------------------------------
-
-constexpr int kInputModeMin = 0, kInputModeMax = 3;
-constexpr int kScanSpeedMin = 4, kScanSpeedMax = 60;    // quarter seconds
-constexpr int kFrameWidthMin = 3, kFrameWidthMax = 30;
-
-// The nearest value that the pages can show.
-int validInputMode(int mode);
-int validScanSpeed(int quarterSeconds);
-int validFrameWidth(int width);
-
 // ---- texts -----------------------------------------------------------------
 
 // "Velocità scansione: " + the speed in seconds with two decimals and the
@@ -66,7 +50,8 @@ QString speedText(int quarterSeconds, const QLocale& locale = QLocale());
 
 // ---- input modes -----------------------------------------------------------
 
-// What the input page shows for an input mode (already made valid).
+// What the input page shows for an input mode; a mode out of range is
+// shown as the profile's nearest valid one.
 struct InputModeControls {
     bool restart;        // CheckRiparti
     bool useFrame;       // CheckRiquadro

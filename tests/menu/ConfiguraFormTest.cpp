@@ -103,6 +103,21 @@ TEST_F(ConfiguraWindow, OpensFullScreenOnThePlayersPageWithTheDesignChoices)
     EXPECT_EQ(f.ctl("Option4", 2).value(), 1);
 }
 
+TEST_F(ConfiguraWindow, EsciSavesUnloadsAndShowsTheMenu)
+{
+    Form* menu = Forms::byName(QStringLiteral("FormMenu"));
+    if (!menu)
+        GTEST_SKIP() << "no main menu in this build";
+    FormConfigura& f = open();
+    showTab(f, 2);
+    test::click(f.ctl("CheckSuoni"));
+    test::click(f.ctl("mnuEsci"));
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(menu->isShown());
+    EXPECT_EQ(Form::activeForm(), menu);
+    EXPECT_FALSE(readProfile(QStringLiteral("_predefinito.ini")).SuoniAttivi);
+}
+
 TEST_F(ConfiguraWindow, EachTabShowsItsPageOnly)
 {
     FormConfigura& f = open();

@@ -1,5 +1,6 @@
 #include "menu/ConfiguraLogic.h"
 #include "platform/system/AnsiText.h"
+#include "platform/system/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,27 +78,11 @@ TEST(PlayerName, TheLongestAcceptedNameCanReallyBeSavedAndOneMoreIsRefused)
         name += u'x';
     EXPECT_EQ(checkPlayerName(name + u'x', dir.path()), NameCheck::TooLong);
 
-    const QString file = playerProfileFile(dir.path(), name);
+    const QString file = zv::paths::join(dir.path(), name + QStringLiteral(".ini"));
     ASSERT_TRUE(zv::writeAnsiFileAtomic(file, QStringLiteral("Arial\r\n")));
     QString back;
     ASSERT_TRUE(zv::readAnsiFile(file, back));
     EXPECT_EQ(back, QStringLiteral("Arial\r\n"));
-}
-
-// ---- profile files ---------------------------------------------------------
-
-TEST(PlayerProfileFile, IsTheFolderTheNameAndIni)
-{
-    QTemporaryDir dir;
-    EXPECT_EQ(playerProfileFile(dir.path(), QStringLiteral("Marco")), dir.path() + QStringLiteral("/Marco.ini"));
-    EXPECT_EQ(playerProfileFile(dir.path() + u'/', QString()), dir.path() + QStringLiteral("/.ini"));
-}
-
-TEST(PlayerProfileFile, FindsTheExistingFileWithoutRegardToCase)
-{
-    QTemporaryDir dir;
-    touch(dir.filePath(QStringLiteral("marco.INI")));
-    EXPECT_EQ(playerProfileFile(dir.path(), QStringLiteral("MARCO")), dir.filePath(QStringLiteral("marco.INI")));
 }
 
 // ---- existing players ------------------------------------------------------
@@ -127,20 +112,6 @@ TEST(ExistingPlayers, OnlyTheDefaultPlayerOrNoFolderGivesAnEmptyList)
     EXPECT_TRUE(listExistingPlayers(dir.path()).isEmpty());
     EXPECT_TRUE(listExistingPlayers(dir.filePath(QStringLiteral("missing"))).isEmpty());
     EXPECT_TRUE(listExistingPlayers(QString()).isEmpty());
-}
-
-// ---- settings out of range -------------------------------------------------
-
-TEST(OutOfRange, TakesTheNearestValidValue)
-{
-    struct Case { int (*f)(int); int in, out; };
-    const Case cases[] = {
-        {validInputMode, -5, 0}, {validInputMode, 0, 0}, {validInputMode, 2, 2}, {validInputMode, 3, 3}, {validInputMode, 32767, 3},
-        {validScanSpeed, -32768, 4}, {validScanSpeed, 3, 4}, {validScanSpeed, 4, 4}, {validScanSpeed, 37, 37}, {validScanSpeed, 60, 60}, {validScanSpeed, 61, 60},
-        {validFrameWidth, 0, 3}, {validFrameWidth, 3, 3}, {validFrameWidth, 9, 9}, {validFrameWidth, 30, 30}, {validFrameWidth, 31, 30},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.f(c.in), c.out) << "input " << c.in;
 }
 
 // ---- speed text ------------------------------------------------------------
@@ -177,8 +148,8 @@ TEST(InputModes, ShowTheControlsOfEachMode)
         {2, true,  {true,  true,  false, true,  true,  false}},
         {3, false, {false, true,  true,  false, false, false}},
         {3, true,  {false, true,  false, true,  false, false}},
-        {-1, true, {false, false, true,  false, false, true}},   // shown as mouse
-        {9, true,  {false, true,  false, true,  false, false}},  // shown as keyboard
+        {-1, true, {false, false, true,  false, false, true}},   // out of range: shown as mouse,
+        {9, true,  {false, false, true,  false, false, true}},   // the profile's default mode
     };
     for (const Case& c : cases)
         EXPECT_EQ(inputModeControls(c.mode, c.useFrame), c.expected) << "mode " << c.mode << " frame " << c.useFrame;
