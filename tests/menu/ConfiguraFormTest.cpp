@@ -11,10 +11,10 @@
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
+#include "support/TempEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -25,12 +25,7 @@ class ConfiguraWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home_.isValid());
-        ASSERT_TRUE(program_.isValid());
-        oldHome_ = qgetenv("HOME");
-        qputenv("HOME", QFile::encodeName(home_.path()));
-        paths::setProgramFolder(program_.path()); // no language file: design texts
-        LinguaCorrente().clear();
+        LinguaCorrente().clear(); // no language: the design texts
         ASSERT_TRUE(QDir().mkpath(CartellaUtenti()));
         setScreenSizeOverride(QSize(1024, 768));
         QLocale::setDefault(QLocale::c());
@@ -43,8 +38,7 @@ protected:
         Forms::unloadAll();
         setScreenSizeOverride(QSize());
         QLocale::setDefault(QLocale::system());
-        paths::setProgramFolder(QString());
-        qputenv("HOME", oldHome_);
+        LinguaCorrente().clear();
         resetProfilo();
     }
 
@@ -76,8 +70,7 @@ protected:
 
     static void showTab(FormConfigura& f, int tab) { f.ctl("TabStrip1").setSelectedTab(tab); }
 
-    QTemporaryDir home_, program_;
-    QByteArray oldHome_;
+    test::TempEnvironment env_;
 };
 
 // ---- the window and its pages ---------------------------------------------
@@ -487,6 +480,32 @@ TEST_F(ConfiguraWindow, EverySettingChangedReachesTheProfileFileAtEsci)
     EXPECT_EQ(p.SpessoreRiquadro, 17);
     EXPECT_EQ(p.VelocitaScansione, 13);
     EXPECT_TRUE(p.MouseDiSistema);
+}
+
+// ---- language files -----------------------------------------------------------
+
+TEST(ConfiguraLanguages, EveryShippedLanguageTranslatesTheWindowAndTheFontMessage)
+{
+    test::TempEnvironment env;
+    paths::setProgramFolder(test::assetsFolder());
+    // Captions that the window sets itself are not looked up.
+    const QStringList byCode = {QStringLiteral("Label4"), QStringLiteral("LabelDimensionaFont"),
+                                QStringLiteral("LabelPerColore"), QStringLiteral("Label7")};
+    const QStringList languages = QDir(paths::programFolder()).entryList({QStringLiteral("*.lng")}, QDir::Files);
+    ASSERT_FALSE(languages.isEmpty());
+    for (const QString& file : languages) {
+        LinguaCorrente() = file.chopped(4);
+        const QString lng = FileLingua();
+        EXPECT_NE(TestoLingua(QStringLiteral("0028")), QString()) << file.toStdString();
+        EXPECT_NE(LeggiIni(lng, QStringLiteral("FormConfigura"), QStringLiteral("FormConfigura.Caption")), QString()) << file.toStdString();
+        for (const ControlSpec& c : FormConfigura::get().design().controls) {
+            if (!c.captionText || byCode.contains(c.name) || c.kind == Kind::TabStrip)
+                continue;
+            const QString key = c.index >= 0 ? QStringLiteral("%1(%2).Caption").arg(c.name).arg(c.index) : c.name + QStringLiteral(".Caption");
+            EXPECT_NE(LeggiIni(lng, QStringLiteral("FormConfigura"), key), QString()) << file.toStdString() << " " << key.toStdString();
+        }
+    }
+    LinguaCorrente().clear();
 }
 
 } // namespace
