@@ -71,6 +71,6 @@ constexpr double kPreviewDesignSize = 14.25;
 // the text at that size is smaller than `targetWidth`; returns the size
 // reached. Stops at `maxSize` so a measure that never grows cannot hang.
 double fitFontSize(const std::function<double(double size)>& widthAt, double targetWidth,
-                   double startSize = kPreviewDesignSize, double maxSize = 1000.0);
+                   double startSize = kPreviewDesignSize, double maxSize = 200.0);
 
 } // namespace zv::configura

@@ -29,7 +29,7 @@ QStringList names(const QList<ExistingPlayer>& players)
 
 // ---- the name of a new player ----------------------------------------------
 
-TEST(PlayerName, RefusesWhatCannotBeAFileNameInTheProfileFolder)
+TEST(ConfiguraPlayerName, RefusesWhatCannotBeAFileNameInTheProfileFolder)
 {
     struct NameCase {
         const char* label;
@@ -66,7 +66,7 @@ TEST(PlayerName, RefusesWhatCannotBeAFileNameInTheProfileFolder)
         EXPECT_EQ(checkPlayerName(c.name, QString(), 255), c.expected) << c.label;
 }
 
-TEST(PlayerName, TheLongestAcceptedNameCanReallyBeSavedAndOneMoreIsRefused)
+TEST(ConfiguraPlayerName, TheLongestAcceptedNameCanReallyBeSavedAndOneMoreIsRefused)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -87,7 +87,7 @@ TEST(PlayerName, TheLongestAcceptedNameCanReallyBeSavedAndOneMoreIsRefused)
 
 // ---- existing players ------------------------------------------------------
 
-TEST(ExistingPlayers, ListsIniEntriesInUpperCaseWithoutTheDefaultPlayer)
+TEST(ConfiguraExistingPlayers, ListsIniEntriesInUpperCaseWithoutTheDefaultPlayer)
 {
     QTemporaryDir dir;
     touch(dir.filePath(QStringLiteral("_Predefinito.INI")));
@@ -105,7 +105,7 @@ TEST(ExistingPlayers, ListsIniEntriesInUpperCaseWithoutTheDefaultPlayer)
     EXPECT_EQ(players[3].file, dir.filePath(QStringLiteral("marco.ini")));
 }
 
-TEST(ExistingPlayers, OnlyTheDefaultPlayerOrNoFolderGivesAnEmptyList)
+TEST(ConfiguraExistingPlayers, OnlyTheDefaultPlayerOrNoFolderGivesAnEmptyList)
 {
     QTemporaryDir dir;
     touch(dir.filePath(QStringLiteral("_predefinito.ini")));
@@ -116,7 +116,7 @@ TEST(ExistingPlayers, OnlyTheDefaultPlayerOrNoFolderGivesAnEmptyList)
 
 // ---- speed text ------------------------------------------------------------
 
-TEST(SpeedText, ShowsSecondsWithTwoDecimals)
+TEST(ConfiguraSpeedText, ShowsSecondsWithTwoDecimals)
 {
     const QLocale c = QLocale::c();
     const std::pair<int, const char*> cases[] = {
@@ -127,7 +127,7 @@ TEST(SpeedText, ShowsSecondsWithTwoDecimals)
             << quarters;
 }
 
-TEST(SpeedText, UsesTheLocaleDecimalSeparator)
+TEST(ConfiguraSpeedText, UsesTheLocaleDecimalSeparator)
 {
     EXPECT_EQ(speedText(5, QLocale(QLocale::Italian, QLocale::Italy)), QStringLiteral("Velocità scansione: 1,25 secondi"));
     EXPECT_EQ(speedText(60, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("Velocità scansione: 15,00 secondi"));
@@ -135,7 +135,7 @@ TEST(SpeedText, UsesTheLocaleDecimalSeparator)
 
 // ---- input modes -----------------------------------------------------------
 
-TEST(InputModes, ShowTheControlsOfEachMode)
+TEST(ConfiguraInputModes, ShowTheControlsOfEachMode)
 {
     struct Case { int mode; bool useFrame; InputModeControls expected; };
     //                                  restart useFrame filled width  speed  pointer
@@ -157,7 +157,7 @@ TEST(InputModes, ShowTheControlsOfEachMode)
 
 // ---- font fitting ----------------------------------------------------------
 
-TEST(FitFontSize, GrowsOnePointAtATimeUntilTheTextReachesTheBox)
+TEST(ConfiguraFitFontSize, GrowsOnePointAtATimeUntilTheTextReachesTheBox)
 {
     const auto tenPerPoint = [](double size) { return 10.0 * size; };
     EXPECT_DOUBLE_EQ(fitFontSize(tenPerPoint, 200.0), 20.25);   // 202.5 is the first width >= 200
@@ -165,7 +165,7 @@ TEST(FitFontSize, GrowsOnePointAtATimeUntilTheTextReachesTheBox)
     EXPECT_DOUBLE_EQ(fitFontSize(tenPerPoint, 100.0), 14.25);   // already wider: the design size stays
 }
 
-TEST(FitFontSize, StopsAtTheLimitWhenTheTextNeverGrows)
+TEST(ConfiguraFitFontSize, StopsAtTheLimitWhenTheTextNeverGrows)
 {
     const auto flat = [](double) { return 5.0; };
     EXPECT_DOUBLE_EQ(fitFontSize(flat, 100.0, 14.25, 40.0), 39.25);
