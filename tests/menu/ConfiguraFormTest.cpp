@@ -502,7 +502,11 @@ TEST(ConfiguraLanguages, EveryShippedLanguageTranslatesTheWindowAndTheFontMessag
             if (!c.captionText || byCode.contains(c.name) || c.kind == Kind::TabStrip)
                 continue;
             const QString key = c.index >= 0 ? QStringLiteral("%1(%2).Caption").arg(c.name).arg(c.index) : c.name + QStringLiteral(".Caption");
-            EXPECT_NE(LeggiIni(lng, QStringLiteral("FormConfigura"), key), QString()) << file.toStdString() << " " << key.toStdString();
+            const QString text = LeggiIni(lng, QStringLiteral("FormConfigura"), key);
+            EXPECT_NE(text, QString()) << file.toStdString() << " " << key.toStdString();
+            if (file == QStringLiteral("Italiano.lng")) { // the design language: the same texts, blanks included
+                EXPECT_EQ(text, *c.captionText) << key.toStdString();
+            }
         }
     }
     LinguaCorrente().clear();
