@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace zv::configura {
 
@@ -29,9 +31,14 @@ bool forbiddenInFileName(QChar c)
 
 int maxFileNameBytes(const QString& folder)
 {
+#ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
     const long n = ::pathconf(native.constData(), _PC_NAME_MAX);
     return n > 0 ? int(std::min<long>(n, 65535)) : 255;
+#else
+    (void)folder;
+    return 255;
+#endif
 }
 
 NameCheck checkPlayerName(const QString& name, const QString& folder, int maxBytes)
