@@ -71,6 +71,7 @@ protected:
     static void showTab(FormConfigura& f, int tab) { f.ctl("TabStrip1").setSelectedTab(tab); }
 
     test::TempEnvironment env_;
+    ScriptedMessageBoxes boxes_; // answers whatever the menu tells when "&Esci" shows it
 };
 
 // ---- the window and its pages ---------------------------------------------
