@@ -194,12 +194,6 @@ std::function<void()>& FormMenu::FineProgramma()
 void FormMenu::Form_Load()
 {
     partita().CambioUtenteAbilitato = true;
-    // An option's colour is the background of its whole box, as the shared
-    // look needs it (a button widget would fill with its button colour).
-    for (const char* g : {"Option1", "Option2", "Option3"})
-        for (Control* o : members(QString::fromLatin1(g)))
-            if (o->widget())
-                o->widget()->setBackgroundRole(QPalette::Window);
     MLSFillMenuLanguages();
     ApplicaLingua(*this);
     ctl("Timer1").setEnabled(false);

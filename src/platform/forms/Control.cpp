@@ -709,6 +709,10 @@ void Control::applyColours()
         pal.setColor(QPalette::Window, back);
         pal.setColor(QPalette::WindowText, fore);
         widget_->setPalette(pal);
+        // Option and check buttons would fill with their button colour: the
+        // whole box takes the control's BackColor, as labels do.
+        if (kind_ != Kind::Label)
+            widget_->setBackgroundRole(QPalette::Window);
         widget_->setAutoFillBackground(!transparent_);
         break;
     case Kind::Button:

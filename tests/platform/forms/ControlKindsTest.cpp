@@ -275,3 +275,40 @@ TEST_F(ControlKindsTest, FlashControlDrivesThePlayerFromTheFactory)
     form.unload();
     setFlashPlayerFactory(nullptr);
 }
+
+namespace {
+
+class FormColori : public Form {
+public:
+    FormColori() : Form("FormColori") {}
+    Design design() const override
+    {
+        return Design{
+            option("Option1", 0).caption("a").at(100, 100, 3000, 600).backColor(0x0000FF),
+            checkBox("Check1").caption("b").at(100, 900, 3000, 600).backColor(0xFF0000),
+            label("Label1").caption("c").at(100, 1700, 3000, 600).backColor(0x00FF00),
+        }.client(4000, 3000);
+    }
+};
+
+} // namespace
+
+// Options and check boxes fill their whole box with their BackColor, as
+// labels do, also after the colour changes.
+TEST(ControlColours, OptionsCheckBoxesAndLabelsShowTheirBackColor)
+{
+    FormColori f;
+    f.show();
+    struct Case { const char* name; QColor expected; };
+    for (const Case& c : {Case{"Option1", QColor(255, 0, 0)}, Case{"Check1", QColor(0, 0, 255)},
+                          Case{"Label1", QColor(0, 255, 0)}}) {
+        Control& ctl = QString(c.name) == "Option1" ? f.ctl(c.name, 0) : f.ctl(c.name);
+        const QImage img = ctl.widget()->grab().toImage();
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.pixelColor(img.width() - 2, img.height() - 2).rgb(), c.expected.rgb()) << c.name;
+    }
+    f.ctl("Option1", 0).setBackColor(0x0080FF);
+    const QImage img = f.ctl("Option1", 0).widget()->grab().toImage();
+    EXPECT_EQ(img.pixelColor(img.width() - 2, img.height() - 2).rgb(), QColor(255, 128, 0).rgb());
+    f.unload();
+}
