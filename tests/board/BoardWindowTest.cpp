@@ -114,6 +114,12 @@ protected:
         return {k.at(0), k.at(1)};
     }
     static void clic(Formmem& f, int k) { test::click(f.ctl("FramePosto", k)); }
+    // Leaves the board through its exit confirmation.
+    static void esci(Formmem& f)
+    {
+        test::click(f.ctl("mnuEsci"));
+        test::click(f.ctl("CommandSi"));
+    }
 };
 
 Formmem& tavolo(board::Codice c)
@@ -290,7 +296,7 @@ TEST_F(Board, LeavingDuringTheTurnsWaitNeitherActsNorComesBack)
         f.show();
         const auto a = postiDi(f, 0);
         clic(f, a.first);
-        duranteAttesa = [&](double) { test::click(f.ctl("mnuEsci")); };
+        duranteAttesa = [&](double) { esci(f); };
         suoni.clear();
         clic(f, a.second);
         EXPECT_FALSE(f.isLoaded());
@@ -316,7 +322,7 @@ TEST_F(Board, LeavingBeforeThePrizeShowsNoPrize)
     clic(f, a.second);
     clic(f, b.first);
     // The turn's wait, then the wait before the prize: leave during the latter.
-    duranteAttesa = [&](double) { duranteAttesa = [&](double) { test::click(f.ctl("mnuEsci")); }; };
+    duranteAttesa = [&](double) { duranteAttesa = [&](double) { esci(f); }; };
     clic(f, b.second);
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(FormPremio::get().isLoaded());
