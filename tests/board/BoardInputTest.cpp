@@ -438,3 +438,25 @@ TEST_F(TavoloTasti, ScanningKeysWorkWhicheverControlHasTheFocus)
         f.unload();
     }
 }
+
+TEST_F(TavoloTasti, AKeyPressedWhileAPairIsJudgedIsLost)
+{
+    // The covered boards wait before they judge a pair.
+    for (Codice c : {Codice::SS, Codice::PS, Codice::GG, Codice::PG}) {
+        Formmem& f = apri(c, 1);
+        tasto(f, Qt::Key_Return);
+        tasto(f, Qt::Key_Space);
+        ASSERT_EQ(f.motore.PostoCorrente, 1);
+        int duranteIlGiudizio = -1;
+        duranteAttesa = [&] {
+            tasto(f, Qt::Key_Space);
+            duranteIlGiudizio = f.motore.PostoCorrente;
+        };
+        tasto(f, Qt::Key_Return);
+        EXPECT_EQ(duranteIlGiudizio, 1) << zv::test::nomeDi(c);
+        EXPECT_EQ(f.motore.PostoCorrente, 1) << zv::test::nomeDi(c) << ": nor kept for later";
+        EXPECT_FALSE(f.motore.SecondaScelta) << zv::test::nomeDi(c) << ": the pick key acted once";
+        EXPECT_EQ(f.ctl("FramePosto", 1).visible(), f.ctl("FramePosto", 1).tag() != board::kTrovata);
+        f.unload();
+    }
+}
