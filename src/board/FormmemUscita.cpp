@@ -3,10 +3,10 @@
 // face of picture and caption lying over it. The pointer is held inside the
 // frame until an answer is given. Yes shows the main menu and closes the
 // board, saving nothing; no hides the frame and the game goes on.
-#include "board/BoardPointer.h"
 #include "board/BoardUscita.h"
 #include "board/Formmem.h"
 
+#include "platform/system/PointerConfinement.h"
 #include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
 
@@ -163,17 +163,18 @@ void Formmem::PresentaFinestraUscita()
 
 void Formmem::BloccaMouse()
 {
-    board::confinaPuntatore(board::rettangoloSchermo(ctl("FrameUscita").widget()));
+    PointerConfinement::confineTo(PointerConfinement::screenRectOf(ctl("FrameUscita").widget()));
 }
 
+// The centre of the frame's screen rectangle.
 void Formmem::PortaMousePosizione()
 {
-    board::portaPuntatore(board::rettangoloSchermo(ctl("FrameUscita").widget()).center());
+    PointerConfinement::moveTo(PointerConfinement::screenRectOf(ctl("FrameUscita").widget()).center());
 }
 
 void Formmem::CommandSi_Click()
 {
-    board::SbloccaMouse();
+    SbloccaMouse();
     if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
         menu->show();
     unload();
@@ -181,7 +182,7 @@ void Formmem::CommandSi_Click()
 
 void Formmem::CommandNo_Click()
 {
-    board::SbloccaMouse();
+    SbloccaMouse();
     ctl("FrameUscita").setVisible(false);
     const Codice c = motore.var().codice;
     if ((c == Codice::SS || c == Codice::PS) && profilo().ModalitaInput != board::kModoMouse)

@@ -1,8 +1,8 @@
 // The exit confirmation of the boards: how it opens, its captions and
 // pointers, the hover colours, the answers, the focus timer around it, and
 // the pointer that is always let go.
-#include "board/BoardPointer.h"
 #include "board/BoardUscita.h"
+#include "platform/system/PointerConfinement.h"
 
 #include "TavoloTastiFixture.h"
 
@@ -75,9 +75,9 @@ TEST_F(TavoloTasti, OpeningShowsTheFrameCentredGreyWithThePointerHeldInside)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parentWidget()->children().last(), w) << dove;
         // The pointer is held in the frame's screen rectangle.
-        const std::optional<QRect> r = puntatoreConfinato();
+        const std::optional<QRect> r = PointerConfinement::current();
         ASSERT_TRUE(r.has_value()) << dove;
-        EXPECT_EQ(*r, rettangoloSchermo(w)) << dove;
+        EXPECT_EQ(*r, PointerConfinement::screenRectOf(w)) << dove;
         EXPECT_GT(r->width(), 0) << dove;
         f.unload();
     }
@@ -189,10 +189,10 @@ TEST_F(TavoloTasti, NoHidesTheFrameFreesThePointerAndTheGameGoesOn)
         tasto(f, Qt::Key_Right);
         test::click(f.ctl("FramePosto", 4));
         test::click(f.ctl("mnuEsci"));
-        ASSERT_TRUE(puntatoreConfinato().has_value());
+        ASSERT_TRUE(PointerConfinement::current().has_value());
         test::click(f.ctl(controllo));
         EXPECT_FALSE(f.ctl("FrameUscita").visible()) << controllo;
-        EXPECT_FALSE(puntatoreConfinato().has_value()) << controllo;
+        EXPECT_FALSE(PointerConfinement::current().has_value()) << controllo;
         EXPECT_TRUE(f.isLoaded()) << controllo;
         EXPECT_TRUE(f.motore.SecondaScelta) << controllo << ": the open turn goes on";
         EXPECT_FALSE(f.ctl("FramePosto", 4).visible()) << controllo;
@@ -206,10 +206,10 @@ TEST_F(TavoloTasti, YesReturnsToTheMenuClosingTheBoardWithoutSaving)
         profilo().FileUtente = env.home() + "/profilo.ini";
         Formmem& f = apri(Codice::GG, 1);
         test::click(f.ctl("mnuEsci"));
-        ASSERT_TRUE(puntatoreConfinato().has_value());
+        ASSERT_TRUE(PointerConfinement::current().has_value());
         test::click(f.ctl(controllo));
         EXPECT_FALSE(f.isLoaded()) << controllo;
-        EXPECT_FALSE(puntatoreConfinato().has_value()) << controllo;
+        EXPECT_FALSE(PointerConfinement::current().has_value()) << controllo;
         EXPECT_FALSE(QFile::exists(env.home() + "/profilo.ini")) << controllo << ": nothing saved";
         if (Form* menu = Forms::byName(QStringLiteral("FormMenu"))) {
             EXPECT_TRUE(menu->isShown()) << controllo;
@@ -226,9 +226,9 @@ TEST_F(TavoloTasti, ClosingTheBoardAlwaysFreesThePointer)
 {
     Formmem& f = apri(Codice::PS, 2);
     test::click(f.ctl("mnuEsci"));
-    ASSERT_TRUE(puntatoreConfinato().has_value());
+    ASSERT_TRUE(PointerConfinement::current().has_value());
     f.unload();
-    EXPECT_FALSE(puntatoreConfinato().has_value());
+    EXPECT_FALSE(PointerConfinement::current().has_value());
 }
 
 TEST_F(TavoloTasti, OpeningAgainWhileShownSetsItUpAfresh)
@@ -237,11 +237,11 @@ TEST_F(TavoloTasti, OpeningAgainWhileShownSetsItUpAfresh)
     test::click(f.ctl("mnuEsci"));
     f.ctl("LabelSi").setCaption("x");
     f.ctl("FrameUscita").setTop(0);
-    SbloccaMouse();
+    zv::SbloccaMouse();
     test::click(f.ctl("mnuEsci"));
     EXPECT_EQ(f.ctl("LabelSi").caption(), "Sì");
     EXPECT_EQ(f.ctl("FrameUscita").top(), centraUscita(f.height(), f.ctl("FrameUscita").height()));
-    EXPECT_TRUE(puntatoreConfinato().has_value());
+    EXPECT_TRUE(PointerConfinement::current().has_value());
 }
 
 // The focus timer while the confirmation is shown and after no, by board and
@@ -282,5 +282,5 @@ TEST_F(TavoloTasti, AutomaticScanningGoesOnUnderTheConfirmation)
     // The restart item, reached from the keyboard, deals under the frame.
     test::click(f.ctl("mnuAvvia"));
     EXPECT_TRUE(f.ctl("FrameUscita").visible());
-    EXPECT_TRUE(puntatoreConfinato().has_value());
+    EXPECT_TRUE(PointerConfinement::current().has_value());
 }
