@@ -3,11 +3,11 @@
 // face of picture and caption lying over it. The pointer is held inside the
 // frame until an answer is given. Yes shows the main menu and closes the
 // board, saving nothing; no hides the frame and the game goes on.
-#include "board/BoardUscita.h"
 #include "board/Formmem.h"
 
+#include "menu/MenuLogic.h"
+#include "menu/MenuLook.h"
 #include "platform/system/PointerConfinement.h"
-#include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
 
 #include <exception>
@@ -15,8 +15,6 @@
 namespace zv {
 
 using board::Codice;
-using board::kGrigioScelta;
-using board::kRossoScelta;
 
 namespace {
 
@@ -35,9 +33,6 @@ template <class F> void passo(F&& f)
     } catch (const std::exception&) {
     }
 }
-
-bool grigio(const Control& c) { return c.backColor() == static_cast<ColorRef>(kGrigioScelta); }
-bool rosso(const Control& c) { return c.backColor() == static_cast<ColorRef>(kRossoScelta); }
 
 bool dentro(const Control& c, double x, double y)
 {
@@ -114,24 +109,12 @@ void Formmem::PresentaFinestraUscita()
     Control& labelNo = ctl("LabelNo");
     Control& pictureSi = ctl("PictureSi");
     Control& pictureNo = ctl("PictureNo");
-    const ProfiloUtente& p = profilo();
 
-    cornice.setTop(board::centraUscita(height(), cornice.height()));
-    cornice.setLeft(board::centraUscita(width(), cornice.width()));
+    cornice.setTop(menulogic::centreOffset(height(), cornice.height()));
+    cornice.setLeft(menulogic::centreOffset(width(), cornice.width()));
     cornice.zOrder(0);
     cornice.setBackColor(backColor());
-    si.setBackColor(kGrigioScelta);
-    no.setBackColor(kGrigioScelta);
-    labelSi.setCaption(TestoLingua(QStringLiteral("0005")));
-    labelNo.setCaption(TestoLingua(QStringLiteral("0004")));
-    if (p.MaiuscoloPrimaParola) {
-        labelSi.setCaption(labelSi.caption().toUpper());
-        labelNo.setCaption(labelNo.caption().toUpper());
-    }
-    if (p.MouseDiSistema) {
-        si.setMousePointer(vbDefault);
-        no.setMousePointer(vbDefault);
-    }
+    look::prepareChoices(si, no, labelSi, labelNo);
     for (const char* faccia : {"ImageSi", "PictureSi", "ImageNo", "LabelNo", "LabelSi", "PictureNo"})
         ctl(faccia).setMousePointer(si.mousePointer());
     for (const char* faccia : {"ImageSi", "PictureSi", "LabelNo", "LabelSi"})
@@ -141,17 +124,7 @@ void Formmem::PresentaFinestraUscita()
     BloccaMouse();
     PortaMousePosizione();
 
-    // One font size for both captions, fitted on the longer one.
-    Control& misura = ctl("LabelDimensionaFont");
-    misura.setCaption(board::testoDaMisurare(labelSi.caption(), labelNo.caption()));
-    misura.setFontSize(board::kFontIniziale);
-    const int punti = board::adattaFontUscita(misura.caption(), labelSi.width(), [&](int pt) {
-        misura.setFontSize(pt);
-        return misura.width();
-    });
-    misura.setFontSize(punti);
-    labelSi.setFontSize(punti);
-    labelNo.setFontSize(punti);
+    look::fitChoiceCaptions(ctl("LabelDimensionaFont"), labelSi, labelNo);
 
     cornice.setVisible(true);
     ctl("ImageNo").setMouseIcon(si.mouseIcon());
@@ -192,42 +165,19 @@ void Formmem::CommandNo_Click()
 void Formmem::CommandSi_MouseMove(int Button, int Shift, double X, double Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
-    Control& si = ctl("CommandSi");
-    Control& no = ctl("CommandNo");
-    if (rosso(si))
-        return;
-    no.setBackColor(kGrigioScelta);
-    si.setBackColor(kRossoScelta);
-    ctl("PictureSi").setBackColor(si.backColor());
-    ctl("PictureNo").setBackColor(no.backColor());
+    look::hoverChoice(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
 }
 
 void Formmem::CommandNo_MouseMove(int Button, int Shift, double X, double Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
-    Control& si = ctl("CommandSi");
-    Control& no = ctl("CommandNo");
-    if (rosso(no))
-        return;
-    si.setBackColor(kGrigioScelta);
-    no.setBackColor(kRossoScelta);
-    ctl("PictureSi").setBackColor(si.backColor());
-    ctl("PictureNo").setBackColor(no.backColor());
+    look::hoverChoice(ctl("CommandNo"), ctl("CommandSi"), ctl("PictureNo"), ctl("PictureSi"));
 }
 
 void Formmem::FrameUscita_MouseMove(int Button, int Shift, double X, double Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
-    Control& si = ctl("CommandSi");
-    Control& no = ctl("CommandNo");
-    if (grigio(si) && grigio(no))
-        return;
-    for (Control* b : {&si, &no})
-        if (!grigio(*b))
-            b->setBackColor(kGrigioScelta);
-    for (auto [faccia, bottone] : {std::pair{"PictureSi", &si}, std::pair{"PictureNo", &no}})
-        if (ctl(faccia).backColor() != bottone->backColor())
-            ctl(faccia).setBackColor(bottone->backColor());
+    look::restChoices(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
 }
 
 } // namespace zv

@@ -12,6 +12,7 @@
 
 using namespace zv;
 using namespace zv::board;
+using zv::test::postiDi;
 using zv::test::TavoloTasti;
 
 namespace {

@@ -1,7 +1,8 @@
 // The exit confirmation of the boards: how it opens, its captions and
 // pointers, the hover colours, the answers, the focus timer around it, and
 // the pointer that is always let go.
-#include "board/BoardUscita.h"
+#include "menu/MenuLogic.h"
+#include "menu/MenuLook.h"
 #include "platform/system/PointerConfinement.h"
 
 #include "TavoloTastiFixture.h"
@@ -14,41 +15,13 @@ using zv::test::TavoloTasti;
 
 namespace {
 
-bool grigio(const Control& c) { return c.backColor() == static_cast<ColorRef>(kGrigioScelta); }
-bool rosso(const Control& c) { return c.backColor() == static_cast<ColorRef>(kRossoScelta); }
+bool grigio(const Control& c) { return c.backColor() == look::Grey; }
+bool rosso(const Control& c) { return c.backColor() == look::Red; }
 
 const char* const kFacceSi[] = {"PictureSi", "ImageSi", "LabelSi"};
 const char* const kFacceNo[] = {"PictureNo", "ImageNo", "LabelNo"};
 
 } // namespace
-
-// ---- Rules without a window ------------------------------------------------------
-
-TEST(UscitaRegole, CentringRoundsTheDifferenceThenDropsTheRemainder)
-{
-    EXPECT_EQ(centraUscita(11520, 4455), 3532);      // 7065 / 2
-    EXPECT_EQ(centraUscita(15360, 8055.5), 3652);    // 7304.5 -> 7304 -> 3652
-    EXPECT_EQ(centraUscita(15360, 8054.5), 3653);    // 7305.5 -> 7306 -> 3653
-    EXPECT_EQ(centraUscita(4000, 4455), -227);       // a frame larger than the board
-}
-
-TEST(UscitaRegole, FittingGrowsFromTwelveWhileNarrowerThanTheBox)
-{
-    // A caption 100 twips wide per point.
-    const auto larghezza = [](int pt) { return 100.0 * pt; };
-    EXPECT_EQ(adattaFontUscita("Sì", 2055, larghezza), 21) << "2100 is the first width not below 2055";
-    EXPECT_EQ(adattaFontUscita("Sì", 2000, larghezza), 20) << "equal width stops";
-    EXPECT_EQ(adattaFontUscita("Sì", 500, larghezza), 12) << "never below 12";
-    EXPECT_EQ(adattaFontUscita("", 2055, [](int) { return 0.0; }), 12) << "an empty caption stops at once";
-    EXPECT_EQ(adattaFontUscita("x", 1e9, [](int) { return 1.0; }), kFontMassimo) << "bounded";
-}
-
-TEST(UscitaRegole, TheLongerCaptionIsMeasuredTheNoCaptionOnEqualLength)
-{
-    EXPECT_EQ(testoDaMisurare("Esci pure", "No"), "Esci pure");
-    EXPECT_EQ(testoDaMisurare("Sì", "Resta"), "Resta");
-    EXPECT_EQ(testoDaMisurare("Ja", "Ne"), "Ne");
-}
 
 // ---- The window ---------------------------------------------------------------------
 
@@ -62,8 +35,8 @@ TEST_F(TavoloTasti, OpeningShowsTheFrameCentredGreyWithThePointerHeldInside)
         ASSERT_FALSE(cornice.visible()) << dove;
         test::click(f.ctl("mnuEsci"));
         EXPECT_TRUE(cornice.visible()) << dove;
-        EXPECT_EQ(cornice.top(), centraUscita(f.height(), cornice.height())) << dove;
-        EXPECT_EQ(cornice.left(), centraUscita(f.width(), cornice.width())) << dove;
+        EXPECT_EQ(cornice.top(), menulogic::centreOffset(f.height(), cornice.height())) << dove;
+        EXPECT_EQ(cornice.left(), menulogic::centreOffset(f.width(), cornice.width())) << dove;
         EXPECT_EQ(cornice.backColor(), static_cast<ColorRef>(0x123456)) << dove;
         for (const char* n : {"CommandSi", "CommandNo", "PictureSi", "PictureNo"})
             EXPECT_TRUE(grigio(f.ctl(n))) << dove << " " << n;
@@ -104,13 +77,17 @@ TEST_F(TavoloTasti, CaptionsInCapitalsAndFittedToOneSize)
         EXPECT_EQ(si.caption(), k.maiuscolo ? k.si.toUpper() : k.si);
         EXPECT_EQ(no.caption(), k.maiuscolo ? k.no.toUpper() : k.no);
         const Control& misura = f.ctl("LabelDimensionaFont");
-        EXPECT_EQ(misura.caption(), testoDaMisurare(si.caption(), no.caption()));
+        EXPECT_EQ(misura.caption(), menulogic::longerOf(no.caption(), si.caption()));
         EXPECT_EQ(si.fontSize(), no.fontSize());
         EXPECT_GE(si.fontSize(), 12);
-        // The smallest size at which the measured caption reaches the box.
-        EXPECT_GE(misura.width(), si.width());
+        // The smallest size at which the measured caption reaches the box,
+        // unless the next size would be taller than the label.
+        Control& m = f.ctl("LabelDimensionaFont");
+        const bool piena = misura.width() >= si.width();
+        m.setFontSize(si.fontSize() + 1);
+        const bool troppoAlta = m.height() > si.height();
+        EXPECT_TRUE(piena || troppoAlta);
         if (si.fontSize() > 12) {
-            Control& m = f.ctl("LabelDimensionaFont");
             m.setFontSize(si.fontSize() - 1);
             EXPECT_LT(m.width(), si.width());
         }
@@ -118,7 +95,7 @@ TEST_F(TavoloTasti, CaptionsInCapitalsAndFittedToOneSize)
     }
 }
 
-TEST_F(TavoloTasti, MissingCaptionKeysGiveEmptyCaptionsAtTwelvePoints)
+TEST_F(TavoloTasti, MissingCaptionKeysGiveEmptyCaptionsAndTheFittingEnds)
 {
     scriviLingua({"[Strings]"});
     Formmem& f = apri(Codice::GG, 0);
@@ -126,7 +103,8 @@ TEST_F(TavoloTasti, MissingCaptionKeysGiveEmptyCaptionsAtTwelvePoints)
     EXPECT_TRUE(f.ctl("FrameUscita").visible());
     EXPECT_EQ(f.ctl("LabelSi").caption(), "");
     EXPECT_EQ(f.ctl("LabelNo").caption(), "");
-    EXPECT_EQ(f.ctl("LabelSi").fontSize(), 12);
+    EXPECT_EQ(f.ctl("LabelSi").fontSize(), f.ctl("LabelNo").fontSize());
+    EXPECT_GE(f.ctl("LabelSi").fontSize(), 12);
 }
 
 TEST_F(TavoloTasti, ChoicesCarryTheSystemOrTheCustomPointer)
@@ -240,7 +218,7 @@ TEST_F(TavoloTasti, OpeningAgainWhileShownSetsItUpAfresh)
     zv::SbloccaMouse();
     test::click(f.ctl("mnuEsci"));
     EXPECT_EQ(f.ctl("LabelSi").caption(), "Sì");
-    EXPECT_EQ(f.ctl("FrameUscita").top(), centraUscita(f.height(), f.ctl("FrameUscita").height()));
+    EXPECT_EQ(f.ctl("FrameUscita").top(), menulogic::centreOffset(f.height(), f.ctl("FrameUscita").height()));
     EXPECT_TRUE(PointerConfinement::current().has_value());
 }
 

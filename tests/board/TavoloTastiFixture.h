@@ -1,7 +1,8 @@
 #pragma once
-// A board window on a set of word–picture or picture–picture pairs, with
-// fake waits, recorded sounds and a language file of its own: the fixture of
-// the keyboard, scanning and exit-confirmation tests.
+// The boards in tests: each board by its code, the places of a pair, and a
+// board window on a set of words and pictures with fake waits, recorded
+// sounds and a language file of its own (the fixture of the keyboard,
+// scanning and exit-confirmation tests).
 #include "board/Tavoli.h"
 
 #include "platform/dialogs/MessageBox.h"
@@ -39,6 +40,18 @@ inline Formmem& tavoloDi(board::Codice c)
 }
 
 inline const char* nomeDi(board::Codice c) { return board::variante(c).finestra; }
+
+// The two places of pair p.
+inline std::pair<int, int> postiDi(Formmem& f, int p)
+{
+    std::vector<int> k;
+    for (int i = 0; i < board::kPosti; ++i)
+        if (f.ctl("FramePosto", i).tag() == QString::number(p))
+            k.push_back(i);
+    EXPECT_EQ(k.size(), 2u) << "pair " << p;
+    k.resize(2, -1);
+    return {k[0], k[1]};
+}
 
 // Colours that tell a covered place from a highlighted one.
 inline constexpr int kColoreTessere = 0x00C000;
@@ -124,18 +137,6 @@ protected:
             if (f.ctl("FramePosto", i).backColor() == static_cast<ColorRef>(kColoreEvidenziate))
                 k.push_back(i);
         return k;
-    }
-
-    // The two places of pair p.
-    static std::pair<int, int> postiDi(Formmem& f, int p)
-    {
-        std::vector<int> k;
-        for (int i = 0; i < board::kPosti; ++i)
-            if (f.ctl("FramePosto", i).tag() == QString::number(p))
-                k.push_back(i);
-        EXPECT_EQ(k.size(), 2u) << "pair " << p;
-        k.resize(2, -1);
-        return {k[0], k[1]};
     }
 };
 
