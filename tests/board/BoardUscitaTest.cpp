@@ -43,6 +43,8 @@ TEST_F(TavoloTasti, OpeningShowsTheFrameCentredGreyWithThePointerHeldInside)
         EXPECT_EQ(f.ctl("LabelSi").caption(), "Sì") << dove;
         EXPECT_EQ(f.ctl("LabelNo").caption(), "No") << dove;
         EXPECT_TRUE(f.ctl("CommandSi").hasFocus()) << dove;
+        EXPECT_FALSE(f.ctl("ImageSi").picture().isNull()) << dove << ": the duckling";
+        EXPECT_FALSE(f.ctl("ImageNo").picture().isNull()) << dove << ": the seal";
         // In front of the places and tiles.
         QWidget* w = cornice.widget();
         ASSERT_NE(w, nullptr);
