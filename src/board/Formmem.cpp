@@ -31,11 +31,12 @@ const QString kCursore = QStringLiteral("cursore.png");
 
 } // namespace
 
-Formmem::Formmem(const QString& name, Codice codice) : Form(name), motore(codice, *this)
+Formmem::Formmem(const QString& name, Codice codice) : Form(name), motore(codice, *this), input(motore, *this, *this)
 {
     onClick("FramePosto", [this](int Index) { FramePosto_Click(Index); });
     onClick("mnuAvvia", [this] { mnuAvvia_Click(); });
-    onClick("mnuEsci", [this] { mnuEsci_Click(); });
+    registraInput();
+    registraUscita();
 }
 
 Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghezza, double altezza) const
@@ -87,17 +88,8 @@ Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghez
         d.add(shapeControl("Shape1").at(0, 0, kLatoProgetto, kLatoProgetto).borderColor(255).borderWidth(4).hidden());
     d.add(label("LabelDimensionaFont").caption(QStringLiteral("dimensiona font")).at(120, 120, 1500, 330)
               .font(QStringLiteral("Arial"), 14.25).autoSize().hidden());
-    // The exit confirmation; hidden until the board offers it.
-    const double ul = larghezza / 2 - 2400, ut = altezza / 2 - 1300;
-    d.add(frame("FrameUscita").at(ul, ut, 4800, 2600).hidden());
-    d.add(button("CommandSi").in("FrameUscita").at(240, 360, 2040, 1980).caption(QStringLiteral("Sì")));
-    d.add(pictureBox("PictureSi").in("FrameUscita").at(480, 480, 1560, 1080).borderStyle(0));
-    d.add(image("ImageSi").in("FrameUscita").at(480, 480, 1560, 1080).stretch());
-    d.add(label("LabelSi").in("FrameUscita").at(360, 1680, 1800, 495).caption(QStringLiteral("Sì")).centred().transparentBack());
-    d.add(button("CommandNo").in("FrameUscita").at(2520, 360, 2040, 1980).caption(QStringLiteral("No")));
-    d.add(pictureBox("PictureNo").in("FrameUscita").at(2760, 480, 1560, 1080).borderStyle(0));
-    d.add(image("ImageNo").in("FrameUscita").at(2760, 480, 1560, 1080).stretch());
-    d.add(label("LabelNo").in("FrameUscita").at(2640, 1680, 1800, 495).caption(QStringLiteral("No")).centred().transparentBack());
+    for (const ControlSpec& s : progettoUscita(c))
+        d.add(s);
     d.add(menu("mnuAvvia").caption(QStringLiteral("&Riavvia")));
     d.add(menu("mnuEsci").caption(QStringLiteral("&Esci")));
     d.client(larghezza, altezza).backColor(0xFFFFC0).keyPreview().caption(QStringLiteral("Zirvano"));
@@ -126,13 +118,6 @@ void Formmem::Form_Unload(int& Cancel)
     (void)Cancel;
     SbloccaMouse();
     motore.Form_Unload();
-}
-
-void Formmem::mnuEsci_Click()
-{
-    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
-        menu->show();
-    unload();
 }
 
 Control& Formmem::controlloTessera(int coppia, int lato)

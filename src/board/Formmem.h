@@ -10,6 +10,7 @@
 // shows again a board that has been closed, and no prize follows a game that
 // was dealt anew during the wait.
 #include "board/BoardEngine.h"
+#include "board/BoardInput.h"
 #include "platform/forms/Form.h"
 #include "services/ClsResize.h"
 
@@ -17,16 +18,32 @@
 
 namespace zv {
 
-class Formmem : public Form, public board::VistaTavolo {
+class Formmem : public Form, public board::VistaTavolo, public board::VistaInput {
 public:
     Formmem(const QString& name, board::Codice codice);
 
     board::BoardEngine motore;
+    board::InputTavolo input;
 
     // Handlers.
     void FramePosto_Click(int Index) { motore.FramePosto_Click(Index); }
     void mnuAvvia_Click() { motore.mnuAvvia_Click(); }
+
+    // Keyboard and scanning input (FormmemInput.cpp).
+    void PictureScansione_KeyUp(int& KeyCode, int Shift);
+    void Timer1_Timer() { input.Timer1_Timer(); }
+    void Timer2_Timer();
+
+    // The exit confirmation (FormmemUscita.cpp).
     void mnuEsci_Click();
+    void PresentaFinestraUscita();
+    void BloccaMouse();
+    void PortaMousePosizione();
+    void CommandSi_Click();
+    void CommandNo_Click();
+    void CommandSi_MouseMove(int Button, int Shift, double X, double Y);
+    void CommandNo_MouseMove(int Button, int Shift, double X, double Y);
+    void FrameUscita_MouseMove(int Button, int Shift, double X, double Y);
 
     // The controls of tile `lato` (0 first, 1 second) of pair `coppia`: the
     // tile itself (movie, word frame or still picture) and its animated
@@ -39,6 +56,7 @@ protected:
     void Form_Activate() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
+    void Form_KeyUp(int& KeyCode, int Shift) override;
 
     // The design of a board: the places, then the board's tiles, then the
     // controls every board has.
@@ -78,12 +96,21 @@ protected:
     void attendiSecondi(double secondi) override;
     void mostraPremio() override;
 
+    // VistaInput.
+    void spegni(int k) override;
+    bool ripartiDallInizio() override;
+
     // The highlight frame around place PostoCorrente.
     void SistemaRiquadro();
+
+    // The exit confirmation's controls, after the board's own.
+    static std::vector<ControlSpec> progettoUscita(board::Codice codice);
 
     clsResize Ridimensionatore;
 
 private:
+    void registraInput();
+    void registraUscita();
     bool haTimer2() const { return motore.var().codice != board::Codice::GGCS; }
     // A still picture that cannot be loaded shows an empty face of the tile
     // colour.

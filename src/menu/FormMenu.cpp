@@ -547,7 +547,6 @@ void FormMenu::openWindow(const QString& className)
 
 void FormMenu::PresentaFinestraUscita()
 {
-    const ProfiloUtente& p = profilo();
     Control& frameUscita = ctl("FrameUscita");
     Control& si = ctl("CommandSi");
     Control& no = ctl("CommandNo");
@@ -558,34 +557,11 @@ void FormMenu::PresentaFinestraUscita()
     frameUscita.setLeft(ml::centreOffset(width(), frameUscita.width()));
     frameUscita.zOrder(0);
     frameUscita.setBackColor(backColor());
-    si.setBackColor(look::Grey);
-    no.setBackColor(look::Grey);
-    labelSi.setCaption(TestoLingua(QStringLiteral("0005")));
-    labelNo.setCaption(TestoLingua(QStringLiteral("0004")));
-    if (p.MaiuscoloPrimaParola) {
-        labelSi.setCaption(labelSi.caption().toUpper());
-        labelNo.setCaption(labelNo.caption().toUpper());
-    }
-    if (p.MouseDiSistema) {
-        si.setMousePointer(vbDefault);
-        no.setMousePointer(vbDefault);
-    }
+    look::prepareChoices(si, no, labelSi, labelNo);
     BloccaMouse();
     PortaMousePosizione();
 
-    Control& measure = ctl("LabelDimensionaFont");
-    measure.setCaption(ml::longerOf(labelNo.caption(), labelSi.caption()));
-    // Short captions would grow past the label's height and be cut off: the
-    // growth also stops at the largest size whose text the label can hold.
-    const int size = ml::growFontSize(12, [&](int s) {
-        measure.setFontSize(s + 1);
-        const bool nextFitsHeight = measure.height() <= labelSi.height();
-        measure.setFontSize(s);
-        return measure.width() < labelSi.width() && nextFitsHeight;
-    });
-    measure.setFontSize(size);
-    labelSi.setFontSize(size);
-    labelNo.setFontSize(size);
+    look::fitChoiceCaptions(ctl("LabelDimensionaFont"), labelSi, labelNo);
 
     frameUscita.setVisible(true);
     ctl("ImageNo").setMouseIcon(si.mouseIcon());

@@ -28,6 +28,18 @@ QString pictureNo();
 // Gives the control the colour unless it has it already (no repaint then).
 void paint(Control* c, ColorRef colour);
 
+// Opening an exit confirmation: both buttons grey, the captions of the yes
+// ("0005") and no ("0004") texts, in capitals with MaiuscoloPrimaParola, and
+// the system pointer on both buttons with MouseDiSistema.
+void prepareChoices(Control& si, Control& no, Control& labelSi, Control& labelNo);
+
+// One font size for both captions of an exit confirmation: the measuring
+// label takes the longer caption (the no caption on equal length) and grows
+// from 12 points while it is narrower than the yes label. Short captions
+// would grow past the label's height and be cut off: the growth also stops
+// at the largest size whose text the label can hold.
+void fitChoiceCaptions(Control& measure, Control& labelSi, Control& labelNo);
+
 // The pointer over one choice of an exit confirmation: unless that choice is
 // red already, the other turns grey, it turns red, and each face takes the
 // colour of its button.

@@ -108,6 +108,7 @@ TEST(BoardFromMenu, AGameFromTheMenuToThePrizeAndBack)
     EXPECT_EQ(posti(0).size(), 2u);
 
     test::click(f.ctl("mnuEsci"));
+    test::click(f.ctl("CommandSi"));
     EXPECT_FALSE(f.isLoaded());
     EXPECT_TRUE(FormMenu::get().isShown());
 

@@ -16,6 +16,8 @@
 #include "services/Servizi.h"
 #include "support/TempEnvironment.h"
 
+#include "TavoloTastiFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -26,6 +28,7 @@
 
 using namespace zv;
 using board::kTrovata;
+using zv::test::postiDi;
 
 namespace {
 
@@ -104,29 +107,14 @@ protected:
         profilo().NumeroTessere = static_cast<qint16>(tessere);
     }
 
-    static std::pair<int, int> postiDi(Formmem& f, int p)
-    {
-        std::vector<int> k;
-        for (int i = 0; i < board::kPosti; ++i)
-            if (f.ctl("FramePosto", i).tag() == QString::number(p))
-                k.push_back(i);
-        EXPECT_EQ(k.size(), 2u) << "pair " << p;
-        return {k.at(0), k.at(1)};
-    }
     static void clic(Formmem& f, int k) { test::click(f.ctl("FramePosto", k)); }
-};
-
-Formmem& tavolo(board::Codice c)
-{
-    switch (c) {
-    case board::Codice::SS: return FormmemSS::get();
-    case board::Codice::PS: return FormmemPS::get();
-    case board::Codice::GGCS: return FormmemGGCS::get();
-    case board::Codice::GG: return FormmemGG::get();
-    case board::Codice::PG: return FormmemPG::get();
+    // Leaves the board through its exit confirmation.
+    static void esci(Formmem& f)
+    {
+        test::click(f.ctl("mnuEsci"));
+        test::click(f.ctl("CommandSi"));
     }
-    return FormmemGG::get();
-}
+};
 
 // Runs `body` once `modal` is up. It waits for the window to be shown: the
 // window's load handler handles pending events (while it translates the
@@ -145,17 +133,14 @@ void quandoModale(Form& modal, std::function<void()> body)
     t->start();
 }
 
-constexpr board::Codice kTutti[] = {board::Codice::SS, board::Codice::PS, board::Codice::GGCS, board::Codice::GG,
-                                    board::Codice::PG};
-
 } // namespace
 
 TEST_F(Board, DealLaysTheGridOutAndPutsEveryTileOnItsPlace)
 {
-    for (board::Codice c : kTutti) {
+    for (board::Codice c : test::kTavoli) {
         const bool parole = c == board::Codice::PS || c == board::Codice::PG;
         gioca(scriviSet("set.kgg", 12, parole), 24, 1);
-        Formmem& f = tavolo(c);
+        Formmem& f = test::tavoloDi(c);
         f.show();
         ASSERT_TRUE(f.isLoaded());
         EXPECT_DOUBLE_EQ(f.width(), 15360);
@@ -189,11 +174,11 @@ TEST_F(Board, MouseGameToTheEndWithPrizeAndANewDeal)
 {
     QDir(env.program()).mkpath("swf");
     test::TempEnvironment::write(env.program() + "swf/premio.swf", QByteArray("FWS"));
-    for (board::Codice c : kTutti) {
+    for (board::Codice c : test::kTavoli) {
         for (int giocatori : {1, 2, 3}) {
             const bool parole = c == board::Codice::PS || c == board::Codice::PG;
             gioca(scriviSet("set.kgg", 2, parole), 4, giocatori);
-            Formmem& f = tavolo(c);
+            Formmem& f = test::tavoloDi(c);
             f.show();
             Control& barra = f.ctl("StatusBar1");
             for (int i = 1; i <= 3; ++i)
@@ -243,10 +228,10 @@ TEST_F(Board, MissingSetFileShowsTheBoardsMessage)
     const std::map<board::Codice, QString> testi{{board::Codice::SS, "manca SS"}, {board::Codice::PS, "manca PS"},
                                                  {board::Codice::GGCS, "manca GGCS"}, {board::Codice::GG, "manca GG"},
                                                  {board::Codice::PG, "manca PG"}};
-    for (board::Codice c : kTutti) {
+    for (board::Codice c : test::kTavoli) {
         gioca(env.home() + "/non-esiste.kgg", 4, 1);
         const std::size_t prima = messaggi.requests().size();
-        Formmem& f = tavolo(c);
+        Formmem& f = test::tavoloDi(c);
         f.show();
         ASSERT_EQ(messaggi.requests().size(), prima + 1);
         const MessageBoxRequest& r = messaggi.requests().back();
@@ -261,9 +246,9 @@ TEST_F(Board, MissingSetFileShowsTheBoardsMessage)
 
 TEST_F(Board, MediaThatCannotBeLoadedLeaveAnEmptyFaceAndTheGameGoesOn)
 {
-    for (board::Codice c : kTutti) {
+    for (board::Codice c : test::kTavoli) {
         gioca(scriviSet("set.kgg", 2, false, true), 4, 1);
-        Formmem& f = tavolo(c);
+        Formmem& f = test::tavoloDi(c);
         f.show();
         const auto a = postiDi(f, 0);
         clic(f, a.first);
@@ -286,11 +271,11 @@ TEST_F(Board, LeavingDuringTheTurnsWaitNeitherActsNorComesBack)
 {
     for (board::Codice c : {board::Codice::SS, board::Codice::GG, board::Codice::GGCS}) {
         gioca(scriviSet("set.kgg", 2), 4, 1);
-        Formmem& f = tavolo(c);
+        Formmem& f = test::tavoloDi(c);
         f.show();
         const auto a = postiDi(f, 0);
         clic(f, a.first);
-        duranteAttesa = [&](double) { test::click(f.ctl("mnuEsci")); };
+        duranteAttesa = [&](double) { esci(f); };
         suoni.clear();
         clic(f, a.second);
         EXPECT_FALSE(f.isLoaded());
@@ -316,7 +301,7 @@ TEST_F(Board, LeavingBeforeThePrizeShowsNoPrize)
     clic(f, a.second);
     clic(f, b.first);
     // The turn's wait, then the wait before the prize: leave during the latter.
-    duranteAttesa = [&](double) { duranteAttesa = [&](double) { test::click(f.ctl("mnuEsci")); }; };
+    duranteAttesa = [&](double) { duranteAttesa = [&](double) { esci(f); }; };
     clic(f, b.second);
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(FormPremio::get().isLoaded());
@@ -326,7 +311,7 @@ TEST_F(Board, WordsShareOneFontSizeEachCentredInItsTile)
 {
     for (board::Codice c : {board::Codice::PS, board::Codice::PG}) {
         gioca(scriviSet("set.kpg", 6, true), 12, 1);
-        Formmem& f = tavolo(c);
+        Formmem& f = test::tavoloDi(c);
         f.show();
         const double punti = f.ctl("LabelParola1", 0).fontSize();
         EXPECT_GE(punti, 12);
@@ -429,12 +414,12 @@ TEST_F(Board, TimersAfterTheActivationFollowTheInputMode)
                                                               {board::Codice::PS, {false, true, true, true}},
                                                               {board::Codice::GG, {false, false, false, true}},
                                                               {board::Codice::PG, {true, true, true, true}}};
-    for (board::Codice c : kTutti) {
+    for (board::Codice c : test::kTavoli) {
         for (int modo = 0; modo < 4; ++modo) {
             gioca(scriviSet("set.kgg", 2), 4, 1);
             profilo().ModalitaInput = static_cast<qint16>(modo);
             profilo().VelocitaScansione = 6;
-            Formmem& f = tavolo(c);
+            Formmem& f = test::tavoloDi(c);
             f.show();
             if (c != board::Codice::GGCS) {
                 EXPECT_EQ(f.ctl("Timer2").enabled(), timer2.at(c)[modo]) << "mode " << modo;

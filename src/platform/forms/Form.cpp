@@ -78,13 +78,15 @@ public:
             return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         // The same event climbing to the parents of the widget that had it.
-        if (ke == last_ && ke->timestamp() == lastStamp_ && ke->type() == lastType_ && lastReceiver_
-            && lastReceiver_ != w && w->isAncestorOf(lastReceiver_))
-            return false;
-        last_ = ke;
-        lastStamp_ = ke->timestamp();
-        lastType_ = ke->type();
-        lastReceiver_ = w;
+        // Its handlers may have waited and handled other key events
+        // meanwhile, so the recent events are remembered, not only the last.
+        for (const Seen& s : seen_)
+            if (s.event == ke && s.stamp == ke->timestamp() && s.type == ke->type() && s.receiver
+                && s.receiver != w && w->isAncestorOf(s.receiver))
+                return false;
+        if (seen_.size() >= kSeen)
+            seen_.erase(seen_.begin());
+        seen_.push_back({ke, ke->timestamp(), ke->type(), w});
 
         Form* form = formOf(fw);
         if (!form)
@@ -144,10 +146,14 @@ public:
     }
 
 private:
-    const QKeyEvent* last_ = nullptr;
-    quint64 lastStamp_ = 0;
-    QEvent::Type lastType_ = QEvent::None;
-    QPointer<QWidget> lastReceiver_;
+    struct Seen {
+        const QKeyEvent* event;
+        quint64 stamp;
+        QEvent::Type type;
+        QPointer<QWidget> receiver;
+    };
+    static constexpr std::size_t kSeen = 16;
+    std::vector<Seen> seen_;
     bool synthetic_ = false;
 };
 

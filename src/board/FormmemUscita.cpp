@@ -1,0 +1,183 @@
+// The exit confirmation of a board window: a frame drawn inside the board
+// with a no choice (left) and a yes choice (right), each a grey button with a
+// face of picture and caption lying over it. The pointer is held inside the
+// frame until an answer is given. Yes shows the main menu and closes the
+// board, saving nothing; no hides the frame and the game goes on.
+#include "board/Formmem.h"
+
+#include "menu/MenuLogic.h"
+#include "menu/MenuLook.h"
+#include "platform/system/PointerConfinement.h"
+#include "services/ProfiloUtente.h"
+
+#include <exception>
+
+namespace zv {
+
+using board::Codice;
+
+namespace {
+
+// The pictures of the two choices and the custom pointer, in the program
+// folder.
+const QString kImmagineSi = QStringLiteral("uscitasi.png");
+const QString kImmagineNo = QStringLiteral("uscitano.png");
+const QString kCursore = QStringLiteral("cursore.png");
+
+// Runs one step of opening the confirmation; a step that fails is skipped
+// and the opening goes on with the next one.
+template <class F> void passo(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+bool dentro(const Control& c, double x, double y)
+{
+    return x >= c.left() && x < c.left() + c.width() && y >= c.top() && y < c.top() + c.height();
+}
+
+} // namespace
+
+std::vector<ControlSpec> Formmem::progettoUscita(Codice codice)
+{
+    const double topLabelNo = codice == Codice::GG ? 360 : 120;
+    const QString arial = QStringLiteral("Arial");
+    return {
+        frame("FrameUscita").caption(QString()).at(0, 0, 8055, 4455).hidden(),
+        button("CommandNo").in("FrameUscita").caption(QString()).at(240, 1320, 3615, 1935).graphical()
+            .mousePointer(vbCustom).mouseIcon(kCursore),
+        pictureBox("PictureNo").in("FrameUscita").at(360, 1560, 3375, 1575).borderStyle(0),
+        image("ImageNo").in("PictureNo").at(0, 0, 1455, 1335).stretch().picture(kImmagineNo),
+        label("LabelNo").in("PictureNo").caption(QStringLiteral("No")).at(1320, topLabelNo, 2055, 1095)
+            .font(arial, 9).centred().transparentBack(),
+        button("CommandSi").in("FrameUscita").caption(QString()).at(4080, 1320, 3615, 1935).graphical()
+            .mousePointer(vbCustom).mouseIcon(kCursore),
+        pictureBox("PictureSi").in("FrameUscita").at(4200, 1560, 3375, 1575).borderStyle(0),
+        image("ImageSi").in("PictureSi").at(0, 120, 1095, 1455).stretch().picture(kImmagineSi),
+        label("LabelSi").in("PictureSi").caption(QStringLiteral("Sì")).at(1320, 120, 2055, 1095)
+            .font(arial, 9).centred().transparentBack(),
+    };
+}
+
+void Formmem::registraUscita()
+{
+    onClick("mnuEsci", [this] { mnuEsci_Click(); });
+    onClick("CommandSi", [this] { CommandSi_Click(); });
+    onClick("CommandNo", [this] { CommandNo_Click(); });
+    onMouseMove("CommandSi", [this](int b, int s, double x, double y) { CommandSi_MouseMove(b, s, x, y); });
+    onMouseMove("CommandNo", [this](int b, int s, double x, double y) { CommandNo_MouseMove(b, s, x, y); });
+    // The faces answer as their buttons.
+    for (const char* faccia : {"PictureSi", "ImageSi", "LabelSi"}) {
+        onClick(faccia, [this] { CommandSi_Click(); });
+        onMouseMove(faccia, [this](int b, int s, double x, double y) { CommandSi_MouseMove(b, s, x, y); });
+    }
+    for (const char* faccia : {"PictureNo", "ImageNo", "LabelNo"}) {
+        onClick(faccia, [this] { CommandNo_Click(); });
+        onMouseMove(faccia, [this](int b, int s, double x, double y) { CommandNo_MouseMove(b, s, x, y); });
+    }
+    // A move over a button that the button leaves to the frame is still a
+    // move over that choice, not over the frame between them.
+    onMouseMove("FrameUscita", [this](int b, int s, double x, double y) {
+        if (!dentro(ctl("CommandSi"), x, y) && !dentro(ctl("CommandNo"), x, y))
+            FrameUscita_MouseMove(b, s, x, y);
+    });
+}
+
+void Formmem::mnuEsci_Click()
+{
+    const Codice c = motore.var().codice;
+    const bool focusAttorno = c == Codice::SS || c == Codice::PS;
+    // SS and PS keep their focus keeper off while the confirmation opens;
+    // SS starts it again at once unless the board is played with the mouse.
+    if (focusAttorno)
+        passo([&] { ctl("Timer2").setEnabled(false); });
+    passo([&] { ctl("FrameUscita").zOrder(0); });
+    passo([&] { PresentaFinestraUscita(); });
+    if (c == Codice::SS && profilo().ModalitaInput != board::kModoMouse)
+        passo([&] { ctl("Timer2").setEnabled(true); });
+}
+
+void Formmem::PresentaFinestraUscita()
+{
+    Control& cornice = ctl("FrameUscita");
+    Control& si = ctl("CommandSi");
+    Control& no = ctl("CommandNo");
+    Control& labelSi = ctl("LabelSi");
+    Control& labelNo = ctl("LabelNo");
+    Control& pictureSi = ctl("PictureSi");
+    Control& pictureNo = ctl("PictureNo");
+
+    cornice.setTop(menulogic::centreOffset(height(), cornice.height()));
+    cornice.setLeft(menulogic::centreOffset(width(), cornice.width()));
+    cornice.zOrder(0);
+    cornice.setBackColor(backColor());
+    look::prepareChoices(si, no, labelSi, labelNo);
+    for (const char* faccia : {"ImageSi", "PictureSi", "ImageNo", "LabelNo", "LabelSi", "PictureNo"})
+        ctl(faccia).setMousePointer(si.mousePointer());
+    for (const char* faccia : {"ImageSi", "PictureSi", "LabelNo", "LabelSi"})
+        ctl(faccia).setMouseIcon(si.mouseIcon());
+    pictureSi.setBackColor(si.backColor());
+    pictureNo.setBackColor(si.backColor());
+    BloccaMouse();
+    PortaMousePosizione();
+
+    look::fitChoiceCaptions(ctl("LabelDimensionaFont"), labelSi, labelNo);
+
+    cornice.setVisible(true);
+    ctl("ImageNo").setMouseIcon(si.mouseIcon());
+    pictureNo.setMouseIcon(si.mouseIcon());
+    pictureSi.setBackColor(si.backColor());
+    pictureNo.setBackColor(si.backColor());
+    si.setFocus();
+}
+
+void Formmem::BloccaMouse()
+{
+    PointerConfinement::confineTo(PointerConfinement::screenRectOf(ctl("FrameUscita").widget()));
+}
+
+// The centre of the frame's screen rectangle.
+void Formmem::PortaMousePosizione()
+{
+    PointerConfinement::moveTo(PointerConfinement::screenRectOf(ctl("FrameUscita").widget()).center());
+}
+
+void Formmem::CommandSi_Click()
+{
+    SbloccaMouse();
+    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
+        menu->show();
+    unload();
+}
+
+void Formmem::CommandNo_Click()
+{
+    SbloccaMouse();
+    ctl("FrameUscita").setVisible(false);
+    const Codice c = motore.var().codice;
+    if ((c == Codice::SS || c == Codice::PS) && profilo().ModalitaInput != board::kModoMouse)
+        ctl("Timer2").setEnabled(true);
+}
+
+void Formmem::CommandSi_MouseMove(int Button, int Shift, double X, double Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    look::hoverChoice(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
+}
+
+void Formmem::CommandNo_MouseMove(int Button, int Shift, double X, double Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    look::hoverChoice(ctl("CommandNo"), ctl("CommandSi"), ctl("PictureNo"), ctl("PictureSi"));
+}
+
+void Formmem::FrameUscita_MouseMove(int Button, int Shift, double X, double Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    look::restChoices(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
+}
+
+} // namespace zv

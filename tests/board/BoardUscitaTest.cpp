@@ -1,0 +1,266 @@
+// The exit confirmation of the boards: how it opens, its captions and
+// pointers, the hover colours, the answers, the focus timer around it, and
+// the pointer that is always let go.
+#include "menu/MenuLogic.h"
+#include "menu/MenuLook.h"
+#include "platform/system/PointerConfinement.h"
+
+#include "TavoloTastiFixture.h"
+
+#include <QWidget>
+
+using namespace zv;
+using namespace zv::board;
+using zv::test::TavoloTasti;
+
+namespace {
+
+bool grigio(const Control& c) { return c.backColor() == look::Grey; }
+bool rosso(const Control& c) { return c.backColor() == look::Red; }
+
+const char* const kFacceSi[] = {"PictureSi", "ImageSi", "LabelSi"};
+const char* const kFacceNo[] = {"PictureNo", "ImageNo", "LabelNo"};
+
+} // namespace
+
+// ---- The window ---------------------------------------------------------------------
+
+TEST_F(TavoloTasti, OpeningShowsTheFrameCentredGreyWithThePointerHeldInside)
+{
+    profilo().ColoreSfondo = 0x123456;
+    for (Codice c : zv::test::kTavoli) {
+        Formmem& f = apri(c, 0);
+        const std::string dove = zv::test::nomeDi(c);
+        Control& cornice = f.ctl("FrameUscita");
+        ASSERT_FALSE(cornice.visible()) << dove;
+        test::click(f.ctl("mnuEsci"));
+        EXPECT_TRUE(cornice.visible()) << dove;
+        EXPECT_EQ(cornice.top(), menulogic::centreOffset(f.height(), cornice.height())) << dove;
+        EXPECT_EQ(cornice.left(), menulogic::centreOffset(f.width(), cornice.width())) << dove;
+        EXPECT_EQ(cornice.backColor(), static_cast<ColorRef>(0x123456)) << dove;
+        for (const char* n : {"CommandSi", "CommandNo", "PictureSi", "PictureNo"})
+            EXPECT_TRUE(grigio(f.ctl(n))) << dove << " " << n;
+        EXPECT_EQ(f.ctl("LabelSi").caption(), "Sì") << dove;
+        EXPECT_EQ(f.ctl("LabelNo").caption(), "No") << dove;
+        EXPECT_TRUE(f.ctl("CommandSi").hasFocus()) << dove;
+        EXPECT_FALSE(f.ctl("ImageSi").picture().isNull()) << dove << ": the duckling";
+        EXPECT_FALSE(f.ctl("ImageNo").picture().isNull()) << dove << ": the seal";
+        // In front of the places and tiles.
+        QWidget* w = cornice.widget();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget()->children().last(), w) << dove;
+        // The pointer is held in the frame's screen rectangle.
+        const std::optional<QRect> r = PointerConfinement::current();
+        ASSERT_TRUE(r.has_value()) << dove;
+        EXPECT_EQ(*r, PointerConfinement::screenRectOf(w)) << dove;
+        EXPECT_GT(r->width(), 0) << dove;
+        f.unload();
+    }
+}
+
+TEST_F(TavoloTasti, CaptionsInCapitalsAndFittedToOneSize)
+{
+    struct Caso {
+        QString si, no;
+        bool maiuscolo;
+    };
+    const Caso casi[] = {
+        {"Sì, esco dal gioco", "No", false},
+        {"Sì", "No, resto", true},
+        {"Ja", "Ne", false},
+    };
+    for (const Caso& k : casi) {
+        scriviLingua({"[Strings]", "0004=\"" + k.no + "\"", "0005=\"" + k.si + "\""});
+        profilo().MaiuscoloPrimaParola = k.maiuscolo;
+        Formmem& f = apri(Codice::PS, 1);
+        test::click(f.ctl("mnuEsci"));
+        const Control& si = f.ctl("LabelSi");
+        const Control& no = f.ctl("LabelNo");
+        EXPECT_EQ(si.caption(), k.maiuscolo ? k.si.toUpper() : k.si);
+        EXPECT_EQ(no.caption(), k.maiuscolo ? k.no.toUpper() : k.no);
+        const Control& misura = f.ctl("LabelDimensionaFont");
+        EXPECT_EQ(misura.caption(), menulogic::longerOf(no.caption(), si.caption()));
+        EXPECT_EQ(si.fontSize(), no.fontSize());
+        EXPECT_GE(si.fontSize(), 12);
+        // The smallest size at which the measured caption reaches the box,
+        // unless the next size would be taller than the label.
+        Control& m = f.ctl("LabelDimensionaFont");
+        const bool piena = misura.width() >= si.width();
+        m.setFontSize(si.fontSize() + 1);
+        const bool troppoAlta = m.height() > si.height();
+        EXPECT_TRUE(piena || troppoAlta);
+        if (si.fontSize() > 12) {
+            m.setFontSize(si.fontSize() - 1);
+            EXPECT_LT(m.width(), si.width());
+        }
+        f.unload();
+    }
+}
+
+TEST_F(TavoloTasti, MissingCaptionKeysGiveEmptyCaptionsAndTheFittingEnds)
+{
+    scriviLingua({"[Strings]"});
+    Formmem& f = apri(Codice::GG, 0);
+    test::click(f.ctl("mnuEsci"));
+    EXPECT_TRUE(f.ctl("FrameUscita").visible());
+    EXPECT_EQ(f.ctl("LabelSi").caption(), "");
+    EXPECT_EQ(f.ctl("LabelNo").caption(), "");
+    EXPECT_EQ(f.ctl("LabelSi").fontSize(), f.ctl("LabelNo").fontSize());
+    EXPECT_GE(f.ctl("LabelSi").fontSize(), 12);
+}
+
+TEST_F(TavoloTasti, ChoicesCarryTheSystemOrTheCustomPointer)
+{
+    for (bool sistema : {true, false}) {
+        profilo().MouseDiSistema = sistema;
+        Formmem& f = apri(Codice::GGCS, 0);
+        test::click(f.ctl("mnuEsci"));
+        const int atteso = sistema ? vbDefault : vbCustom;
+        for (const char* n : {"CommandSi", "CommandNo", "PictureSi", "ImageSi", "LabelSi", "PictureNo", "ImageNo",
+                              "LabelNo"}) {
+            EXPECT_EQ(f.ctl(n).mousePointer(), atteso) << n;
+            EXPECT_FALSE(f.ctl(n).mouseIcon().isNull()) << n << ": the yes button's cursor picture";
+        }
+        EXPECT_EQ(f.ctl("FrameUscita").mousePointer(), vbDefault);
+        f.unload();
+    }
+}
+
+TEST_F(TavoloTasti, HoverTurnsTheChoiceUnderThePointerRed)
+{
+    Formmem& f = apri(Codice::SS, 0);
+    test::click(f.ctl("mnuEsci"));
+    Control& si = f.ctl("CommandSi");
+    Control& no = f.ctl("CommandNo");
+    Control& pSi = f.ctl("PictureSi");
+    Control& pNo = f.ctl("PictureNo");
+    test::mouseMove(f.ctl("ImageNo"), 30, 30);
+    EXPECT_TRUE(rosso(no));
+    EXPECT_TRUE(rosso(pNo));
+    EXPECT_TRUE(grigio(si));
+    for (const char* faccia : kFacceSi) {
+        test::mouseMove(f.ctl("LabelNo"), 30, 30);
+        test::mouseMove(f.ctl(faccia), 30, 30);
+        EXPECT_TRUE(rosso(si)) << faccia;
+        EXPECT_TRUE(rosso(pSi)) << faccia;
+        EXPECT_TRUE(grigio(no)) << faccia;
+        EXPECT_TRUE(grigio(pNo)) << faccia;
+    }
+    // The rim of the button itself: still the yes choice, the frame beneath
+    // does not take the move for its own.
+    test::mouseMove(si, 30, 30);
+    EXPECT_TRUE(rosso(si));
+    // The frame around the choices.
+    test::mouseMove(f.ctl("FrameUscita"), 60, 60);
+    for (Control* c : {&si, &no, &pSi, &pNo})
+        EXPECT_TRUE(grigio(*c)) << c->name().toStdString();
+    // The next opening starts grey.
+    test::mouseMove(f.ctl("PictureNo"), 30, 30);
+    test::click(f.ctl("CommandNo"));
+    test::click(f.ctl("mnuEsci"));
+    for (Control* c : {&si, &no, &pSi, &pNo})
+        EXPECT_TRUE(grigio(*c)) << c->name().toStdString();
+}
+
+TEST_F(TavoloTasti, NoHidesTheFrameFreesThePointerAndTheGameGoesOn)
+{
+    for (const char* controllo : {"CommandNo", "PictureNo", "ImageNo", "LabelNo"}) {
+        Formmem& f = apri(Codice::PG, 3);
+        tasto(f, Qt::Key_Right);
+        test::click(f.ctl("FramePosto", 4));
+        test::click(f.ctl("mnuEsci"));
+        ASSERT_TRUE(PointerConfinement::current().has_value());
+        test::click(f.ctl(controllo));
+        EXPECT_FALSE(f.ctl("FrameUscita").visible()) << controllo;
+        EXPECT_FALSE(PointerConfinement::current().has_value()) << controllo;
+        EXPECT_TRUE(f.isLoaded()) << controllo;
+        EXPECT_TRUE(f.motore.SecondaScelta) << controllo << ": the open turn goes on";
+        EXPECT_FALSE(f.ctl("FramePosto", 4).visible()) << controllo;
+        f.unload();
+    }
+}
+
+TEST_F(TavoloTasti, YesReturnsToTheMenuClosingTheBoardWithoutSaving)
+{
+    for (const char* controllo : {"CommandSi", "PictureSi", "ImageSi", "LabelSi"}) {
+        profilo().FileUtente = env.home() + "/profilo.ini";
+        Formmem& f = apri(Codice::GG, 1);
+        test::click(f.ctl("mnuEsci"));
+        ASSERT_TRUE(PointerConfinement::current().has_value());
+        test::click(f.ctl(controllo));
+        EXPECT_FALSE(f.isLoaded()) << controllo;
+        EXPECT_FALSE(PointerConfinement::current().has_value()) << controllo;
+        EXPECT_FALSE(QFile::exists(env.home() + "/profilo.ini")) << controllo << ": nothing saved";
+        if (Form* menu = Forms::byName(QStringLiteral("FormMenu"))) {
+            EXPECT_TRUE(menu->isShown()) << controllo;
+            menu->unload();
+        }
+        // Opened again, the board starts from its design: the frame hidden.
+        Formmem& g = apri(Codice::GG, 1);
+        EXPECT_FALSE(g.ctl("FrameUscita").visible());
+        g.unload();
+    }
+}
+
+TEST_F(TavoloTasti, ClosingTheBoardAlwaysFreesThePointer)
+{
+    Formmem& f = apri(Codice::PS, 2);
+    test::click(f.ctl("mnuEsci"));
+    ASSERT_TRUE(PointerConfinement::current().has_value());
+    f.unload();
+    EXPECT_FALSE(PointerConfinement::current().has_value());
+}
+
+TEST_F(TavoloTasti, OpeningAgainWhileShownSetsItUpAfresh)
+{
+    Formmem& f = apri(Codice::SS, 1);
+    test::click(f.ctl("mnuEsci"));
+    f.ctl("LabelSi").setCaption("x");
+    f.ctl("FrameUscita").setTop(0);
+    zv::SbloccaMouse();
+    test::click(f.ctl("mnuEsci"));
+    EXPECT_EQ(f.ctl("LabelSi").caption(), "Sì");
+    EXPECT_EQ(f.ctl("FrameUscita").top(), menulogic::centreOffset(f.height(), f.ctl("FrameUscita").height()));
+    EXPECT_TRUE(PointerConfinement::current().has_value());
+}
+
+// The focus timer while the confirmation is shown and after no, by board and
+// input mode.
+TEST_F(TavoloTasti, FocusTimerAroundTheConfirmation)
+{
+    struct Caso {
+        Codice c;
+        std::array<bool, 4> mostrata; // Timer2 while shown, modes 0..3
+        std::array<bool, 4> dopoNo;   // Timer2 after no
+    };
+    const Caso casi[] = {
+        {Codice::SS, {false, true, true, true}, {false, true, true, true}},
+        {Codice::PS, {false, false, false, false}, {false, true, true, true}},
+        {Codice::GG, {false, false, false, true}, {false, false, false, true}},
+        {Codice::PG, {true, true, true, true}, {true, true, true, true}},
+    };
+    for (const Caso& k : casi) {
+        for (int modo = 0; modo < 4; ++modo) {
+            Formmem& f = apri(k.c, modo);
+            const std::string dove = std::string(zv::test::nomeDi(k.c)) + " mode " + std::to_string(modo);
+            test::click(f.ctl("mnuEsci"));
+            EXPECT_EQ(f.ctl("Timer2").enabled(), k.mostrata[modo]) << dove;
+            test::click(f.ctl("CommandNo"));
+            EXPECT_EQ(f.ctl("Timer2").enabled(), k.dopoNo[modo]) << dove;
+            f.unload();
+        }
+    }
+}
+
+TEST_F(TavoloTasti, AutomaticScanningGoesOnUnderTheConfirmation)
+{
+    Formmem& f = apri(Codice::GGCS, 2);
+    test::click(f.ctl("mnuEsci"));
+    ASSERT_TRUE(test::tick(f.ctl("Timer1")));
+    ASSERT_TRUE(test::tick(f.ctl("Timer1")));
+    EXPECT_EQ(f.motore.PostoCorrente, 1);
+    // The restart item, reached from the keyboard, deals under the frame.
+    test::click(f.ctl("mnuAvvia"));
+    EXPECT_TRUE(f.ctl("FrameUscita").visible());
+    EXPECT_TRUE(PointerConfinement::current().has_value());
+}
