@@ -319,8 +319,8 @@ void Formmem::misuraParola(int& larghezza, int& altezza)
     const Design d = design();
     const double sx = d.clientWidth > 0 ? scaleWidth() / d.clientWidth : 1.0;
     const double sy = d.clientHeight > 0 ? scaleHeight() / d.clientHeight : 1.0;
-    larghezza = static_cast<int>(roundHalfEven(rif.spec().width * sx));
-    altezza = static_cast<int>(roundHalfEven(rif.spec().height * sy));
+    larghezza = static_cast<int>(roundHalfEven(rif.designRow().width * sx));
+    altezza = static_cast<int>(roundHalfEven(rif.designRow().height * sy));
 }
 
 // ---- Places and tiles ------------------------------------------------------------

@@ -128,59 +128,59 @@ std::unique_ptr<FlashPlayer> makeFlashPlayer(QWidget* parent)
     return std::make_unique<PlaceholderFlash>(parent);
 }
 
-Control::Control(Form& form, const ControlSpec& spec, QObject* owner)
-    : QObject(owner), form_(form), spec_(spec), kind_(spec.kind), name_(spec.name), index_(spec.index)
+Control::Control(Form& form, const ControlSpec& designRow, QObject* owner)
+    : QObject(owner), form_(form), spec_(designRow), kind_(designRow.kind), name_(designRow.name), index_(designRow.index)
 {
-    left_ = spec.left;
-    top_ = spec.top;
-    width_ = spec.width;
-    height_ = spec.height;
-    x1_ = spec.x1;
-    y1_ = spec.y1;
-    x2_ = spec.x2;
-    y2_ = spec.y2;
-    visible_ = spec.visibleFlag;
-    enabled_ = spec.enabledFlag;
-    tag_ = spec.tagText;
-    caption_ = spec.captionText.value_or(QString());
-    toolTip_ = spec.toolTip;
+    left_ = designRow.left;
+    top_ = designRow.top;
+    width_ = designRow.width;
+    height_ = designRow.height;
+    x1_ = designRow.x1;
+    y1_ = designRow.y1;
+    x2_ = designRow.x2;
+    y2_ = designRow.y2;
+    visible_ = designRow.visibleFlag;
+    enabled_ = designRow.enabledFlag;
+    tag_ = designRow.tagText;
+    caption_ = designRow.captionText.value_or(QString());
+    toolTip_ = designRow.toolTip;
     const bool windowBack = isWindowBackgroundKind(kind_);
-    back_ = normaliseColorRef(spec.back.value_or(windowBack ? vbWindowBackground : vbButtonFace));
-    fore_ = normaliseColorRef(spec.fore.value_or(windowBack ? vbWindowText : vbButtonText));
-    borderColor_ = normaliseColorRef(spec.borderCol.value_or(vbWindowText));
-    fillColor_ = normaliseColorRef(spec.fillCol.value_or(0));
-    transparent_ = spec.transparent;
+    back_ = normaliseColorRef(designRow.back.value_or(windowBack ? vbWindowBackground : vbButtonFace));
+    fore_ = normaliseColorRef(designRow.fore.value_or(windowBack ? vbWindowText : vbButtonText));
+    borderColor_ = normaliseColorRef(designRow.borderCol.value_or(vbWindowText));
+    fillColor_ = normaliseColorRef(designRow.fillCol.value_or(0));
+    transparent_ = designRow.transparent;
     const bool bordered = kind_ == Kind::Frame || kind_ == Kind::PictureBox || kind_ == Kind::Shape || kind_ == Kind::Line
                           || kind_ == Kind::TextBox || kind_ == Kind::ListBox;
-    border_ = spec.border >= 0 ? spec.border : (bordered ? 1 : 0);
-    borderWidth_ = spec.borderW;
-    fillStyle_ = spec.fillStyleValue;
-    shape_ = spec.shapeValue;
+    border_ = designRow.border >= 0 ? designRow.border : (bordered ? 1 : 0);
+    borderWidth_ = designRow.borderW;
+    fillStyle_ = designRow.fillStyleValue;
+    shape_ = designRow.shapeValue;
     const QFont appFont = QApplication::font();
-    fontFamily_ = spec.fontName.value_or(appFont.family());
-    fontPoints_ = spec.fontSize.value_or(appFont.pointSizeF() > 0 ? appFont.pointSizeF() : 8.25);
-    if (spec.fontStyle >= 0) {
-        bold_ = spec.fontStyle & Bold;
-        italic_ = spec.fontStyle & Italic;
-        underline_ = spec.fontStyle & Underline;
+    fontFamily_ = designRow.fontName.value_or(appFont.family());
+    fontPoints_ = designRow.fontSize.value_or(appFont.pointSizeF() > 0 ? appFont.pointSizeF() : 8.25);
+    if (designRow.fontStyle >= 0) {
+        bold_ = designRow.fontStyle & Bold;
+        italic_ = designRow.fontStyle & Italic;
+        underline_ = designRow.fontStyle & Underline;
     }
-    alignment_ = spec.alignment;
-    autoSize_ = spec.autoSizeFlag;
-    stretch_ = spec.stretchFlag;
-    pointer_ = spec.pointer;
-    if (!spec.mouseIconPath.isEmpty())
-        mouseIcon_ = QPixmap(resolvePicturePath(spec.mouseIconPath));
-    min_ = spec.minValue;
-    max_ = spec.maxValue;
-    smallChange_ = spec.smallStep;
-    largeChange_ = spec.largeStep;
-    interval_ = spec.intervalMs;
-    pattern_ = spec.pattern.isEmpty() ? QStringLiteral("*.*") : spec.pattern;
-    checked_ = spec.checkedFlag;
-    loop_ = spec.flashLoop;
-    imageSide_ = spec.imageSize;
-    if (!spec.picturePath.isEmpty())
-        picture_ = QPixmap(resolvePicturePath(spec.picturePath));
+    alignment_ = designRow.alignment;
+    autoSize_ = designRow.autoSizeFlag;
+    stretch_ = designRow.stretchFlag;
+    pointer_ = designRow.pointer;
+    if (!designRow.mouseIconPath.isEmpty())
+        mouseIcon_ = QPixmap(resolvePicturePath(designRow.mouseIconPath));
+    min_ = designRow.minValue;
+    max_ = designRow.maxValue;
+    smallChange_ = designRow.smallStep;
+    largeChange_ = designRow.largeStep;
+    interval_ = designRow.intervalMs;
+    pattern_ = designRow.pattern.isEmpty() ? QStringLiteral("*.*") : designRow.pattern;
+    checked_ = designRow.checkedFlag;
+    loop_ = designRow.flashLoop;
+    imageSide_ = designRow.imageSize;
+    if (!designRow.picturePath.isEmpty())
+        picture_ = QPixmap(resolvePicturePath(designRow.picturePath));
 }
 
 Control::~Control() = default;

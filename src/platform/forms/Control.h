@@ -37,7 +37,7 @@ class AnimatedPicture;
 class Control : public QObject {
     Q_OBJECT
 public:
-    Control(Form& form, const ControlSpec& spec, QObject* owner);
+    Control(Form& form, const ControlSpec& designRow, QObject* owner);
     ~Control() override;
 
     // Identity.
@@ -244,7 +244,7 @@ public:
     void buildMenu(QWidget* menuBar, Control* parentMenu, bool hasItems);
     void kill();
     void copyDesignFrom(const Control& other);
-    const ControlSpec& spec() const { return spec_; }
+    const ControlSpec& designRow() const { return spec_; }
     void raiseAboveLightweight();
     bool isLightweight() const;
     void fireTimer();

@@ -282,25 +282,25 @@ void Form::load()
 void Form::buildControls(const Design& d)
 {
     building_ = d.controls;
-    for (const ControlSpec& spec : d.controls)
-        createControl(spec);
+    for (const ControlSpec& designRow : d.controls)
+        createControl(designRow);
     building_.clear();
     restack();
 }
 
-Control* Form::createControl(const ControlSpec& spec)
+Control* Form::createControl(const ControlSpec& designRow)
 {
-    auto* c = new Control(*this, spec, window_);
+    auto* c = new Control(*this, designRow, window_);
     Control* container = nullptr;
-    if (!spec.container.isEmpty()) {
-        const auto [cname, cindex] = parseContainer(spec.container);
+    if (!designRow.container.isEmpty()) {
+        const auto [cname, cindex] = parseContainer(designRow.container);
         container = find(cname, cindex);
     }
     controls_.push_back(c);
-    if (spec.kind == Kind::Menu) {
+    if (designRow.kind == Kind::Menu) {
         bool parent = false;
         for (const ControlSpec& s : building_)
-            parent = parent || (s.kind == Kind::Menu && keyOf(s.container) == keyOf(spec.name));
+            parent = parent || (s.kind == Kind::Menu && keyOf(s.container) == keyOf(designRow.name));
         c->buildMenu(window_->menuBar(), container, parent);
     }
     else
@@ -621,12 +621,12 @@ Control& Form::loadControl(const QString& name, int index)
     if (find(name, index))
         throw std::invalid_argument(QStringLiteral("%1: %2(%3) is already loaded").arg(name_, name).arg(index).toStdString());
     const Control* model = existing.front();
-    ControlSpec spec = model->spec();
-    spec.index = index;
-    auto* c = new Control(*this, spec, window_);
+    ControlSpec designRow = model->designRow();
+    designRow.index = index;
+    auto* c = new Control(*this, designRow, window_);
     c->copyDesignFrom(*model);
     controls_.push_back(c);
-    if (spec.kind == Kind::Menu)
+    if (designRow.kind == Kind::Menu)
         c->buildMenu(window_->menuBar(), model->container(), false);
     else
         c->build(model->widget() ? model->widget()->parentWidget() : window_->client(), model->container());

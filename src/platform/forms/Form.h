@@ -247,7 +247,7 @@ private:
         else return [f](int, int& k) mutable { f(k); };
     }
     void buildControls(const Design& d);
-    Control* createControl(const ControlSpec& spec);
+    Control* createControl(const ControlSpec& designRow);
     void applyWindowGeometry();
     void applyFullScreenWish();
     void restack();
