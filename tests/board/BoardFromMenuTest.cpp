@@ -26,21 +26,6 @@ using namespace zv;
 
 namespace {
 
-// Runs `body` once the modal window `m` is on screen.
-void quandoModale(Form& m, std::function<void()> body)
-{
-    auto* t = new QTimer;
-    t->setInterval(0);
-    QObject::connect(t, &QTimer::timeout, [t, &m, body = std::move(body)] {
-        if (!m.isShown() || !m.isModal())
-            return;
-        t->stop();
-        t->deleteLater();
-        body();
-    });
-    t->start();
-}
-
 const QByteArray kGif = QByteArray::fromHex(
     "474946383961010001008000"
     "00ffffff00000021f90401000000002c00000000010001000002024401003b");
@@ -76,7 +61,7 @@ TEST(BoardFromMenu, AGameFromTheMenuToThePrizeAndBack)
     test::click(menu.ctl("Option1", 2));
     test::click(menu.ctl("Option2", 4));
     test::click(menu.ctl("List2"), 0);
-    quandoModale(FormNomi::get(), [] { test::click(FormNomi::get().ctl("Command1")); });
+    test::whenModal(FormNomi::get(), [] { test::click(FormNomi::get().ctl("Command1")); });
     test::click(menu.ctl("Command1", 0));
 
     FormmemGG& f = FormmemGG::get();
@@ -92,7 +77,7 @@ TEST(BoardFromMenu, AGameFromTheMenuToThePrizeAndBack)
         return k;
     };
     bool premio = false;
-    quandoModale(FormPremio::get(), [&] {
+    test::whenModal(FormPremio::get(), [&] {
         premio = true;
         test::click(FormPremio::get().ctl("Command1"));
     });

@@ -116,23 +116,6 @@ protected:
     }
 };
 
-// Runs `body` once `modal` is up. It waits for the window to be shown: the
-// window's load handler handles pending events (while it translates the
-// window) before the window is on screen.
-void quandoModale(Form& modal, std::function<void()> body)
-{
-    auto* t = new QTimer;
-    t->setInterval(0);
-    QObject::connect(t, &QTimer::timeout, [t, &modal, body = std::move(body)] {
-        if (!modal.isShown() || !modal.isModal())
-            return;
-        t->stop();
-        t->deleteLater();
-        body();
-    });
-    t->start();
-}
-
 } // namespace
 
 TEST_F(Board, DealLaysTheGridOutAndPutsEveryTileOnItsPlace)
@@ -197,7 +180,7 @@ TEST_F(Board, MouseGameToTheEndWithPrizeAndANewDeal)
             const QString conteggio = giocatori == 1 ? "2" : "1";
             EXPECT_TRUE(barra.panelText(dopoErrore + 1).endsWith(" " + conteggio)) << barra.panelText(dopoErrore + 1).toStdString();
             bool premio = false;
-            quandoModale(FormPremio::get(), [&] {
+            test::whenModal(FormPremio::get(), [&] {
                 premio = true;
                 EXPECT_TRUE(FormPremio::get().ctl("ShockwaveFlash1").movie().endsWith("premio.swf"));
                 test::click(FormPremio::get().ctl("Command1"));
@@ -361,7 +344,7 @@ TEST_F(Board, PrizeButtonWaitsOneSecondThenCloses)
         disabilitato = !p.ctl("Command1").enabled();
     };
     bool chiuso = false;
-    quandoModale(p, [&] {
+    test::whenModal(p, [&] {
         EXPECT_TRUE(p.ctl("Command1").enabled());
         EXPECT_TRUE(p.ctl("ShockwaveFlash1").movie().isEmpty()) << "no movie in an empty folder";
         test::click(p.ctl("Command1"));

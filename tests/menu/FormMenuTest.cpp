@@ -129,7 +129,7 @@ TEST_F(MenuWindows, GiocaAsksTheNamesThenOpensTheBoardOfTheSet)
     ASSERT_EQ(partita().NumeroGiocatori, 2);
 
     // Nothing picked: the first listed set is taken.
-    whenShown(FormNomi::get(), [] {
+    test::whenModal(FormNomi::get(), [] {
         FormNomi& n = FormNomi::get();
         n.ctl("Text1", 0).setText("Anna");
         n.ctl("Text1", 1).setText("Bea");
@@ -157,7 +157,7 @@ TEST_F(MenuWindows, GiocaWithNothingToPlayStaysInTheMenu)
     writeProfile("_predefinito", 2, 4);
     CaricaProfilo();
     FormMenu& m = showMenu();
-    whenShown(FormNomi::get(), [] { test::click(FormNomi::get().ctl("Command1")); });
+    test::whenModal(FormNomi::get(), [] { test::click(FormNomi::get().ctl("Command1")); });
     test::click(m.ctl("Command1", 0));
     EXPECT_TRUE(m.isLoaded());
     EXPECT_FALSE(FormNomi::get().isLoaded());
@@ -169,7 +169,7 @@ TEST_F(MenuWindows, GiocaWithNothingToPlayStaysInTheMenu)
     test::click(m.ctl("List2"), 0);
     QFile::remove(CartellaDatiII() + "forme.kgg");
     ScriptedMessageBoxes boxes;
-    whenShown(FormNomi::get(), [] { test::click(FormNomi::get().ctl("Command1")); });
+    test::whenModal(FormNomi::get(), [] { test::click(FormNomi::get().ctl("Command1")); });
     test::click(m.ctl("Command1", 0));
     EXPECT_TRUE(m.isLoaded());
     EXPECT_TRUE(boxes.requests().empty());

@@ -14,7 +14,7 @@ TEST_F(MenuWindows, NamesDialogOffersTheLastNames)
     partita().NomiGiocatori = {"_Predefinito", "Bea", "Carlo"};
     FormMenu& m = showMenu();
     bool checked = false;
-    whenShown(FormNomi::get(), [&] {
+    test::whenModal(FormNomi::get(), [&] {
         FormNomi& n = FormNomi::get();
         EXPECT_EQ(n.ctl("Label1").caption(), "Scrivete i vostri nomi");
         EXPECT_EQ(n.ctl("Text1", 0).text(), "") << "the default player is never offered";
@@ -42,7 +42,7 @@ TEST_F(MenuWindows, NamesDialogUpperCasesTypedLetters)
     partita().NumeroGiocatori = 1;
     partita().NomiGiocatori = {"anna", "", ""};
     FormMenu& m = showMenu();
-    whenShown(FormNomi::get(), [] {
+    test::whenModal(FormNomi::get(), [] {
         FormNomi& n = FormNomi::get();
         EXPECT_EQ(n.ctl("Label1").caption(), "COME TI CHIAMI?");
         EXPECT_EQ(n.ctl("Command1").caption(), "GIOCA");
@@ -62,7 +62,7 @@ TEST_F(MenuWindows, NamesDialogClosedWithoutGiocaStoresNothing)
     partita().NumeroGiocatori = 3;
     partita().NomiGiocatori = {"Anna", "Bea", "Carlo"};
     FormMenu& m = showMenu();
-    whenShown(FormNomi::get(), [] {
+    test::whenModal(FormNomi::get(), [] {
         FormNomi& n = FormNomi::get();
         n.ctl("Text1", 2).setText("Dario");
         test::closeWindow(n);

@@ -111,22 +111,6 @@ public:
             tick(m.ctl("Timer1"));
     }
 
-    // Runs `body` once `modal` is up. Loading a window handles pending events
-    // (the translation does), so the first turn of the event loop may come
-    // before the window is shown: keep looking until it is.
-    static void whenShown(Form& modal, std::function<void()> body)
-    {
-        auto* poll = new QTimer;
-        poll->setInterval(0);
-        QObject::connect(poll, &QTimer::timeout, [poll, &modal, body] {
-            if (!modal.isShown())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            body();
-        });
-        poll->start();
-    }
 
     static QStringList listEntries(Control& list)
     {

@@ -154,10 +154,19 @@ void closeWindow(Form& f)
 
 void whenModal(Form& modal, std::function<void()> body)
 {
-    QTimer::singleShot(0, [&modal, body = std::move(body)] {
-        if (modal.isShown())
-            body();
+    // Loading a window may handle pending events (translating it does), so
+    // the first turn of the event loop can come before the window is up:
+    // keep looking until it is shown as a modal window.
+    auto* poll = new QTimer;
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, &modal, body = std::move(body)] {
+        if (!modal.isShown() || !modal.isModal())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        body();
     });
+    poll->start();
 }
 
 } // namespace zv::test

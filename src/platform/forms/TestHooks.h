@@ -25,7 +25,8 @@ void typeText(Control& c, const QString& text);
 bool tick(Control& timer);
 // The user closes the window with the title-bar button.
 void closeWindow(Form& f);
-// Runs a test body once a modal window is up; the body usually clicks a
+// Runs a test body once a modal window is up (shown and modal, however many
+// turns of the event loop its loading takes); the body usually clicks a
 // control that unloads it.
 void whenModal(Form& modal, std::function<void()> body);
 
