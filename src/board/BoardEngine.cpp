@@ -1,5 +1,7 @@
 #include "board/BoardEngine.h"
 
+#include "board/BoardInput.h"
+
 #include <algorithm>
 
 namespace zv::board {
@@ -14,9 +16,6 @@ constexpr Variante kVarianti[] = {
     {Codice::GG, "FormmemGG", "0078", "0079", "0080", true, false, true, true, false, false, true, true},
     {Codice::PG, "FormmemPG", "0081", "0082", "0082", true, true, true, false, true, false, false, true},
 };
-
-constexpr int kModoScansioneAutomatica = 2;
-constexpr int kModoTastiera = 3;
 
 } // namespace
 
@@ -266,17 +265,12 @@ void BoardEngine::ControllaFine()
 void BoardEngine::ProssimoPiuUno()
 {
     const int N = std::clamp(imp.NumeroTessere, 1, kPosti);
-    int posto = PostoCorrente;
-    // At most one round: with no covered place the cursor stays where it was.
-    for (int passi = 0; passi < N + 1; ++passi) {
-        ++posto;
-        if (posto >= N)
-            posto = 0;
-        if (posti[static_cast<std::size_t>(posto)].Visible) {
-            PostoCorrente = posto;
-            return;
-        }
-    }
+    auto visibile = [this](int k) { return posti[static_cast<std::size_t>(k)].Visible; };
+    // At most one round: with no place in play the cursor stays where it was.
+    const int da = PostoCorrente >= N ? -1 : PostoCorrente;
+    const int k = passoAvanti(da, N, visibile);
+    if (k >= 0 && k < N && visibile(k))
+        PostoCorrente = k;
     if (PostoCorrente < 0)
         PostoCorrente = 0;
 }
