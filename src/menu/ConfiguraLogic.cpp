@@ -1,5 +1,6 @@
 #include "menu/ConfiguraLogic.h"
 
+#include "menu/MenuLogic.h"
 #include "services/ProfiloUtente.h"
 
 #include <QDir>
@@ -57,18 +58,11 @@ NameCheck checkPlayerName(const QString& name, const QString& folder, int maxByt
 QList<ExistingPlayer> listExistingPlayers(const QString& folder)
 {
     QList<ExistingPlayer> players;
-    if (folder.isEmpty())
-        return players;
     const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& e : entries) {
-        const QString fileName = e.fileName();
-        if (!fileName.endsWith(kExtension, Qt::CaseInsensitive))
-            continue;
+    for (const QString& fileName : menulogic::listMatching(folder, QLatin1Char('*') + kExtension)) {
         if (fileName.toLower() == kDefaultPlayerFile)
             continue;
-        players.append({fileName.chopped(kExtension.size()).toUpper(), e.absoluteFilePath()});
+        players.append({fileName.chopped(kExtension.size()).toUpper(), dir.absoluteFilePath(fileName)});
     }
     return players;
 }
