@@ -222,7 +222,8 @@ bool Form::unload()
 void Form::teardown()
 {
     unloading_ = true;
-    for (Control* c : controls_)
+    const std::vector<Control*> dying = controls_;
+    for (Control* c : dying)
         c->kill();
     FormWindow* w = window_;
     if (w) {
