@@ -82,7 +82,9 @@ void Forms::registerFactory(const QString& name, std::function<Form&()> get)
 
 void Forms::unloadAll()
 {
-    for (Form* f : registry().forms) {
+    // Unload handlers may create window classes: walk over a copy.
+    const std::vector<Form*> forms = registry().forms;
+    for (Form* f : forms) {
         if (f->isLoaded()) {
             f->hide();
             f->unload();
