@@ -5,6 +5,7 @@
 #include "editors/SetFile.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Units.h"
+#include "platform/system/Paths.h"
 #include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
@@ -360,7 +361,7 @@ void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board
 
 void Formmem::caricaImmagine(Control& immagine, const QString& file)
 {
-    if (!file.isEmpty() && immagine.loadPicture(file))
+    if (!file.isEmpty() && paths::isMediaFile(file) && immagine.loadPicture(file))
         return;
     QPixmap vuota(1, 1);
     vuota.fill(toQColor(profilo().ColoreTessere));

@@ -484,7 +484,7 @@ void FormMenu::Combo1_Click()
     Control& combo = ctl("Combo1");
     if (combo.listIndex() < 0)
         return;
-    SalvaProfilo();
+    SalvaProfiloAvvisando(true); // the menu's own save, at every pass
     const QString name = combo.list(combo.listIndex());
     partita().NomiGiocatori[0] = name;
     SelezionaGiocatore(name);
@@ -587,7 +587,7 @@ void FormMenu::PortaMousePosizione()
 void FormMenu::CommandSi_Click()
 {
     SbloccaMouse();
-    SalvaProfilo();
+    SalvaProfiloAvvisando();
     Ridimensionatore = clsResize();
     FineProgramma()();
 }
@@ -632,8 +632,13 @@ void FormMenu::mnuLanguage_Click(int Index)
             ApplicaLingua(*f);
     if (!isLoaded())
         return; // a handler run during the translation closed the menu
-    ScriviIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"),
-              LinguaCorrente());
+    if (ScriviIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"),
+                  LinguaCorrente())
+        == 0)
+        MsgBox(TestoLingua(QStringLiteral("0096")) + QStringLiteral("\n") + FileImpostazioneLingua(), vbExclamation,
+               QStringLiteral("Zirvano"));
+    if (!isLoaded())
+        return;
     ctl("Timer1").setEnabled(true);
 }
 

@@ -35,8 +35,8 @@ bool AvvioProgramma(SingleInstance& istanza)
     profilo().NomeUtente = QStringLiteral("_predefinito");
     TestoLingua(QStringLiteral("0003"));
     CaricaProfilo();
-    if (!profilo().MemoryProntiInstallati)
-        InstallaMemoryPronti();
+    if (!profilo().MemoryProntiInstallati && !InstallaMemoryPronti())
+        MsgBox(TestoLingua(QStringLiteral("0097")), vbExclamation, QStringLiteral("Zirvano"));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/media/AnimatedPicture.h"
 
+#include "platform/system/Paths.h"
+
 #include <QMovie>
 #include <QResizeEvent>
 
@@ -21,7 +23,7 @@ void AnimatedPicture::setFileAnimazione(const QString& path)
     }
     file_ = path;
     clear();
-    if (path.isEmpty())
+    if (path.isEmpty() || !paths::isMediaFile(path))
         return;
     movie_ = new QMovie(path, QByteArray(), this);
     if (!movie_->isValid()) {
