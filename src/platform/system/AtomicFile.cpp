@@ -54,6 +54,13 @@ bool AtomicFile::fail(const QString& what, int err)
     return false;
 }
 
+bool AtomicFile::failWrite(int err)
+{
+    fail(QStringLiteral("write"), err);
+    cancel(); // a file that cannot be written whole is of no use: it goes now
+    return false;
+}
+
 bool AtomicFile::open()
 {
     cancel();
@@ -97,17 +104,17 @@ bool AtomicFile::write(const char* data, qint64 size)
         if (faults) {
             chunk = faults->take(size);
             if (chunk == 0)
-                return fail(QStringLiteral("write"), ENOSPC);
+                return failWrite(ENOSPC);
         }
         const ssize_t n = ::write(fd_, data, size_t(chunk));
         if (n < 0) {
             const int err = errno;
             if (err == EINTR)
                 continue;
-            return fail(QStringLiteral("write"), err);
+            return failWrite(err);
         }
         if (n == 0)
-            return fail(QStringLiteral("write"), ENOSPC);
+            return failWrite(ENOSPC);
         data += n;
         size -= n;
     }

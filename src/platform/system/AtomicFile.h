@@ -22,7 +22,8 @@ public:
 
     // Creates the temporary file; false when it cannot be created.
     bool open();
-    // Appends bytes; false (and the file is spoiled) when not all were written.
+    // Appends bytes; false when not all were written, and the temporary file
+    // is removed at once (commit() then fails too).
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
     // Syncs, closes and renames over the target; false when any step failed,
@@ -38,6 +39,7 @@ public:
 
 private:
     bool fail(const QString& what, int err);
+    bool failWrite(int err);
 
     QString path_;
     QString temp_;
