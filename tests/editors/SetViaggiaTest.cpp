@@ -15,6 +15,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -187,4 +189,49 @@ TEST_F(SetViaggia, MediaInTheSettingsRootAreWrittenInItsWindowsFormAndPlayUnderA
             f.unload();
         }
     }
+}
+
+// A set from elsewhere that names a device, a pipe or a folder for its
+// pictures, movies and sounds: every board deals, shows the tile colour for
+// what it cannot load, plays nothing from there, and nothing hangs.
+TEST_F(SetViaggia, MediaThatAreNoPlainFilesAreNeverLoaded)
+{
+    const QString fifo = env.root() + "/tubo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QStringList nonFile = {QStringLiteral("/dev/zero"), fifo, env.root()};
+    QStringList righe;
+    for (int i = 0; i < 2; ++i)
+        righe << nonFile[i] << nonFile[(i + 1) % 3] << nonFile[(i + 2) % 3] << nonFile[i];
+    const QString set = env.root() + "/strano.kgg";
+    TempEnvironment::write(set, toAnsi(joinCrLf(righe)));
+    for (board::Codice c : kTavoli) {
+        RecordingSoundPlayer suoni;
+        ScriptedMessageBoxes messaggi;
+        partita().FileMemoryScelto = set;
+        partita().NumeroGiocatori = 1;
+        profilo().NumeroTessere = 4;
+        Formmem& f = tavoloDi(c);
+        f.show();
+        for (int coppia = 0; coppia < 2; ++coppia) {
+            for (const char* controllo : {"Image1", "Image2"}) {
+                Control* img = f.find(QString::fromLatin1(controllo), coppia);
+                if (img && !img->picture().isNull()) {
+                    EXPECT_EQ(img->picture().toImage().pixelColor(0, 0), toQColor(profilo().ColoreTessere)) << nomeDi(c);
+                }
+            }
+            for (const char* controllo : {"TMaxAni1", "TMaxAni2"}) {
+                Control* ani = f.find(QString::fromLatin1(controllo), coppia);
+                EXPECT_FALSE(ani && ani->animazioneAvviata()) << nomeDi(c);
+            }
+        }
+        const auto posti = postiDi(f, 0);
+        test::click(f.ctl("FramePosto", posti.first));
+        test::click(f.ctl("FramePosto", posti.second));
+        EXPECT_TRUE(f.isLoaded()) << nomeDi(c);
+        f.unload();
+    }
+    // The real players refuse them as well (the recording one above stands
+    // in for the sound device).
+    for (const QString& p : nonFile)
+        EXPECT_FALSE(paths::isMediaFile(p)) << p.toStdString();
 }
