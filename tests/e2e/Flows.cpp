@@ -58,10 +58,29 @@ Snapshot startToMenu(Session& s)
                       << s.stderrText();
         return {};
     }
-    s.clickControl(*splash, "FormAvvio", "Command1");
-    auto menu = waitMenuReady(s);
+    // The splash fills the screen when activated; under a window manager
+    // the window may still move while it settles, so a click that lands
+    // before is repeated, as a user would, while the splash stays.
+    std::optional<Snapshot> menu;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        auto now = s.waitProbe(
+            [&](const Snapshot& x) {
+                const FormInfo* f = x.form("FormAvvio");
+                const ControlInfo* avvio = x.ctl("FormAvvio", "Command1");
+                return x.active == "FormAvvio" && f && f->rect.width() >= s.screenWidth() - 2 && avvio &&
+                       avvio->onScreen;
+            },
+            10s);
+        if (!now)
+            break;
+        s.clickControl(*now, "FormAvvio", "Command1");
+        menu = waitMenuReady(s, 8s);
+    }
+    if (!menu)
+        menu = waitMenuReady(s, 5s);
     if (!menu) {
-        ADD_FAILURE() << "the menu never became ready after \"Avvio\"; stderr:\n" << s.stderrText();
+        ADD_FAILURE() << "the menu never became ready after \"Avvio\"; alive=" << s.alive() << "; stderr:\n"
+                      << s.stderrText();
         return {};
     }
     return *menu;
@@ -153,14 +172,15 @@ Snapshot startGame(Session& s, const BoardRoad& b)
         ADD_FAILURE() << "no Option1(" << b.kind << ")";
         return {};
     }
-    s.click(kind->centre());
+    s.clickControl(*menu, "FormMenu", "Option1", b.kind);
     // The set list shows the sets of that kind; pick the first one with the
     // board's extension by clicking its row.
     const QString ext = QStringLiteral(".") + b.ext;
     std::optional<Snapshot> listed = s.waitProbe(
         [&](const Snapshot& snap) {
             const ControlInfo* list = snap.ctl("FormMenu", "List2");
-            if (!list || snap.active != "FormMenu")
+            const ControlInfo* chosen = snap.ctl("FormMenu", "Option1", b.kind);
+            if (!list || snap.active != "FormMenu" || !chosen || chosen->value == 0)
                 return false;
             for (int i = 0; i < list->items.size(); ++i)
                 if (list->items[i].endsWith(ext, Qt::CaseInsensitive) && !list->itemRects[size_t(i)].isEmpty())

@@ -277,7 +277,14 @@ fs::path Session::artifactDir() const
 
 fs::path Session::profileFile(const std::string& player) const
 {
-    return settingsRoot() / "utenti" / (player + ".ini");
+    // Names compare without regard to case ("_predefinito.INI").
+    const fs::path dir = settingsRoot() / "utenti";
+    const QString want = QString::fromStdString(player + ".ini");
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (QString::fromStdString(e.path().filename().string()).compare(want, Qt::CaseInsensitive) == 0)
+            return e.path();
+    return dir / (player + ".ini");
 }
 
 Session::Session(Options o) : opt_(std::move(o))
@@ -625,7 +632,19 @@ void Session::answerDialog(const QString& textPart, const QString& button, Ms ti
 
 std::optional<Snapshot> Session::waitActive(const QString& form, Ms timeout)
 {
-    return waitProbe([&](const Snapshot& s) { return s.active == form && s.shown(form); }, timeout);
+    // Active and shown, and its window no longer moving: two readings in a
+    // row give the same rectangle.
+    QRect last;
+    return waitProbe(
+        [&](const Snapshot& s) {
+            if (s.active != form || !s.shown(form))
+                return false;
+            const QRect r = s.form(form)->rect;
+            const bool settled = r == last;
+            last = r;
+            return settled;
+        },
+        timeout);
 }
 
 // -------------------------------------------------------------------- input
@@ -649,11 +668,21 @@ void Session::click(int x, int y, int button)
 
 void Session::clickControl(const Snapshot& s, const QString& form, const QString& name, int index)
 {
-    const ControlInfo* c = s.ctl(form, name, index);
+    // Where the control stands now: windows settle (full screen, resizer)
+    // after they are first seen, so a fresh reading wins over the given one.
+    std::optional<Snapshot> fresh = probe();
+    const ControlInfo* c = fresh ? fresh->ctl(form, name, index) : nullptr;
+    if (!c || !c->onScreen)
+        c = s.ctl(form, name, index);
     ASSERT_NE(c, nullptr) << "no control " << form.toStdString() << "." << name.toStdString() << "(" << index << ")";
     ASSERT_TRUE(c->onScreen && !c->rect.isEmpty())
         << form.toStdString() << "." << name.toStdString() << "(" << index << ") is not on screen";
-    click(c->centre());
+    // Option buttons and check boxes answer on their mark and caption: a
+    // user clicks there, near the left, not in the empty space at the right.
+    if (c->kind == "Option" || c->kind == "Check")
+        click(c->rect.x() + std::min(12, c->rect.width() / 2), c->rect.center().y());
+    else
+        click(c->centre());
 }
 
 void Session::keyDown(unsigned long keysym)

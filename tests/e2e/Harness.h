@@ -18,7 +18,12 @@
 
 #include <sys/types.h>
 
+#include <ostream>
+
 typedef struct _XDisplay Display;
+
+// Readable QStrings in test messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace e2e {
 
@@ -117,6 +122,7 @@ public:
     // --- files ---
     const std::filesystem::path& home() const { return home_; }
     std::filesystem::path settingsRoot() const { return home_ / "ImpostazioniProgrammiTevra" / "brivale"; }
+    // The player's profile file, found whatever the case of its name.
     std::filesystem::path profileFile(const std::string& player = "_predefinito") const;
     static std::filesystem::path buildDir();   // where brivale stands
     // Folder for this test's screenshots (build/tests/e2e-artifacts/<test>).
@@ -142,7 +148,7 @@ public:
     std::optional<DialogInfo> waitDialog(const QString& textPart, Ms timeout = 15s);
     // Clicks the named button of the first open dialog whose text holds textPart.
     void answerDialog(const QString& textPart, const QString& button, Ms timeout = 15s);
-    // Waits until form is the active, shown form.
+    // Waits until form is the active, shown form and its window has settled.
     std::optional<Snapshot> waitActive(const QString& form, Ms timeout = 15s);
 
     // --- real input (XTest) ---
