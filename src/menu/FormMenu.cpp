@@ -11,6 +11,7 @@
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
+#include "services/TraduzioniQt.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
@@ -615,6 +616,7 @@ void FormMenu::MLSFillMenuLanguages()
         names << item.caption();
     }
     LinguaCorrente() = LeggiIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"));
+    ApplicaTraduzioniQt();
     const int ticked = ml::tickedLanguage(names, LinguaCorrente());
     if (ticked >= 0)
         ctl("mnuLanguage", ticked).setChecked(true);
@@ -627,6 +629,7 @@ void FormMenu::mnuLanguage_Click(int Index)
     Control& chosen = ctl("mnuLanguage", Index);
     chosen.setChecked(true);
     LinguaCorrente() = chosen.caption();
+    ApplicaTraduzioniQt();
     for (Form* f : Forms::all())
         if (f->isLoaded())
             ApplicaLingua(*f);
