@@ -1,5 +1,7 @@
 #include "platform/media/SwfPlayerWidget.h"
 
+#include "platform/media/BrokenPicture.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -159,8 +161,15 @@ void SwfPlayerWidget::hideEvent(QHideEvent*)
 
 void SwfPlayerWidget::paintEvent(QPaintEvent*)
 {
-    if (!player_)
+    if (!player_) {
+        // A movie that cannot be loaded shows the broken-picture mark on the
+        // control's background; no movie at all shows the background only.
+        if (!path_.isEmpty()) {
+            QPainter p(this);
+            drawBrokenPicture(p, rect(), palette().color(backgroundRole()));
+        }
         return;
+    }
     QPainter p(this);
     player_->render(p, QRectF(rect()), scale_, quality_ != Quality::Low);
 }
