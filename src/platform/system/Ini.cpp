@@ -88,6 +88,23 @@ QString scannedValue(const QString& text, const QString& key)
 
 } // namespace
 
+namespace {
+
+struct LastRead {
+    QString path;
+    qint64 bytes = -1;
+    qint64 modified = 0;
+    QString text;
+};
+
+LastRead& lastRead()
+{
+    static LastRead last;
+    return last;
+}
+
+} // namespace
+
 QString readValue(const QString& file, const QString& section, const QString& key, bool* failed)
 {
     if (failed)
@@ -99,15 +116,25 @@ QString readValue(const QString& file, const QString& section, const QString& ke
             *failed = true;
         return QStringLiteral("");
     }
-    const QByteArray bytes = f.readAll();
-    const QString text = fromAnsi(bytes);
-    if (bytes.size() <= kLargestParsedFile)
-        return parsedValue(text, section, key);
-    return scannedValue(text, key);
+    // The text of the file read last is kept while the file stays as it was
+    // (same size, same time of change): a window's translation looks up
+    // one key per control in the same language file.
+    const QFileInfo info(path);
+    LastRead& last = lastRead();
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    if (last.path != path || last.bytes != info.size() || last.modified != modified) {
+        const QByteArray bytes = f.readAll();
+        last = LastRead{path, info.size(), modified, fromAnsi(bytes)};
+        last.bytes = bytes.size() == info.size() ? info.size() : -1;
+    }
+    if (last.text.size() <= kLargestParsedFile) // one character per byte
+        return parsedValue(last.text, section, key);
+    return scannedValue(last.text, key);
 }
 
 bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value)
 {
+    lastRead() = LastRead();
     if (file.isEmpty() || section.isEmpty() || key.isEmpty())
         return false;
     const QString path = paths::resolveCaseInsensitive(file);
