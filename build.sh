@@ -10,7 +10,7 @@ PACKAGES=(
   zlib1g-dev liblzma-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth
+  xvfb xauth openbox libxtst-dev
 )
 
 install_packages() {
