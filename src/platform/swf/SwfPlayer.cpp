@@ -43,6 +43,7 @@ struct TimelineState {
     int frame = -1;
     bool playing = true;
     int nesting = 0;
+    int serial = 0;                // tells the timelines' sound streams apart
     std::map<int, Instance> list;
 };
 
@@ -60,6 +61,7 @@ struct Stepper {
             auto ts = std::make_unique<TimelineState>();
             ts->tl = &static_cast<const SpriteChar*>(ch)->timeline;
             ts->nesting = nesting;
+            ts->serial = ++pl.timelines_;
             if (frames(*ts) > 0) {
                 gotoFrame(*ts, 0);
                 runActions(*ts, 0);
@@ -132,6 +134,7 @@ struct Stepper {
             for (const ControlTag& c : ts.tl->frames[std::size_t(f)].tags)
                 apply(ts, c);
         ts.frame = target;
+        pl.sound_.enter(*ts.tl, target, ts.serial);
     }
 
     // Runs the actions of a frame; a goto runs the actions of the frame it
@@ -508,10 +511,12 @@ Player::Player(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)), m
     main_->tl = &movie_->timeline();
     Stepper s{*this};
     actionRuns_ = 0;
+    sound_.beginEntry();
     if (s.frames(*main_) > 0) {
         s.gotoFrame(*main_, 0);
         s.runActions(*main_, 0);
     }
+    sound_.finishEntry();
 }
 
 Player::~Player() = default;
@@ -538,7 +543,9 @@ void Player::rewind()
 {
     Stepper s{*this};
     actionRuns_ = 0;
+    sound_.beginEntry();
     s.gotoFrame(*main_, 0, true);
+    sound_.finishEntry();
     main_->playing = false;
 }
 
@@ -546,6 +553,7 @@ void Player::gotoFrame(int frame)
 {
     Stepper s{*this};
     actionRuns_ = 0;
+    sound_.endEntry();
     int before = main_->frame;
     s.gotoFrame(*main_, frame);
     if (main_->frame != before)
@@ -555,6 +563,7 @@ void Player::gotoFrame(int frame)
 void Player::tick()
 {
     actionRuns_ = 0;
+    sound_.endEntry();
     Stepper{*this}.tick(*main_, true);
 }
 
