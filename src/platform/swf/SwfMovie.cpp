@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zv::swf {
 
@@ -58,6 +59,31 @@ QString stripHtml(const QString& html)
     while (out.endsWith(u'\n'))
         out.chop(1);
     return out;
+}
+
+// The stage rectangle. Some writers store its fields as unsigned numbers in
+// a bit size that leaves no room for the sign, so they read back negative;
+// such a field is taken as the unsigned number it was meant to be. A stage
+// that still has no area gets the common default of 550 x 400 pixels.
+QRect readStageRect(Reader& r)
+{
+    r.align();
+    const int n = int(r.ub(5));
+    std::int64_t v[4];
+    for (std::int64_t& x : v)
+        x = r.sb(n);
+    r.align();
+    auto width = [&] { return v[1] - v[0]; };
+    auto height = [&] { return v[3] - v[2]; };
+    if (width() <= 0 || height() <= 0)
+        for (std::int64_t& x : v)
+            if (x < 0 && n > 0 && n < 32)
+                x += std::int64_t(1) << n;
+    constexpr std::int64_t maxTwips = 1 << 29;
+    if (width() <= 0 || height() <= 0 || width() > maxTwips || height() > maxTwips
+        || std::abs(v[0]) > maxTwips || std::abs(v[2]) > maxTwips)
+        return QRect(0, 0, 550 * 20, 400 * 20);
+    return QRect(int(v[0]), int(v[2]), int(width()), int(height()));
 }
 
 ControlTag readPlace2(Reader& t, int code)
@@ -207,10 +233,10 @@ std::shared_ptr<const Movie> Movie::parse(const QByteArray& file)
     m->version_ = fb.version;
     m->pixelBudget_ = limits::maxMoviePixels;
     Reader r(fb.body);
-    QRect frame = r.rect();
+    QRect frame = readStageRect(r);
     std::uint16_t rate = r.u16();
     m->declaredFrames_ = r.u16();
-    if (r.failed() || frame.width() <= 0 || frame.height() <= 0) {
+    if (r.failed()) {
         m->error_ = QStringLiteral("damaged movie header");
         return m;
     }
@@ -306,7 +332,7 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
                 tl.stream = detail::readStreamHead(t);
             break;
         default:
-            if (topLevel)
+            if (topLevel || code == 9)
                 defineTag(code, t);
             break;
         }
@@ -319,8 +345,11 @@ void Movie::defineTag(int code, Reader& t)
 {
     std::shared_ptr<Character> ch;
     switch (code) {
-    case 9:
-        background_ = t.rgb();
+    case 9:                        // the first background colour set counts, later ones are ignored
+        if (!hasBackground_) {
+            background_ = t.rgb();
+            hasBackground_ = !t.failed();
+        }
         break;
     case 69:
         as3_ = t.u8() & 0x08;

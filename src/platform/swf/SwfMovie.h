@@ -171,7 +171,8 @@ private:
     QRectF frameRect_;
     double frameRate_ = 12;
     int declaredFrames_ = 0;
-    QColor background_ = Qt::white;
+    QColor background_ = Qt::white;   // white when no tag sets it
+    bool hasBackground_ = false;
     Timeline main_;
     std::unordered_map<std::uint16_t, std::shared_ptr<Character>> dict_;
     QByteArray jpegTables_;

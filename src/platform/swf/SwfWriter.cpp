@@ -605,9 +605,9 @@ void SwfWriter::writeStyles(BitWriter& w, const StyleSet& s, int version)
             w.ub(std::uint32_t(capCode(l.cap)), 2);
             w.ub(std::uint32_t(joinCode(l.join)), 2);
             w.ub(l.hasFill, 1);
-            w.ub(!l.scaling, 1);
-            w.ub(!l.scaling, 1);
-            w.ub(0, 1);
+            w.ub(l.noHScale, 1);
+            w.ub(l.noVScale, 1);
+            w.ub(l.pixelHinting, 1);
             w.ub(0, 5);
             w.ub(0, 1);
             w.ub(std::uint32_t(capCode(l.cap)), 2);
