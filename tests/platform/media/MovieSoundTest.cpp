@@ -12,6 +12,8 @@
 #include "platform/swf/SwfSoundTestSupport.h"
 
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -285,4 +287,22 @@ TEST_F(MovieSoundTest, ProgramSoundsKeepTheirOwnVoice)
     soundPlayer().play("/suoni/tessera.wav");   // a tile's own sound while the movie sounds
     EXPECT_EQ(sounds.played(), QStringList{"/suoni/tessera.wav"});
     EXPECT_EQ(left(output.pull(10)), std::vector<int>(10, 300)) << "the movie's sound goes on";
+}
+
+TEST(QtMovieSoundOutputTest, OpenOnlyWhileAMovieHasJoined)
+{
+    QtMovieSoundOutput out;
+    auto movie = std::make_shared<swf::SoundMixer>();
+    out.join(movie);
+    out.join(movie);
+    EXPECT_EQ(out.joined(), 1u);
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        EXPECT_FALSE(out.isOpen()) << "without a device the movies play silently";
+    }
+    std::vector<std::int16_t> buf(64, 7);
+    out.render(buf.data(), 32);
+    EXPECT_TRUE(silent(buf)) << "a movie with nothing to play gives silence";
+    out.leave(movie.get());
+    EXPECT_FALSE(out.isOpen());
+    EXPECT_EQ(out.joined(), 0u);
 }
