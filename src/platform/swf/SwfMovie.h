@@ -5,6 +5,8 @@
 #include "platform/swf/SwfSound.h"
 #include "platform/swf/SwfTypes.h"
 
+#include <QFont>
+#include <QPainter>
 #include <QImage>
 #include <QRectF>
 
@@ -17,6 +19,7 @@ namespace zv::swf {
 
 class Movie;
 class Reader;
+struct ColorTransform;
 
 struct Character {
     enum Kind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, EditText, Sprite, Button };
@@ -80,6 +83,11 @@ struct FontChar : Character {
     double em = 1024;
     std::vector<QPainterPath> glyphs;
     std::vector<std::uint16_t> codes;
+    // Layout of DefineFont2/3, in EM units (hasLayout false: none given).
+    bool hasLayout = false;
+    double ascent = 0, descent = 0;
+    std::vector<double> advances;
+    int glyphOf(char16_t code) const;     // -1 when the font has no such glyph
 };
 
 struct TextChar : Character {
@@ -93,17 +101,76 @@ struct TextChar : Character {
     std::vector<Run> runs;
 };
 
+// Character format of a stretch of field text (sizes in twips).
+struct TextFormat {
+    QString face;
+    double size = 240;
+    QColor color = Qt::black;
+    bool bold = false, italic = false, underline = false;
+    double letterSpacing = 0;
+    bool operator==(const TextFormat&) const = default;
+};
+
+// Paragraph format (twips).
+struct ParagraphFormat {
+    int align = 0;                 // 0 left, 1 right, 2 centre, 3 justify
+    double leftMargin = 0, rightMargin = 0, indent = 0, blockIndent = 0, leading = 0;
+    bool operator==(const ParagraphFormat&) const = default;
+};
+
+struct TextSpan {
+    QString text;
+    TextFormat format;
+};
+
+struct TextParagraph {
+    ParagraphFormat format;
+    std::vector<TextSpan> spans;
+    TextFormat endFormat;          // the format at its end: the height of an empty paragraph
+};
+
+// The text of a field as paragraphs of formatted spans. With `html` the
+// text is Flash's HTML subset (<b> <i> <u> <font face size color
+// letterSpacing> <p align> <br> <textformat> and entities); without, plain
+// text where every CR or LF ends a paragraph. `version` is the file's.
+// A single-line field (`multiline` false) keeps all its text in one paragraph.
+std::vector<TextParagraph> parseFieldText(const QString& text, bool html, bool multiline, const TextFormat& base, const ParagraphFormat& para,
+                                          int version);
+// The system font that shows a format (the _sans, _serif and _typewriter
+// names map to the system's fonts of those kinds).
+QFont deviceFont(const TextFormat& f);
+
+// A laid-out line of a field: runs at their x, on a common baseline.
+struct TextLine {
+    struct Run {
+        QString text;
+        TextFormat format;
+        double x = 0;
+        double width = 0;
+    };
+    std::vector<Run> runs;
+    double baseline = 0;
+};
+
 struct EditTextChar : Character {
     EditTextChar() : Character(EditText) {}
     QRectF bounds;
     QString text;
     QString fontName;
+    std::uint16_t fontId = 0;      // the embedded font named by the tag, 0 for none
     bool bold = false, italic = false;
     double height = 240;           // twips
     QColor color = Qt::black;
     int align = 0;                 // 0 left, 1 right, 2 centre, 3 justify
     double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
-    bool wordWrap = false, multiline = false, border = false, password = false;
+    bool wordWrap = false, multiline = false, border = false, password = false, html = false, useOutlines = false;
+    int version = 10;
+    // The lines inside the bounds, laid out on first use.
+    const std::vector<TextLine>& lines(const Movie& movie) const;
+
+private:
+    mutable std::once_flag layoutOnce_;
+    mutable std::vector<TextLine> lines_;
 };
 
 struct ControlTag {
@@ -138,6 +205,10 @@ struct ButtonChar : Character {
     std::vector<ControlTag> upState;           // as placements, ascending depth
 };
 
+struct EditTextChar;
+// Draws a field's laid-out text; the painter maps the field's twips to the device.
+void drawFieldText(QPainter& painter, const EditTextChar& e, const Movie& movie, const ColorTransform& cx);
+
 class Movie {
 public:
     // Parses a whole file held in memory. Never returns null: a file that is
@@ -160,6 +231,8 @@ public:
     const Character* character(std::uint16_t id) const;
     const SoundLibrary& sounds() const { return sounds_; }
     bool hasSound() const { return hasSound_; }
+    // The embedded font of that name (any case), bold and italic preferred as asked.
+    const FontChar* fontNamed(const QString& name, bool bold, bool italic) const;
 
 private:
     void parseTags(Reader& r, Timeline& tl, bool topLevel);

@@ -471,32 +471,11 @@ struct Painter {
             p.drawRect(e.bounds);
             p.setBrush(Qt::NoBrush);
         }
-        QString family = e.fontName;
-        if (family == u"_sans" || family.isEmpty())
-            family = QStringLiteral("Sans Serif");
-        else if (family == u"_serif")
-            family = QStringLiteral("Serif");
-        else if (family == u"_typewriter")
-            family = QStringLiteral("Monospace");
-        QFont font(family);
-        font.setPixelSize(std::clamp(int(std::lround(e.height)), 1, 20000));
-        font.setBold(e.bold);
-        font.setItalic(e.italic);
-        p.setFont(font);
-        p.setPen(cx.apply(e.color));
-        QString text = e.password ? QString(e.text.size(), u'*') : e.text;
-        if (!e.multiline)
-            text.replace(u'\n', u' ').replace(u'\r', u' ');
-        int flags = Qt::AlignTop;
-        flags |= e.align == 1 ? Qt::AlignRight : e.align == 2 ? Qt::AlignHCenter : e.align == 3 ? Qt::AlignJustify : Qt::AlignLeft;
-        if (e.wordWrap)
-            flags |= Qt::TextWordWrap;
-        const double pad = 40;     // two pixels each side
-        QRectF area = e.bounds.adjusted(pad + e.leftMargin, pad, -pad - e.rightMargin, -pad);
         p.save();
         p.setClipRect(e.bounds, Qt::IntersectClip);
-        p.drawText(area, flags, text);
+        drawFieldText(p, e, movie, cx);
         p.restore();
+        p.setPen(Qt::NoPen);
     }
 
     QPainterPath coverage(const Instance& inst, const QTransform& parent, int nesting) const

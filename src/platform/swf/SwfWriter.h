@@ -118,6 +118,12 @@ protected:
 struct GlyphSpec {
     QChar code;
     ShapeBuilder shape;            // EM square of 1024 units (20480 for DefineFont3), baseline at 0
+    int advance = 0;               // EM units, written with a font layout
+};
+
+// Font-wide layout of DefineFont2/3, EM units.
+struct FontLayout {
+    int ascent = 0, descent = 0;
 };
 
 struct TextRun {
@@ -136,7 +142,8 @@ struct EditTextSpec {
     double height = 240;
     QColor color = Qt::black;
     int align = 0;
-    bool html = false, border = false, multiline = false, wordWrap = false;
+    double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;   // twips
+    bool html = false, border = false, multiline = false, wordWrap = false, useOutlines = false, password = false;
 };
 
 struct ButtonRecordSpec {
@@ -168,7 +175,8 @@ public:
     int defineBits(const QImage& img, int quality = 95);
     int defineSprite(const TimelineWriter& timeline);
     // version 1 (DefineFont + DefineFontInfo), 2 or 3.
-    int defineFont(const QString& name, const std::vector<GlyphSpec>& glyphs, int version = 2, bool bold = false, bool italic = false);
+    int defineFont(const QString& name, const std::vector<GlyphSpec>& glyphs, int version = 2, bool bold = false, bool italic = false,
+                   std::optional<FontLayout> layout = {});
     int defineText(const QRect& bounds, const Matrix& m, const std::vector<TextRun>& runs, bool withAlpha = true);
     int defineEditText(const EditTextSpec& e);
     int defineButton2(const std::vector<ButtonRecordSpec>& records);
