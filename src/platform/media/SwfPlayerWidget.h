@@ -13,6 +13,8 @@
 
 namespace zv {
 
+class MovieSoundOutput;
+
 class SwfPlayerWidget : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +54,10 @@ public:
     // tests drive time with it). Returns the frames played.
     int advance(double ms);
 
+    // Whether the movie's own sound is heard now: it has sound, and the
+    // control plays and is shown.
+    bool soundHeard() const { return heardOn_ != nullptr; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
@@ -60,6 +66,8 @@ protected:
 private:
     void onTimer();
     void updateTimer();
+    void updateSound();
+    void silence();
 
     QString path_;
     std::unique_ptr<swf::Player> player_;
@@ -69,6 +77,8 @@ private:
     Quality quality_ = Quality::High;
     QTimer timer_;
     QElapsedTimer clock_;
+    std::shared_ptr<swf::SoundMixer> sound_;
+    MovieSoundOutput* heardOn_ = nullptr;
 };
 
 } // namespace zv
