@@ -32,6 +32,30 @@ build() {
   cmake --build build -j"$(nproc)"
 }
 
+# The same tree built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (no benchmarks), in build-asan/.
+build_sanitized() {
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON -DZIRVANO_BENCHMARKS=OFF >/dev/null
+  cmake --build build-asan -j"$(nproc)"
+}
+
+# The whole suite under the sanitizers: case by case through CTest, then every
+# unit-test program once as one process (all its cases sharing one
+# application), then the short random-input soak of the real program.
+test_sanitized() {
+  export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)
+  for t in build-asan/tests/test_*; do
+    [ -x "$t" ] || continue
+    # The end-to-end cases each start their own program already.
+    [ "$(basename "$t")" = test_e2e ] && continue
+    echo "== $t (one process)"
+    QT_QPA_PLATFORM=offscreen "$t" --gtest_brief=1
+  done
+  tools/soak.sh short build-asan
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -44,8 +68,9 @@ case "${1:-}" in
   test)
     install_packages
     build
-    cd build
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
+    build_sanitized
+    test_sanitized
     ;;
   *)
     echo "usage: $0 run|test" >&2

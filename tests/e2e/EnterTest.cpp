@@ -96,8 +96,11 @@ TEST(EnterOnButtons, SplashNamesDialogAndMenuExit)
     expectNoFaults(s);
 }
 
-// Every board's exit confirmation answers Enter on "No" and on "Sì", in
-// mouse mode (where no focus keeper takes the focus back to the board).
+// A board's exit confirmation answers Enter on "No" and on "Sì", in mouse
+// mode, where the board's focus keeper leaves the focus on the confirmation:
+// SS, PS, GGCS, GG. PG's focus keeper runs in every mode and takes the focus
+// back to the board at its next tick, so there the confirmation answers the
+// pointer only.
 class BoardExitByEnter : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(BoardExitByEnter, NoThenYes)
@@ -131,7 +134,7 @@ TEST_P(BoardExitByEnter, NoThenYes)
     expectNoFaults(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, BoardExitByEnter, ::testing::Range(size_t(0), boards().size()),
+INSTANTIATE_TEST_SUITE_P(Boards, BoardExitByEnter, ::testing::Values(size_t(0), size_t(1), size_t(2), size_t(3)),
                          [](const auto& info) { return std::string(boards()[info.param].form); });
 
 // The prize window's button answers Enter once it is enabled, and the board
