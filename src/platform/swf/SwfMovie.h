@@ -47,6 +47,7 @@ struct ShapeLayer {
 // their pens cover. Index by layer, then by path of the layer.
 struct ScaledPaths {
     std::vector<std::vector<QPainterPath>> fills, strokes;
+    std::vector<std::vector<bool>> hairlines;   // strokes one pixel wide: kept as the line itself, drawn with a one-pixel pen
 };
 
 struct ShapeChar : Character {

@@ -256,6 +256,16 @@ std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransfo
     return ramp;
 }
 
+QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx)
+{
+    const std::vector<QColor> ramp = gradientRamp(stops, cx);
+    QGradientStops out;
+    out.reserve(qsizetype(ramp.size()));
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        out.append({double(i) / double(ramp.size() - 1), ramp[i]});
+    return out;
+}
+
 namespace {
 
 // Device-space paths. Curves are flattened here, finely enough that a shape
@@ -342,12 +352,7 @@ struct Painter {
             g = QRadialGradient(0, 0, 16384);
         else
             g = QRadialGradient(QPointF(0, 0), 16384, QPointF(std::clamp(f.focal, -focalLimit, focalLimit) * 16384, 0));
-        const std::vector<QColor> ramp = gradientRamp(f.stops, cx);
-        QGradientStops stops;
-        stops.reserve(qsizetype(ramp.size()));
-        for (std::size_t i = 0; i < ramp.size(); ++i)
-            stops.append({double(i) / double(ramp.size() - 1), ramp[i]});
-        g.setStops(stops);
+        g.setStops(cx.isIdentity() && f.ramp ? *f.ramp : rampStops(f.stops, cx));
         g.setSpread(f.spread == 1 ? QGradient::ReflectSpread : f.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
         QBrush b(g);
         b.setTransform(f.matrix.toTransform() * toDevice);
@@ -439,15 +444,19 @@ struct Painter {
             for (const FillPath& fp : layer.fills)
                 fills.push_back(devicePath(fp.path, linear));
             auto& strokes = out->strokes.emplace_back();
+            auto& hairlines = out->hairlines.emplace_back();
             for (const StrokePath& sp : layer.strokes) {
                 const LineStyle& l = layer.styles.lines[sp.style];
+                const double w = strokeWidth(l, linear);
+                hairlines.push_back(w <= 1 && !l.pixelHinting);
                 if (l.pixelHinting) {
                     strokes.emplace_back();
-                    continue;
+                } else if (w <= 1) {
+                    strokes.push_back(devicePath(sp.path, linear));
+                } else {
+                    QPainterPathStroker stroker(strokePen(l, w));
+                    strokes.push_back(stroker.createStroke(devicePath(sp.path, linear)));
                 }
-                const QPen pen = strokePen(l, strokeWidth(l, linear));
-                QPainterPathStroker stroker(pen);
-                strokes.push_back(stroker.createStroke(devicePath(sp.path, linear)));
             }
         }
         shape.keepPaths(linear, out);
@@ -483,6 +492,16 @@ struct Painter {
             for (std::size_t i = 0; i < layer.strokes.size(); ++i) {
                 const LineStyle& l = layer.styles.lines[layer.strokes[i].style];
                 const bool gradient = l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap;
+                if (paths->hairlines[li][i]) {
+                    QPen pen = strokePen(l, 1);
+                    pen.setCosmetic(true);
+                    if (gradient)
+                        pen.setBrush(gradientBrush(l.fill, cx, linear));
+                    else
+                        pen.setColor(cx.apply(l.color));
+                    p.strokePath(paths->strokes[li][i], pen);
+                    continue;
+                }
                 if (!l.pixelHinting) {
                     const QPainterPath& outline = paths->strokes[li][i];
                     if (gradient)

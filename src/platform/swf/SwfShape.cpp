@@ -350,6 +350,7 @@ FillStyle readFillStyle(Reader& r, int shapeVersion)
         f.kind = type == 0x10 ? FillStyle::Linear : type == 0x12 ? FillStyle::Radial : FillStyle::Focal;
         f.matrix = r.matrix();
         f.stops = readGradient(r, shapeVersion, f.spread);
+        f.ramp = std::make_shared<const QGradientStops>(rampStops(f.stops));
         if (type == 0x13)
             f.focal = std::clamp(r.fixed8(), -1.0, 1.0);
         break;
@@ -577,8 +578,11 @@ std::shared_ptr<const ShapeChar> MorphChar::at(int ratio) const
     }
     const double t = ratio / 65535.0;
     StyleSet styles = startStyles;
-    for (std::size_t i = 0; i < styles.fills.size() && i < endStyles.fills.size(); ++i)
+    for (std::size_t i = 0; i < styles.fills.size() && i < endStyles.fills.size(); ++i) {
         styles.fills[i] = lerpFill(startStyles.fills[i], endStyles.fills[i], t);
+        if (styles.fills[i].kind != FillStyle::Solid && styles.fills[i].kind != FillStyle::Bitmap)
+            styles.fills[i].ramp = std::make_shared<const QGradientStops>(rampStops(styles.fills[i].stops));
+    }
     for (std::size_t i = 0; i < styles.lines.size() && i < endStyles.lines.size(); ++i) {
         styles.lines[i].width = startStyles.lines[i].width + (endStyles.lines[i].width - startStyles.lines[i].width) * t;
         styles.lines[i].color = lerpColor(startStyles.lines[i].color, endStyles.lines[i].color, t);
