@@ -300,13 +300,24 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
                 dict_.emplace(s->id, s);
             }
             break;
+        case 15:                   // sounds: started, or one frame of the stream
+        case 19:
+        case 89:
+            detail::readFrameSound(code, t, cur.sounds);
+            hasSound_ = true;
+            break;
+        case 18:
+        case 45:
+            if (!tl.stream)
+                tl.stream = detail::readStreamHead(t);
+            break;
         default:
             if (topLevel || code == 9)
                 defineTag(code, t);
             break;
         }
     }
-    if ((!cur.tags.empty() || !cur.actions.empty()) && int(tl.frames.size()) < limits::maxFrames)
+    if ((!cur.tags.empty() || !cur.actions.empty() || !cur.sounds.empty()) && int(tl.frames.size()) < limits::maxFrames)
         tl.frames.push_back(std::move(cur));
 }
 
@@ -535,8 +546,13 @@ void Movie::defineTag(int code, Reader& t)
         ch = b;
         break;
     }
+    case 14:
+    case 76:
+        detail::readSoundDefinition(code, t, sounds_);
+        hasSound_ = hasSound_ || !sounds_.empty();
+        break;
     default:
-        break;                     // sounds, scripts, metadata and the rest are not shown
+        break;                     // scripts, metadata and the rest are not shown
     }
     if (ch)
         dict_.emplace(ch->id, std::move(ch));   // a repeated id keeps its first definition

@@ -2,6 +2,7 @@
 // A parsed movie: header, the dictionary of characters and the main
 // timeline. Immutable once parsed (apart from internal caches), so one parse
 // is shared by every player showing the same file.
+#include "platform/swf/SwfSound.h"
 #include "platform/swf/SwfTypes.h"
 
 #include <QFont>
@@ -198,11 +199,13 @@ struct ControlTag {
 struct Frame {
     std::vector<ControlTag> tags;
     std::vector<ActionList> actions;
+    std::vector<FrameSound> sounds;
 };
 
 struct Timeline {
     std::vector<Frame> frames;
     std::unordered_map<QString, int> labels;   // label -> 0-based frame
+    std::shared_ptr<const StreamHead> stream;   // the timeline's stream sound
     int frameOf(const QString& label) const;    // -1 when unknown
 };
 
@@ -240,6 +243,8 @@ public:
     QColor background() const { return background_; }
     const Timeline& timeline() const { return main_; }
     const Character* character(std::uint16_t id) const;
+    const SoundLibrary& sounds() const { return sounds_; }
+    bool hasSound() const { return hasSound_; }
     // The embedded font of that name (any case), bold and italic preferred as asked.
     const FontChar* fontNamed(const QString& name, bool bold, bool italic) const;
 
@@ -261,6 +266,8 @@ private:
     std::int64_t pixelBudget_ = 0;
     std::size_t controlTags_ = 0;
     bool as3_ = false;
+    SoundLibrary sounds_;
+    bool hasSound_ = false;
 };
 
 } // namespace zv::swf

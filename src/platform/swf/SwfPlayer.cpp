@@ -44,6 +44,7 @@ struct TimelineState {
     int frame = -1;
     bool playing = true;
     int nesting = 0;
+    int serial = 0;                // tells the timelines' sound streams apart
     std::map<int, Instance> list;
 };
 
@@ -61,6 +62,7 @@ struct Stepper {
             auto ts = std::make_unique<TimelineState>();
             ts->tl = &static_cast<const SpriteChar*>(ch)->timeline;
             ts->nesting = nesting;
+            ts->serial = ++pl.timelines_;
             if (frames(*ts) > 0) {
                 gotoFrame(*ts, 0);
                 runActions(*ts, 0);
@@ -133,6 +135,7 @@ struct Stepper {
             for (const ControlTag& c : ts.tl->frames[std::size_t(f)].tags)
                 apply(ts, c);
         ts.frame = target;
+        pl.sound_.enter(*ts.tl, target, ts.serial);
     }
 
     // Runs the actions of a frame; a goto runs the actions of the frame it
@@ -672,10 +675,12 @@ Player::Player(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)), m
     main_->tl = &movie_->timeline();
     Stepper s{*this};
     actionRuns_ = 0;
+    sound_.beginEntry();
     if (s.frames(*main_) > 0) {
         s.gotoFrame(*main_, 0);
         s.runActions(*main_, 0);
     }
+    sound_.finishEntry();
 }
 
 Player::~Player() = default;
@@ -702,7 +707,9 @@ void Player::rewind()
 {
     Stepper s{*this};
     actionRuns_ = 0;
+    sound_.beginEntry();
     s.gotoFrame(*main_, 0, true);
+    sound_.finishEntry();
     main_->playing = false;
 }
 
@@ -710,6 +717,7 @@ void Player::gotoFrame(int frame)
 {
     Stepper s{*this};
     actionRuns_ = 0;
+    sound_.endEntry();
     int before = main_->frame;
     s.gotoFrame(*main_, frame);
     if (main_->frame != before)
@@ -719,6 +727,7 @@ void Player::gotoFrame(int frame)
 void Player::tick()
 {
     actionRuns_ = 0;
+    sound_.endEntry();
     Stepper{*this}.tick(*main_, true);
 }
 

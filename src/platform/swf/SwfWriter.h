@@ -3,6 +3,7 @@
 // buttons, frames and the simple frame actions. Used by the tests to build
 // their fixtures and by the generator of the program's own movies.
 // Coordinates are twips (20 per pixel).
+#include "platform/swf/SwfSound.h"
 #include "platform/swf/SwfTypes.h"
 
 #include <QByteArray>
@@ -99,6 +100,12 @@ public:
     void frameLabel(const QString& name);
     void doAction(const ActionList& actions);
     void tag(int code, const QByteArray& body);
+    // Sound: StartSound, StartSound2, SoundStreamHead2 (or SoundStreamHead
+    // with v2 false), and one frame's SoundStreamBlock.
+    void startSound(int soundId, const SoundInfo& info = {});
+    void startSound2(const QString& className, const SoundInfo& info = {});
+    void soundStreamHead(const StreamHead& head, bool v2 = true);
+    void soundStreamBlock(const QByteArray& body);
     int frameCount() const { return frames_; }
     const QByteArray& tags() const { return tags_; }
 
@@ -174,6 +181,9 @@ public:
     int defineEditText(const EditTextSpec& e);
     int defineButton2(const std::vector<ButtonRecordSpec>& records);
     void fileAttributes(int flags);
+    // DefineSound; for MP3 `data` is the MPEG frames after SeekSamples.
+    int defineSound(const SoundFormat& f, std::uint32_t sampleCount, const QByteArray& data, std::int16_t mp3Seek = 0);
+    void symbolClass(const std::vector<std::pair<int, QString>>& names);
 
     QByteArray finish(Compression c = Compression::None) const;
 
