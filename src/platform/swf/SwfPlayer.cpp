@@ -259,6 +259,16 @@ std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransfo
     return ramp;
 }
 
+QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx)
+{
+    const std::vector<QColor> ramp = gradientRamp(stops, cx);
+    QGradientStops out;
+    out.reserve(qsizetype(ramp.size()));
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        out.append({double(i) / double(ramp.size() - 1), ramp[i]});
+    return out;
+}
+
 namespace {
 
 // Device-space paths. Curves are flattened here, finely enough that a shape
@@ -345,12 +355,7 @@ struct Painter {
             g = QRadialGradient(0, 0, 16384);
         else
             g = QRadialGradient(QPointF(0, 0), 16384, QPointF(std::clamp(f.focal, -focalLimit, focalLimit) * 16384, 0));
-        const std::vector<QColor> ramp = gradientRamp(f.stops, cx);
-        QGradientStops stops;
-        stops.reserve(qsizetype(ramp.size()));
-        for (std::size_t i = 0; i < ramp.size(); ++i)
-            stops.append({double(i) / double(ramp.size() - 1), ramp[i]});
-        g.setStops(stops);
+        g.setStops(cx.isIdentity() && f.ramp ? *f.ramp : rampStops(f.stops, cx));
         g.setSpread(f.spread == 1 ? QGradient::ReflectSpread : f.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
         QBrush b(g);
         b.setTransform(f.matrix.toTransform() * toDevice);
@@ -366,8 +371,8 @@ struct Painter {
         return img.isNull() ? nullptr : &img;
     }
 
-    // `path` is in device pixels; the painter has no transform.
-    void fillBitmap(const QPainterPath& path, const FillStyle& f, const ColorTransform& cx, const QTransform& world)
+    // `path` is in the painter's coordinates; `toPainter` maps shape twips there.
+    void fillBitmap(const QPainterPath& path, const FillStyle& f, const ColorTransform& cx, const QTransform& toPainter)
     {
         const QImage* src = bitmap(f.bitmapId);
         if (!src)
@@ -384,7 +389,7 @@ struct Painter {
         p.save();
         p.setOpacity(p.opacity() * opacity);
         p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
-        const QTransform m = f.matrix.toTransform() * world;
+        const QTransform m = f.matrix.toTransform() * toPainter;
         if (!f.clipped) {
             QBrush b(*img);
             b.setTransform(m);
@@ -396,7 +401,7 @@ struct Painter {
         p.setClipPath(path, Qt::IntersectClip);
         bool invertible = false;
         QTransform inv = m.inverted(&invertible);
-        p.setTransform(m);
+        p.setTransform(m * p.transform());
         const double w = img->width(), h = img->height();
         if (invertible) {
             QRectF area = inv.mapRect(path.boundingRect());
@@ -419,45 +424,106 @@ struct Painter {
         p.restore();
     }
 
+    static QPen strokePen(const LineStyle& l, double width)
+    {
+        QPen pen;
+        pen.setCapStyle(l.cap);
+        pen.setJoinStyle(l.join);
+        pen.setMiterLimit(l.miterLimit);
+        pen.setWidthF(width);
+        return pen;
+    }
+
+    // The shape's fills flattened and its strokes turned into outlines under
+    // `linear`; strokes hinted to the pixel grid depend on the position too
+    // and are made when drawn.
+    static std::shared_ptr<const ScaledPaths> scaledPaths(const ShapeChar& shape, const QTransform& linear)
+    {
+        if (auto cached = shape.cachedPaths(linear))
+            return cached;
+        auto out = std::make_shared<ScaledPaths>();
+        for (const ShapeLayer& layer : shape.layers) {
+            auto& fills = out->fills.emplace_back();
+            for (const FillPath& fp : layer.fills)
+                fills.push_back(devicePath(fp.path, linear));
+            auto& strokes = out->strokes.emplace_back();
+            auto& hairlines = out->hairlines.emplace_back();
+            for (const StrokePath& sp : layer.strokes) {
+                const LineStyle& l = layer.styles.lines[sp.style];
+                const double w = strokeWidth(l, linear);
+                hairlines.push_back(w <= 1 && !l.pixelHinting);
+                if (l.pixelHinting) {
+                    strokes.emplace_back();
+                } else if (w <= 1) {
+                    strokes.push_back(devicePath(sp.path, linear));
+                } else {
+                    QPainterPathStroker stroker(strokePen(l, w));
+                    strokes.push_back(stroker.createStroke(devicePath(sp.path, linear)));
+                }
+            }
+        }
+        shape.keepPaths(linear, out);
+        return out;
+    }
+
     void drawShape(const ShapeChar& shape, const QTransform& world, const ColorTransform& cx)
     {
-        // Paths are taken to device pixels first: fills are flattened finely
-        // and strokes get a pen of their device width.
-        p.resetTransform();
-        for (const ShapeLayer& layer : shape.layers) {
-            for (const FillPath& fp : layer.fills) {
-                const FillStyle& f = layer.styles.fills[fp.style];
-                const QPainterPath path = devicePath(fp.path, world);
+        // Paths are drawn in device pixels, made once per scale of the shape
+        // and moved to where it stands: fills flattened finely, strokes with
+        // pens of their device width.
+        const QTransform linear(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0);
+        const QTransform shift = QTransform::fromTranslate(world.dx(), world.dy());
+        const std::shared_ptr<const ScaledPaths> paths = scaledPaths(shape, linear);
+        p.setTransform(shift);
+        for (std::size_t li = 0; li < shape.layers.size(); ++li) {
+            const ShapeLayer& layer = shape.layers[li];
+            for (std::size_t i = 0; i < layer.fills.size(); ++i) {
+                const FillStyle& f = layer.styles.fills[layer.fills[i].style];
+                const QPainterPath& path = paths->fills[li][i];
                 switch (f.kind) {
                 case FillStyle::Solid:
                     p.fillPath(path, cx.apply(f.color));
                     break;
                 case FillStyle::Bitmap:
-                    fillBitmap(path, f, cx, world);
+                    fillBitmap(path, f, cx, linear);
                     break;
                 default:
-                    p.fillPath(path, gradientBrush(f, cx, world));
+                    p.fillPath(path, gradientBrush(f, cx, linear));
                     break;
                 }
             }
-            for (const StrokePath& sp : layer.strokes) {
-                const LineStyle& l = layer.styles.lines[sp.style];
-                double w = strokeWidth(l, world);
-                std::optional<double> snap;
-                if (l.pixelHinting) {
-                    w = std::max(1.0, std::round(w));
-                    snap = std::fmod(w, 2.0) == 1 ? 0.5 : 0.0;   // an odd width covers whole pixels around pixel centres
+            for (std::size_t i = 0; i < layer.strokes.size(); ++i) {
+                const LineStyle& l = layer.styles.lines[layer.strokes[i].style];
+                const bool gradient = l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap;
+                if (paths->hairlines[li][i]) {
+                    QPen pen = strokePen(l, 1);
+                    pen.setCosmetic(true);
+                    if (gradient)
+                        pen.setBrush(gradientBrush(l.fill, cx, linear));
+                    else
+                        pen.setColor(cx.apply(l.color));
+                    p.strokePath(paths->strokes[li][i], pen);
+                    continue;
                 }
-                QPen pen;
-                if (l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap)
+                if (!l.pixelHinting) {
+                    const QPainterPath& outline = paths->strokes[li][i];
+                    if (gradient)
+                        p.fillPath(outline, gradientBrush(l.fill, cx, linear));
+                    else
+                        p.fillPath(outline, cx.apply(l.color));
+                    continue;
+                }
+                // Hinted: anchors on the pixel grid, a whole-pixel width.
+                const double w = std::max(1.0, std::round(strokeWidth(l, world)));
+                const double snap = std::fmod(w, 2.0) == 1 ? 0.5 : 0.0;   // an odd width covers whole pixels around pixel centres
+                QPen pen = strokePen(l, w);
+                if (gradient)
                     pen.setBrush(gradientBrush(l.fill, cx, world));
                 else
                     pen.setColor(cx.apply(l.color));
-                pen.setCapStyle(l.cap);
-                pen.setJoinStyle(l.join);
-                pen.setMiterLimit(l.miterLimit);
-                pen.setWidthF(w);
-                p.strokePath(devicePath(sp.path, world, snap), pen);
+                p.resetTransform();
+                p.strokePath(devicePath(layer.strokes[i].path, world, snap), pen);
+                p.setTransform(shift);
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zv::swf {
@@ -43,6 +44,7 @@ struct FillStyle {
     QColor color = Qt::black;
     Matrix matrix;                 // gradient square or bitmap pixels -> shape twips
     QGradientStops stops;          // positions 0..1
+    std::shared_ptr<const QGradientStops> ramp;   // rampStops(stops) when read from a file, else null
     std::uint8_t spread = 0;       // 0 pad, 1 reflect, 2 repeat
     double focal = 0;              // -1..1
     std::uint16_t bitmapId = 0;
@@ -56,6 +58,8 @@ struct FillStyle {
 // colour transform is applied to each stop before the ramp is built. No stops
 // give black, one stop gives its colour everywhere.
 std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx = {});
+// The ramp as 256 evenly spaced stops, ready for a QGradient.
+QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx = {});
 
 struct LineStyle {
     double width = 20;             // twips
