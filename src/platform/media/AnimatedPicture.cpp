@@ -1,6 +1,7 @@
 #include "platform/media/AnimatedPicture.h"
 
 #include "platform/media/GifFrames.h"
+#include "platform/system/Paths.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -26,7 +27,7 @@ void AnimatedPicture::setFileAnimazione(const QString& path)
     playsLeft_ = -1;
     file_ = path;
     showFrame();
-    if (path.isEmpty())
+    if (path.isEmpty() || !paths::isMediaFile(path))
         return;
     takeFramesForSize();
     if (!frames_)

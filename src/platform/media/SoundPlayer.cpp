@@ -44,8 +44,7 @@ void QtSoundPlayer::play(const QString& path)
     }
     if (!voice_)
         return;
-    const QFileInfo info(path);
-    start(info.isFile() && info.isReadable() ? path : defaultSoundPath());
+    start(paths::isMediaFile(path) && QFileInfo(path).isReadable() ? path : defaultSoundPath());
 }
 
 void QtSoundPlayer::start(const QString& path) { voice_->play(path); }

@@ -362,14 +362,15 @@ StyleSet readStyles(Reader& r, int shapeVersion)
         l.width = r.u16();
         if (shapeVersion >= 4) {
             unsigned startCap = r.ub(2), join = r.ub(2);
-            bool hasFill = r.ub(1), noH = r.ub(1), noV = r.ub(1);
-            r.ub(1);
+            bool hasFill = r.ub(1);
+            l.noHScale = r.ub(1);
+            l.noVScale = r.ub(1);
+            l.pixelHinting = r.ub(1);
             r.ub(5);
             r.ub(1);
             r.ub(2);               // end cap: Qt has one cap style per pen
             l.cap = capOf(startCap);
             l.join = joinOf(join);
-            l.scaling = !(noH || noV);
             if (join == 2)
                 l.miterLimit = std::max(1.0, r.u16() / 256.0);
             l.hasFill = hasFill;
@@ -507,12 +508,13 @@ std::shared_ptr<MorphChar> readMorph(Reader& r, int code)
         double startWidth = r.u16(), endWidth = r.u16();
         if (code == 84) {
             unsigned startCap = r.ub(2), join = r.ub(2);
-            bool hasFill = r.ub(1), noH = r.ub(1), noV = r.ub(1);
-            r.ub(1);
+            bool hasFill = r.ub(1);
+            s.noHScale = r.ub(1);
+            s.noVScale = r.ub(1);
+            s.pixelHinting = r.ub(1);
             r.u8();
             s.cap = capOf(startCap);
             s.join = joinOf(join);
-            s.scaling = !(noH || noV);
             if (join == 2)
                 s.miterLimit = std::max(1.0, r.u16() / 256.0);
             QColor startColor, endColor;

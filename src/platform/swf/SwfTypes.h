@@ -50,6 +50,13 @@ struct FillStyle {
     bool smooth = true;
 };
 
+// The 256 colours of a gradient, entry i for ratio i, built from the stops in
+// the order the file gives them (never sorted): equal ratios make a hard edge,
+// a ratio below the one before it is reached one entry after that one. The
+// colour transform is applied to each stop before the ramp is built. No stops
+// give black, one stop gives its colour everywhere.
+std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx = {});
+
 struct LineStyle {
     double width = 20;             // twips
     QColor color = Qt::black;
@@ -58,7 +65,9 @@ struct LineStyle {
     double miterLimit = 3;
     bool hasFill = false;
     FillStyle fill;
-    bool scaling = true;           // false: width ignores the object's scale
+    bool noHScale = false;         // the width ignores horizontal scaling
+    bool noVScale = false;         // the width ignores vertical scaling
+    bool pixelHinting = false;     // anchors and width snap to whole device pixels
 };
 
 struct StyleSet {

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(DefineShape1To4, ShapeVersions, ::testing::Values(1, 2,
 TEST(SwfRender, CompressionsGiveTheSamePicture)
 {
     for (auto c : {SwfWriter::Compression::None, SwfWriter::Compression::Zlib, SwfWriter::Compression::Lzma}) {
-        SwfWriter w = movie100();
+        SwfWriter w(QSizeF(100, 100), 10);
         w.setBackground(QColor(0, 0, 255));
         w.place(1, rectShape(w, {10, 10, 30, 30}, QColor(0, 200, 0)));
         w.showFrame();
@@ -230,7 +230,7 @@ TEST(SwfRender, AlphaOfLossless2AndJpeg3IsKept)
         for (int x = 0; x < 2; ++x)
             img.setPixelColor(x, y, QColor(255, 0, 0));
     for (int jpeg = 0; jpeg < 2; ++jpeg) {
-        SwfWriter w = movie100();
+        SwfWriter w(QSizeF(100, 100), 10);
         w.setBackground(Qt::green);
         int bmp = jpeg ? w.defineBitsJpeg3(img.scaled(40, 40)) : w.defineBitsLossless(img, 5, true);
         ShapeBuilder s;
@@ -247,7 +247,7 @@ TEST(SwfRender, RepeatingBitmapTilesAndClippedBitmapStretchesItsEdges)
 {
     QImage img = checker(Qt::black, Qt::white);   // 2x2
     for (bool clipped : {false, true}) {
-        SwfWriter w = movie100();
+        SwfWriter w(QSizeF(100, 100), 10);
         w.setBackground(Qt::red);
         int bmp = w.defineBitsLossless(img, 5, false);
         ShapeBuilder s;
