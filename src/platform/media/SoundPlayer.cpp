@@ -56,15 +56,15 @@ QString QtSoundPlayer::currentSource() const { return voice_ ? voice_->source() 
 std::unique_ptr<SoundVoice> openSoundVoice()
 {
     using Create = SoundVoice* (*)();
+    // Loaded once and never unloaded: the voices live until the end of the run.
+    static QLibrary module;
     static Create create = [] () -> Create {
         const QString here = QCoreApplication::applicationDirPath();
         for (const QString& folder : {here, here + QStringLiteral("/..")}) {
-            // Never unloaded: the voices live until the end of the run.
-            auto* module = new QLibrary(QDir(folder).filePath(QStringLiteral("brivale_audio")));
-            if (module->load())
-                if (auto f = reinterpret_cast<Create>(module->resolve("zvCreateSoundVoice")))
+            module.setFileName(QDir(folder).filePath(QStringLiteral("brivale_audio")));
+            if (module.load())
+                if (auto f = reinterpret_cast<Create>(module.resolve("zvCreateSoundVoice")))
                     return f;
-            delete module;
         }
         return nullptr;
     }();
