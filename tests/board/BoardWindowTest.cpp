@@ -259,8 +259,9 @@ TEST_F(Board, MediaThatCannotBeLoadedShowABrokenPictureAndTheGameGoesOn)
         // with the mark, never the colour of a covered place.
         Control& faccia = f.controlloTessera(0, 1);
         // (The face-up board takes a found pair away.)
-        if (c != board::Codice::GGCS)
+        if (c != board::Codice::GGCS) {
             EXPECT_TRUE(faccia.visible() || f.animazioneTessera(0, 1)) << dove;
+        }
         const QImage im = c == board::Codice::SS || c == board::Codice::PS
                               ? faccia.widget()->grab().toImage()
                               : faccia.picture().toImage();

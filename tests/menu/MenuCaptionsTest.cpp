@@ -2,6 +2,7 @@
 // size: the same after a board and after the settings window as at the
 // first showing.
 #include "board/Tavoli.h"
+#include "menu/FormConfigura.h"
 #include "menu/FormNomi.h"
 
 #include "MenuWindowsFixture.h"
@@ -67,6 +68,14 @@ TEST_F(MenuCaptions, FrameCaptionsKeepTheirSizeFromMenuToBoardAndBack)
         m.ctl("Timer1").setEnabled(true);
         runPass(m);
         EXPECT_EQ(misure(m), prima) << dove << ": after a second pass";
+
+        // To the settings window and back.
+        test::click(m.ctl("mnuConfigurazioni"));
+        ASSERT_FALSE(m.isLoaded());
+        test::click(FormConfigura::get().ctl("mnuEsci"));
+        ASSERT_FALSE(FormConfigura::get().isLoaded());
+        runPass(FormMenu::get());
+        EXPECT_EQ(misure(FormMenu::get()), prima) << dove << ": after the settings window";
 
         // To a board and back through its exit confirmation.
         FormMenu& menu = FormMenu::get();
