@@ -10,7 +10,8 @@ PACKAGES=(
   zlib1g-dev liblzma-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth
+  xvfb xauth openbox libxtst-dev
+  qt6-translations-l10n
 )
 
 install_packages() {

@@ -1,3 +1,4 @@
+#include "platform/probe/ScreenProbe.h"
 #include "services/Programma.h"
 
 #include <QApplication>
@@ -6,5 +7,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zirvano"));
+    zv::installScreenProbe(); // only under the end-to-end tests' variable
     return zv::EseguiProgramma();
 }

@@ -1,7 +1,10 @@
 #include "platform/forms/Control.h"
 
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Dispatch.h"
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListBox.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
 #include "platform/media/AnimatedPicture.h"
@@ -222,12 +225,9 @@ void Control::build(QWidget* parent, Control* container)
         w = l;
         break;
     }
-    case Kind::Button: {
-        auto* b = new QPushButton(parent);
-        b->setFocusPolicy(Qt::StrongFocus);
-        w = b;
+    case Kind::Button:
+        w = new CommandButton(parent);
         break;
-    }
     case Kind::Image:
         w = new PaintedBox(PaintedBox::Role::Image, parent);
         break;
@@ -258,13 +258,16 @@ void Control::build(QWidget* parent, Control* container)
         w = t;
         break;
     }
-    case Kind::ListBox: case Kind::DirList: case Kind::FileList: {
-        auto* l = new QListWidget(parent);
+    case Kind::ListBox: case Kind::FileList: {
+        auto* l = new ListBox(parent);
         if (kind_ == Kind::ListBox)
             l->addItems(spec_.items);
         w = l;
         break;
     }
+    case Kind::DirList:
+        w = new QListWidget(parent);
+        break;
     case Kind::ComboBox: case Kind::DriveList: {
         auto* c = new QComboBox(parent);
         c->setEditable(kind_ == Kind::ComboBox && spec_.style == 0);
@@ -389,7 +392,10 @@ void Control::buildMenu(QWidget* menuBarWidget, Control* parentMenu, bool hasIte
         action_ = menu_->menuAction();
     } else {
         action_ = new QAction(caption_, this);
-        connect(action_, &QAction::triggered, this, [this] { fire(int(Event::Click)); });
+        connect(action_, &QAction::triggered, this, [this] {
+            if (alive_)
+                fireFromEvent(int(Event::Click));
+        });
     }
     if (parentMenu && parentMenu->menu_)
         parentMenu->menu_->addAction(action_);
@@ -403,6 +409,9 @@ void Control::buildMenu(QWidget* menuBarWidget, Control* parentMenu, bool hasIte
         action_->setShortcut(QKeySequence(spec_.shortcutText));
 }
 
+// Cuts the control off from its handlers: no event or signal reaches them
+// from now on. Nothing is deleted here; the window takes its controls with
+// it, and retire() takes a single control away.
 void Control::kill()
 {
     alive_ = false;
@@ -410,15 +419,42 @@ void Control::kill()
         timer_->stop();
     if (animation_)
         animation_->fermaAnimazione();
-    flash_.reset();
-    if (widget_) {
+    if (flash_)
+        flash_->stop();
+    if (widget_)
         widget_->removeEventFilter(this);
+}
+
+// A control unloaded from a loaded window: hidden (the focus moves on to
+// the next control first, if it had it), out of its menu, and deleted with
+// its widget once no handler runs.
+void Control::retire()
+{
+    if (widget_) {
         widget_->hide();
+        Dispatch::retire(widget_);
     }
-    if (action_ && !menu_)
-        delete action_.data();
+    if (action_)
+        action_->setVisible(false);
     if (menu_)
-        menu_->deleteLater();
+        Dispatch::retire(menu_);
+    Dispatch::retire(this);
+}
+
+QString Control::handlerName(int event) const
+{
+    static const char* const names[] = {"Click", "DblClick", "Change", "Scroll", "Timer", "GotFocus", "LostFocus",
+                                        "MouseDown", "MouseMove", "MouseUp", "KeyDown", "KeyPress", "KeyUp"};
+    QString n = name_ + QLatin1Char('_') + QLatin1String(names[event]);
+    if (index_ >= 0)
+        n += QStringLiteral("(%1)").arg(index_);
+    return n;
+}
+
+// A handler run by a Qt event or signal: see Dispatch.
+void Control::fireFromEvent(int event)
+{
+    Dispatch::run(form_.name(), handlerName(event), [this, event] { fire(event); });
 }
 
 void Control::copyDesignFrom(const Control& o)
@@ -444,7 +480,7 @@ void Control::wireSignals()
 {
     auto quietFire = [this](Event e) {
         if (suppress_ == 0 && alive_)
-            fire(int(e));
+            fireFromEvent(int(e));
     };
     if (auto* b = qobject_cast<QPushButton*>(widget_.data())) {
         connect(b, &QPushButton::clicked, this, [=, this] { quietFire(Event::Click); });
@@ -464,25 +500,27 @@ void Control::wireSignals()
             connect(cb, &QComboBox::currentIndexChanged, this, [=, this] {
                 if (suppress_ == 0 && alive_ && cb->currentText() != path_) {
                     path_ = cb->currentText();
-                    fire(int(Event::Change));
+                    fireFromEvent(int(Event::Change));
                 }
             });
         } else {
             connect(cb, &QComboBox::currentIndexChanged, this, [=, this] { quietFire(Event::Click); });
             connect(cb, &QComboBox::editTextChanged, this, [=, this] { quietFire(Event::Change); });
         }
+    } else if (auto* lb = qobject_cast<ListBox*>(widget_.data())) {
+        connect(lb, &ListBox::selectedRowChanged, this, [=, this] { quietFire(Event::Click); });
+        connect(lb, &QListWidget::itemDoubleClicked, this, [=, this] { quietFire(Event::DblClick); });
     } else if (auto* l = qobject_cast<QListWidget*>(widget_.data())) {
         if (kind_ == Kind::DirList) {
             connect(l, &QListWidget::itemActivated, this, [=, this](QListWidgetItem* item) {
-                if (suppress_ == 0 && alive_ && item)
-                    setPath(item->data(Qt::UserRole).toString());
+                if (suppress_ == 0 && alive_ && item) {
+                    const QString to = item->data(Qt::UserRole).toString();
+                    Dispatch::run(form_.name(), handlerName(int(Event::Change)), [this, to] { setPath(to); });
+                }
             });
         } else if (kind_ == Kind::ListView) {
             connect(l, &QListWidget::itemDoubleClicked, this, [=, this] { quietFire(Event::DblClick); });
             connect(l, &QListWidget::itemClicked, this, [=, this] { quietFire(Event::Click); });
-        } else {
-            connect(l, &QListWidget::currentRowChanged, this, [=, this] { quietFire(Event::Click); });
-            connect(l, &QListWidget::itemDoubleClicked, this, [=, this] { quietFire(Event::DblClick); });
         }
     }
 }
@@ -501,7 +539,7 @@ void Control::fireTimer()
         return; // a tick whose handler is still running is not re-entered
     setProperty("zvTicking", true);
     QPointer<Control> self(this);
-    fire(int(Event::Timer));
+    fireFromEvent(int(Event::Timer));
     if (self)
         setProperty("zvTicking", false);
 }
@@ -510,10 +548,22 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != widget_ || !alive_)
         return false;
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+                       || type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick;
+    if (mouse && !widget_->isEnabled()) {
+        // A disabled control, or any control inside a disabled container,
+        // takes no mouse input. Qt hands the event to the widget's filters
+        // before the widget refuses it, and then passes it on to the
+        // container: it stops here and goes nowhere.
+        pressed_ = false;
+        event->accept();
+        return true;
+    }
     const bool passive = kind_ == Kind::Label || kind_ == Kind::Image || kind_ == Kind::Frame || kind_ == Kind::PictureBox
                          || kind_ == Kind::StatusBar || kind_ == Kind::TMaxAni || kind_ == Kind::ShockwaveFlash;
     const double tpp = twipsPerPixel();
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
@@ -524,23 +574,27 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         const int shift = shiftFlags(me->modifiers());
         const double x = me->position().x() * tpp, y = me->position().y() * tpp;
         QPointer<Control> self(this);
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (type == QEvent::MouseButtonPress) {
             pressed_ = me->button() == Qt::LeftButton;
             if (kind_ == Kind::PictureBox)
                 widget_->setFocus(Qt::MouseFocusReason);
-            form_.fireMouse(Event::MouseDown, this, button, shift, x, y);
-        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (self && alive_)
+                Dispatch::run(form_.name(), handlerName(int(Event::MouseDown)),
+                              [&] { form_.fireMouse(Event::MouseDown, this, button, shift, x, y); });
+        } else if (type == QEvent::MouseButtonRelease) {
             const bool wasPressed = pressed_;
             pressed_ = false;
             const bool inside = widget_ && widget_->rect().contains(me->position().toPoint());
             if (passive && wasPressed && inside && me->button() == Qt::LeftButton)
-                fire(int(Event::Click));
+                fireFromEvent(int(Event::Click));
             if (self && alive_)
-                form_.fireMouse(Event::MouseUp, this, button, shift, x, y);
-        } else if (event->type() == QEvent::MouseMove) {
-            form_.fireMouse(Event::MouseMove, this, buttons, shift, x, y);
+                Dispatch::run(form_.name(), handlerName(int(Event::MouseUp)),
+                              [&] { form_.fireMouse(Event::MouseUp, this, button, shift, x, y); });
+        } else if (type == QEvent::MouseMove) {
+            Dispatch::run(form_.name(), handlerName(int(Event::MouseMove)),
+                          [&] { form_.fireMouse(Event::MouseMove, this, buttons, shift, x, y); });
         } else if (passive) {
-            fire(int(Event::DblClick));
+            fireFromEvent(int(Event::DblClick));
         }
         if (passive) {
             event->accept();
@@ -549,10 +603,10 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::FocusIn:
-        fire(int(Event::GotFocus));
+        fireFromEvent(int(Event::GotFocus));
         return false;
     case QEvent::FocusOut:
-        fire(int(Event::LostFocus));
+        fireFromEvent(int(Event::LostFocus));
         return false;
     default:
         return false;
@@ -1073,6 +1127,8 @@ QString Control::text() const
         return t->text();
     if (auto* c = qobject_cast<QComboBox*>(widget_.data()))
         return c->currentText();
+    if (auto* lb = qobject_cast<ListBox*>(widget_.data()))
+        return lb->selectedRow() >= 0 ? lb->item(lb->selectedRow())->text() : QString();
     if (auto* l = qobject_cast<QListWidget*>(widget_.data()))
         return l->currentItem() ? l->currentItem()->text() : QString();
     return caption_;
@@ -1116,6 +1172,8 @@ int Control::listIndex() const
         return -1;
     if (auto* c = qobject_cast<QComboBox*>(widget_.data()))
         return c->currentIndex();
+    if (auto* lb = qobject_cast<ListBox*>(widget_.data()))
+        return lb->selectedRow();
     if (auto* l = qobject_cast<QListWidget*>(widget_.data())) {
         const int row = l->currentRow();
         if (kind_ == Kind::DirList)
@@ -1139,6 +1197,8 @@ void Control::setListIndex(int i)
             c->setCurrentIndex(i);
             if (kind_ == Kind::DriveList && i >= 0)
                 path_ = c->currentText();
+        } else if (auto* lb = qobject_cast<ListBox*>(widget_.data())) {
+            lb->selectRow(i);
         } else if (auto* l = qobject_cast<QListWidget*>(widget_.data())) {
             l->setCurrentRow(i < 0 ? -1 : i + (kind_ == Kind::DirList ? dirOffset(l) : 0));
             if (i < 0)

@@ -243,6 +243,7 @@ public:
     void build(QWidget* parentWidget, Control* container);
     void buildMenu(QWidget* menuBar, Control* parentMenu, bool hasItems);
     void kill();
+    void retire();
     void copyDesignFrom(const Control& other);
     const ControlSpec& designRow() const { return spec_; }
     void raiseAboveLightweight();
@@ -263,6 +264,8 @@ private:
     void refreshFileList();
     void refreshDirList();
     void fire(int event);
+    void fireFromEvent(int event);
+    QString handlerName(int event) const;
     void wireSignals();
     void setScrollRange(QScrollBar& s, const std::function<void()>& apply);
 

@@ -1,12 +1,12 @@
 #include "platform/forms/Form.h"
 
+#include "platform/forms/Dispatch.h"
+#include "platform/forms/KeyRouter.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
-#include "platform/system/AnsiText.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -30,141 +30,6 @@ Registry& registry()
 }
 
 QString keyOf(const QString& name) { return name.toLower(); }
-
-int vbKeyCode(const QKeyEvent* e)
-{
-    const int k = e->key();
-    if (e->modifiers() & Qt::KeypadModifier && k >= Qt::Key_0 && k <= Qt::Key_9)
-        return 96 + (k - Qt::Key_0);
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Space)
-        return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return vbKeyF1 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Return: case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Backspace: return vbKeyBack;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return vbKeyTab;
-    case Qt::Key_Left: return vbKeyLeft;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Right: return vbKeyRight;
-    case Qt::Key_Down: return vbKeyDown;
-    case Qt::Key_Shift: return vbKeyShift;
-    case Qt::Key_Control: return vbKeyControl;
-    case Qt::Key_Alt: return vbKeyMenu;
-    case Qt::Key_PageUp: return vbKeyPageUp;
-    case Qt::Key_PageDown: return vbKeyPageDown;
-    case Qt::Key_End: return vbKeyEnd;
-    case Qt::Key_Home: return vbKeyHome;
-    case Qt::Key_Insert: return vbKeyInsert;
-    case Qt::Key_Delete: return vbKeyDelete;
-    default: return 0;
-    }
-}
-
-// Key events of the program's windows: the window's preview, then the
-// control's handlers, once per key event whatever widget the event travels to.
-class KeyRouter : public QObject {
-public:
-    bool eventFilter(QObject* obj, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-            return false;
-        auto* w = qobject_cast<QWidget*>(obj);
-        if (!w || synthetic_)
-            return false;
-        auto* fw = qobject_cast<FormWindow*>(w->window());
-        if (!fw)
-            return false;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        // The same event climbing to the parents of the widget that had it.
-        // Its handlers may have waited and handled other key events
-        // meanwhile, so the recent events are remembered, not only the last.
-        for (const Seen& s : seen_)
-            if (s.event == ke && s.stamp == ke->timestamp() && s.type == ke->type() && s.receiver
-                && s.receiver != w && w->isAncestorOf(s.receiver))
-                return false;
-        if (seen_.size() >= kSeen)
-            seen_.erase(seen_.begin());
-        seen_.push_back({ke, ke->timestamp(), ke->type(), w});
-
-        Form* form = formOf(fw);
-        if (!form)
-            return false;
-        Control* control = controlOf(w);
-        QPointer<QWidget> guard(w);
-        const int shift = shiftFlags(ke->modifiers());
-        if (event->type() == QEvent::KeyRelease) {
-            if (ke->isAutoRepeat())
-                return false;
-            int code = vbKeyCode(ke);
-            if (code)
-                form->fireKey(Event::KeyUp, control, code, shift);
-            return false;
-        }
-        int code = vbKeyCode(ke);
-        if (code)
-            form->fireKey(Event::KeyDown, control, code, shift);
-        if (!guard || !form->isLoaded())
-            return true;
-        const QString text = ke->text();
-        if (text.isEmpty() || (text.size() == 1 && text[0] == QLatin1Char('\t')))
-            return false;
-        const QByteArray ansi = toAnsi(text.left(1));
-        int ascii = ansi.isEmpty() ? 0 : (unsigned char)ansi[0];
-        const int before = ascii;
-        form->fireKeyPress(control, ascii);
-        if (!guard || !form->isLoaded())
-            return true;
-        if (ascii == 0)
-            return true; // swallowed
-        if (ascii != before) {
-            const QString replaced = fromAnsi(QByteArray(1, char(ascii)));
-            QKeyEvent other(QEvent::KeyPress, ke->key(), ke->modifiers(), replaced);
-            synthetic_ = true;
-            QCoreApplication::sendEvent(w, &other);
-            synthetic_ = false;
-            return true;
-        }
-        return false;
-    }
-
-    static Form* formOf(FormWindow* fw)
-    {
-        for (Form* f : registry().forms)
-            if (f->window() == fw)
-                return f;
-        return nullptr;
-    }
-
-    static Control* controlOf(QWidget* w)
-    {
-        for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-            if (auto* c = qobject_cast<Control*>(p->property("zvControl").value<QObject*>()))
-                return c->alive() ? c : nullptr;
-        return nullptr;
-    }
-
-private:
-    struct Seen {
-        const QKeyEvent* event;
-        quint64 stamp;
-        QEvent::Type type;
-        QPointer<QWidget> receiver;
-    };
-    static constexpr std::size_t kSeen = 16;
-    std::vector<Seen> seen_;
-    bool synthetic_ = false;
-};
-
-void ensureKeyRouter()
-{
-    static KeyRouter* router = nullptr;
-    if (!router && qApp) {
-        router = new KeyRouter;
-        qApp->installEventFilter(router);
-    }
-}
 
 // "Name" or "Name(3)".
 std::pair<QString, int> parseContainer(const QString& text)
@@ -236,16 +101,22 @@ Form::~Form()
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
     if (registry().active == this)
         registry().active = nullptr;
-    delete window_;
+    // A window class that goes while loaded (a window of a test) takes its
+    // controls and window down with no handler; the window may still have
+    // events on their way, so it is deleted later, already cut off.
+    if (loaded_)
+        teardown();
 }
 
 Form* Form::activeForm() { return registry().active; }
 
 void Form::load()
 {
-    if (loaded_ || loading_)
+    // A window being taken down is not loaded again from inside its own
+    // unload (a handler of another window reaching one of its controls).
+    if (loaded_ || loading_ || unloading_)
         return;
-    ensureKeyRouter();
+    KeyRouter::install();
     loading_ = true;
     const Design d = design();
     window_ = new FormWindow(*this);
@@ -324,23 +195,49 @@ bool Form::unload()
 {
     if (!loaded_)
         return true;
+    if (unloading_ || inUnloadHandler_)
+        return false; // already on its way out
     int cancel = 0;
-    Form_Unload(cancel);
+    inUnloadHandler_ = true;
+    try {
+        Form_Unload(cancel);
+    } catch (...) {
+        inUnloadHandler_ = false;
+        throw;
+    }
+    inUnloadHandler_ = false;
     if (cancel != 0 || !loaded_)
         return !loaded_;
-    loaded_ = false;
-    for (Control* c : controls_)
-        c->kill();
-    controls_.clear();
-    if (registry().active == this)
-        registry().active = nullptr;
-    FormWindow* w = window_;
-    window_ = nullptr;
-    w->hide();
-    w->deleteLater();
+    teardown();
     if (modalExit_)
         modalExit_();
     return true;
+}
+
+// Takes the widgets down. No handler of this window runs from here on: the
+// controls are dead before anything moves, the focus leaves them without
+// passing to another control, and the window is cut off from the form
+// before it is hidden. The window, with the controls and widgets it owns,
+// is deleted once no handler runs.
+void Form::teardown()
+{
+    unloading_ = true;
+    for (Control* c : controls_)
+        c->kill();
+    FormWindow* w = window_;
+    if (w) {
+        if (QWidget* focused = w->focusWidget())
+            focused->clearFocus();
+        w->detach();
+        w->hide();
+    }
+    controls_.clear();
+    loaded_ = false;
+    window_ = nullptr;
+    if (registry().active == this)
+        registry().active = nullptr;
+    unloading_ = false;
+    Dispatch::retire(w);
 }
 
 void Form::show()
@@ -399,7 +296,7 @@ bool Form::isShown() const { return loaded_ && window_ && window_->isVisible(); 
 
 void Form::activate()
 {
-    if (!loaded_ || registry().active == this)
+    if (!loaded_ || unloading_ || registry().active == this)
         return;
     registry().active = this;
     Form_Activate();
@@ -407,7 +304,7 @@ void Form::activate()
 
 void Form::windowActivatedBySystem()
 {
-    if (!loaded_ || loading_ || !isShown() || registry().active == this)
+    if (!loaded_ || loading_ || unloading_ || !isShown() || registry().active == this)
         return;
     // A modal window of the program keeps the activation while it is up.
     for (Form* f : registry().forms)
@@ -418,13 +315,13 @@ void Form::windowActivatedBySystem()
 
 void Form::windowResized()
 {
-    if (loaded_ && !loading_ && window_)
+    if (loaded_ && !loading_ && !unloading_ && window_)
         Form_Resize();
 }
 
 void Form::clientMouse(int kind, int button, int shift, double x, double y)
 {
-    if (!loaded_)
+    if (!loaded_ || unloading_)
         return;
     if (kind == 0)
         Form_Click();
@@ -642,7 +539,7 @@ void Form::unloadControl(const QString& name, int index)
         return;
     controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
     c->kill();
-    c->deleteLater();
+    c->retire();
 }
 
 // ---- events ---------------------------------------------------------------
@@ -658,7 +555,7 @@ const Handlers* Form::handlersFor(const QString& name) const
 void Form::fire(Event e, Control& c)
 {
     const Handlers* h = handlersFor(c.name());
-    if (!h || !c.alive())
+    if (!h || !c.alive() || !loaded_ || unloading_)
         return;
     const int i = c.index();
     switch (e) {
@@ -675,6 +572,8 @@ void Form::fire(Event e, Control& c)
 
 void Form::fireMouse(Event e, Control* c, int button, int shift, double x, double y)
 {
+    if (!loaded_ || unloading_)
+        return;
     if (!c) {
         if (e == Event::MouseMove)
             Form_MouseMove(button, shift, x, y);
@@ -690,6 +589,8 @@ void Form::fireMouse(Event e, Control* c, int button, int shift, double x, doubl
 
 bool Form::fireKey(Event e, Control* c, int& code, int shift)
 {
+    if (!loaded_ || unloading_)
+        return code != 0;
     QPointer<Control> guard(c);
     if (!c || keyPreview_) {
         if (e == Event::KeyDown)
@@ -697,7 +598,7 @@ bool Form::fireKey(Event e, Control* c, int& code, int shift)
         else
             Form_KeyUp(code, shift);
     }
-    if (!c || !guard || !c->alive() || code == 0)
+    if (!c || !guard || !c->alive() || code == 0 || !loaded_ || unloading_)
         return code != 0;
     if (const Handlers* h = handlersFor(c->name())) {
         const auto& fn = e == Event::KeyDown ? h->keyDown : h->keyUp;
@@ -709,10 +610,12 @@ bool Form::fireKey(Event e, Control* c, int& code, int shift)
 
 void Form::fireKeyPress(Control* c, int& ascii)
 {
+    if (!loaded_ || unloading_)
+        return;
     QPointer<Control> guard(c);
     if (!c || keyPreview_)
         Form_KeyPress(ascii);
-    if (!c || !guard || !c->alive() || ascii == 0)
+    if (!c || !guard || !c->alive() || ascii == 0 || !loaded_ || unloading_)
         return;
     if (const Handlers* h = handlersFor(c->name()); h && h->keyPress)
         h->keyPress(c->index(), ascii);

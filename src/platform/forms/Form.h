@@ -63,7 +63,18 @@
 //   runs in full).
 // - unload() runs Form_Unload (Cancel = 1 keeps the window) and destroys the
 //   controls; the Form object and its fields stay. Closing the window with
-//   its title-bar button is an unload.
+//   its title-bar button is an unload. From the end of Form_Unload on, no
+//   handler of the window runs (the focus leaving a control raises nothing)
+//   and nothing loads it again until the unload is over; the widgets are
+//   deleted later, once no handler runs (Dispatch.h).
+// - A handler that throws, called for a Qt event or signal, is stopped at
+//   the runtime's dispatch: the error goes to standard error on one line
+//   ("zirvano: caught error in ...") and the window goes on (Dispatch.h).
+// - Input follows the toolkit's rules: a disabled control, or one inside a
+//   disabled container, takes no mouse input; a list box clicks when its
+//   selection changes, not on focus (ListBox.h); Enter and Space press the
+//   focused button (CommandButton.h); a key acts once per press, in the
+//   window that had the press, and a held key once (KeyRouter.h).
 // - Width/Height/Left/Top are the outer size and place, ScaleWidth/
 //   ScaleHeight the inner area below the menu bar, all in twips. Form_Resize
 //   runs on every size change. A window given exactly the screen's place and
@@ -134,6 +145,7 @@ public:
     void showModal();
     void hide();
     bool isLoaded() const { return loaded_; }
+    bool isUnloading() const { return unloading_; }
     bool isShown() const;
     bool isModal() const { return modalDepth_ > 0; }
     // Makes this the program's active window (runs Form_Activate unless it
@@ -251,10 +263,13 @@ private:
     void applyWindowGeometry();
     void applyFullScreenWish();
     void restack();
+    void teardown();
 
     QString name_;
     bool loaded_ = false;
     bool loading_ = false;
+    bool unloading_ = false;        // the widgets are being taken down
+    bool inUnloadHandler_ = false;  // Form_Unload runs
     int modalDepth_ = 0;
     FormWindow* window_ = nullptr;
     std::vector<Control*> controls_;

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Units.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -38,62 +39,91 @@ void sendKey(QWidget* w, QEvent::Type type, int key, const QString& text, Qt::Ke
 
 } // namespace
 
+namespace {
+
+void pressAndRelease(QWidget* w, QPoint at)
+{
+    QPointer<QWidget> guard(w);
+    sendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    if (guard)
+        sendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// Where entry `item` of a list stands in its viewport, scrolled into view
+// as a user would scroll to it.
+QPoint entryPoint(QListWidget* l, int item)
+{
+    l->scrollToItem(l->item(item));
+    return l->visualItemRect(l->item(item)).center();
+}
+
+} // namespace
+
 void click(Control& c, int item)
 {
     if (!c.alive())
         return;
     if (c.kind() == Kind::Menu) {
+        // A menu shows a disabled item greyed, and nothing can choose it.
         if (c.action() && c.action()->isEnabled())
             c.action()->trigger();
         return;
     }
     QWidget* w = c.widget();
-    if (!w || !w->isEnabled())
+    if (!w)
         return;
     if (item >= 0) {
         if (auto* l = qobject_cast<QListWidget*>(w)) {
-            if (item < l->count()) {
-                l->setCurrentRow(item);
-                emit l->itemClicked(l->item(item));
-            }
+            if (item < l->count())
+                pressAndRelease(l->viewport(), entryPoint(l, item));
             return;
         }
         if (auto* cb = qobject_cast<QComboBox*>(w)) {
-            cb->setCurrentIndex(item);
-            emit cb->activated(item);
+            // The click opens the list; the entry is then chosen in it.
+            pressAndRelease(cb, cb->rect().center());
+            QAbstractItemView* view = cb->view();
+            if (item < cb->count() && view && view->isVisible()) {
+                view->setCurrentIndex(cb->model()->index(item, cb->modelColumn(), cb->rootModelIndex()));
+                sendKey(view, QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+            }
+            if (view && view->isVisible())
+                cb->hidePopup();
             return;
         }
         if (auto* t = qobject_cast<QTabBar*>(w)) {
-            t->setCurrentIndex(item - 1);
+            if (item >= 1 && item <= t->count())
+                pressAndRelease(t, t->tabRect(item - 1).center());
             return;
         }
     }
-    QPointer<QWidget> guard(w);
     // Option buttons and check boxes answer on their box and caption only.
     const bool boxed = c.kind() == Kind::Option || c.kind() == Kind::Check;
     const QPoint centre = boxed ? QPoint(std::min(6, w->width() / 2), w->height() / 2) : w->rect().center();
-    sendMouse(w, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-    if (guard)
-        sendMouse(w, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    pressAndRelease(w, centre);
 }
 
 void doubleClick(Control& c, int item)
 {
     QWidget* w = c.widget();
-    if (!c.alive() || !w || !w->isEnabled())
+    if (!c.alive() || !w)
         return;
     if (auto* l = qobject_cast<QListWidget*>(w)) {
-        if (item >= 0 && item < l->count()) {
-            l->setCurrentRow(item);
-            emit l->itemDoubleClicked(l->item(item));
-            emit l->itemActivated(l->item(item));
-        }
+        if (item < 0 || item >= l->count())
+            return;
+        const QPoint at = entryPoint(l, item);
+        QPointer<QWidget> vp(l->viewport());
+        pressAndRelease(vp, at);
+        if (vp)
+            sendMouse(vp, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        if (vp)
+            sendMouse(vp, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         return;
     }
+    QPointer<QWidget> guard(w);
     click(c);
-    if (c.alive() && c.widget())
+    if (guard && c.alive())
         sendMouse(w, QEvent::MouseButtonDblClick, w->rect().center(), Qt::LeftButton, Qt::LeftButton);
-    if (c.alive() && c.widget())
+    if (guard && c.alive())
         sendMouse(w, QEvent::MouseButtonRelease, w->rect().center(), Qt::LeftButton, Qt::NoButton);
 }
 
@@ -128,6 +158,28 @@ void pressKey(Form& f, int qtKey, const QString& text, Qt::KeyboardModifiers mod
         return;
     QWidget* target = w->focusWidget() ? w->focusWidget() : w;
     pressOn(target, qtKey, text, mods);
+}
+
+namespace {
+QWidget* keyTarget(Form& f)
+{
+    QWidget* w = f.window();
+    if (!w)
+        return nullptr;
+    return w->focusWidget() ? w->focusWidget() : w;
+}
+} // namespace
+
+void holdKey(Form& f, int qtKey, const QString& text, Qt::KeyboardModifiers mods)
+{
+    if (QWidget* w = keyTarget(f))
+        sendKey(w, QEvent::KeyPress, qtKey, text, mods);
+}
+
+void releaseKey(Form& f, int qtKey, const QString& text, Qt::KeyboardModifiers mods)
+{
+    if (QWidget* w = keyTarget(f))
+        sendKey(w, QEvent::KeyRelease, qtKey, text, mods);
 }
 
 void typeText(Control& c, const QString& text)

@@ -5,10 +5,11 @@
 
 namespace zv::test {
 
-// A click on the control: mouse press and release at its centre (buttons,
-// options and check boxes react as to a user's click); a menu item is
-// triggered; a list entry `item` >= 0 is clicked for list boxes, combos,
-// file lists and list views.
+// A click on the control as a user makes it, whatever the control's state
+// (the runtime decides what it does): mouse press and release at its
+// centre; on entry `item` >= 0 of a list box, file list or list view; on
+// a combo, which opens its list, and then on entry `item`; on tab `item`
+// (from 1) of a tab strip. A menu item is chosen, unless it is disabled.
 void click(Control& c, int item = -1);
 void doubleClick(Control& c, int item = -1);
 // The mouse moved to (x, y) twips inside the control.
@@ -18,6 +19,11 @@ void mouseMove(Control& c, double x, double y);
 // key types ("" for keys that type nothing).
 void pressKey(Control& c, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
 void pressKey(Form& f, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
+// A key pressed, or released, alone: sent to the window's focused control
+// (or the window itself), where the system sends a key. A release goes to
+// whatever window has the keyboard by then.
+void holdKey(Form& f, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
+void releaseKey(Form& f, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Types the characters one by one into the control.
 void typeText(Control& c, const QString& text);
 // One tick of a timer, when the timer would tick (enabled, interval > 0).

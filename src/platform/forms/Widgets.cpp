@@ -1,5 +1,6 @@
 #include "platform/forms/Widgets.h"
 
+#include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Units.h"
 
@@ -12,7 +13,7 @@
 
 namespace zv {
 
-FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form)
+FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(&form)
 {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -31,17 +32,20 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove)
         return false;
     auto* me = static_cast<QMouseEvent*>(event);
+    Form* f = form_;
     if (t == QEvent::MouseButtonPress) {
         pressed_ = me->button() == Qt::LeftButton;
     } else if (t == QEvent::MouseButtonRelease) {
-        if (pressed_ && me->button() == Qt::LeftButton && client_->rect().contains(me->position().toPoint()))
-            form_.clientMouse(0, 1, 0, 0, 0);
+        const bool click = pressed_ && me->button() == Qt::LeftButton && client_->rect().contains(me->position().toPoint());
         pressed_ = false;
-    } else {
+        if (click && f)
+            Dispatch::run(f->name(), QStringLiteral("Form_Click"), [f] { f->clientMouse(0, 1, 0, 0, 0); });
+    } else if (f) {
         const int b = buttonFlags(me->buttons());
         const int s = shiftFlags(me->modifiers());
         const double tpp = twipsPerPixel();
-        form_.clientMouse(1, b, s, me->position().x() * tpp, me->position().y() * tpp);
+        const double x = me->position().x() * tpp, y = me->position().y() * tpp;
+        Dispatch::run(f->name(), QStringLiteral("Form_MouseMove"), [=] { f->clientMouse(1, b, s, x, y); });
     }
     return false;
 }
@@ -82,13 +86,19 @@ void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutChildren();
-    form_.windowResized();
+    if (Form* f = form_)
+        Dispatch::run(f->name(), QStringLiteral("Form_Resize"), [f] { f->windowResized(); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)
 {
+    // A window no longer tied to a form closes as asked; one whose unload
+    // is cancelled or fails stays.
     bool accept = true;
-    form_.windowCloseRequested(accept);
+    if (Form* f = form_) {
+        accept = false;
+        Dispatch::run(f->name(), QStringLiteral("Form_Unload"), [f, &accept] { f->windowCloseRequested(accept); });
+    }
     if (accept)
         event->accept();
     else
@@ -97,10 +107,11 @@ void FormWindow::closeEvent(QCloseEvent* event)
 
 bool FormWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        form_.windowActivatedBySystem();
-    if (event->type() == QEvent::WindowStateChange)
-        form_.windowResized();
+    Form* f = form_;
+    if (f && event->type() == QEvent::WindowActivate)
+        Dispatch::run(f->name(), QStringLiteral("Form_Activate"), [f] { f->windowActivatedBySystem(); });
+    if (f && event->type() == QEvent::WindowStateChange)
+        Dispatch::run(f->name(), QStringLiteral("Form_Resize"), [f] { f->windowResized(); });
     return QWidget::event(event);
 }
 

@@ -13,11 +13,15 @@ namespace zv {
 class Form;
 
 // The top-level window of a loaded form: an optional menu bar over the
-// client area where the controls stand.
+// client area where the controls stand. The form unloading it (or going
+// itself) cuts the link first: from then on the window's events reach no
+// form, however long the window lingers before it is deleted.
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    FormWindow(Form& form);
+    explicit FormWindow(Form& form);
+    Form* form() const { return form_; }
+    void detach() { form_ = nullptr; }
     QMenuBar* menuBar();             // created on first use
     bool hasMenuBar() const;
     int menuBarHeight() const;       // pixels, 0 without a visible menu bar
@@ -31,7 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Form& form_;
+    Form* form_;
     QMenuBar* menuBar_ = nullptr;
     QWidget* client_ = nullptr;
     bool pressed_ = false;

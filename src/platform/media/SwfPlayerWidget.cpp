@@ -1,5 +1,6 @@
 #include "platform/media/SwfPlayerWidget.h"
 
+#include "platform/media/BrokenPicture.h"
 #include "platform/media/MovieSound.h"
 
 #include <QPainter>
@@ -197,8 +198,15 @@ void SwfPlayerWidget::hideEvent(QHideEvent*)
 
 void SwfPlayerWidget::paintEvent(QPaintEvent*)
 {
-    if (!player_)
+    if (!player_) {
+        // A movie that cannot be loaded shows the broken-picture mark on the
+        // control's background; no movie at all shows the background only.
+        if (!path_.isEmpty()) {
+            QPainter p(this);
+            drawBrokenPicture(p, rect(), palette().color(backgroundRole()));
+        }
         return;
+    }
     QPainter p(this);
     player_->render(p, QRectF(rect()), scale_, quality_ != Quality::Low);
 }

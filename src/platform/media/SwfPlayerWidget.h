@@ -1,6 +1,7 @@
 #pragma once
 // The Flash player control: shows one SWF movie and plays it at the movie's
-// frame rate. A path that names no movie shows nothing; it never fails.
+// frame rate. A path that names no loadable movie shows the broken-picture
+// mark; it never fails.
 #include "platform/swf/SwfPlayer.h"
 
 #include <QElapsedTimer>

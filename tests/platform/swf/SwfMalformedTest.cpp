@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                      w.showFrame();
                  return w.finish();
              }, true},
-        Case{"ActionsWithBadLengths", [] { return withTag(12, QByteArray("\x81\xff\xff\x8c\x05\x00ab", 8), false); }, true}),
+        Case{"ActionsWithBadLengths", [] { return withTag(12, QByteArray("\x81\xff\xff\x8c\x05\x00" "ab", 8), false); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SwfMalformed, EveryPrefixOfAMovieIsSafe)

@@ -1,0 +1,257 @@
+#include "platform/probe/ScreenProbe.h"
+
+#include "platform/forms/Control.h"
+#include "platform/forms/Form.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QApplication>
+#include <QByteArray>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zv {
+
+namespace {
+
+int wakePipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(wakePipe[1], &c, 1);
+}
+
+QJsonArray rectJson(const QRect& r)
+{
+    return QJsonArray{r.x(), r.y(), r.width(), r.height()};
+}
+
+QString kindName(Kind k)
+{
+    switch (k) {
+    case Kind::Label: return QStringLiteral("Label");
+    case Kind::Button: return QStringLiteral("Button");
+    case Kind::Image: return QStringLiteral("Image");
+    case Kind::PictureBox: return QStringLiteral("PictureBox");
+    case Kind::Frame: return QStringLiteral("Frame");
+    case Kind::Option: return QStringLiteral("Option");
+    case Kind::Check: return QStringLiteral("Check");
+    case Kind::TextBox: return QStringLiteral("TextBox");
+    case Kind::ListBox: return QStringLiteral("ListBox");
+    case Kind::ComboBox: return QStringLiteral("ComboBox");
+    case Kind::HScroll: return QStringLiteral("HScroll");
+    case Kind::Timer: return QStringLiteral("Timer");
+    case Kind::Shape: return QStringLiteral("Shape");
+    case Kind::Line: return QStringLiteral("Line");
+    case Kind::TabStrip: return QStringLiteral("TabStrip");
+    case Kind::StatusBar: return QStringLiteral("StatusBar");
+    case Kind::ListView: return QStringLiteral("ListView");
+    case Kind::ImageList: return QStringLiteral("ImageList");
+    case Kind::ProgressBar: return QStringLiteral("ProgressBar");
+    case Kind::DriveList: return QStringLiteral("DriveList");
+    case Kind::DirList: return QStringLiteral("DirList");
+    case Kind::FileList: return QStringLiteral("FileList");
+    case Kind::Menu: return QStringLiteral("Menu");
+    case Kind::TMaxAni: return QStringLiteral("TMaxAni");
+    case Kind::ShockwaveFlash: return QStringLiteral("ShockwaveFlash");
+    }
+    return QString();
+}
+
+// Where a menu item can be clicked: its entry in the menu bar, or in an open
+// menu; an empty rectangle when neither is on the screen.
+QRect menuItemRect(QAction* a)
+{
+    if (!a)
+        return {};
+    for (QObject* o : a->associatedObjects()) {
+        if (auto* bar = qobject_cast<QMenuBar*>(o); bar && bar->isVisible()) {
+            const QRect r = bar->actionGeometry(a);
+            if (r.isValid())
+                return QRect(bar->mapToGlobal(r.topLeft()), r.size());
+        }
+        if (auto* menu = qobject_cast<QMenu*>(o); menu && menu->isVisible()) {
+            const QRect r = menu->actionGeometry(a);
+            if (r.isValid())
+                return QRect(menu->mapToGlobal(r.topLeft()), r.size());
+        }
+    }
+    return {};
+}
+
+Control* controlOf(const Form& form, const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        for (Control* c : form.controls())
+            if (c->widget() == w)
+                return c;
+    return nullptr;
+}
+
+QByteArray snapshot()
+{
+    QJsonObject root;
+    QJsonArray forms;
+    QWidget* focus = QApplication::focusWidget();
+    for (Form* f : Forms::all()) {
+        QJsonObject fo;
+        fo[QStringLiteral("name")] = f->name();
+        fo[QStringLiteral("loaded")] = f->isLoaded();
+        QWidget* win = f->isLoaded() ? f->window() : nullptr;
+        fo[QStringLiteral("shown")] = win && win->isVisible();
+        if (win) {
+            fo[QStringLiteral("frame")] = rectJson(win->frameGeometry());
+            fo[QStringLiteral("rect")] = rectJson(QRect(win->mapToGlobal(QPoint(0, 0)), win->size()));
+            fo[QStringLiteral("caption")] = f->caption();
+            fo[QStringLiteral("winId")] = QString::number(win->internalWinId());
+            QJsonArray ctls;
+            for (Control* c : f->controls()) {
+                QJsonObject co;
+                co[QStringLiteral("name")] = c->name();
+                co[QStringLiteral("index")] = c->index();
+                co[QStringLiteral("kind")] = kindName(c->kind());
+                co[QStringLiteral("visible")] = c->visible();
+                co[QStringLiteral("enabled")] = c->enabled();
+                if (c->hasCaption())
+                    co[QStringLiteral("caption")] = c->caption();
+                if (c->kind() == Kind::Menu) {
+                    co[QStringLiteral("rect")] = rectJson(menuItemRect(c->action()));
+                    co[QStringLiteral("onScreen")] = menuItemRect(c->action()).isValid();
+                } else if (QWidget* w = c->widget()) {
+                    co[QStringLiteral("rect")] = rectJson(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+                    co[QStringLiteral("onScreen")] = w->isVisible();
+                    co[QStringLiteral("tag")] = c->tag();
+                }
+                if (c->kind() == Kind::Option || c->kind() == Kind::Check || c->kind() == Kind::HScroll)
+                    co[QStringLiteral("value")] = c->value();
+                if (c->hasPosition())
+                    co[QStringLiteral("backColor")] = double(c->backColor());
+                if (c->kind() == Kind::ListBox || c->kind() == Kind::ComboBox) {
+                    QJsonArray items;
+                    auto* lw = qobject_cast<QListWidget*>(c->widget());
+                    for (int i = 0; i < c->listCount(); ++i) {
+                        QJsonObject it{{QStringLiteral("text"), c->list(i)}};
+                        if (lw && lw->item(i)) {
+                            const QRect r = lw->visualItemRect(lw->item(i)).intersected(lw->viewport()->rect());
+                            if (r.isValid())
+                                it[QStringLiteral("rect")] = rectJson(QRect(lw->viewport()->mapToGlobal(r.topLeft()), r.size()));
+                        }
+                        items.append(it);
+                    }
+                    co[QStringLiteral("items")] = items;
+                    co[QStringLiteral("listIndex")] = c->listIndex();
+                }
+                if (c->kind() == Kind::StatusBar) {
+                    QJsonArray panels;
+                    for (int p = 1; p <= c->panelCount(); ++p)
+                        panels.append(QJsonObject{{QStringLiteral("text"), c->panelText(p)},
+                                                  {QStringLiteral("visible"), c->panelVisible(p)}});
+                    co[QStringLiteral("panels")] = panels;
+                }
+                ctls.append(co);
+            }
+            fo[QStringLiteral("controls")] = ctls;
+            if (Control* c = controlOf(*f, focus)) {
+                root[QStringLiteral("focusForm")] = f->name();
+                root[QStringLiteral("focusName")] = c->name();
+                root[QStringLiteral("focusIndex")] = c->index();
+            }
+        }
+        forms.append(fo);
+    }
+    root[QStringLiteral("forms")] = forms;
+    // Dialogs that are not forms (message boxes, input boxes, file dialogs):
+    // their texts and buttons.
+    QJsonArray dialogs;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dlg = qobject_cast<QDialog*>(top);
+        if (!dlg || !dlg->isVisible())
+            continue;
+        QJsonObject d;
+        d[QStringLiteral("title")] = dlg->windowTitle();
+        d[QStringLiteral("class")] = QString::fromLatin1(dlg->metaObject()->className());
+        d[QStringLiteral("rect")] = rectJson(QRect(dlg->mapToGlobal(QPoint(0, 0)), dlg->size()));
+        QStringList texts;
+        for (QLabel* l : dlg->findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().isEmpty())
+                texts << l->text();
+        d[QStringLiteral("text")] = texts.join(QLatin1Char('\n'));
+        QJsonArray buttons;
+        for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible())
+                continue;
+            buttons.append(QJsonObject{{QStringLiteral("text"), b->text()},
+                                       {QStringLiteral("enabled"), b->isEnabled()},
+                                       {QStringLiteral("rect"), rectJson(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))}});
+        }
+        d[QStringLiteral("buttons")] = buttons;
+        dialogs.append(d);
+    }
+    root[QStringLiteral("dialogs")] = dialogs;
+    if (Form* a = Form::activeForm())
+        root[QStringLiteral("active")] = a->name();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        root[QStringLiteral("popup")] = rectJson(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
+    if (QWidget* modal = QApplication::activeModalWidget())
+        root[QStringLiteral("modalWidget")] = modal->objectName();
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+void writeSnapshot(const QString& path)
+{
+    const QString tmp = path + QStringLiteral(".tmp");
+    QFile f(tmp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QByteArray data = snapshot();
+    if (f.write(data) != data.size() || !f.flush()) {
+        f.close();
+        QFile::remove(tmp);
+        return;
+    }
+    f.close();
+    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0)
+        QFile::remove(tmp);
+}
+
+} // namespace
+
+void installScreenProbe()
+{
+    const QString path = qEnvironmentVariable("ZIRVANO_PROBE_FILE");
+    if (path.isEmpty() || wakePipe[0] >= 0)
+        return;
+    if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [path] {
+        char buf[64];
+        while (::read(wakePipe[0], buf, sizeof buf) > 0) {
+        }
+        writeSnapshot(path);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGUSR1, &sa, nullptr);
+    // The first snapshot tells the reader that signals are now safe to send.
+    writeSnapshot(path);
+}
+
+} // namespace zv

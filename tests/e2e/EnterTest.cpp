@@ -1,0 +1,172 @@
+// Enter presses the focused command button: the splash's "Avvio", the
+// names dialog's "Gioca", "Sì" and "No" of the menu's and the boards' exit
+// confirmations, the prize window's button.
+#include "Flows.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+using namespace e2e;
+
+namespace {
+
+// Tabs until the focus is on form.name (at most 30 presses).
+std::optional<Snapshot> tabTo(Session& s, const QString& form, const QString& name)
+{
+    for (int i = 0; i < 30; ++i) {
+        auto snap = s.probe();
+        if (!snap)
+            return std::nullopt;
+        if (snap->focusForm == form && snap->focusName == name)
+            return snap;
+        s.tap(XK_Tab);
+    }
+    return std::nullopt;
+}
+
+bool frameShown(const Snapshot& x, const QString& form)
+{
+    const ControlInfo* f = x.ctl(form, "FrameUscita");
+    return f && f->onScreen;
+}
+
+} // namespace
+
+TEST(EnterOnButtons, SplashNamesDialogAndMenuExit)
+{
+    Session s;
+    s.start();
+    // First start's questions, then Enter on the splash.
+    auto splash = s.waitProbe(
+        [&](const Snapshot& x) {
+            for (const DialogInfo& d : x.dialogs) {
+                const auto* b = d.text.contains("cancellare") ? d.button("No") : d.button("OK");
+                if (b)
+                    s.click(b->rect.center());
+                return false;
+            }
+            const ControlInfo* avvio = x.ctl("FormAvvio", "Command1");
+            return x.active == "FormAvvio" && avvio && avvio->onScreen;
+        },
+        30s);
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(tabTo(s, "FormAvvio", "Command1")) << "\"Avvio\" never takes the focus";
+    s.tap(XK_Return);
+    auto menu = waitMenuReady(s);
+    ASSERT_TRUE(menu) << "Enter on \"Avvio\" did not open the menu";
+
+    // Menu's exit confirmation: the focus starts on "Sì"; Tab to "No", Enter.
+    s.clickControl(*menu, "FormMenu", "Command1", 1);
+    auto open = s.waitProbe([](const Snapshot& x) { return frameShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s);
+    ASSERT_TRUE(open) << "the exit confirmation did not open with the focus on \"Sì\"";
+    ASSERT_TRUE(tabTo(s, "FormMenu", "CommandNo"));
+    s.tap(XK_Return);
+    auto closed = s.waitProbe([](const Snapshot& x) { return !frameShown(x, "FormMenu"); }, 5s);
+    ASSERT_TRUE(closed) << "Enter on \"No\" did not close the confirmation";
+    ASSERT_TRUE(s.alive());
+
+    // Names dialog: a name typed, Tab to "Gioca", Enter opens the board.
+    menu = waitMenuReady(s);
+    ASSERT_TRUE(menu);
+    s.clickControl(*menu, "FormMenu", "Command1", 0);
+    auto names = s.waitActive("FormNomi", 10s);
+    ASSERT_TRUE(names);
+    s.clickControl(*names, "FormNomi", "Text1", 0);
+    s.tap(XK_b);
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return x.ctl("FormNomi", "Command1")->enabled; }, 5s));
+    ASSERT_TRUE(tabTo(s, "FormNomi", "Command1"));
+    s.tap(XK_Return);
+    auto board = s.waitProbe([](const Snapshot& x) { return x.active.startsWith("Formmem"); }, 20s);
+    ASSERT_TRUE(board) << "Enter on the names dialog's \"Gioca\" did not start the game";
+    const QString form = board->active;
+
+    // Back to the menu through the board's confirmation, answered by Enter.
+    clickMenu(s, form, {"mnuEsci"});
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return frameShown(x, form) && x.focusName == "CommandSi"; }, 5s));
+    s.tap(XK_Return);
+    menu = waitMenuReady(s);
+    ASSERT_TRUE(menu) << "Enter on the board's \"Sì\" did not return to the menu";
+
+    // Menu's "Sì" by Enter ends the program with exit code 0.
+    s.clickControl(*menu, "FormMenu", "Command1", 1);
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return frameShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
+    s.tap(XK_Return);
+    ASSERT_TRUE(s.waitExit(10s)) << "Enter on \"Sì\" did not end the program";
+    EXPECT_EQ(s.exitCode(), std::optional<int>(0));
+    expectNoFaults(s);
+}
+
+// Every board's exit confirmation answers Enter on "No" and on "Sì", in
+// mouse mode (where no focus keeper takes the focus back to the board).
+class BoardExitByEnter : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(BoardExitByEnter, NoThenYes)
+{
+    const BoardRoad& b = boards()[GetParam()];
+    const QString board = b.form;
+    Session s;
+    startWithProfile(s, {{kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"}});
+    ASSERT_FALSE(HasFatalFailure());
+    Snapshot snap = startGame(s, b);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::set<int> dealt = placeSet(snap, board);
+
+    clickMenu(s, board, {"mnuEsci"});
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return frameShown(x, board) && x.focusName == "CommandSi"; }, 5s))
+        << "the confirmation did not open with the focus on \"Sì\"";
+    ASSERT_TRUE(tabTo(s, board, "CommandNo")) << "\"No\" never takes the focus";
+    s.tap(XK_Return);
+    auto back = s.waitProbe([&](const Snapshot& x) { return !frameShown(x, board); }, 5s);
+    ASSERT_TRUE(back) << "Enter on \"No\" did not close the confirmation";
+    EXPECT_EQ(back->active, board);
+    EXPECT_EQ(placeSet(*back, board), dealt) << "the game changed under the confirmation";
+
+    clickMenu(s, board, {"mnuEsci"});
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return frameShown(x, board) && x.focusName == "CommandSi"; }, 5s));
+    s.tap(XK_Return);
+    ASSERT_TRUE(waitMenuReady(s)) << "Enter on \"Sì\" did not return to the menu";
+    auto menu = s.probe();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->form(board)->loaded) << "the board stays loaded";
+    expectNoFaults(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardExitByEnter, ::testing::Range(size_t(0), boards().size()),
+                         [](const auto& info) { return std::string(boards()[info.param].form); });
+
+// The prize window's button answers Enter once it is enabled, and the board
+// deals a new game.
+TEST(EnterOnButtons, PrizeWindow)
+{
+    const BoardRoad& b = boards()[3]; // FormmemGG
+    const QString board = b.form;
+    Session s;
+    startWithProfile(s, {{kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"}});
+    ASSERT_FALSE(HasFatalFailure());
+    Snapshot snap = startGame(s, b);
+    ASSERT_FALSE(HasFatalFailure());
+    // Find both pairs.
+    for (int turn = 0; turn < 2; ++turn) {
+        auto now = s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 10s);
+        ASSERT_TRUE(now);
+        const auto pair = findPair(*now, board, true);
+        ASSERT_TRUE(pair);
+        s.clickControl(*now, board, "FramePosto", pair->first);
+        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->first); }, 5s));
+        s.clickControl(*now, board, "FramePosto", pair->second);
+        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->second); }, 5s));
+    }
+    auto prize = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* c = x.ctl("FormPremio", "Command1");
+            return x.active == "FormPremio" && c && c->enabled && x.focusName == "Command1";
+        },
+        20s);
+    ASSERT_TRUE(prize) << "the prize window did not come with its button enabled and focused";
+    s.save(s.screenshot(), "prize");
+    s.tap(XK_Return);
+    auto again = s.waitProbe([&](const Snapshot& x) { return x.active == board && placeSet(x, board).size() == 4; }, 20s);
+    ASSERT_TRUE(again) << "Enter on the prize window's button did not bring back a new game";
+    EXPECT_FALSE(again->form("FormPremio")->loaded);
+    expectNoFaults(s);
+}

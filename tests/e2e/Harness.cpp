@@ -1,0 +1,788 @@
+#include "Harness.h"
+
+#include <gtest/gtest.h> // before Xlib, whose macros clash with it
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/XKBlib.h>
+
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+bool waitFor(const std::function<bool()>& pred, Ms timeout, Ms poll)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (pred())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(poll);
+    }
+}
+
+// ---------------------------------------------------------------- Snapshot
+
+const FormInfo* Snapshot::form(const QString& name) const
+{
+    for (const FormInfo& f : forms)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+const ControlInfo* Snapshot::ctl(const QString& formName, const QString& name, int index) const
+{
+    if (const FormInfo* f = form(formName))
+        for (const ControlInfo& c : f->controls)
+            if (c.name == name && c.index == index)
+                return &c;
+    return nullptr;
+}
+
+std::vector<const ControlInfo*> Snapshot::members(const QString& formName, const QString& name) const
+{
+    std::vector<const ControlInfo*> out;
+    if (const FormInfo* f = form(formName))
+        for (const ControlInfo& c : f->controls)
+            if (c.name == name)
+                out.push_back(&c);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->index < b->index; });
+    return out;
+}
+
+bool Snapshot::shown(const QString& name) const
+{
+    const FormInfo* f = form(name);
+    return f && f->loaded && f->shown;
+}
+
+const DialogInfo::Button* DialogInfo::button(const QString& t) const
+{
+    for (const Button& b : buttons) {
+        QString plain = b.text;
+        plain.remove(QLatin1Char('&'));
+        if (plain.compare(t, Qt::CaseInsensitive) == 0)
+            return &b;
+    }
+    return nullptr;
+}
+
+static QRect rectOf(const QJsonValue& v)
+{
+    const QJsonArray a = v.toArray();
+    if (a.size() != 4)
+        return {};
+    return QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+}
+
+static std::optional<Snapshot> parseSnapshot(const QByteArray& data)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject root = doc.object();
+    Snapshot s;
+    s.active = root.value("active").toString();
+    s.focusForm = root.value("focusForm").toString();
+    s.focusName = root.value("focusName").toString();
+    s.focusIndex = root.value("focusIndex").toInt(-1);
+    s.popupOpen = root.contains("popup");
+    s.popup = rectOf(root.value("popup"));
+    for (const QJsonValue& dv : root.value("dialogs").toArray()) {
+        const QJsonObject d = dv.toObject();
+        DialogInfo di;
+        di.title = d.value("title").toString();
+        di.cls = d.value("class").toString();
+        di.text = d.value("text").toString();
+        di.rect = rectOf(d.value("rect"));
+        for (const QJsonValue& bv : d.value("buttons").toArray()) {
+            const QJsonObject b = bv.toObject();
+            di.buttons.push_back({b.value("text").toString(), rectOf(b.value("rect")), b.value("enabled").toBool()});
+        }
+        s.dialogs.push_back(std::move(di));
+    }
+    for (const QJsonValue& fv : root.value("forms").toArray()) {
+        const QJsonObject fo = fv.toObject();
+        FormInfo f;
+        f.name = fo.value("name").toString();
+        f.caption = fo.value("caption").toString();
+        f.loaded = fo.value("loaded").toBool();
+        f.shown = fo.value("shown").toBool();
+        f.rect = rectOf(fo.value("rect"));
+        f.frame = rectOf(fo.value("frame"));
+        for (const QJsonValue& cv : fo.value("controls").toArray()) {
+            const QJsonObject co = cv.toObject();
+            ControlInfo c;
+            c.form = f.name;
+            c.name = co.value("name").toString();
+            c.index = co.value("index").toInt(-1);
+            c.kind = co.value("kind").toString();
+            c.caption = co.value("caption").toString();
+            c.tag = co.value("tag").toString();
+            c.rect = rectOf(co.value("rect"));
+            c.visible = co.value("visible").toBool();
+            c.enabled = co.value("enabled").toBool();
+            c.onScreen = co.value("onScreen").toBool();
+            for (const QJsonValue& iv : co.value("items").toArray()) {
+                c.items << iv.toObject().value("text").toString();
+                c.itemRects.push_back(rectOf(iv.toObject().value("rect")));
+            }
+            c.listIndex = co.value("listIndex").toInt(-1);
+            c.value = co.value("value").toInt();
+            c.backColor = unsigned(qint64(co.value("backColor").toDouble()));
+            for (const QJsonValue& pv : co.value("panels").toArray()) {
+                c.panels << pv.toObject().value("text").toString();
+                c.panelVisible.push_back(pv.toObject().value("visible").toBool());
+            }
+            f.controls.push_back(std::move(c));
+        }
+        s.forms.push_back(std::move(f));
+    }
+    return s;
+}
+
+// ----------------------------------------------------------------- process
+
+namespace {
+
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& set,
+                                         const std::vector<std::string>& drop)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string kv = *e;
+        const std::string key = kv.substr(0, kv.find('='));
+        if (set.count(key) || std::find(drop.begin(), drop.end(), key) != drop.end())
+            continue;
+        env.push_back(kv);
+    }
+    for (const auto& [k, v] : set)
+        env.push_back(k + "=" + v);
+    return env;
+}
+
+// fork + exec with stdout/stderr to files (or /dev/null); keepFd stays open
+// in the child. Returns the child's pid.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& cwd,
+            const fs::path& out, const fs::path& err, int keepFd = -1)
+{
+    std::vector<char*> av, ev;
+    for (const auto& a : argv)
+        av.push_back(const_cast<char*>(a.c_str()));
+    av.push_back(nullptr);
+    for (const auto& e : env)
+        ev.push_back(const_cast<char*>(e.c_str()));
+    ev.push_back(nullptr);
+    const std::string outS = out.empty() ? "/dev/null" : out.string();
+    const std::string errS = err.empty() ? "/dev/null" : err.string();
+    const std::string cwdS = cwd.string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        const int o = ::open(outS.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(errS.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (o < 0 || e < 0 || in < 0)
+            ::_exit(127);
+        ::dup2(in, 0);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != keepFd)
+                ::close(fd);
+        if (!cwdS.empty() && ::chdir(cwdS.c_str()) != 0)
+            ::_exit(127);
+        ::execve(av[0], av.data(), ev.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void killAndReap(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    int st = 0;
+    const bool gone = waitFor([&] { return ::waitpid(pid, &st, WNOHANG) == pid; }, 3s);
+    if (!gone) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &st, 0);
+    }
+    pid = -1;
+}
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string findExecutable(const std::string& name)
+{
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+        const std::string p = std::string(dir) + name;
+        if (::access(p.c_str(), X_OK) == 0)
+            return p;
+    }
+    return {};
+}
+
+std::string testName()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!info)
+        return "no-test";
+    std::string n = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : n)
+        if (c == '/')
+            c = '_';
+    return n;
+}
+
+} // namespace
+
+fs::path Session::buildDir() { return fs::path(ZIRVANO_BUILD_DIR); }
+
+fs::path Session::artifactDir() const
+{
+    fs::path d = buildDir() / "tests" / "e2e-artifacts" / testName();
+    fs::create_directories(d);
+    return d;
+}
+
+fs::path Session::profileFile(const std::string& player) const
+{
+    // Names compare without regard to case ("_predefinito.INI").
+    const fs::path dir = settingsRoot() / "utenti";
+    const QString want = QString::fromStdString(player + ".ini");
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (QString::fromStdString(e.path().filename().string()).compare(want, Qt::CaseInsensitive) == 0)
+            return e.path();
+    return dir / (player + ".ini");
+}
+
+Session::Session(Options o) : opt_(std::move(o))
+{
+    char templ[] = "/tmp/zirvano-e2e-XXXXXX";
+    if (!::mkdtemp(templ))
+        throw std::runtime_error("mkdtemp failed");
+    tmp_ = templ;
+    home_ = tmp_ / "home";
+    runtime_ = tmp_ / "runtime";
+    fs::create_directories(home_);
+    fs::create_directories(runtime_);
+    fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+    probeFile_ = tmp_ / "probe.json";
+    outFile_ = tmp_ / "stdout.txt";
+    errFile_ = tmp_ / "stderr.txt";
+    startX();
+}
+
+Session::~Session()
+{
+    stopProgram();
+    for (unsigned long k : std::vector<unsigned long>(held_))
+        keyUp(k);
+    if (dpy_) {
+        XCloseDisplay(dpy_);
+        dpy_ = nullptr;
+    }
+    killAndReap(wm_);
+    killAndReap(xvfb_);
+    std::error_code ec;
+    // Keep the program's output beside the screenshots for a failed test.
+    if (::testing::Test::HasFailure()) {
+        fs::copy_file(errFile_, artifactDir() / "stderr.txt", fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(outFile_, artifactDir() / "stdout.txt", fs::copy_options::overwrite_existing, ec);
+    }
+    fs::remove_all(tmp_, ec);
+}
+
+void Session::startX()
+{
+    const std::string xvfb = findExecutable("Xvfb");
+    if (xvfb.empty())
+        throw std::runtime_error("Xvfb is not installed");
+    int fds[2];
+    if (::pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    const std::string screen = std::to_string(opt_.width) + "x" + std::to_string(opt_.height) + "x24";
+    xvfb_ = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-ac",
+                   "-noreset"},
+                  environmentWith({}, {}), {}, {}, tmp_ / "xvfb.log", fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (std::chrono::steady_clock::now() < deadline) {
+        char c;
+        const ssize_t n = ::read(fds[0], &c, 1);
+        if (n == 1) {
+            if (c == '\n')
+                break;
+            number += c;
+        } else if (n == 0) {
+            break;
+        } else {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    ::close(fds[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start: " + readFile(tmp_ / "xvfb.log"));
+    display_ = ":" + number;
+    dpy_ = XOpenDisplay(display_.c_str());
+    if (!dpy_)
+        throw std::runtime_error("cannot open display " + display_);
+    int ev, er, maj, min;
+    if (!XTestQueryExtension(dpy_, &ev, &er, &maj, &min))
+        throw std::runtime_error("the X server lacks XTest");
+    if (opt_.autoRepeat)
+        XAutoRepeatOn(dpy_);
+    else
+        XAutoRepeatOff(dpy_);
+    XSync(dpy_, False);
+    if (opt_.windowManager) {
+        const std::string wm = findExecutable("openbox");
+        if (wm.empty())
+            throw std::runtime_error("openbox is not installed");
+        wm_ = spawn({wm, "--sm-disable"},
+                    environmentWith({{"DISPLAY", display_}, {"HOME", home_.string()},
+                                     {"XDG_RUNTIME_DIR", runtime_.string()}},
+                                    {"WAYLAND_DISPLAY"}),
+                    home_, {}, tmp_ / "wm.log");
+        // openbox announces itself on the root window once it manages.
+        const Atom check = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
+        const bool up = waitFor(
+            [&] {
+                Atom type;
+                int format;
+                unsigned long n, after;
+                unsigned char* data = nullptr;
+                const int r = XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), check, 0, 1, False, XA_WINDOW, &type,
+                                                 &format, &n, &after, &data);
+                const bool ok = r == Success && n == 1;
+                if (data)
+                    XFree(data);
+                return ok;
+            },
+            15s);
+        if (!up)
+            throw std::runtime_error("openbox did not start: " + readFile(tmp_ / "wm.log"));
+    }
+}
+
+void Session::start()
+{
+    ASSERT_TRUE(pid_ < 0 || !alive()) << "program already running";
+    pid_ = -1;
+    ended_ = false;
+    status_ = 0;
+    probeReady_ = false;
+    std::error_code ec;
+    fs::remove(probeFile_, ec);
+    const fs::path exe = buildDir() / "brivale";
+    ASSERT_TRUE(fs::exists(exe)) << exe;
+    std::map<std::string, std::string> set = {
+        {"DISPLAY", display_},
+        {"HOME", home_.string()},
+        {"XDG_RUNTIME_DIR", runtime_.string()},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"ZIRVANO_PROBE_FILE", probeFile_.string()},
+    };
+    for (const std::string& kv : opt_.env) {
+        const auto eq = kv.find('=');
+        set[kv.substr(0, eq)] = eq == std::string::npos ? "" : kv.substr(eq + 1);
+    }
+    pid_ = spawn({exe.string()}, environmentWith(set, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"}), buildDir(),
+                 outFile_, errFile_);
+    ended_ = false;
+}
+
+void Session::reap(bool block)
+{
+    if (pid_ <= 0 || ended_)
+        return;
+    int st = 0;
+    const pid_t r = ::waitpid(pid_, &st, block ? 0 : WNOHANG);
+    if (r == pid_) {
+        status_ = st;
+        ended_ = true;
+    }
+}
+
+bool Session::alive()
+{
+    reap(false);
+    return pid_ > 0 && !ended_;
+}
+
+bool Session::waitExit(Ms timeout)
+{
+    return waitFor([&] { return !alive(); }, timeout);
+}
+
+std::optional<int> Session::exitCode()
+{
+    reap(false);
+    if (ended_ && WIFEXITED(status_))
+        return WEXITSTATUS(status_);
+    return std::nullopt;
+}
+
+std::optional<int> Session::exitSignal()
+{
+    reap(false);
+    if (ended_ && WIFSIGNALED(status_))
+        return WTERMSIG(status_);
+    return std::nullopt;
+}
+
+void Session::stopProgram()
+{
+    if (pid_ > 0 && !ended_) {
+        ::kill(pid_, SIGTERM);
+        if (!waitExit(5s)) {
+            ::kill(pid_, SIGKILL);
+            reap(true);
+        }
+    }
+}
+
+std::string Session::stderrText() const { return readFile(errFile_); }
+std::string Session::stdoutText() const { return readFile(outFile_); }
+
+std::vector<std::string> Session::faultLines() const
+{
+    static const char* const marks[] = {
+        "ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: UndefinedBehaviorSanitizer",
+        "terminate called", "zirvano: caught error", "Segmentation fault", "Aborted", "what():",
+    };
+    std::vector<std::string> out;
+    std::istringstream in(stderrText());
+    std::string line;
+    while (std::getline(in, line))
+        for (const char* m : marks)
+            if (line.find(m) != std::string::npos) {
+                out.push_back(line);
+                break;
+            }
+    return out;
+}
+
+// ------------------------------------------------------------------ windows
+
+static QString windowTitle(Display* d, Window w)
+{
+    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success && data) {
+        QString t = QString::fromUtf8(reinterpret_cast<char*>(data), int(n));
+        XFree(data);
+        return t;
+    }
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        QString t = QString::fromLocal8Bit(name);
+        XFree(name);
+        return t;
+    }
+    return {};
+}
+
+std::vector<std::pair<unsigned long, QString>> Session::topLevelWindows()
+{
+    std::vector<std::pair<unsigned long, QString>> out;
+    std::function<void(Window, int)> walk = [&](Window w, int depth) {
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy_, w, &root, &parent, &children, &n))
+            return;
+        for (unsigned int i = 0; i < n; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable) {
+                const QString t = windowTitle(dpy_, children[i]);
+                if (!t.isEmpty())
+                    out.emplace_back(children[i], t);
+                else if (depth < 2) // under a window manager, clients sit in frames
+                    walk(children[i], depth + 1);
+            }
+        }
+        if (children)
+            XFree(children);
+    };
+    walk(DefaultRootWindow(dpy_), 0);
+    return out;
+}
+
+unsigned long Session::findWindow(const QString& title)
+{
+    for (const auto& [w, t] : topLevelWindows())
+        if (t == title)
+            return w;
+    return 0;
+}
+
+// -------------------------------------------------------------------- probe
+
+std::optional<Snapshot> Session::probe(Ms timeout)
+{
+    if (!alive())
+        return std::nullopt;
+    std::error_code ec;
+    if (!probeReady_) {
+        // SIGUSR1 would end a program that has not set up its probe yet.
+        if (!waitFor([&] { return fs::exists(probeFile_) || !alive(); }, timeout) || !alive())
+            return std::nullopt;
+        probeReady_ = true;
+    }
+    fs::remove(probeFile_, ec);
+    if (::kill(pid_, SIGUSR1) != 0)
+        return std::nullopt;
+    QByteArray data;
+    const bool got = waitFor(
+        [&] {
+            if (!fs::exists(probeFile_))
+                return !alive();
+            QFile f(QString::fromStdString(probeFile_.string()));
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            data = f.readAll();
+            return true;
+        },
+        timeout, 10ms);
+    if (!got || data.isEmpty())
+        return std::nullopt;
+    return parseSnapshot(data);
+}
+
+std::optional<Snapshot> Session::waitProbe(const std::function<bool(const Snapshot&)>& pred, Ms timeout)
+{
+    std::optional<Snapshot> last;
+    const bool ok = waitFor(
+        [&] {
+            auto s = probe(2s);
+            if (!s)
+                return !alive(); // stop waiting on a dead program
+            if (!pred(*s))
+                return false;
+            last = std::move(s);
+            return true;
+        },
+        timeout, 50ms);
+    if (!ok)
+        return std::nullopt;
+    return last;
+}
+
+std::optional<DialogInfo> Session::waitDialog(const QString& textPart, Ms timeout)
+{
+    std::optional<DialogInfo> found;
+    waitProbe(
+        [&](const Snapshot& s) {
+            for (const DialogInfo& d : s.dialogs)
+                if (d.text.contains(textPart)) {
+                    found = d;
+                    return true;
+                }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+void Session::answerDialog(const QString& textPart, const QString& button, Ms timeout)
+{
+    const auto d = waitDialog(textPart, timeout);
+    ASSERT_TRUE(d) << "no dialog saying \"" << textPart.toStdString() << "\"";
+    const DialogInfo::Button* b = d->button(button);
+    ASSERT_NE(b, nullptr) << "dialog \"" << textPart.toStdString() << "\" has no button " << button.toStdString();
+    click(b->rect.center());
+}
+
+std::optional<Snapshot> Session::waitActive(const QString& form, Ms timeout)
+{
+    // Active and shown, and its window no longer moving: two readings in a
+    // row give the same rectangle.
+    QRect last;
+    return waitProbe(
+        [&](const Snapshot& s) {
+            if (s.active != form || !s.shown(form))
+                return false;
+            const QRect r = s.form(form)->rect;
+            const bool settled = r == last;
+            last = r;
+            return settled;
+        },
+        timeout);
+}
+
+// -------------------------------------------------------------------- input
+
+void Session::sync() { XSync(dpy_, False); }
+
+void Session::move(int x, int y)
+{
+    XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
+    sync();
+}
+
+void Session::click(int x, int y, int button)
+{
+    move(x, y);
+    XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
+    sync();
+    XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
+    sync();
+}
+
+void Session::clickControl(const Snapshot& s, const QString& form, const QString& name, int index)
+{
+    // Where the control stands now: windows settle (full screen, resizer)
+    // after they are first seen, so a fresh reading wins over the given one.
+    std::optional<Snapshot> fresh = probe();
+    const ControlInfo* c = fresh ? fresh->ctl(form, name, index) : nullptr;
+    if (!c || !c->onScreen)
+        c = s.ctl(form, name, index);
+    ASSERT_NE(c, nullptr) << "no control " << form.toStdString() << "." << name.toStdString() << "(" << index << ")";
+    ASSERT_TRUE(c->onScreen && !c->rect.isEmpty())
+        << form.toStdString() << "." << name.toStdString() << "(" << index << ") is not on screen";
+    // Option buttons and check boxes answer on their mark and caption: a
+    // user clicks there, near the left, not in the empty space at the right.
+    if (c->kind == "Option" || c->kind == "Check")
+        click(c->rect.x() + std::min(12, c->rect.width() / 2), c->rect.center().y());
+    else
+        click(c->centre());
+}
+
+void Session::keyDown(unsigned long keysym)
+{
+    const KeyCode code = XKeysymToKeycode(dpy_, keysym);
+    XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+    sync();
+    held_.push_back(keysym);
+}
+
+void Session::keyUp(unsigned long keysym)
+{
+    const KeyCode code = XKeysymToKeycode(dpy_, keysym);
+    XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+    sync();
+    held_.erase(std::remove(held_.begin(), held_.end(), keysym), held_.end());
+}
+
+void Session::tap(unsigned long keysym)
+{
+    keyDown(keysym);
+    keyUp(keysym);
+}
+
+void Session::chord(std::vector<unsigned long> keysyms)
+{
+    for (unsigned long k : keysyms)
+        keyDown(k);
+    for (auto it = keysyms.rbegin(); it != keysyms.rend(); ++it)
+        keyUp(*it);
+}
+
+void Session::hold(unsigned long keysym, Ms duration)
+{
+    keyDown(keysym);
+    std::this_thread::sleep_for(duration); // the hold itself is the input
+    keyUp(keysym);
+}
+
+// ------------------------------------------------------------------- screen
+
+QImage Session::screenshot()
+{
+    const Window root = DefaultRootWindow(dpy_);
+    XImage* xi = XGetImage(dpy_, root, 0, 0, opt_.width, opt_.height, AllPlanes, ZPixmap);
+    if (!xi)
+        return {};
+    QImage img(opt_.width, opt_.height, QImage::Format_RGB32);
+    for (int y = 0; y < opt_.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < opt_.width; ++x) {
+            const unsigned long p = XGetPixel(xi, x, y);
+            line[x] = qRgb(int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff));
+        }
+    }
+    XDestroyImage(xi);
+    return img;
+}
+
+fs::path Session::save(const QImage& img, const std::string& name) const
+{
+    const fs::path p = artifactDir() / (name + ".png");
+    img.save(QString::fromStdString(p.string()));
+    return p;
+}
+
+int countPixels(const QImage& img, const QRect& r, const QColor& c, int tol)
+{
+    const QRect box = r.intersected(img.rect());
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (std::abs(qRed(p) - c.red()) <= tol && std::abs(qGreen(p) - c.green()) <= tol &&
+                std::abs(qBlue(p) - c.blue()) <= tol)
+                ++n;
+        }
+    return n;
+}
+
+QColor dominantColour(const QImage& img, const QRect& r)
+{
+    std::map<QRgb, int> hist;
+    const QRect box = r.intersected(img.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            ++hist[img.pixel(x, y) | 0xff000000u];
+    QRgb best = 0;
+    int most = -1;
+    for (const auto& [rgb, n] : hist)
+        if (n > most) {
+            most = n;
+            best = rgb;
+        }
+    return QColor::fromRgb(best);
+}
+
+QColor fromColorRef(unsigned ref)
+{
+    return QColor(int(ref & 0xff), int((ref >> 8) & 0xff), int((ref >> 16) & 0xff));
+}
+
+} // namespace e2e

@@ -1,0 +1,198 @@
+#pragma once
+// End-to-end harness: runs the real program (build/brivale) on its own Xvfb
+// with its own HOME and XDG_RUNTIME_DIR, sends real X input through XTest,
+// takes screenshots with XGetImage and reads where the controls stand from
+// the program's screen probe (ZIRVANO_PROBE_FILE, SIGUSR1). See README.md.
+#include <QColor>
+#include <QImage>
+#include <QJsonObject>
+#include <QRect>
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include <ostream>
+
+typedef struct _XDisplay Display;
+
+// Readable QStrings in test messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Ms = std::chrono::milliseconds;
+
+// Polls pred every pollMs until it holds or the timeout passes; returns
+// whether it held. Never sleeps longer than one poll past the deadline.
+bool waitFor(const std::function<bool()>& pred, Ms timeout, Ms poll = 20ms);
+
+// A control of a loaded form as the probe saw it.
+struct ControlInfo {
+    QString form, name, kind, caption, tag;
+    int index = -1;
+    QRect rect;             // screen pixels; empty for menu items not on screen
+    bool visible = false;   // the control's Visible property
+    bool enabled = false;   // the control's Enabled property
+    bool onScreen = false;  // the widget (or menu entry) is really shown
+    QStringList panels;     // status bars: text of each panel (from 1)
+    QStringList items;      // list and combo boxes: the entries
+    std::vector<QRect> itemRects; // list boxes: screen rectangle of each entry in view (empty when scrolled out)
+    int listIndex = -1;     // list and combo boxes: the selected entry
+    int value = 0;          // options, check boxes, scroll bars
+    unsigned backColor = 0; // the BackColor property (colour reference)
+    std::vector<bool> panelVisible;
+    QPoint centre() const { return rect.center(); }
+};
+
+struct FormInfo {
+    QString name, caption;
+    bool loaded = false, shown = false;
+    QRect rect;  // client-side window rectangle, screen pixels
+    QRect frame; // with the window manager's frame
+    std::vector<ControlInfo> controls;
+};
+
+// A dialog that is not a form (message box, input box, file dialog).
+struct DialogInfo {
+    QString title, cls, text;   // cls: Qt class name, e.g. QMessageBox
+    QRect rect;
+    struct Button { QString text; QRect rect; bool enabled; };
+    std::vector<Button> buttons;
+    // The button whose text, without '&', equals text (case-insensitive).
+    const Button* button(const QString& text) const;
+};
+
+// One reading of the probe.
+struct Snapshot {
+    std::vector<DialogInfo> dialogs; // open dialogs, top-level order
+    std::vector<FormInfo> forms;
+    QString active;                 // the program's active form
+    QString focusForm, focusName;   // the control holding the keyboard focus
+    int focusIndex = -1;
+    bool popupOpen = false;         // a menu or drop-down is open
+    QRect popup;
+
+    const FormInfo* form(const QString& name) const;
+    const ControlInfo* ctl(const QString& form, const QString& name, int index = -1) const;
+    // Controls of an array, ascending index.
+    std::vector<const ControlInfo*> members(const QString& form, const QString& name) const;
+    bool shown(const QString& form) const;
+};
+
+struct Options {
+    int width = 1024, height = 768;
+    bool windowManager = false;   // run openbox (needed for Alt+F4)
+    bool autoRepeat = true;       // X server key auto-repeat on (as `xset r on`)
+    std::vector<std::string> env = {}; // extra NAME=value for the program
+};
+
+// One X server and one run of the program, torn down in the destructor
+// (program first, then window manager, then X server). Every instance has
+// its own HOME and XDG_RUNTIME_DIR under a fresh temporary folder.
+class Session {
+public:
+    explicit Session(Options o = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // --- the program ---
+    // Starts build/brivale from the build folder, as a user does. May be
+    // called again once the previous run has ended (same HOME).
+    void start();
+    bool alive();                       // running (reaps it when it ended)
+    bool waitExit(Ms timeout);          // true once it ended
+    std::optional<int> exitCode();      // exit code once ended normally
+    std::optional<int> exitSignal();    // signal number once killed by one
+    std::string stderrText() const;     // everything written on stderr so far
+    std::string stdoutText() const;
+    // Lines of stderr that show a fault: sanitizer reports, aborts, errors a
+    // handler raised that the runtime caught. Empty when clean.
+    std::vector<std::string> faultLines() const;
+    pid_t pid() const { return pid_; }
+
+    // --- files ---
+    const std::filesystem::path& home() const { return home_; }
+    std::filesystem::path settingsRoot() const { return home_ / "ImpostazioniProgrammiTevra" / "brivale"; }
+    // The player's profile file, found whatever the case of its name.
+    std::filesystem::path profileFile(const std::string& player = "_predefinito") const;
+    static std::filesystem::path buildDir();   // where brivale stands
+    // Folder for this test's screenshots (build/tests/e2e-artifacts/<test>).
+    std::filesystem::path artifactDir() const;
+
+    // --- the X server ---
+    Display* dpy() const { return dpy_; }
+    const std::string& display() const { return display_; }
+    int screenWidth() const { return opt_.width; }
+    int screenHeight() const { return opt_.height; }
+    // Top-level window whose title (_NET_WM_NAME or WM_NAME) equals title, or 0.
+    unsigned long findWindow(const QString& title);
+    std::vector<std::pair<unsigned long, QString>> topLevelWindows();
+
+    // --- the probe ---
+    // Asks the running program where its controls are; nullopt when the
+    // program does not answer within the timeout (ended, or hung).
+    std::optional<Snapshot> probe(Ms timeout = 5s);
+    // Polls the probe until pred holds on a snapshot; returns the last one
+    // that held, or nullopt at the deadline.
+    std::optional<Snapshot> waitProbe(const std::function<bool(const Snapshot&)>& pred, Ms timeout);
+    // Waits until a dialog is open whose text contains the given text.
+    std::optional<DialogInfo> waitDialog(const QString& textPart, Ms timeout = 15s);
+    // Clicks the named button of the first open dialog whose text holds textPart.
+    void answerDialog(const QString& textPart, const QString& button, Ms timeout = 15s);
+    // Waits until form is the active, shown form and its window has settled.
+    std::optional<Snapshot> waitActive(const QString& form, Ms timeout = 15s);
+
+    // --- real input (XTest) ---
+    void move(int x, int y);
+    void click(int x, int y, int button = 1);
+    void click(QPoint p, int button = 1) { click(p.x(), p.y(), button); }
+    // Clicks the centre of a control as the probe last placed it. Fails the
+    // test when the control is unknown or not on screen.
+    void clickControl(const Snapshot& s, const QString& form, const QString& name, int index = -1);
+    void keyDown(unsigned long keysym);
+    void keyUp(unsigned long keysym);
+    void tap(unsigned long keysym);                      // press and release
+    void chord(std::vector<unsigned long> keysyms);      // e.g. {XK_Alt_L, XK_F4}
+    // Holds a key down for the time given (real time: the X server's own
+    // auto-repeat acts meanwhile), then releases it.
+    void hold(unsigned long keysym, Ms duration);
+    void sync();
+
+    // --- screen ---
+    QImage screenshot();
+    // Saves an image as <artifactDir>/<name>.png and returns the path.
+    std::filesystem::path save(const QImage& img, const std::string& name) const;
+
+private:
+    void startX();
+    void stopProgram();
+    void reap(bool block);
+
+    Options opt_;
+    std::filesystem::path tmp_, home_, runtime_, probeFile_, outFile_, errFile_;
+    std::string display_;
+    Display* dpy_ = nullptr;
+    pid_t xvfb_ = -1, wm_ = -1, pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+    bool probeReady_ = false; // the program has written its first snapshot
+    std::vector<unsigned long> held_;
+};
+
+// Pixels of img inside r (clipped) whose colour is within tol (per channel) of c.
+int countPixels(const QImage& img, const QRect& r, const QColor& c, int tol = 8);
+// The colour found most often inside r.
+QColor dominantColour(const QImage& img, const QRect& r);
+// A Windows colour reference (red in the low byte) as a QColor.
+QColor fromColorRef(unsigned ref);
+
+} // namespace e2e

@@ -1,0 +1,44 @@
+// From the first start to the menu, at both screen sizes, as a new user.
+#include "Flows.h"
+
+#include <gtest/gtest.h>
+
+using namespace e2e;
+
+class StartToMenu : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(StartToMenu, SplashLeadsToAFullScreenMenu)
+{
+    const auto [w, h] = GetParam();
+    Session s({.width = w, .height = h});
+    const Snapshot menu = startToMenu(s);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(s.alive());
+
+    // The menu fills the screen and shows its controls where the probe says.
+    const FormInfo* f = menu.form("FormMenu");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->rect.width(), w);
+    EXPECT_GE(f->rect.height() + f->rect.y(), h - 2);
+    EXPECT_FALSE(s.findWindow(f->caption) == 0) << "no X window titled " << f->caption.toStdString();
+
+    const QImage shot = s.screenshot();
+    s.save(shot, "menu");
+    // The background is the menu's light yellow (C0FFFF) and the "Gioca"
+    // button's grey face (E0E0E0) is painted where the probe puts it.
+    const QColor yellow = fromColorRef(0xC0FFFF);
+    EXPECT_GT(countPixels(shot, f->rect, yellow), f->rect.width() * f->rect.height() / 10);
+    const ControlInfo* gioca = menu.ctl("FormMenu", "PictureGioca");
+    ASSERT_NE(gioca, nullptr);
+    EXPECT_GT(countPixels(shot, gioca->rect, fromColorRef(0xE0E0E0)), gioca->rect.width() * gioca->rect.height() / 4);
+    // The set list holds the ready-made sets of the current kind.
+    const ControlInfo* list = menu.ctl("FormMenu", "List2");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->items.isEmpty());
+    expectNoFaults(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StartToMenu, ::testing::Values(std::pair{1024, 768}, std::pair{1280, 1024}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
