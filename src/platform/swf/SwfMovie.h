@@ -43,16 +43,29 @@ struct ShapeLayer {
     std::vector<StrokePath> strokes;
 };
 
+// A shape's paths under one linear transform (scale, rotation, skew; no
+// translation), in device pixels: fills flattened, strokes as the outlines
+// their pens cover. Index by layer, then by path of the layer.
+struct ScaledPaths {
+    std::vector<std::vector<QPainterPath>> fills, strokes;
+};
+
 struct ShapeChar : Character {
     ShapeChar() : Character(Shape) {}
     QRectF bounds;
     std::vector<ShapeLayer> layers;
     // The covered area, for use as a clip mask (computed on first use).
     const QPainterPath& coverage() const;
+    // Paths made for a linear transform, kept for the few transforms last
+    // used: a movie's shapes do not change between frames, only where they stand.
+    std::shared_ptr<const ScaledPaths> cachedPaths(const QTransform& linear) const;
+    void keepPaths(const QTransform& linear, std::shared_ptr<const ScaledPaths> paths) const;
 
 private:
     mutable std::once_flag coverageOnce_;
     mutable QPainterPath coverage_;
+    mutable std::mutex scaledMutex_;
+    mutable std::vector<std::pair<QTransform, std::shared_ptr<const ScaledPaths>>> scaled_;   // most recent first
 };
 
 // Builds drawable paths from shape records (shared by shapes, glyphs and

@@ -367,8 +367,8 @@ struct Painter {
         return img.isNull() ? nullptr : &img;
     }
 
-    // `path` is in device pixels; the painter has no transform.
-    void fillBitmap(const QPainterPath& path, const FillStyle& f, const ColorTransform& cx, const QTransform& world)
+    // `path` is in the painter's coordinates; `toPainter` maps shape twips there.
+    void fillBitmap(const QPainterPath& path, const FillStyle& f, const ColorTransform& cx, const QTransform& toPainter)
     {
         const QImage* src = bitmap(f.bitmapId);
         if (!src)
@@ -385,7 +385,7 @@ struct Painter {
         p.save();
         p.setOpacity(p.opacity() * opacity);
         p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
-        const QTransform m = f.matrix.toTransform() * world;
+        const QTransform m = f.matrix.toTransform() * toPainter;
         if (!f.clipped) {
             QBrush b(*img);
             b.setTransform(m);
@@ -397,7 +397,7 @@ struct Painter {
         p.setClipPath(path, Qt::IntersectClip);
         bool invertible = false;
         QTransform inv = m.inverted(&invertible);
-        p.setTransform(m);
+        p.setTransform(m * p.transform());
         const double w = img->width(), h = img->height();
         if (invertible) {
             QRectF area = inv.mapRect(path.boundingRect());
@@ -420,45 +420,92 @@ struct Painter {
         p.restore();
     }
 
+    static QPen strokePen(const LineStyle& l, double width)
+    {
+        QPen pen;
+        pen.setCapStyle(l.cap);
+        pen.setJoinStyle(l.join);
+        pen.setMiterLimit(l.miterLimit);
+        pen.setWidthF(width);
+        return pen;
+    }
+
+    // The shape's fills flattened and its strokes turned into outlines under
+    // `linear`; strokes hinted to the pixel grid depend on the position too
+    // and are made when drawn.
+    static std::shared_ptr<const ScaledPaths> scaledPaths(const ShapeChar& shape, const QTransform& linear)
+    {
+        if (auto cached = shape.cachedPaths(linear))
+            return cached;
+        auto out = std::make_shared<ScaledPaths>();
+        for (const ShapeLayer& layer : shape.layers) {
+            auto& fills = out->fills.emplace_back();
+            for (const FillPath& fp : layer.fills)
+                fills.push_back(devicePath(fp.path, linear));
+            auto& strokes = out->strokes.emplace_back();
+            for (const StrokePath& sp : layer.strokes) {
+                const LineStyle& l = layer.styles.lines[sp.style];
+                if (l.pixelHinting) {
+                    strokes.emplace_back();
+                    continue;
+                }
+                const QPen pen = strokePen(l, strokeWidth(l, linear));
+                QPainterPathStroker stroker(pen);
+                strokes.push_back(stroker.createStroke(devicePath(sp.path, linear)));
+            }
+        }
+        shape.keepPaths(linear, out);
+        return out;
+    }
+
     void drawShape(const ShapeChar& shape, const QTransform& world, const ColorTransform& cx)
     {
-        // Paths are taken to device pixels first: fills are flattened finely
-        // and strokes get a pen of their device width.
-        p.resetTransform();
-        for (const ShapeLayer& layer : shape.layers) {
-            for (const FillPath& fp : layer.fills) {
-                const FillStyle& f = layer.styles.fills[fp.style];
-                const QPainterPath path = devicePath(fp.path, world);
+        // Paths are drawn in device pixels, made once per scale of the shape
+        // and moved to where it stands: fills flattened finely, strokes with
+        // pens of their device width.
+        const QTransform linear(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0);
+        const QTransform shift = QTransform::fromTranslate(world.dx(), world.dy());
+        const std::shared_ptr<const ScaledPaths> paths = scaledPaths(shape, linear);
+        p.setTransform(shift);
+        for (std::size_t li = 0; li < shape.layers.size(); ++li) {
+            const ShapeLayer& layer = shape.layers[li];
+            for (std::size_t i = 0; i < layer.fills.size(); ++i) {
+                const FillStyle& f = layer.styles.fills[layer.fills[i].style];
+                const QPainterPath& path = paths->fills[li][i];
                 switch (f.kind) {
                 case FillStyle::Solid:
                     p.fillPath(path, cx.apply(f.color));
                     break;
                 case FillStyle::Bitmap:
-                    fillBitmap(path, f, cx, world);
+                    fillBitmap(path, f, cx, linear);
                     break;
                 default:
-                    p.fillPath(path, gradientBrush(f, cx, world));
+                    p.fillPath(path, gradientBrush(f, cx, linear));
                     break;
                 }
             }
-            for (const StrokePath& sp : layer.strokes) {
-                const LineStyle& l = layer.styles.lines[sp.style];
-                double w = strokeWidth(l, world);
-                std::optional<double> snap;
-                if (l.pixelHinting) {
-                    w = std::max(1.0, std::round(w));
-                    snap = std::fmod(w, 2.0) == 1 ? 0.5 : 0.0;   // an odd width covers whole pixels around pixel centres
+            for (std::size_t i = 0; i < layer.strokes.size(); ++i) {
+                const LineStyle& l = layer.styles.lines[layer.strokes[i].style];
+                const bool gradient = l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap;
+                if (!l.pixelHinting) {
+                    const QPainterPath& outline = paths->strokes[li][i];
+                    if (gradient)
+                        p.fillPath(outline, gradientBrush(l.fill, cx, linear));
+                    else
+                        p.fillPath(outline, cx.apply(l.color));
+                    continue;
                 }
-                QPen pen;
-                if (l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap)
+                // Hinted: anchors on the pixel grid, a whole-pixel width.
+                const double w = std::max(1.0, std::round(strokeWidth(l, world)));
+                const double snap = std::fmod(w, 2.0) == 1 ? 0.5 : 0.0;   // an odd width covers whole pixels around pixel centres
+                QPen pen = strokePen(l, w);
+                if (gradient)
                     pen.setBrush(gradientBrush(l.fill, cx, world));
                 else
                     pen.setColor(cx.apply(l.color));
-                pen.setCapStyle(l.cap);
-                pen.setJoinStyle(l.join);
-                pen.setMiterLimit(l.miterLimit);
-                pen.setWidthF(w);
-                p.strokePath(devicePath(sp.path, world, snap), pen);
+                p.resetTransform();
+                p.strokePath(devicePath(layer.strokes[i].path, world, snap), pen);
+                p.setTransform(shift);
             }
         }
     }

@@ -314,6 +314,26 @@ const QPainterPath& ShapeChar::coverage() const
     return coverage_;
 }
 
+std::shared_ptr<const ScaledPaths> ShapeChar::cachedPaths(const QTransform& linear) const
+{
+    std::lock_guard lock(scaledMutex_);
+    for (std::size_t i = 0; i < scaled_.size(); ++i)
+        if (scaled_[i].first == linear) {
+            std::rotate(scaled_.begin(), scaled_.begin() + std::ptrdiff_t(i), scaled_.begin() + std::ptrdiff_t(i) + 1);
+            return scaled_.front().second;
+        }
+    return nullptr;
+}
+
+void ShapeChar::keepPaths(const QTransform& linear, std::shared_ptr<const ScaledPaths> paths) const
+{
+    constexpr std::size_t kept = 4;   // transforms per shape: tiles of one size, a preview, a prize window
+    std::lock_guard lock(scaledMutex_);
+    scaled_.insert(scaled_.begin(), {linear, std::move(paths)});
+    if (scaled_.size() > kept)
+        scaled_.resize(kept);
+}
+
 namespace detail {
 
 FillStyle readFillStyle(Reader& r, int shapeVersion)
