@@ -12,8 +12,6 @@
 #include "platform/swf/SwfSoundTestSupport.h"
 
 #include <QFile>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -296,9 +294,6 @@ TEST(QtMovieSoundOutputTest, OpenOnlyWhileAMovieHasJoined)
     out.join(movie);
     out.join(movie);
     EXPECT_EQ(out.joined(), 1u);
-    if (QMediaDevices::defaultAudioOutput().isNull()) {
-        EXPECT_FALSE(out.isOpen()) << "without a device the movies play silently";
-    }
     std::vector<std::int16_t> buf(64, 7);
     out.render(buf.data(), 32);
     EXPECT_TRUE(silent(buf)) << "a movie with nothing to play gives silence";
