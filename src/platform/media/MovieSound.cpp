@@ -1,11 +1,10 @@
 #include "platform/media/MovieSound.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
+#include "platform/media/MovieSoundDevice.h"
+
 #include <QCoreApplication>
-#include <QIODevice>
-#include <QMediaDevices>
+#include <QDir>
+#include <QLibrary>
 
 #include <algorithm>
 #include <cmath>
@@ -66,60 +65,36 @@ MovieSoundOutput& movieSoundOutput()
     return *real;
 }
 
-namespace {
-
-// What the audio device pulls: the mix, for as long as it is open.
-class MixSource : public QIODevice {
-public:
-    MixSource(MovieSoundOutput& output, QObject* parent) : QIODevice(parent), output_(output) {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return 4096 + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 max) override
-    {
-        const qint64 frames = max / 4;
-        if (frames <= 0)
-            return 0;
-        output_.render(reinterpret_cast<std::int16_t*>(data), std::size_t(frames));
-        return frames * 4;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    MovieSoundOutput& output_;
-};
-
-} // namespace
+QtMovieSoundOutput::QtMovieSoundOutput() = default;
 
 QtMovieSoundOutput::~QtMovieSoundOutput() { close(); }
 
 void QtMovieSoundOutput::open()
 {
-    if (sink_ || !QCoreApplication::instance())
-        return;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return;                    // no device: the movies play silently
-    QAudioFormat format;
-    format.setSampleRate(rate);
-    format.setChannelCount(2);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format))
-        return;
-    sink_ = new QAudioSink(device, format, QCoreApplication::instance());
-    sink_->setBufferSize(rate * 4 / 10);   // 100 ms
-    source_ = new MixSource(*this, sink_);
-    source_->open(QIODevice::ReadOnly);
-    sink_->start(source_);
+    if (!device_)
+        device_ = openMovieSoundDevice([this](std::int16_t* out, std::size_t frames) { render(out, frames); });
 }
 
-void QtMovieSoundOutput::close()
+void QtMovieSoundOutput::close() { device_.reset(); }
+
+// The module stands beside the program; test and benchmark programs stand
+// one folder below it.
+std::unique_ptr<MovieSoundDevice> openMovieSoundDevice(MovieSoundRender render)
 {
-    if (!sink_)
-        return;
-    sink_->stop();
-    delete sink_.data();           // takes its source with it
+    using Open = MovieSoundDevice* (*)(const MovieSoundRender*);
+    static Open open = []() -> Open {
+        const QString here = QCoreApplication::applicationDirPath();
+        for (const QString& folder : {here, here + QStringLiteral("/..")}) {
+            // Never unloaded: devices may be open until the end of the run.
+            auto* module = new QLibrary(QDir(folder).filePath(QStringLiteral("brivale_audio")));
+            if (module->load())
+                if (auto f = reinterpret_cast<Open>(module->resolve("zvOpenMovieSoundDevice")))
+                    return f;
+            delete module;
+        }
+        return nullptr;
+    }();
+    return open ? std::unique_ptr<MovieSoundDevice>(open(&render)) : nullptr;
 }
 
 } // namespace zv

@@ -10,16 +10,13 @@
 #include "platform/swf/SwfSoundMixer.h"
 #include "platform/system/ScopedOverride.h"
 
-#include <QPointer>
-
 #include <memory>
 #include <mutex>
 #include <vector>
 
-class QAudioSink;
-class QIODevice;
-
 namespace zv {
+
+class MovieSoundDevice;
 
 class MovieSoundOutput {
 public:
@@ -49,20 +46,20 @@ private:
 // otherwise the one real output of the run.
 MovieSoundOutput& movieSoundOutput();
 
-// The real output, over QAudioSink. Without an audio device it stays silent.
+// The real output, over the audio device of the sound output's module
+// (MovieSoundDevice.h). Without a device it stays silent.
 class QtMovieSoundOutput : public MovieSoundOutput {
 public:
-    QtMovieSoundOutput() = default;
+    QtMovieSoundOutput();
     ~QtMovieSoundOutput() override;
-    bool isOpen() const { return !sink_.isNull(); }
+    bool isOpen() const { return device_ != nullptr; }
 
 protected:
     void open() override;
     void close() override;
 
 private:
-    QPointer<QAudioSink> sink_;
-    QPointer<QIODevice> source_;
+    std::unique_ptr<MovieSoundDevice> device_;
 };
 
 // Installs itself for its lifetime; plays nothing, gives the mix to pull().

@@ -160,6 +160,7 @@ ActionList readActions(Reader& r)
         case 0x05: list.push_back({Action::PrevFrame, 0, {}}); break;
         case 0x06: list.push_back({Action::Play, 0, {}}); break;
         case 0x07: list.push_back({Action::Stop, 0, {}}); break;
+        case 0x09: list.push_back({Action::StopSounds, 0, {}}); break;
         case 0x81: list.push_back({Action::GotoFrame, p.u16(), {}}); break;
         case 0x8C: list.push_back({Action::GotoLabel, 0, QString::fromUtf8(p.cstring())}); break;
         case 0x8B: list.push_back({Action::SetTarget, 0, QString::fromUtf8(p.cstring())}); break;

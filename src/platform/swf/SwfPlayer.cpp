@@ -168,6 +168,7 @@ struct Stepper {
                     case Action::GotoFrame: target = a.frame; break;
                     case Action::GotoLabel: target = ts.tl->frameOf(a.text); break;
                     case Action::SetTarget: break;
+                    case Action::StopSounds: pl.sound_.stopAll(); break;
                     }
                     if (a.op == Action::NextFrame || a.op == Action::PrevFrame || a.op == Action::GotoFrame
                         || (a.op == Action::GotoLabel && target >= 0)) {

@@ -31,6 +31,15 @@ void SoundQueue::enter(const Timeline& tl, int frame, int stream)
         push(queue_, p);
 }
 
+void SoundQueue::stopAll()
+{
+    const Pending p{nullptr, -1, 0};
+    if (collecting_)
+        push(entry_, p);
+    else if (live_)
+        push(queue_, p);
+}
+
 void SoundQueue::beginEntry()
 {
     entry_.clear();
@@ -64,6 +73,12 @@ std::vector<SoundEvent> SoundQueue::take(const Movie& movie)
     }
     const SoundLibrary& lib = movie.sounds();
     for (const Pending& p : queue_) {
+        if (!p.tl) {
+            SoundEvent e;
+            e.kind = SoundEvent::StopAll;
+            out.push_back(std::move(e));
+            continue;
+        }
         for (const FrameSound& s : p.tl->frames[std::size_t(p.frame)].sounds) {
             if (s.kind == FrameSound::Block) {
                 if (!p.tl->stream || !p.tl->stream->format.playable())
@@ -299,6 +314,11 @@ void SoundMixer::decodeBlock(StreamVoice& v, const SoundEvent& e)
 void SoundMixer::apply(const SoundEvent& e)
 {
     std::lock_guard lock(mutex_);
+    if (e.kind == SoundEvent::StopAll) {
+        events_.clear();
+        streams_.clear();
+        return;
+    }
     if (e.kind == SoundEvent::Block) {
         if (!e.head)
             return;

@@ -16,7 +16,7 @@ namespace zv::swf {
 
 // One thing a frame asked of the sound.
 struct SoundEvent {
-    enum Kind : std::uint8_t { Start, Block };
+    enum Kind : std::uint8_t { Start, Block, StopAll };
     Kind kind = Start;
     // Start: the sound, decoded, and how to start it.
     std::uint16_t soundId = 0;
@@ -36,6 +36,8 @@ class SoundQueue {
 public:
     // Called by the player for every frame a timeline enters.
     void enter(const Timeline& tl, int frame, int stream);
+    // The StopSounds action: every sound of the movie stops here.
+    void stopAll();
     // A fresh start on the first frame (load, rewind): the frames entered
     // until finishEntry() are the first frame's, whose sounds wait for play.
     void beginEntry();

@@ -92,7 +92,7 @@ struct ShapeRecord {
 };
 
 struct Action {
-    enum Op : std::uint8_t { Play, Stop, NextFrame, PrevFrame, GotoFrame, GotoLabel, SetTarget };
+    enum Op : std::uint8_t { Play, Stop, NextFrame, PrevFrame, GotoFrame, GotoLabel, SetTarget, StopSounds };
     Op op = Stop;
     int frame = 0;                 // GotoFrame, 0-based
     QString text;                  // GotoLabel label, SetTarget path

@@ -447,6 +447,7 @@ void TimelineWriter::doAction(const ActionList& actions)
         case Action::PrevFrame: w.u8(0x05); break;
         case Action::Play: w.u8(0x06); break;
         case Action::Stop: w.u8(0x07); break;
+        case Action::StopSounds: w.u8(0x09); break;
         case Action::GotoFrame:
             w.u8(0x81);
             w.u16(2);

@@ -12,8 +12,6 @@
 #include "platform/swf/SwfSoundTestSupport.h"
 
 #include <QFile>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -296,13 +294,36 @@ TEST(QtMovieSoundOutputTest, OpenOnlyWhileAMovieHasJoined)
     out.join(movie);
     out.join(movie);
     EXPECT_EQ(out.joined(), 1u);
-    if (QMediaDevices::defaultAudioOutput().isNull()) {
-        EXPECT_FALSE(out.isOpen()) << "without a device the movies play silently";
-    }
     std::vector<std::int16_t> buf(64, 7);
     out.render(buf.data(), 32);
     EXPECT_TRUE(silent(buf)) << "a movie with nothing to play gives silence";
     out.leave(movie.get());
     EXPECT_FALSE(out.isOpen());
     EXPECT_EQ(out.joined(), 0u);
+}
+
+TEST_F(MovieSoundTest, StopSoundsActionSilencesTheMovie)
+{
+    SwfWriter w(QSizeF(100, 100), 10);
+    const int id = w.defineSound(pcm44, 44100, littleEndian16(std::vector<std::int16_t>(44100, 600)));
+    StreamHead head;
+    head.format = pcm44;
+    head.samplesPerFrame = 4410;
+    w.soundStreamHead(head);
+    w.startSound(id);
+    w.soundStreamBlock(littleEndian16(std::vector<std::int16_t>(4410, 50)));
+    w.showFrame();
+    w.doAction({{Action::StopSounds, 0, {}}});
+    w.showFrame();
+    w.soundStreamBlock(littleEndian16(std::vector<std::int16_t>(4410, 70)));
+    w.startSound(id);
+    w.showFrame();
+    flash().setMovie(write("stop.swf", w.finish()));
+    flash().play();
+    EXPECT_EQ(left(output.pull(10)), std::vector<int>(10, 650));
+    player()->advance(100);        // frame 2 stops every sound of the movie
+    EXPECT_TRUE(silent(output.pull(4410)));
+    EXPECT_TRUE(output.isOpen()) << "the movie still plays";
+    player()->advance(100);        // frame 3 starts them anew
+    EXPECT_EQ(left(output.pull(10)), std::vector<int>(10, 670));
 }
