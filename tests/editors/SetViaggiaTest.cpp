@@ -192,8 +192,9 @@ TEST_F(SetViaggia, MediaInTheSettingsRootAreWrittenInItsWindowsFormAndPlayUnderA
 }
 
 // A set from elsewhere that names a device, a pipe or a folder for its
-// pictures, movies and sounds: every board deals, shows the tile colour for
-// what it cannot load, plays nothing from there, and nothing hangs.
+// pictures, movies and sounds: every board deals, shows the broken-picture
+// mark on the background for what it cannot load, plays nothing from there,
+// and nothing hangs.
 TEST_F(SetViaggia, MediaThatAreNoPlainFilesAreNeverLoaded)
 {
     const QString fifo = env.root() + "/tubo";
@@ -216,7 +217,7 @@ TEST_F(SetViaggia, MediaThatAreNoPlainFilesAreNeverLoaded)
             for (const char* controllo : {"Image1", "Image2"}) {
                 Control* img = f.find(QString::fromLatin1(controllo), coppia);
                 if (img && !img->picture().isNull()) {
-                    EXPECT_EQ(img->picture().toImage().pixelColor(0, 0), toQColor(profilo().ColoreTessere)) << nomeDi(c);
+                    EXPECT_EQ(img->picture().toImage().pixelColor(1, 1), toQColor(profilo().ColoreSfondo)) << nomeDi(c);
                 }
             }
             for (const char* controllo : {"TMaxAni1", "TMaxAni2"}) {

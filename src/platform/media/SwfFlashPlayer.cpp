@@ -1,7 +1,5 @@
 #include "platform/media/SwfFlashPlayer.h"
 
-#include "platform/system/Paths.h"
-
 namespace zv {
 
 SwfFlashPlayer::SwfFlashPlayer(QWidget* parent) : widget_(new SwfPlayerWidget(parent)) {}
@@ -13,7 +11,7 @@ void SwfFlashPlayer::setMovie(const QString& path)
     if (!widget_)
         return;
     widget_->setPlaying(false);
-    widget_->setMovie(paths::isMediaFile(path) ? path : QString());
+    widget_->setMovie(path);
 }
 
 void SwfFlashPlayer::play()

@@ -2,6 +2,7 @@
 
 #include "platform/media/BrokenPicture.h"
 #include "platform/media/MovieSound.h"
+#include "platform/system/Paths.h"
 
 #include <QPainter>
 
@@ -22,7 +23,9 @@ void SwfPlayerWidget::setMovie(const QString& path)
     silence();
     path_ = path;
     player_.reset();
-    if (!path.isEmpty()) {
+    // Only a plain file is read: a device or a pipe named by a set would
+    // hang the board. Anything else shows the broken-picture mark.
+    if (!path.isEmpty() && paths::isMediaFile(path)) {
         auto movie = swf::Movie::load(path);
         if (movie->isValid()) {
             player_ = std::make_unique<swf::Player>(movie);
