@@ -41,6 +41,7 @@ void BoardEngine::aggiornaTessera(int p, int lato)
 void BoardEngine::Form_Activate()
 {
     const Sentinella guardia(epoca, false);
+    smazzataInVista_ = false;
     imp = vista_.impostazioni();
     imp.NumeroGiocatori = giocatoriAmmessi(imp.NumeroGiocatori);
     imp.VelocitaScansione = std::clamp(imp.VelocitaScansione, 4, 60);
@@ -75,6 +76,7 @@ void BoardEngine::Form_Activate()
 void BoardEngine::Form_Unload()
 {
     ++epoca.caricamento;
+    smazzataInVista_ = false;
     // No key is taken until the next deal: a board opened again starts
     // without places in view.
     InputAbilitato = false;
@@ -100,19 +102,35 @@ void BoardEngine::CaricaMemory()
     NumeroCoppie = static_cast<int>(ElencoCoppie.size());
     vista_.abilitaRiavvia(true);
     Disponi();
-    if (imp.ModalitaInput == kModoTastiera) {
-        PostoCorrente = 0;
-        if (var_.codice != Codice::GGCS) {
-            while (PostoCorrente < kPosti && !posti[static_cast<std::size_t>(PostoCorrente)].Visible)
-                ++PostoCorrente;
-            if (PostoCorrente == kPosti) {
-                // No place in view (no deal): the cursor stays on place 0.
-                PostoCorrente = 0;
-                return;
-            }
+    if (imp.ModalitaInput == kModoTastiera)
+        primaEvidenzaTastiera();
+}
+
+// Keyboard mode: the cursor goes to the first place in view and is
+// highlighted.
+void BoardEngine::primaEvidenzaTastiera()
+{
+    PostoCorrente = 0;
+    if (var_.codice != Codice::GGCS) {
+        while (PostoCorrente < kPosti && !posti[static_cast<std::size_t>(PostoCorrente)].Visible)
+            ++PostoCorrente;
+        if (PostoCorrente == kPosti) {
+            // No place in view (no deal): the cursor stays on place 0.
+            PostoCorrente = 0;
+            return;
         }
-        vista_.evidenzia(PostoCorrente);
     }
+    vista_.evidenzia(PostoCorrente);
+}
+
+// "Riavvia" deals anew from the set in memory; the new deal starts with the
+// highlight where a game read afresh has it: on the place the next key acts
+// on, and nowhere else.
+void BoardEngine::mnuAvvia_Click()
+{
+    Disponi();
+    if (NumeroCoppie >= 2 && imp.ModalitaInput == kModoTastiera)
+        primaEvidenzaTastiera();
 }
 
 void BoardEngine::Disponi()
@@ -127,6 +145,8 @@ void BoardEngine::Disponi()
         vista_.cornicePrimaScelta(-1);
     TagPrimaScelta = kNessunaScelta;
     TagSecondaScelta = kNessunaScelta;
+    // No highlight of the last deal stays in view.
+    vista_.togliEvidenza();
     Nascondi();
     for (int k = 0; k < kPosti; ++k) {
         posti[static_cast<std::size_t>(k)].Enabled = true;
@@ -147,6 +167,30 @@ void BoardEngine::Disponi()
     }
     Carica();
     mescola();
+    smazzataInVista_ = true;
+}
+
+void BoardEngine::Ridisponi()
+{
+    const int n = imp.NumeroTessere;
+    if (!smazzataInVista_ || NumeroCoppie < 2 || griglia.tileCount != n || n <= 0)
+        return;
+    const Griglia g = vista_.disponi(n);
+    if (static_cast<int>(g.places.size()) < n)
+        return;
+    griglia = g;
+    for (int k = 0; k < n; ++k) {
+        posti[static_cast<std::size_t>(k)].r = g.places[static_cast<std::size_t>(k)];
+        aggiornaPosto(k);
+    }
+    for (int p = 0; p < n / 2 && p < kCoppieMassime; ++p)
+        for (int lato = 0; lato < 2; ++lato)
+            aggiornaTessera(p, lato);
+    if (var_.parole) {
+        vista_.misuraParola(LarghezzaParola, AltezzaParola);
+        vista_.adattaParole(LarghezzaParola, AltezzaParola);
+    }
+    vista_.segueEvidenza();
 }
 
 void BoardEngine::Nascondi()

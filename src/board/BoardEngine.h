@@ -120,6 +120,11 @@ public:
     // to the covered colour with the standard pointer.
     virtual void evidenzia(int k) = 0;
     virtual void coloraPosti() = 0;
+    // A new deal: no place keeps a highlight colour and the frame is hidden.
+    virtual void togliEvidenza() {}
+    // The window changed size under a deal: the frames of the highlight and
+    // of the first pick follow their places.
+    virtual void segueEvidenza() {}
     virtual void timerScansione(bool attivo, int intervalloMs) = 0;
 
     virtual void abilitaRiavvia(bool abilitato) = 0;
@@ -144,12 +149,15 @@ public:
     // The window's handlers.
     void Form_Activate();
     void Form_Unload();          // the window closes: waits that outlive it stop
-    void mnuAvvia_Click() { Disponi(); }
+    void mnuAvvia_Click();
     void FramePosto_Click(int Index);
 
     // The board's procedures.
     void CaricaMemory();
     void Disponi();
+    // The window changed size: the deal's places and tiles are laid out
+    // again on the new size, each tile on its place.
+    void Ridisponi();
     void Nascondi();
     void Carica();
     void mescola();
@@ -190,9 +198,12 @@ private:
     void mostraImmagineSotto(int Index);
     bool animaCoppia(int p, const Sentinella& guardia);
     void evidenziaCorrente();
+    void primaEvidenzaTastiera();
 
     Variante var_;
     VistaTavolo& vista_;
+    // A deal of this activation is on the board (Ridisponi has work).
+    bool smazzataInVista_ = false;
 };
 
 } // namespace zv::board

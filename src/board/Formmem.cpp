@@ -5,6 +5,8 @@
 #include "editors/SetFile.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Units.h"
+#include "platform/media/BrokenPicture.h"
+#include "platform/system/Paths.h"
 #include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
@@ -13,7 +15,11 @@
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 
 namespace zv {
 
@@ -28,6 +34,10 @@ constexpr double kPassoProgetto = 1350;
 // places; both in the program folder.
 const QString kIconaGiocatore = QStringLiteral("giocatore.png");
 const QString kCursore = QStringLiteral("cursore.png");
+
+// How long the activation waits for the window system to make the window
+// full screen.
+constexpr qint64 kAttesaSchermoMs = 2000;
 
 } // namespace
 
@@ -101,6 +111,7 @@ Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghez
 void Formmem::Form_Load()
 {
     ApplicaLingua(*this);
+    postoPrimaScelta_ = -1;
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }
@@ -111,7 +122,13 @@ void Formmem::Form_Activate()
     motore.Form_Activate();
 }
 
-void Formmem::Form_Resize() { Ridimensionatore.ResizeControls(); }
+void Formmem::Form_Resize()
+{
+    Ridimensionatore.ResizeControls();
+    // The resizer puts every control back on its scaled design place; the
+    // places and tiles of a deal belong to the grid of the new size.
+    motore.Ridisponi();
+}
 
 void Formmem::Form_Unload(int& Cancel)
 {
@@ -207,6 +224,16 @@ void Formmem::riempiSchermo()
     setLeft(0);
     setHeight(screenHeightTwips());
     setWidth(screenWidthTwips());
+    // The window system may give the window its full-screen size a moment
+    // later; the deal is laid out on that size, so wait for it (bounded).
+    QElapsedTimer attesa;
+    attesa.start();
+    while (isShown() && (width() != screenWidthTwips() || height() != screenHeightTwips())
+           && attesa.elapsed() < kAttesaSchermoMs) {
+        QEventLoop ciclo;
+        QTimer::singleShot(10, &ciclo, &QEventLoop::quit);
+        ciclo.exec();
+    }
 }
 
 void Formmem::preparaPannelli(int numeroGiocatori, const std::array<QString, 3>& nomi)
@@ -360,11 +387,9 @@ void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board
 
 void Formmem::caricaImmagine(Control& immagine, const QString& file)
 {
-    if (!file.isEmpty() && immagine.loadPicture(file))
+    if (!file.isEmpty() && paths::isMediaFile(file) && immagine.loadPicture(file))
         return;
-    QPixmap vuota(1, 1);
-    vuota.fill(toQColor(profilo().ColoreTessere));
-    immagine.setPicture(vuota);
+    immagine.setPicture(brokenPicture(QSize(96, 96), toQColor(profilo().ColoreSfondo)));
 }
 
 void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
@@ -379,9 +404,10 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
     case Codice::SS: {
         Control& f1 = ctl("ShockwaveFlash1", coppia);
         Control& f2 = ctl("ShockwaveFlash2", coppia);
-        // A movie that cannot be played leaves a face of the tile colour.
-        f1.setBackColor(profilo().ColoreTessere);
-        f2.setBackColor(profilo().ColoreTessere);
+        // A movie that cannot be played shows the broken-picture mark on the
+        // board's background, never the colour of a covered tile.
+        f1.setBackColor(profilo().ColoreSfondo);
+        f2.setBackColor(profilo().ColoreSfondo);
         f1.setMovie(r[0]);
         f2.setMovie(r[1]);
         f1.stopPlay();
@@ -391,7 +417,7 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
     case Codice::PS: {
         parola();
         Control& f1 = ctl("ShockwaveFlash1", coppia);
-        f1.setBackColor(profilo().ColoreTessere);
+        f1.setBackColor(profilo().ColoreSfondo);
         f1.setMovie(r[1]);
         f1.stopPlay();
         break;
@@ -458,6 +484,7 @@ void Formmem::avviaAnimazione(int coppia, int lato)
 void Formmem::cornicePrimaScelta(int k)
 {
     Control& s = ctl("Shape1");
+    postoPrimaScelta_ = k;
     if (k < 0) {
         s.setVisible(false);
         return;
@@ -480,12 +507,42 @@ void Formmem::SistemaRiquadro()
     Control& s = ctl("ShapeRiquadro");
     const Control& p = ctl("FramePosto", k);
     s.setVisible(p.visible());
-    // The border width, a count of pixels, is taken as twips unchanged.
-    const double w = s.borderWidth();
+    // A ring of the border width in pixels, all round the place and just
+    // outside it; the shape draws its border inside its own rectangle.
+    const double w = s.borderWidth() * twipsPerPixel();
     s.setTop(p.top() - w);
     s.setLeft(p.left() - w);
-    s.setWidth(p.width() + w);
-    s.setHeight(p.height() + w);
+    s.setWidth(p.width() + 2 * w);
+    s.setHeight(p.height() + 2 * w);
+    riquadroDavanti();
+}
+
+void Formmem::riquadroDavanti()
+{
+    // The frame stands in front of every place and tile (a shape would lie
+    // beneath the frames of the places), and behind the exit confirmation.
+    if (QWidget* w = ctl("ShapeRiquadro").widget())
+        w->raise();
+    Control& uscita = ctl("FrameUscita");
+    if (uscita.visible())
+        uscita.zOrder(0);
+}
+
+void Formmem::segueEvidenza()
+{
+    if (ctl("ShapeRiquadro").visible())
+        SistemaRiquadro();
+    if (motore.var().codice == Codice::GGCS && postoPrimaScelta_ >= 0)
+        cornicePrimaScelta(postoPrimaScelta_);
+}
+
+void Formmem::togliEvidenza()
+{
+    const Codice c = motore.var().codice;
+    if (c != Codice::GGCS)
+        for (int k = 0; k < board::kPosti; ++k)
+            ctl("FramePosto", k).setBackColor(profilo().ColoreTessere);
+    ctl("ShapeRiquadro").setVisible(false);
 }
 
 void Formmem::evidenzia(int k)

@@ -102,6 +102,8 @@ protected:
 
     // The highlight frame around place PostoCorrente.
     void SistemaRiquadro();
+    void togliEvidenza() override;
+    void segueEvidenza() override;
 
     // The exit confirmation's controls, after the board's own.
     static std::vector<ControlSpec> progettoUscita(board::Codice codice);
@@ -111,6 +113,8 @@ protected:
 private:
     void registraInput();
     void registraUscita();
+    void riquadroDavanti();
+    int postoPrimaScelta_ = -1;   // GGCS: the place the first pick's frame is around
     bool haTimer2() const { return motore.var().codice != board::Codice::GGCS; }
     // A still picture that cannot be loaded shows an empty face of the tile
     // colour.

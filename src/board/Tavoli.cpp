@@ -72,28 +72,28 @@ std::vector<ControlSpec> unisci(std::initializer_list<std::vector<ControlSpec>> 
 FormmemSS::FormmemSS() : TavoloDi(QStringLiteral("FormmemSS"), Codice::SS) {}
 Design FormmemSS::design() const
 {
-    return progetto(unisci({filmati("ShockwaveFlash1"), filmati("ShockwaveFlash2")}), 8910, 6585);
+    return progetto(unisci({filmati("ShockwaveFlash1"), filmati("ShockwaveFlash2")}), 9615, 7965);
 }
 
 FormmemPS::FormmemPS() : TavoloDi(QStringLiteral("FormmemPS"), Codice::PS) {}
-Design FormmemPS::design() const { return progetto(unisci({parole(), filmati("ShockwaveFlash1")}), 8910, 6585); }
+Design FormmemPS::design() const { return progetto(unisci({parole(), filmati("ShockwaveFlash1")}), 10395, 7965); }
 
 FormmemGGCS::FormmemGGCS() : TavoloDi(QStringLiteral("FormmemGGCS"), Codice::GGCS) {}
 Design FormmemGGCS::design() const
 {
-    return progetto(dueImmagini(), 8910, 6585);
+    return progetto(dueImmagini(), 11490, 7965);
 }
 
 FormmemGG::FormmemGG() : TavoloDi(QStringLiteral("FormmemGG"), Codice::GG) {}
 Design FormmemGG::design() const
 {
-    return progetto(dueImmagini(), 8910, 6585);
+    return progetto(dueImmagini(), 8910, 6465);
 }
 
 FormmemPG::FormmemPG() : TavoloDi(QStringLiteral("FormmemPG"), Codice::PG) {}
 Design FormmemPG::design() const
 {
-    return progetto(unisci({parole(), immagini("Image2"), animazioni("TMaxAni1")}), 8715, 6585);
+    return progetto(unisci({parole(), immagini("Image2"), animazioni("TMaxAni1")}), 8715, 7965);
 }
 
 ZV_REGISTER_FORM(FormmemSS)

@@ -1,11 +1,12 @@
 #include "editors/CopiaFile.h"
 
+#include "platform/system/AtomicFile.h"
 #include "platform/system/Paths.h"
 #include "services/Cartelle.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zv {
 
@@ -32,27 +33,26 @@ bool StessoFile(const QString& a, const QString& b)
 bool CopiaFile(const QString& sorgente, const QString& destinazione)
 {
     const QString da = paths::toNative(sorgente);
-    const QString a = paths::toNative(destinazione);
-    if (!QFileInfo(da).isFile() || a.isEmpty() || StessoFile(da, a))
+    const QString a = paths::toNativeForWriting(destinazione);
+    if (!paths::isRegularFile(da) || a.isEmpty() || StessoFile(da, a))
         return false;
-    QFile in(da);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(a);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block;
-    while (!(block = in.read(1 << 20)).isEmpty()) {
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            return false;
-        }
+    return copyFileAtomic(da, a);
+}
+
+QString NomeSottocartellaEsistente(const QString& nome, const QStringList& cartelle)
+{
+    for (const QString& c : cartelle) {
+        const QDir cartella(paths::toNative(c));
+        if (cartella.exists(nome) && QFileInfo(cartella.filePath(nome)).isDir())
+            return nome;
     }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return false;
+    for (const QString& c : cartelle) {
+        const QDir cartella(paths::toNative(c));
+        for (const QString& e : cartella.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (e.compare(nome, Qt::CaseInsensitive) == 0)
+                return e;
     }
-    return out.commit();
+    return nome;
 }
 
 bool NomeSottocartellaValido(const QString& nome)

@@ -3,6 +3,7 @@
 // file into the data folders, where the copy goes, and which names the user
 // may give to a media subfolder.
 #include <QString>
+#include <QStringList>
 
 namespace zv {
 
@@ -28,5 +29,10 @@ bool StessoFile(const QString& a, const QString& b);
 // folder and be valid on every system the sets travel to: not empty, not "."
 // or "..", no separators, no control characters and none of : * ? " < > |.
 bool NomeSottocartellaValido(const QString& nome);
+
+// The name of the first folder among `cartelle` that holds a folder whose
+// name equals `nome` without regard to case (the exact name first);
+// `nome` itself when none does.
+QString NomeSottocartellaEsistente(const QString& nome, const QStringList& cartelle);
 
 } // namespace zv

@@ -9,6 +9,9 @@
 #include "services/Cartelle.h"
 #include "services/CommDlgs.h"
 #include "services/Lingua.h"
+#include "platform/system/Paths.h"
+
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QWidget>
@@ -38,6 +41,9 @@ const QString EditorMemory::kChiaveNonScritto = QStringLiteral("0091");
 const QString EditorMemory::kChiaveTroppeCoppie = QStringLiteral("0092");
 const QString EditorMemory::kChiaveNonLetto = QStringLiteral("0093");
 const QString EditorMemory::kChiaveCopiaFallita = QStringLiteral("0094");
+const QString EditorMemory::kDialogoSuoni = QStringLiteral("suoni");
+const QString EditorMemory::kDialogoFilmati = QStringLiteral("swf");
+const QString EditorMemory::kDialogoImmagini = QStringLiteral("gif");
 
 EditorMemory::EditorMemory(const QString& name, Variante v)
     : Form(name)
@@ -129,9 +135,25 @@ void EditorMemory::reimpostaCampi()
     NomeFile.clear();
     Sottocartella.clear();
     QualeElemento = 1;
+    UltimeCartelle.clear();
 }
 
 QString EditorMemory::CartellaSet() const { return variante_.cartellaPI ? CartellaDatiPI() : CartellaDatiII(); }
+
+QString EditorMemory::CartellaIniziale(const QString& dialogo) const
+{
+    const QString ultima = UltimeCartelle.value(dialogo);
+    if (!ultima.isEmpty() && CartellaEsiste(ultima))
+        return ultima;
+    const QString dati = CartellaDati();
+    return dati.isEmpty() ? QString() : paths::toNative(dati + dialogo + u'/');
+}
+
+void EditorMemory::RicordaCartella(const QString& dialogo, const QString& scelto)
+{
+    if (!scelto.isEmpty())
+        UltimeCartelle[dialogo] = QFileInfo(paths::toNative(scelto)).absolutePath();
+}
 
 QString EditorMemory::CartellaTipoMedia() const
 {
@@ -208,7 +230,7 @@ bool EditorMemory::applicaCopia(int r, int c, const QString& cartellaTipo)
     if (d.isEmpty())
         return false;
     if (CopiaFile(p, d) || StessoFile(p, d)) {
-        impostaCella(r, c, d);
+        impostaCella(r, c, paths::toNative(d)); // the folder as it exists, in its own letter case
         return true;
     }
     // The pair keeps the file that exists rather than the name of a copy
@@ -220,7 +242,7 @@ bool EditorMemory::applicaCopia(int r, int c, const QString& cartellaTipo)
 void EditorMemory::caricaImmagine(const QString& controllo, const QString& path)
 {
     Control& img = ctl(controllo);
-    if (!img.loadPicture(path))
+    if (!paths::isMediaFile(path) || !img.loadPicture(path))
         img.setPicture(QPixmap());
 }
 
@@ -296,9 +318,10 @@ void EditorMemory::CommandSuono_Click(int quale)
     const QString p = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.wav"),
                                  {{QStringLiteral("*.wav"), QStringLiteral("*.wav")},
                                   {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
-                                 QString(), QStringLiteral("wav"));
+                                 CartellaIniziale(kDialogoSuoni), QStringLiteral("wav"));
     if (!isLoaded())
         return;
+    RicordaCartella(kDialogoSuoni, p);
     impostaCella(r, colonna, p);
     bloccaCopia();
     applicaCopia(r, colonna, QStringLiteral("suoni"));
@@ -316,7 +339,7 @@ void EditorMemory::CheckCopiaFile_Click()
 
 void EditorMemory::CommandSottocartella_Click()
 {
-    const QString a = InputBox(TestoLingua(variante_.promptSottocartella));
+    QString a = InputBox(TestoLingua(variante_.promptSottocartella));
     if (a.isEmpty())
         return; // cancelled, or nothing typed: the subfolder in force stays
     auto fallita = [this] { MsgBox(TestoLingua(variante_.erroreSottocartella), vbCritical); };
@@ -326,6 +349,9 @@ void EditorMemory::CommandSottocartella_Click()
         fallita();
         return;
     }
+    // Names compare without regard to case: a folder that exists in other
+    // letters is that folder (the media one first, whose path the caption shows).
+    a = NomeSottocartellaEsistente(a, {CartellaDati() + CartellaTipoMedia() + u'/', CartellaDatiSuoni()});
     const QString s = CartellaDatiSuoni() + a + u'/';
     if (CartellaEsiste(s))
         MsgBox(TestoLingua(variante_.suoniEsiste), vbCritical, kZirvano);
@@ -366,13 +392,17 @@ void EditorMemory::Command1_Click()
         const auto& riga = Elenco[r];
         if (riga[1].isEmpty() && riga[2].isEmpty() && riga[3].isEmpty() && riga[4].isEmpty())
             break;
-        coppie.push_back({riga[1], riga[2], riga[3], riga[4]});
+        // Media inside the settings root are written in the root's Windows
+        // form, so the set works for any account, system or copy of the program.
+        const bool parola = variante_.elemento1 == Elemento::Parola;
+        coppie.push_back({parola ? riga[1] : paths::toWindowsForm(riga[1]), paths::toWindowsForm(riga[2]),
+                          paths::toWindowsForm(riga[3]), paths::toWindowsForm(riga[4])});
     }
     const setfile::WriteResult esito = setfile::write(path, coppie);
     if (esito.status == setfile::WriteResult::Status::FieldNotWritable)
         MsgBox(TestoLingua(kChiaveCampoNonScrivibile) + QString::number(esito.failedRecord + 1), vbCritical, kZirvano);
     else if (esito.status == setfile::WriteResult::Status::CannotWrite)
-        MsgBox(TestoLingua(kChiaveNonScritto), vbCritical, kZirvano);
+        MsgBox(TestoLingua(kChiaveNonScritto) + QStringLiteral("\n") + path, vbCritical, kZirvano);
 }
 
 void EditorMemory::CommandModificaLista_Click()
@@ -439,9 +469,10 @@ void EditorMemory::Command5_Click()
     NomeFile = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.swf"),
                           {{QStringLiteral("*.swf"), QStringLiteral("*.swf")},
                            {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
-                          QString(), QStringLiteral("swf"));
+                          CartellaIniziale(kDialogoFilmati), QStringLiteral("swf"));
     if (!isLoaded())
         return;
+    RicordaCartella(kDialogoFilmati, NomeFile);
     if (!NomeFile.isEmpty()) {
         Control& anteprima = ctl(QStringLiteral("ShockwaveFlash3"));
         anteprima.setMovie(NomeFile);
@@ -538,9 +569,10 @@ void EditorMemory::ScegliImmagineConDialogo(int elemento)
     const QString p = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.gif"),
                                  {{QStringLiteral("*.gif"), QStringLiteral("*.gif")},
                                   {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
-                                 QString(), QStringLiteral("gif"));
+                                 CartellaIniziale(kDialogoImmagini), QStringLiteral("gif"));
     if (!isLoaded())
         return;
+    RicordaCartella(kDialogoImmagini, p);
     if (p.isEmpty()) {
         MsgBox(TestoLingua(elemento == 1 ? variante_.annullato1 : variante_.annullato2), vbCritical, kZirvano);
         return;
@@ -610,7 +642,7 @@ void EditorMemory::Dir1_Change()
 
 void EditorMemory::AddImg(const QString& path)
 {
-    if (!ctl(QStringLiteral("ImageAnteprima")).loadPicture(path))
+    if (!paths::isMediaFile(path) || !ctl(QStringLiteral("ImageAnteprima")).loadPicture(path))
         return; // not a picture: no thumbnail
     Control& immagini = ctl(QStringLiteral("ImageList1"));
     if (!immagini.imageListHas(path) && !immagini.imageListAdd(path, path))

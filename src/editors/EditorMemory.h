@@ -19,6 +19,7 @@
 #include "platform/forms/Form.h"
 #include "services/ClsResize.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <vector>
@@ -52,6 +53,13 @@ public:
     static const QString kChiaveTroppeCoppie;       // the file holds more pairs than the table
     static const QString kChiaveNonLetto;           // the set file could not be read
     static const QString kChiaveCopiaFallita;       // a chosen file could not be copied
+
+    // The editors' open dialogs for media, named after the data folder each
+    // starts in the first time: "suoni", "swf", "gif".
+    static const QString kDialogoSuoni, kDialogoFilmati, kDialogoImmagini;
+    // Where an open dialog starts: the folder of the file last chosen in it,
+    // or the data folder's media folder of its kind the first time.
+    QString CartellaIniziale(const QString& dialogo) const;
 
     // The set: row r holds position r (1 to 100), columns 1 to 4 the first and
     // second element, first and second sound; row 0 and column 0 are unused.
@@ -149,8 +157,10 @@ protected:
     qint16 AnteprimeCaricate = 0;
     qint16 QualeElemento = 1;
     QString NomeFile;
+    QHash<QString, QString> UltimeCartelle; // dialog -> folder of the file last chosen in it
 
 private:
+    void RicordaCartella(const QString& dialogo, const QString& scelto);
     Variante variante_;
     clsResize Ridimensionatore;
     int navigazioni_ = 0; // runs of the navigation handler, to tell whether a value change ran it

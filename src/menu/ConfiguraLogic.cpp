@@ -44,6 +44,8 @@ int maxFileNameBytes(const QString& folder)
 
 NameCheck checkPlayerName(const QString& name, const QString& folder, int maxBytes)
 {
+    if (name.isEmpty())
+        return NameCheck::Empty;
     if (std::any_of(name.begin(), name.end(), forbiddenInFileName))
         return NameCheck::ForbiddenCharacter;
     if (name == u"." || name == u"..")

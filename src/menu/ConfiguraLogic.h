@@ -14,14 +14,16 @@ namespace zv::configura {
 
 enum class NameCheck {
     Accepted,
+    Empty,              // no name: the file ".ini" would be hidden and never listed
     ForbiddenCharacter, // \ / : * ? " < > | or a control character
     Reserved,           // "." or ".."
     TooLong,            // the file name would not fit the file system
 };
 
 // Whether a typed name can become the name of a profile file in `folder`
-// (the name plus ".ini"). The empty name is accepted: it names the file
-// ".ini". `maxFileNameBytes` <= 0 asks the file system of `folder`.
+// (the name plus ".ini"). The empty name is refused like every name that
+// cannot be a player's file. `maxFileNameBytes` <= 0 asks the file system
+// of `folder`.
 NameCheck checkPlayerName(const QString& name, const QString& folder, int maxFileNameBytes = 0);
 inline bool playerNameAccepted(const QString& name, const QString& folder, int maxFileNameBytes = 0)
 {

@@ -169,7 +169,7 @@ void FormConfigura::TabStrip1_Click()
 
 void FormConfigura::mnuEsci_Click()
 {
-    SalvaProfilo();
+    SalvaProfiloAvvisando();
     if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
         menu->show();
     unload();
@@ -185,7 +185,7 @@ void FormConfigura::MostraProfiloCaricato()
 
 void FormConfigura::OptionUtente_Click(int Index)
 {
-    SalvaProfilo();
+    SalvaProfiloAvvisando();
     ProfiloUtente& p = profilo();
     Control& lista = ctl("ListModificaUtente");
     Control& nuovo = ctl("TextNuovoUtente");
@@ -223,7 +223,7 @@ void FormConfigura::ListModificaUtente_Click()
     const int i = ctl("ListModificaUtente").listIndex();
     if (i < 0 || i >= GiocatoriElencati.size())
         return;
-    SalvaProfilo();
+    SalvaProfiloAvvisando();
     ProfiloUtente& p = profilo();
     p.FileUtente = GiocatoriElencati[i].file;
     p.NomeUtente = GiocatoriElencati[i].name;

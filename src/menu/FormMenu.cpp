@@ -11,10 +11,12 @@
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
+#include "services/TraduzioniQt.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QWidget>
 #include <limits>
@@ -211,6 +213,7 @@ void FormMenu::Form_Load()
 void FormMenu::Form_Activate()
 {
     move(0, 0, screenWidthTwips(), screenHeightTwips());
+    attesePassata_ = 0;
     ctl("Timer1").setEnabled(true);
 }
 
@@ -229,6 +232,15 @@ void FormMenu::Form_Unload(int& Cancel)
 
 void FormMenu::Timer1_Timer()
 {
+    // The fitting measures the controls at the window's full-screen size:
+    // while the window system has not given the window that size yet, the
+    // pass waits for the next tick (a few seconds at most).
+    const bool schermoIntero = width() == screenWidthTwips() && height() == screenHeightTwips();
+    if (!schermoIntero && attesePassata_ < kAttesePassataMassime) {
+        ++attesePassata_;
+        return;
+    }
+    attesePassata_ = 0;
     try {
         layoutPointerCaptionsFonts();
     } catch (const std::exception&) {
@@ -274,8 +286,10 @@ void FormMenu::layoutPointerCaptionsFonts()
             c->setMouseIcon(icon);
     }
 
-    // 2, 3, 4.
+    // 2, 3, 4. Every fitting starts from the measuring label's design font,
+    // whatever an earlier pass or another step left in it.
     Control& measure = ctl("LabelDimensionaFont");
+    fontDiProgetto(measure);
     measure.setFontSize(12);
     if (p.MaiuscoloPrimaParola)
         upperCaseCaptions();
@@ -315,20 +329,45 @@ void FormMenu::layoutPointerCaptionsFonts()
     for (Control* o : group(*this, QStringLiteral("Option3")))
         o->setFontSize(optionSize);
 
-    // 7. The frame captions.
+    // 7. The frame captions. Measured in the frames' own font (bold), so
+    // that the caption as drawn stays within its frame; and lower than the
+    // first row of options inside a frame, so that it never covers them.
+    // Every pass starts from the same design font, whatever an earlier pass
+    // left in the measuring label.
     Control& frame2 = ctl("Frame2");
     const QString frameText =
         ml::longerOf(ml::longerOf(ctl("Frame1").caption(), frame2.caption()), ctl("Frame3").caption());
+    measure.setFontName(frame2.fontName());
+    measure.setFontBold(frame2.fontBold());
     measure.setFontSize(14);
     measure.setCaption(frameText + QStringLiteral("     "));
     const double rowLimit = 2 * double(roundHalfEven(ctl("Option2", 4).height()));
+    double firstRow = rowLimit;
+    for (Control* o : group(*this, QStringLiteral("Option1")))
+        firstRow = std::min(firstRow, o->top());
+    for (Control* o : group(*this, QStringLiteral("Option3")))
+        firstRow = std::min(firstRow, o->top());
     const int frameSize = ml::growFontSize(14, [&](int size) {
+        measure.setFontSize(size + 1);
+        const bool fits = measure.width() < frame2.width() && measure.height() < firstRow;
         measure.setFontSize(size);
-        return measure.width() < frame2.width() && measure.height() < rowLimit;
+        return fits;
     });
     measure.setFontSize(frameSize);
     for (const char* n : {"Frame1", "Frame2", "Frame3"})
         ctl(QString::fromLatin1(n)).setFontSize(frameSize);
+    fontDiProgetto(measure);
+}
+
+// The font of a control's design: name and style.
+void FormMenu::fontDiProgetto(Control& c)
+{
+    const ControlSpec& d = c.designRow();
+    if (d.fontName)
+        c.setFontName(*d.fontName);
+    const int stile = d.fontStyle < 0 ? 0 : d.fontStyle;
+    c.setFontBold((stile & Bold) != 0);
+    c.setFontItalic((stile & Italic) != 0);
 }
 
 void FormMenu::layoutListsAndSelections()
@@ -484,7 +523,7 @@ void FormMenu::Combo1_Click()
     Control& combo = ctl("Combo1");
     if (combo.listIndex() < 0)
         return;
-    SalvaProfilo();
+    SalvaProfiloAvvisando(true); // the menu's own save, at every pass
     const QString name = combo.list(combo.listIndex());
     partita().NomiGiocatori[0] = name;
     SelezionaGiocatore(name);
@@ -587,7 +626,7 @@ void FormMenu::PortaMousePosizione()
 void FormMenu::CommandSi_Click()
 {
     SbloccaMouse();
-    SalvaProfilo();
+    SalvaProfiloAvvisando();
     Ridimensionatore = clsResize();
     FineProgramma()();
 }
@@ -615,6 +654,7 @@ void FormMenu::MLSFillMenuLanguages()
         names << item.caption();
     }
     LinguaCorrente() = LeggiIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"));
+    ApplicaTraduzioniQt();
     const int ticked = ml::tickedLanguage(names, LinguaCorrente());
     if (ticked >= 0)
         ctl("mnuLanguage", ticked).setChecked(true);
@@ -627,13 +667,19 @@ void FormMenu::mnuLanguage_Click(int Index)
     Control& chosen = ctl("mnuLanguage", Index);
     chosen.setChecked(true);
     LinguaCorrente() = chosen.caption();
+    ApplicaTraduzioniQt();
     for (Form* f : Forms::all())
         if (f->isLoaded())
             ApplicaLingua(*f);
     if (!isLoaded())
         return; // a handler run during the translation closed the menu
-    ScriviIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"),
-              LinguaCorrente());
+    if (ScriviIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"),
+                  LinguaCorrente())
+        == 0)
+        MsgBox(TestoLingua(QStringLiteral("0096")) + QStringLiteral("\n") + FileImpostazioneLingua(), vbExclamation,
+               QStringLiteral("Zirvano"));
+    if (!isLoaded())
+        return;
     ctl("Timer1").setEnabled(true);
 }
 

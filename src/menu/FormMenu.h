@@ -27,6 +27,10 @@ public:
     // Handlers and routines, public so that the other windows and the tests
     // can reach them as the toolkit would.
     void Timer1_Timer();
+    // Ticks the layout pass has waited for the full-screen size.
+    int attesePassata_ = 0;
+    static constexpr int kAttesePassataMassime = 60;
+    static void fontDiProgetto(Control& c);
     void Option1_Click(int Index);
     void Option2_Click(int Index);
     void Option3_Click(int Index);

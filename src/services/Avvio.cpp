@@ -5,6 +5,7 @@
 #include "platform/system/SingleInstance.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
+#include "services/TraduzioniQt.h"
 #include "services/MemoryPronti.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
@@ -34,9 +35,10 @@ bool AvvioProgramma(SingleInstance& istanza)
     profilo().FileUtente = CartellaUtenti() + QStringLiteral("_predefinito.INI");
     profilo().NomeUtente = QStringLiteral("_predefinito");
     TestoLingua(QStringLiteral("0003"));
+    ApplicaTraduzioniQt();
     CaricaProfilo();
-    if (!profilo().MemoryProntiInstallati)
-        InstallaMemoryPronti();
+    if (!profilo().MemoryProntiInstallati && !InstallaMemoryPronti())
+        MsgBox(TestoLingua(QStringLiteral("0097")), vbExclamation, QStringLiteral("Zirvano"));
     return true;
 }
 

@@ -81,7 +81,9 @@ bool CreaCartella(const QString& path)
     if (!leggimi.isEmpty()) {
         const QStringList righe = {TestoLingua(QStringLiteral("0020")), QStringLiteral(" "), TestoLingua(QStringLiteral("0021")),
                                    QStringLiteral(" "), TestoLingua(QStringLiteral("0022"))};
-        writeAnsiFileAtomic(paths::resolveCaseInsensitive(leggimi), joinCrLf(righe)); // a read-me that cannot be written is no reason to stop
+        // A read-me that cannot be written is no reason to stop: the old one
+        // (if any) stays whole, and the folder was made all the same.
+        writeAnsiFileAtomic(paths::resolveForWriting(leggimi), joinCrLf(righe));
     }
     return true;
 }

@@ -27,27 +27,23 @@ constexpr Passo kPassi[] = {
 
 bool copia(const QString& sorgente, const QString& destinazione)
 {
-    QFile in(sorgente);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray dati = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    return writeFileAtomic(paths::resolveCaseInsensitive(destinazione), dati);
+    return copyFileAtomic(sorgente, paths::resolveForWriting(destinazione));
 }
 
 } // namespace
 
-void InstallaMemoryPronti()
+bool InstallaMemoryPronti()
 {
-    profilo().MemoryProntiInstallati = true;
     const bool cancella = MsgBox(QStringLiteral("Vuoi cancellare i files dei memory pronti dalla posizione di origine?"),
                                  vbYesNo + vbCritical, QStringLiteral("Zirvano"))
         == vbYes;
 
     const QString origine = paths::resolveCaseInsensitive(paths::programFolder() + QStringLiteral("memorypronti/"));
-    if (!CartellaEsiste(origine))
-        return;
+    bool tutto = true;
+    if (!CartellaEsiste(origine)) {
+        profilo().MemoryProntiInstallati = true;
+        return true;
+    }
     for (const Passo& passo : kPassi) {
         const QString nome = QLatin1String(passo.cartella);
         const QDir sorgente(paths::resolveCaseInsensitive(paths::join(origine, nome)));
@@ -57,13 +53,18 @@ void InstallaMemoryPronti()
         const QFileInfoList voci =
             sorgente.entryInfoList({QLatin1String(passo.schema)}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& voce : voci) {
-            if (!copia(voce.absoluteFilePath(), paths::join(destinazione, voce.fileName())))
+            if (!copia(voce.absoluteFilePath(), paths::join(destinazione, voce.fileName()))) {
+                tutto = false;
                 continue;
+            }
             // A read-only source is one the user wants kept.
             if (cancella && (voce.permissions() & QFileDevice::WriteOwner))
                 QFile::remove(voce.absoluteFilePath());
         }
     }
+    if (tutto)
+        profilo().MemoryProntiInstallati = true;
+    return tutto;
 }
 
 } // namespace zv

@@ -5,9 +5,12 @@
 // sources are deleted once copied.
 namespace zv {
 
-// Marks the sets as offered (MemoryProntiInstallati, in memory), asks the
-// question, then copies what there is. Failures are passed over silently; a
-// source whose copy failed is never deleted, nor is a read-only source.
-void InstallaMemoryPronti();
+// Asks the question, then copies what there is; when every copy succeeded
+// (also when there is nothing to copy) marks the sets as installed
+// (MemoryProntiInstallati, in memory), so that a copy cut short (a full
+// disk) is offered again at the next start. A failing copy is passed over
+// and the work goes on; a source whose copy failed is never deleted, nor is
+// a read-only source. Answers whether every copy succeeded.
+bool InstallaMemoryPronti();
 
 } // namespace zv

@@ -2,7 +2,11 @@
 
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
+#include "platform/dialogs/MessageBox.h"
 #include "services/Cartelle.h"
+#include "services/Lingua.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -10,52 +14,6 @@
 #include <limits>
 
 namespace zv {
-
-namespace {
-
-constexpr int kRighe = 21;
-
-QString numero(double v)
-{
-    QString testo = QString::number(v, 'g', 15).toUpper(); // 1E+15, not 1e+15
-    return (v < 0 ? QString() : QStringLiteral(" ")) + testo + u' ';
-}
-
-QString booleano(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
-
-QString senzaBlanchiIniziali(const QString& s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
-        ++i;
-    return s.mid(i);
-}
-
-bool leggiDouble(const QString& riga, double& v)
-{
-    bool ok = false;
-    const double d = riga.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return false;
-    v = d;
-    return true;
-}
-
-bool leggiIntero(const QString& riga, qint16& v)
-{
-    double d = 0;
-    if (!leggiDouble(riga, d))
-        return false;
-    d = std::nearbyint(d); // halves to even, as the classic reader does
-    if (d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max())
-        return false;
-    v = static_cast<qint16>(d);
-    return true;
-}
-
-bool leggiBooleano(const QString& riga) { return senzaBlanchiIniziali(riga).startsWith(u'T'); }
-
-} // namespace
 
 ProfiloUtente& profilo()
 {
@@ -74,70 +32,44 @@ void ImpostaPredefiniti()
     p = predefinito;
 }
 
-QStringList RigheProfilo(const ProfiloUtente& p)
-{
-    return {p.FontPrimaParola,
-            p.FontSecondaParola,
-            numero(p.TipoMemory),
-            numero(p.NumeroTessere),
-            numero(p.ColoreFontPrimaParola),
-            numero(p.ColoreSfondoPrimaParola),
-            numero(p.ColoreFontSecondaParola),
-            numero(p.ColoreSfondoSecondaParola),
-            numero(p.ColoreTessere),
-            numero(p.ColoreEvidenziate),
-            numero(p.ColoreSfondo),
-            booleano(p.SuoniAttivi),
-            booleano(p.MouseDiSistema),
-            numero(p.ModalitaInput),
-            numero(p.VelocitaScansione),
-            booleano(p.RipartiDallInizio),
-            booleano(p.UsaRiquadro),
-            numero(p.SpessoreRiquadro),
-            booleano(p.MaiuscoloPrimaParola),
-            booleano(p.MaiuscoloSecondaParola),
-            booleano(p.MemoryProntiInstallati)};
-}
-
-bool LeggiRigheProfilo(const QStringList& r, ProfiloUtente& out)
-{
-    if (r.size() < kRighe)
-        return false;
-    ProfiloUtente p = out;
-    p.FontPrimaParola = senzaBlanchiIniziali(r[0]);
-    p.FontSecondaParola = senzaBlanchiIniziali(r[1]);
-    const bool ok = leggiIntero(r[2], p.TipoMemory) && leggiIntero(r[3], p.NumeroTessere)
-        && leggiDouble(r[4], p.ColoreFontPrimaParola) && leggiDouble(r[5], p.ColoreSfondoPrimaParola)
-        && leggiDouble(r[6], p.ColoreFontSecondaParola) && leggiDouble(r[7], p.ColoreSfondoSecondaParola)
-        && leggiDouble(r[8], p.ColoreTessere) && leggiDouble(r[9], p.ColoreEvidenziate)
-        && leggiDouble(r[10], p.ColoreSfondo) && leggiIntero(r[13], p.ModalitaInput)
-        && leggiIntero(r[14], p.VelocitaScansione) && leggiIntero(r[17], p.SpessoreRiquadro);
-    if (!ok)
-        return false;
-    p.SuoniAttivi = leggiBooleano(r[11]);
-    p.MouseDiSistema = leggiBooleano(r[12]);
-    p.RipartiDallInizio = leggiBooleano(r[15]);
-    p.UsaRiquadro = leggiBooleano(r[16]);
-    p.MaiuscoloPrimaParola = leggiBooleano(r[18]);
-    p.MaiuscoloSecondaParola = leggiBooleano(r[19]);
-    p.MemoryProntiInstallati = leggiBooleano(r[20]);
-    out = p;
-    return true;
-}
-
 bool SalvaProfilo()
 {
     const QString file = profilo().FileUtente;
     if (file.isEmpty())
         return false;
-    return writeAnsiFileAtomic(paths::toNative(file), joinCrLf(RigheProfilo(profilo())));
+    return writeFileAtomic(paths::toNativeForWriting(file), TestoProfilo(profilo()));
+}
+
+bool SalvaProfiloAvvisando(bool automatico)
+{
+    static QString giaDetto; // the file whose failed automatic save was told
+    if (SalvaProfilo()) {
+        giaDetto.clear();
+        return true;
+    }
+    const QString file = profilo().FileUtente;
+    if (automatico && file == giaDetto)
+        return false;
+    giaDetto = file; // before the box: its event loop may run the next save
+    MsgBox(TestoLingua(QStringLiteral("0095")) + QStringLiteral("\n") + paths::toNative(file), vbExclamation,
+           QStringLiteral("Zirvano"));
+    return false;
 }
 
 void CaricaProfilo()
 {
     const QString file = profilo().FileUtente;
-    QString testo;
-    if (!FileEsiste(file) || !readAnsiFile(paths::toNative(file), testo) || !LeggiRigheProfilo(splitLines(testo), profilo()))
+    if (!FileEsiste(file)) {
+        ImpostaPredefiniti();
+        return;
+    }
+    // Only the start of the file can hold a profile: 21 lines of at most
+    // kRigaMassima characters each, and their line ends.
+    QFile f(paths::toNative(file));
+    QByteArray inizio;
+    if (f.open(QIODevice::ReadOnly))
+        inizio = f.read(kLettiAlPiu);
+    if (f.error() != QFileDevice::NoError || !LeggiTestoProfilo(inizio, profilo()))
         ImpostaPredefiniti();
 }
 

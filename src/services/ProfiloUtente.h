@@ -14,6 +14,7 @@
 //   19-21 MaiuscoloPrimaParola, MaiuscoloSecondaParola, MemoryProntiInstallati
 // A number is written with one blank before it unless it is negative and one
 // blank after it; doubles with up to 15 significant digits.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -54,15 +55,34 @@ void ImpostaPredefiniti();
 // Writes the record to FileUtente (a temporary file renamed over the old
 // one, so a failure never leaves a short file). False when it could not.
 bool SalvaProfilo();
+// SalvaProfilo, and on failure a message (language text "0095" and the
+// file) that the player's settings were not saved. A save the user did not
+// ask for (`automatico`, the menu's own at every pass) tells it once: not
+// again for the same file until a save succeeds.
+bool SalvaProfiloAvvisando(bool automatico = false);
 // Reads FileUtente into the record; any failure (missing file, fewer than 21
 // lines, a number line that holds no number or one too large for its field)
-// gives the defaults for every stored field.
+// gives the defaults for every stored field. A line longer than any value
+// is a damaged profile: only the start of a huge file is read.
 void CaricaProfilo();
 
 // The 21 lines of a record, and the reading of 21+ lines into one; false
 // (record untouched) when the lines do not make a profile.
 QStringList RigheProfilo(const ProfiloUtente& p);
 bool LeggiRigheProfilo(const QStringList& righe, ProfiloUtente& p);
+
+// Lines of a profile file, and the longest line any value of the record
+// gives (font names included): a longer line is a damaged profile.
+inline constexpr int kRighe = 21;
+inline constexpr int kRigaMassima = 255;
+// The bytes of the file that can hold the 21 lines, and one more: lines
+// after the 21st are never read.
+inline constexpr int kLettiAlPiu = kRighe * (kRigaMassima + 2) + 1;
+// The bytes of the profile file of a record.
+QByteArray TestoProfilo(const ProfiloUtente& p);
+// Reads a profile from the start of its file (at most kLettiAlPiu bytes are
+// looked at); false, record untouched, when they hold no valid profile.
+bool LeggiTestoProfilo(const QByteArray& inizio, ProfiloUtente& p);
 
 // The profile file of a player; "" when the name cannot be a file name in
 // the players' folder (empty, a path separator, "." or "..").

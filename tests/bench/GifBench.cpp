@@ -1,13 +1,16 @@
 // The GIF board's window with 24 tiles: the time of a deal, and the
 // processor time of the board with its 24 animated GIFs running for ten
 // seconds (every animated player shown and started, then the event loop
-// left to run for ten seconds of real time).
-// The GIF (64 x 64 pixels, a ball in 6 frames of 50 ms) was drawn with
-// ImageMagick:
-//   convert -size 64x64 xc:white -fill '#3070e0' -draw 'circle 12,32 12,22' ( ... 20, 28, 36, 44, 52 ... )
-//           -set delay 5 -loop 0 palla.gif
+// left to run for ten seconds of real time), on the twelve GIFs of the
+// ready-made sets, each on two tiles as a deal puts them, at the tile size
+// of a 24-tile board on a 1024 x 768 screen. The same run measures today's
+// players and, beside them, players as they were before their frames were
+// shared: each with a QMovie of its own that decodes the file again on
+// every loop, its frames smooth-scaled to the tile every time one is shown.
 #include "board/Tavoli.h"
+#include "platform/forms/Control.h"
 #include "platform/forms/Units.h"
+#include "platform/media/GifFrames.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
 #include "services/Modulo1.h"
@@ -15,44 +18,43 @@
 #include "services/Servizi.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QImageReader>
+#include <QLabel>
+#include <QMovie>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <memory>
+#include <vector>
 
 using namespace zv;
 
 namespace {
 
-const char* const kPalla =
-    "R0lGODlhQABAAPMIADBw4ER+43qj65i48L7S9ePr+/T3/fj6/v///wAAAAAAAAAAAAAAAAAAAAAAAAAAACH5BAAFAAAAIf8LTkVU"
-    "U0NBUEUyLjADAQAAACwAAAAAQABAAAAEoRDJSau9OOvNu/9gKI5kaZ5oqq5s675wLM90bd94ru987//AoHBItBkIggAgICAYiocB"
-    "YEqlDg7CQnVbLQC13DDA2zuIz1ie9Bwe8Azs81NHiIsJO4E9LNgp91sBO4BhfoRVgjp6h1N9dIxTeDpwkHM6a4RuPGaHaTxge2Q+"
-    "oGyiP1FnV0VHSUtNlkWxsrO0tba3uLm6u7y9vr/AwcLDxLwRACH5BAAFAAAALAAAAABAAEAAAAShEMlJq7046827/2AojmRpnmiq"
-    "rmzrvnAsz3Rt33iu73zv/8CgcEj0GQiCACAgIBiKhwFgSqUODsJCdVstALXcMMDbO4jPWJ70HB7wDOzzU0eIiwk7gT0s2Cn3WwE7"
-    "gGF+hFWCOnqHU310jFN4OnCQczprhG48ZodpPGB7ZD6gbKI/UWdXRUdJS02WRbGys7S1tre4ubq7vL2+v8DBwsPEtBEAIfkEAAUA"
-    "AAAsAAAAAEAAQAAABKIQyUmrvTjrzbv/YCiOZGmeaKqubOu+cCzPdG3feK7vfO//wKBwSCwiDARBABAQEAzFwwBArVYHB2HByrUW"
-    "gNuuGPDtHcboLG+KFg94hjYaqiPIx4Sd4C4W7JZ8XAE7gWJ/hVaDOnuIVH51jVR5OnGRdDpshW88Z4hqPGF8ZT6hbaM/UmhYRUhK"
-    "TE6XRrKztLW2t7i5uru8vb6/wMHCw8TFLBEAIfkEAAUAAAAsAAAAAEAAQAAABKIQyUmrvTjrzbv/YCiOZGmeaKqubOu+cCzPdG3f"
-    "eK7vfO//wKBwSCxmDARBABAQEAzFwwBArVYHB2HByrUWgNuuGPDtHcboLG+KFg94hjYaqiPIx4Sd4C4W7JZ8XAE7gWJ/hVaDOnuI"
-    "VH51jVR5OnGRdDpshW88Z4hqPGF8ZT6hbaM/UmhYRUhKTE6XRrKztLW2t7i5uru8vb6/wMHCw8TFJBEAIfkEAAUAAAAsAAAAAEAA"
-    "QAAABKIQyUmrvTjrzbv/YCiOZGmeaKqubOu+cCzPdG3feK7vfO//wKBwSCyGDARBABAQEAzFwwBArVYHB2HByrUWgNuuGPDtHcbo"
-    "LG+KFg94hjYaqiPIx4Sd4C4W7JZ8XAE7gWJ/hVaDOnuIVH51jVR5OnGRdDpshW88Z4hqPGF8ZT6hbaM/UmhYRUhKTE6XRrKztLW2"
-    "t7i5uru8vb6/wMHCw8TFHBEAIfkEAAUAAAAsAAAAAEAAQAAABKIQyUmrvTjrzbv/YCiOZGmeaKqubOu+cCzPdG3feK7vfO//wKBw"
-    "SCymDARBABAQEAzFwwBArVYHB2HByrUWgNuuGPDtHcboLG+KFg94hjYaqiPIx4Sd4C4W7JZ8XAE7gWJ/hVaDOnuIVH51jVR5OnGR"
-    "dDpshW88Z4hqPGF8ZT6hbaM/UmhYRUhKTE6XRrKztLW2t7i5uru8vb6/wMHCw8TFFBEAOw==";
+// The GIFs of the ready-made sets, from the program folder beside the
+// benchmarks (the build copies the assets there).
+QStringList gifPronte()
+{
+    const QDir gif(QCoreApplication::applicationDirPath() + QStringLiteral("/../memorypronti/gif"));
+    QStringList out;
+    for (const QString& name : gif.entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name))
+        out << gif.filePath(name);
+    return out;
+}
 
-// A board of 24 tiles on a set of 12 pairs of one GIF; returns the set's
-// folder, which must outlive the board.
+// A board of 24 tiles on a set of 12 pairs, each pair one GIF of the
+// ready-made sets on both its tiles.
 FormmemGG& tavoloDi24(QTemporaryDir& dir)
 {
-    const QString gif = dir.filePath(QStringLiteral("palla.gif"));
-    writeFileAtomic(gif, QByteArray::fromBase64(kPalla));
+    const QStringList gif = gifPronte();
     QStringList righe;
     for (int i = 0; i < 12; ++i)
-        righe << gif << gif << QString() << QString();
+        righe << gif.value(i % std::max<qsizetype>(1, gif.size())) << gif.value(i % std::max<qsizetype>(1, gif.size()))
+              << QString() << QString();
     const QString set = dir.filePath(QStringLiteral("bench.kgg"));
     writeAnsiFileAtomic(set, joinCrLf(righe));
     paths::setProgramFolder(dir.path());
@@ -81,31 +83,139 @@ void BM_Deal24OnTheBoardWindow(benchmark::State& state)
 }
 BENCHMARK(BM_Deal24OnTheBoardWindow)->Unit(benchmark::kMicrosecond);
 
+// The players as they were: a QMovie each, every frame smooth-scaled to the
+// tile when it is shown.
+class GiocatoreDiIeri : public QLabel {
+public:
+    GiocatoreDiIeri(const QString& file, QWidget* parent) : QLabel(parent), movie_(new QMovie(file, QByteArray(), this))
+    {
+        setAlignment(Qt::AlignCenter);
+        connect(movie_, &QMovie::frameChanged, this, [this] {
+            setPixmap(movie_->currentPixmap().scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        });
+        movie_->jumpToFrame(0);
+    }
+    void avvia() { movie_->start(); }
+
+private:
+    QMovie* movie_;
+};
+
+void attendi(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Ten seconds of the board from the moment its pictures start; with a
+// second argument of 1, ten seconds after their first three seconds (every
+// frame decoded and scaled by then: the board as it plays on).
+double cpuInDieciSecondi(const benchmark::State& state)
+{
+    if (state.range(0) == 1)
+        attendi(3000);
+    const std::clock_t inizio = std::clock();
+    attendi(10000);
+    return double(std::clock() - inizio) / CLOCKS_PER_SEC;
+}
+
+void riporta(benchmark::State& state, double cpu, QSize lato)
+{
+    state.counters["cpu_seconds"] = cpu;
+    state.counters["cpu_percent"] = cpu / 10.0 * 100.0;
+    state.counters["tile_px"] = lato.width();
+    state.counters["gifs"] = double(gifPronte().size());
+    state.counters["decodes"] = GifFrames::decodesStarted();
+    state.counters["entries"] = GifFrames::liveEntries();
+}
+
+// Reading the twelve GIFs whole, alone and with every frame smooth-scaled
+// to the tile: the one-time work of a board's pictures.
+void BM_DecodeTwelveGifs(benchmark::State& state)
+{
+    const QStringList gif = gifPronte();
+    const bool scale = state.range(0) == 1;
+    for (auto _ : state)
+        for (const QString& file : gif) {
+            QImageReader r(file);
+            for (QImage i = r.read(); !i.isNull(); i = r.read())
+                benchmark::DoNotOptimize(scale ? i.scaled(147, 147, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : i);
+        }
+}
+BENCHMARK(BM_DecodeTwelveGifs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Today's board: the board's own players, each started as a found pair
+// starts it.
 void BM_Board24AnimatedGifs(benchmark::State& state)
 {
     QTemporaryDir dir;
     FormmemGG& f = tavoloDi24(dir);
+    QSize lato;
     for (int p = 0; p < 12; ++p)
-        for (int lato = 0; lato < 2; ++lato) {
-            Control* ani = f.animazioneTessera(p, lato);
+        for (int l = 0; l < 2; ++l) {
+            // A found pair: the still face hidden, the player shown.
+            f.controlloTessera(p, l).setVisible(false);
+            Control* ani = f.animazioneTessera(p, l);
             ani->setVisible(true);
             ani->setFileAnimazione(ani->tag());
             ani->avviaAnimazione();
+            lato = ani->widget()->size();
         }
     double cpu = 0;
-    for (auto _ : state) {
-        const std::clock_t inizio = std::clock();
-        QEventLoop loop;
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        cpu = double(std::clock() - inizio) / CLOCKS_PER_SEC;
-    }
-    state.counters["cpu_seconds"] = cpu;
-    state.counters["cpu_percent"] = cpu / 10.0 * 100.0;
+    for (auto _ : state)
+        cpu = cpuInDieciSecondi(state);
+    riporta(state, cpu, lato);
     f.unload();
     ImpostaAttesaFinta({});
 }
-BENCHMARK(BM_Board24AnimatedGifs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Board24AnimatedGifs)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same board at rest, no picture animated: what the board costs of its
+// own (its focus timer), beneath both figures above.
+void BM_Board24AtRest(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    FormmemGG& f = tavoloDi24(dir);
+    double cpu = 0;
+    for (auto _ : state)
+        cpu = cpuInDieciSecondi(state);
+    riporta(state, cpu, f.animazioneTessera(0, 0)->widget()->size());
+    f.unload();
+    ImpostaAttesaFinta({});
+}
+BENCHMARK(BM_Board24AtRest)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same board with the players as they were, in the same places.
+void BM_Board24AnimatedGifsAsBefore(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    FormmemGG& f = tavoloDi24(dir);
+    std::vector<GiocatoreDiIeri*> giocatori;
+    QSize lato;
+    for (int p = 0; p < 12; ++p)
+        for (int l = 0; l < 2; ++l) {
+            f.controlloTessera(p, l).setVisible(false);
+            Control* ani = f.animazioneTessera(p, l);
+            QWidget* w = ani->widget();
+            auto* g = new GiocatoreDiIeri(ani->tag(), w->parentWidget());
+            g->setGeometry(w->geometry());
+            g->show();
+            g->raise();
+            g->avvia();
+            giocatori.push_back(g);
+            lato = w->size();
+        }
+    double cpu = 0;
+    for (auto _ : state)
+        cpu = cpuInDieciSecondi(state);
+    riporta(state, cpu, lato);
+    for (GiocatoreDiIeri* g : giocatori)
+        delete g;
+    f.unload();
+    ImpostaAttesaFinta({});
+}
+BENCHMARK(BM_Board24AnimatedGifsAsBefore)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -1,62 +1,55 @@
-// Time from process start to the splash window on screen, beside a bare Qt
-// window started the same way. Each iteration starts a fresh process (this
-// executable in a child role) and stops the clock when the child reports
-// that its window was exposed.
+// Time from process start to the first painted frame: the real program
+// (build/brivale, started from its program folder with its language file,
+// splash picture and cursor) beside a bare full-screen Qt window linked only
+// against QtWidgets (bench_bare_window), started alternately, 20 times each,
+// on an X server of the bench's own (Xvfb).
+//
+// The first painted frame is seen from outside, on the X server: the root
+// window is filled with a colour that neither window paints, and the clock
+// stops at the first of a few sample points of the screen that shows another
+// colour (Qt's windows have no background of their own, so a pixel changes
+// only when the program has painted its first frame).
+//
+//   bench_startup [ROUNDS]
+//   bench_startup --prepare HOME   only makes such a settings tree in HOME
+//                                  (to start or profile the program by hand)
 #include "services/Cartelle.h"
 #include "services/ProfiloUtente.h"
-#include "services/Programma.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
-const char* gSelf = nullptr;
-QString gHome;
+using Clock = std::chrono::steady_clock;
 
-void reportShownAndExit()
-{
-    std::puts("shown");
-    std::fflush(stdout);
-    std::_Exit(0);
-}
+constexpr unsigned long kMarker = 0x123456; // painted by neither window
 
-class ExposeWatcher : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Expose)
-            QTimer::singleShot(0, [] { reportShownAndExit(); });
-        return false;
-    }
-};
-
-int runChild(int argc, char** argv, const char* role)
-{
-    QApplication app(argc, argv);
-    if (std::strcmp(role, "--child-app") == 0)
-        return zv::EseguiProgramma([] { reportShownAndExit(); });
-    QWidget w;
-    w.winId();
-    ExposeWatcher watcher;
-    w.windowHandle()->installEventFilter(&watcher);
-    w.showFullScreen();
-    return QApplication::exec();
-}
-
-// A settings tree whose default profile has seen the ready-made question, so
-// that a start goes straight to the splash.
+// A settings tree whose default profile has seen the ready-made question,
+// so that a start goes straight to the splash.
 void prepareHome(const QString& home)
 {
     const QByteArray ownHome = qgetenv("HOME");
@@ -68,50 +61,202 @@ void prepareHome(const QString& home)
     zv::profilo().MemoryProntiInstallati = true;
     zv::SalvaProfilo();
     qputenv("HOME", ownHome);
-    gHome = home;
 }
 
-void startTo(benchmark::State& state, const char* role)
+pid_t spawn(const std::string& program, const std::vector<std::string>& env)
 {
-    for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), gHome);
-        child.setProcessEnvironment(env);
-        child.start(QString::fromLocal8Bit(gSelf), {QString::fromLatin1(role)});
-        if (!child.waitForStarted(10000) || !child.waitForReadyRead(30000)) {
-            state.SkipWithError("the child did not show its window");
-            child.kill();
-            child.waitForFinished();
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+void stop(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+class ScreenProbe {
+public:
+    explicit ScreenProbe(const char* display) : dpy_(XOpenDisplay(display))
+    {
+        if (!dpy_)
+            return;
+        root_ = DefaultRootWindow(dpy_);
+        width_ = DisplayWidth(dpy_, DefaultScreen(dpy_));
+        height_ = DisplayHeight(dpy_, DefaultScreen(dpy_));
+        for (int y : {2, 40, height_ / 2, height_ - 3})
+            for (int x : {2, 40, width_ / 2, width_ - 3})
+                points_.push_back({x, y});
+    }
+    ~ScreenProbe()
+    {
+        if (dpy_)
+            XCloseDisplay(dpy_);
+    }
+    bool ok() const { return dpy_ != nullptr; }
+
+    // The whole screen in the marker colour (the root shows through where
+    // no window has painted).
+    void clear()
+    {
+        XSetWindowBackground(dpy_, root_, kMarker);
+        XClearWindow(dpy_, root_);
+        XSync(dpy_, False);
+    }
+    bool painted()
+    {
+        for (const auto& [x, y] : points_) {
+            XImage* img = XGetImage(dpy_, root_, x, y, 1, 1, AllPlanes, ZPixmap);
+            if (!img)
+                continue;
+            const unsigned long pixel = XGetPixel(img, 0, 0) & 0xffffff;
+            XDestroyImage(img);
+            if (pixel != kMarker)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    Display* dpy_;
+    Window root_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::pair<int, int>> points_;
+};
+
+// Milliseconds from the spawn to the first painted frame; < 0 on failure.
+double timeToFirstFrame(ScreenProbe& screen, const std::string& program, const std::vector<std::string>& env)
+{
+    screen.clear();
+    const auto start = Clock::now();
+    const pid_t pid = spawn(program, env);
+    if (pid < 0)
+        return -1;
+    double ms = -1;
+    while (Clock::now() - start < std::chrono::seconds(30)) {
+        if (screen.painted()) {
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
-        child.waitForFinished(10000);
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    stop(pid);
+    return ms;
 }
 
-void BM_StartToSplash(benchmark::State& state) { startTo(state, "--child-app"); }
-void BM_StartToBareWindow(benchmark::State& state) { startTo(state, "--child-bare"); }
+struct Stats {
+    double median, mean, min, max;
+};
 
-BENCHMARK(BM_StartToBareWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartToSplash)->Unit(benchmark::kMillisecond)->Iterations(20);
+Stats stats(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, std::accumulate(v.begin(), v.end(), 0.0) / double(n),
+            v.front(), v.back()};
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    gSelf = argv[0];
-    if (argc > 1 && std::strncmp(argv[1], "--child-", 8) == 0)
-        return runChild(argc, argv, argv[1]);
-    QTemporaryDir home;
-    {
-        int n = 1;
-        QCoreApplication core(n, argv);
-        gSelf = strdup(QCoreApplication::applicationFilePath().toLocal8Bit().constData());
-        prepareHome(home.path());
+    QCoreApplication core(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--prepare") == 0) {
+        prepareHome(QString::fromLocal8Bit(argv[2]));
+        return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const QString here = QCoreApplication::applicationDirPath();
+    const std::string app = QFileInfo(here + "/../brivale").absoluteFilePath().toStdString();
+    const std::string bare = QFileInfo(here + "/bench_bare_window").absoluteFilePath().toStdString();
+    for (const std::string& p : {app, bare})
+        if (access(p.c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "bench_startup: %s is missing (build it first)\n", p.c_str());
+            return 1;
+        }
+
+    QTemporaryDir home, runtime;
+    prepareHome(home.path());
+    chmod(runtime.path().toLocal8Bit().constData(), 0700);
+
+    // An X server of our own.
+    int displayNumber = 90;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(displayNumber)))
+        ++displayNumber;
+    const std::string display = ":" + std::to_string(displayNumber);
+    pid_t server = -1;
+    {
+        std::vector<std::string> args = {"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        std::vector<char*> a;
+        for (auto& s : args)
+            a.push_back(s.data());
+        a.push_back(nullptr);
+        if (posix_spawn(&server, a[0], nullptr, nullptr, a.data(), environ) != 0) {
+            std::fprintf(stderr, "bench_startup: cannot start Xvfb\n");
+            return 1;
+        }
+    }
+    Display* probe = nullptr;
+    for (int i = 0; i < 200 && !probe; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        probe = XOpenDisplay(display.c_str());
+    }
+    if (!probe) {
+        std::fprintf(stderr, "bench_startup: Xvfb did not come up on %s\n", display.c_str());
+        stop(server);
+        return 1;
+    }
+    XCloseDisplay(probe);
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string s(*e);
+        for (const char* drop : {"DISPLAY=", "HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="})
+            if (s.rfind(drop, 0) == 0)
+                goto next;
+        env.push_back(s);
+    next:;
+    }
+    env.push_back("DISPLAY=" + display);
+    env.push_back("HOME=" + home.path().toStdString());
+    env.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
+    env.push_back("QT_QPA_PLATFORM=xcb");
+
+    ScreenProbe screen(display.c_str());
+    std::vector<double> appTimes, bareTimes;
+    // One start of each first, not counted: the page cache warms up.
+    timeToFirstFrame(screen, app, env);
+    timeToFirstFrame(screen, bare, env);
+    for (int r = 0; r < rounds; ++r) {
+        const double a = timeToFirstFrame(screen, app, env);
+        const double b = timeToFirstFrame(screen, bare, env);
+        if (a < 0 || b < 0) {
+            std::fprintf(stderr, "bench_startup: round %d: no frame painted (program %.1f, bare %.1f)\n", r, a, b);
+            stop(server);
+            return 1;
+        }
+        appTimes.push_back(a);
+        bareTimes.push_back(b);
+    }
+    stop(server);
+
+    const Stats sa = stats(appTimes), sb = stats(bareTimes);
+    std::printf("start to the first painted frame, %d starts each, alternately (ms)\n", rounds);
+    std::printf("%-28s %8s %8s %8s %8s\n", "", "median", "mean", "min", "max");
+    std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "brivale (splash)", sa.median, sa.mean, sa.min, sa.max);
+    std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "bare Qt window", sb.median, sb.mean, sb.min, sb.max);
+    std::printf("ratio of the medians %.2f, of the means %.2f\n", sa.median / sb.median, sa.mean / sb.mean);
     return 0;
 }

@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 
 using namespace zv::swf;
@@ -125,6 +127,103 @@ void BM_RenderBoardOf24Movies(benchmark::State& state)
     state.counters["boards_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderBoardOf24Movies)->Args({150, 120})->Args({200, 160})->Unit(benchmark::kMillisecond);
+
+// A 24 fps movie of 48 frames: a turning shape, and MP3 stream sound
+// (22050 Hz mono, the test tone repeated) in whole MPEG frames per block.
+std::shared_ptr<const Movie> streamSoundMovie()
+{
+    QFile f(QStringLiteral(ZIRVANO_SWF_TEST_DATA "/tone440.mp3"));
+    const QByteArray mp3 = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    std::vector<QByteArray> frames;    // MPEG-2 Layer III, 32 kbit/s: 104 or 105 bytes
+    for (qsizetype p = 0; p + 4 <= mp3.size();) {
+        const int size = 72 * 32000 / 22050 + ((std::uint8_t(mp3[p + 2]) >> 1) & 1);
+        frames.push_back(mp3.mid(p, size));
+        p += size;
+    }
+    SwfWriter w(QSizeF(320, 240), 24);
+    w.setBackground(QColor(250, 240, 200));
+    StreamHead head;
+    head.format.codec = SoundFormat::Mp3;
+    head.format.rateCode = 2;
+    head.samplesPerFrame = 919;
+    w.soundStreamHead(head);
+    ShapeBuilder s;
+    s.ellipse({0, 0}, 1600, 900, s.addFill(radialFill({{0, Qt::white}, {1, Qt::darkBlue}}, gradientBox(QRectF(-1600, -900, 3200, 1800)))));
+    const int shape = w.defineShape(s);
+    std::size_t next = 0;
+    double written = 0;
+    for (int k = 0; k < 48; ++k) {
+        QByteArray block;
+        int samples = 0;
+        while (!frames.empty() && written < (k + 1) * 22050.0 / 24) {
+            block += frames[next++ % frames.size()];
+            samples += 576;
+            written += 576;
+        }
+        BitWriter b;
+        b.u16(samples);
+        b.u16(0);
+        w.soundStreamBlock(b.data() + block);
+        PlaceOptions o;
+        o.matrix = Matrix::fromTransform(QTransform().translate(3200, 2400).rotate(k * 7.5));
+        if (k == 0)
+            w.place(1, shape, o);
+        else
+            w.modify(1, o);
+        w.showFrame();
+    }
+    return Movie::parse(w.finish());
+}
+
+// One board frame of 24 movies as the Flash board plays them, one of which
+// has stream sound; with the argument 1 that sound is heard: decoded and
+// mixed for the frame's share of the output (what the audio device takes
+// meanwhile). Processor time of the silent board beside the sounding one.
+void BM_BoardOf24MoviesWithStreamSound(benchmark::State& state)
+{
+    const bool withSound = state.range(0) != 0;
+    const QSize tile(150, 120);
+    auto movies = smallMovies();
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < 24; ++i) {
+        players.push_back(std::make_unique<Player>(movies[std::size_t(i) % movies.size()]));
+        for (int k = 0; k < i; ++k)
+            players.back()->tick();
+    }
+    auto mixer = std::make_shared<SoundMixer>();
+    // The same movie on both boards; only its sound is heard or not.
+    players[5] = std::make_unique<Player>(streamSoundMovie());
+    players[5]->setSoundLive(withSound);
+    const double outputPerFrame = SoundMixer::outputRate / players[5]->movie().frameRate();
+    std::vector<float> out;
+    double owed = 0;
+    double soundSeconds = 0;
+    QImage board(tile.width() * 6, tile.height() * 4, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&board);
+        for (int i = 0; i < 24; ++i) {
+            players[std::size_t(i)]->tick();
+            players[std::size_t(i)]->render(p, QRectF(QPointF((i % 6) * tile.width(), (i / 6) * tile.height()), QSizeF(tile)), ScaleMode::ShowAll);
+        }
+        p.end();
+        if (withSound) {
+            const auto soundStart = std::chrono::steady_clock::now();
+            mixer->apply(players[5]->takeSoundEvents());
+            owed += outputPerFrame;
+            const auto frames = std::size_t(owed);
+            owed -= double(frames);
+            out.assign(frames * 2, 0.f);
+            mixer->mixInto(out.data(), frames);
+            benchmark::DoNotOptimize(out.data());
+            soundSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - soundStart).count();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(withSound ? "one movie with MP3 stream sound" : "silent");
+    state.counters["sound_ms_per_board"] = state.iterations() ? 1000 * soundSeconds / double(state.iterations()) : 0;
+    state.counters["boards_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BoardOf24MoviesWithStreamSound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // each mode on every board, the highlight, the restart rule, the automatic
 // step and the focus timer.
 #include "board/BoardInput.h"
+#include "platform/forms/Units.h"
 
 #include "TavoloTastiFixture.h"
 
@@ -159,8 +160,9 @@ TEST_F(TavoloTasti, KeysMoveTheCursorAndTheHighlightOnEveryBoard)
                 const Control& s = f.ctl("ShapeRiquadro");
                 if (k.atteso >= 0) {
                     EXPECT_TRUE(s.visible()) << dove;
-                    EXPECT_DOUBLE_EQ(s.left(), f.ctl("FramePosto", k.atteso).left() - s.borderWidth()) << dove;
-                    EXPECT_DOUBLE_EQ(s.top(), f.ctl("FramePosto", k.atteso).top() - s.borderWidth()) << dove;
+                    const double w = s.borderWidth() * twipsPerPixel();
+                    EXPECT_DOUBLE_EQ(s.left(), f.ctl("FramePosto", k.atteso).left() - w) << dove;
+                    EXPECT_DOUBLE_EQ(s.top(), f.ctl("FramePosto", k.atteso).top() - w) << dove;
                 }
                 EXPECT_TRUE(evidenziati(f).empty()) << dove;
             } else {
@@ -326,19 +328,20 @@ TEST_F(TavoloTasti, FrameHighlightAroundTheCursorAndLeftBehindByAPick)
         EXPECT_TRUE(s.visible()) << dove;
         EXPECT_EQ(s.borderWidth(), 9) << dove;
         EXPECT_EQ(s.borderColor(), static_cast<ColorRef>(zv::test::kColoreEvidenziate)) << dove;
-        // w = 9 taken as twips: left and top 9 outside, right and bottom on the place's.
-        EXPECT_DOUBLE_EQ(s.left(), p.left() - 9) << dove;
-        EXPECT_DOUBLE_EQ(s.top(), p.top() - 9) << dove;
-        EXPECT_DOUBLE_EQ(s.width(), p.width() + 9) << dove;
-        EXPECT_DOUBLE_EQ(s.height(), p.height() + 9) << dove;
+        // A ring 9 pixels wide all round the place, just outside it.
+        const double w = 9 * twipsPerPixel();
+        EXPECT_DOUBLE_EQ(s.left(), p.left() - w) << dove;
+        EXPECT_DOUBLE_EQ(s.top(), p.top() - w) << dove;
+        EXPECT_DOUBLE_EQ(s.width(), p.width() + 2 * w) << dove;
+        EXPECT_DOUBLE_EQ(s.height(), p.height() + 2 * w) << dove;
         EXPECT_TRUE(evidenziati(f).empty()) << dove << ": no colour highlight with the frame";
         // A pick leaves the frame around the uncovered tile until the next step.
         tasto(f, Qt::Key_Return);
         EXPECT_FALSE(p.visible()) << dove;
         EXPECT_TRUE(s.visible()) << dove;
-        EXPECT_DOUBLE_EQ(s.left(), p.left() - 9) << dove;
+        EXPECT_DOUBLE_EQ(s.left(), p.left() - w) << dove;
         tasto(f, Qt::Key_Space);
-        EXPECT_DOUBLE_EQ(s.left(), f.ctl("FramePosto", 2).left() - 9) << dove;
+        EXPECT_DOUBLE_EQ(s.left(), f.ctl("FramePosto", 2).left() - w) << dove;
         f.unload();
     }
 }

@@ -5,9 +5,11 @@
 #include "board/layout/GridLayout.h"
 
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/FlashPlayer.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
 #include "platform/media/SoundPlayer.h"
+#include "platform/media/SwfFlashPlayer.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Random.h"
 #include "services/Lingua.h"
@@ -227,27 +229,57 @@ TEST_F(Board, MissingSetFileShowsTheBoardsMessage)
     }
 }
 
-TEST_F(Board, MediaThatCannotBeLoadedLeaveAnEmptyFaceAndTheGameGoesOn)
+// Pixels of a picture in a strong red (the broken-picture mark's cross).
+int rossi(const QImage& im)
 {
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            const QColor c = im.pixelColor(x, y);
+            n += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+        }
+    return n;
+}
+
+TEST_F(Board, MediaThatCannotBeLoadedShowABrokenPictureAndTheGameGoesOn)
+{
+    installSwfFlashPlayer();
+    profilo().ColoreTessere = 0x00FF00;  // green: a covered place
+    profilo().ColoreSfondo = 0xFFFFFF;   // white background
     for (board::Codice c : test::kTavoli) {
+        const std::string dove = test::nomeDi(c);
         gioca(scriviSet("set.kgg", 2, false, true), 4, 1);
         Formmem& f = test::tavoloDi(c);
         f.show();
         const auto a = postiDi(f, 0);
         clic(f, a.first);
         clic(f, a.second);
-        EXPECT_EQ(f.ctl("FramePosto", a.first).tag(), kTrovata);
-        if (c == board::Codice::GG || c == board::Codice::GGCS) {
-            const QPixmap faccia = f.ctl("Image2", 1).picture();
-            ASSERT_FALSE(faccia.isNull());
-            EXPECT_EQ(faccia.toImage().pixelColor(0, 0), toQColor(profilo().ColoreTessere));
+        EXPECT_EQ(f.ctl("FramePosto", a.first).tag(), kTrovata) << dove;
+        // The uncovered face of the found pair's second tile: the background
+        // with the mark, never the colour of a covered place.
+        Control& faccia = f.controlloTessera(0, 1);
+        // (The face-up board takes a found pair away.)
+        if (c != board::Codice::GGCS) {
+            EXPECT_TRUE(faccia.visible() || f.animazioneTessera(0, 1)) << dove;
         }
+        const QImage im = c == board::Codice::SS || c == board::Codice::PS
+                              ? faccia.widget()->grab().toImage()
+                              : faccia.picture().toImage();
+        ASSERT_FALSE(im.isNull()) << dove;
+        EXPECT_EQ(im.pixelColor(1, 1), QColor(Qt::white)) << dove;
+        EXPECT_GT(rossi(im), im.width() * im.height() / 100) << dove << ": the mark is in view";
+        int verdi = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                verdi += im.pixelColor(x, y) == QColor(0, 255, 0);
+        EXPECT_EQ(verdi, 0) << dove << ": nothing of the covered colour";
         if (c == board::Codice::GG || c == board::Codice::PG) {
             EXPECT_TRUE(f.ctl("Image2", 0).visible())
-                << "the face stays in view where the animation cannot play";
+                << dove << ": the face stays in view where the animation cannot play";
         }
         f.unload();
     }
+    setFlashPlayerFactory(nullptr);
 }
 
 TEST_F(Board, LeavingDuringTheTurnsWaitNeitherActsNorComesBack)

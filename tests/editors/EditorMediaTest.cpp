@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -511,4 +513,105 @@ TEST_F(EditorMediaTest, ADoubleClickWithoutASelectionTakesNothing)
     e.fire(Event::DblClick, e.ctl("ListView1"));
     EXPECT_TRUE(e.ctl("Frame1").visible());
     EXPECT_EQ(e.elenco()[1][1], "");
+}
+
+// Names compare without regard to case: a subfolder typed in other letters
+// is the folder that exists, and copies land in it.
+TEST_F(EditorMediaTest, ASubfolderTypedInOtherLettersIsTheOneThatExists)
+{
+    QDir().mkpath(CartellaDatiGif() + "Animali");
+    QDir().mkpath(CartellaDatiSuoni() + "ANIMALI");
+    Formgg& e = Formgg::get();
+    e.show();
+    attivaCopia(e);
+    ScriptedInputBoxes nomi;
+    nomi.answer("animali");
+    ScriptedMessageBoxes risposte;
+    click(e.ctl("CommandSottocartella"));
+    ASSERT_EQ(risposte.requests().size(), 2u) << "both folders exist: both are reported";
+    EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua("0052")));
+    EXPECT_EQ(riquadro(risposte.requests()[1]), riquadro(16, TestoLingua("0053")));
+    EXPECT_EQ(e.sottocartella(), "Animali/");
+    EXPECT_EQ(e.ctl("CheckCopiaFile").caption(), TestoLingua("0054") + CartellaDatiGif() + "Animali/");
+    EXPECT_EQ(QDir(CartellaDatiGif()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Animali"});
+    EXPECT_EQ(QDir(CartellaDatiSuoni()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"ANIMALI"});
+
+    ScriptedMessageBoxes copie;
+    ScriptedFileDialogs d;
+    scegliSuono(e, 1, d, file("altrove/bue.wav"));
+    EXPECT_EQ(e.elenco()[1][3], CartellaDatiSuoni() + "ANIMALI/bue.wav");
+    EXPECT_TRUE(QFileInfo(CartellaDatiSuoni() + "ANIMALI/bue.wav").isFile());
+    d.answer(file("altrove/gatto.gif", gifValida()));
+    click(e.ctl("Image1"));
+    EXPECT_EQ(e.elenco()[1][1], CartellaDatiGif() + "Animali/gatto.gif");
+    EXPECT_TRUE(QFileInfo(CartellaDatiGif() + "Animali/gatto.gif").isFile());
+    EXPECT_TRUE(copie.requests().empty()) << "no copy failed";
+}
+
+// The media open dialogs start in the data folder's media folder of their
+// kind, and then in the folder of the file last chosen in that dialog.
+TEST_F(EditorMediaTest, OpenDialogsStartWhereTheLastFileOfTheirKindWasChosen)
+{
+    const QString suono = file("suoni scelti/bue.wav");
+    const QString immagine = file("immagini scelte/gatto.gif", gifValida());
+    const QString filmato = file("filmati scelti/m.swf", TempEnvironment::read(assetsFolder() + "/swf/stars.swf"));
+    ScriptedMessageBoxes risposte;
+    {
+        Formgg& e = Formgg::get();
+        e.show();
+        ScriptedFileDialogs d;
+        scegliSuono(e, 1, d, suono);
+        d.answer(immagine);
+        click(e.ctl("Image1"));
+        scegliSuono(e, 2, d, QString()); // a cancelled dialog changes no folder
+        scegliSuono(e, 1, d, suono);
+        d.answer(immagine);
+        click(e.ctl("Image2"));
+        ASSERT_EQ(d.requests().size(), 5u);
+        EXPECT_EQ(d.requests()[0].initialDir, CartellaDatiSuoni());
+        EXPECT_EQ(d.requests()[1].initialDir, CartellaDatiGif());
+        EXPECT_EQ(d.requests()[2].initialDir, env.root() + "/suoni scelti");
+        EXPECT_EQ(d.requests()[3].initialDir, env.root() + "/suoni scelti");
+        EXPECT_EQ(d.requests()[4].initialDir, env.root() + "/immagini scelte");
+        e.unload();
+        e.show();
+        scegliSuono(e, 1, d, suono);
+        EXPECT_EQ(d.requests().back().initialDir, env.root() + "/suoni scelti") << "the folder is kept for the run";
+        e.unload();
+    }
+    {
+        FormPS& e = FormPS::get();
+        e.show();
+        ScriptedFileDialogs d;
+        d.answer(filmato);
+        click(e.ctl("Command5"));
+        d.answer(filmato);
+        click(e.ctl("Command5"));
+        ASSERT_EQ(d.requests().size(), 2u);
+        EXPECT_EQ(d.requests()[0].initialDir, CartellaDatiSwf());
+        EXPECT_EQ(d.requests()[1].initialDir, env.root() + "/filmati scelti");
+        e.unload();
+    }
+}
+
+// A set naming a device, a pipe or a folder where a picture should be: the
+// editor shows no picture, and nothing hangs.
+TEST_F(EditorMediaTest, PicturesThatAreNoPlainFilesAreNotLoaded)
+{
+    const QString fifo = env.root() + "/tubo.gif";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString buona = file("buona.gif", gifValida());
+    for (const QString& p : {QStringLiteral("/dev/zero"), fifo, env.root()}) {
+        Formgg& e = Formgg::get();
+        e.show();
+        e.elenco()[1] = {QString(), p, buona, "", ""};
+        e.elenco()[2] = {QString(), buona, buona, "", ""};
+        Control& nav = e.ctl("HScroll1");
+        nav.setMax(2);
+        nav.setValue(2);
+        nav.setValue(1);
+        EXPECT_TRUE(e.ctl("Image1").picture().isNull()) << p.toStdString();
+        EXPECT_FALSE(e.ctl("Image2").picture().isNull()) << p.toStdString();
+        e.unload();
+    }
 }

@@ -354,7 +354,8 @@ TEST_F(EditorTabellaTest, AFileThatCannotBeWrittenIsReported)
     dialoghi.answer(path);
     click(e.ctl("Command1"));
     ASSERT_EQ(risposte.requests().size(), 3u);
-    EXPECT_EQ(riquadro(risposte.requests()[2]), riquadro(16, TestoLingua("0091")));
+    // The message names the file where the set was not saved.
+    EXPECT_EQ(riquadro(risposte.requests()[2]), riquadro(16, TestoLingua("0091") + "\n" + path));
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 

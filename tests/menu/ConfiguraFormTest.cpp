@@ -208,9 +208,10 @@ TEST_F(ConfiguraWindow, ANewPlayerTakesTheTypedNameAndIsSavedAtEsci)
     ASSERT_TRUE(box.visible());
     EXPECT_EQ(box.text(), QString());
     EXPECT_FALSE(f.ctl("ListModificaUtente").visible());
-    // The design text was emptied: the empty name is taken.
-    EXPECT_EQ(profilo().NomeUtente, QString());
-    EXPECT_EQ(profilo().FileUtente, CartellaUtenti() + QStringLiteral(".ini"));
+    // The design text was emptied: the empty name is refused, like every
+    // name that cannot be a player's file, and the player stays.
+    EXPECT_EQ(profilo().NomeUtente, QStringLiteral("_predefinito"));
+    EXPECT_EQ(profilo().FileUtente, CartellaUtenti() + QStringLiteral("_predefinito.ini"));
 
     test::typeText(box, QStringLiteral("Lu/"));
     EXPECT_EQ(profilo().NomeUtente, QStringLiteral("Lu"));
@@ -231,7 +232,7 @@ TEST_F(ConfiguraWindow, ANameThatCannotBeAProfileFileIsNotTaken)
     test::click(f.ctl("OptionUtente", 2));
     Control& box = f.ctl("TextNuovoUtente");
     box.setText(QStringLiteral("ok"));
-    const QString bad[] = {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a\\b"),
+    const QString bad[] = {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a\\b"),
                            QStringLiteral("a:b"), QStringLiteral("a|b"), QString(300, u'x')};
     for (const QString& name : bad) {
         box.setText(name);

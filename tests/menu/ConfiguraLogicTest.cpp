@@ -39,7 +39,7 @@ TEST(ConfiguraPlayerName, RefusesWhatCannotBeAFileNameInTheProfileFolder)
     const NameCase cases[] = {
         {"plain", QStringLiteral("Marco"), NameCheck::Accepted},
         {"blanks and accents", QStringLiteral("Anna Maria è qui"), NameCheck::Accepted},
-        {"empty (names the file .ini)", QString(), NameCheck::Accepted},
+        {"empty (would name the hidden file .ini)", QString(), NameCheck::Empty},
         {"three dots", QStringLiteral("..."), NameCheck::Accepted},
         {"leading dot", QStringLiteral(".marco"), NameCheck::Accepted},
         {"dot", QStringLiteral("."), NameCheck::Reserved},

@@ -1,6 +1,9 @@
 #include "services/Lingua.h"
 
+#include "platform/system/AtomicFile.h"
 #include "ServiziFixture.h"
+
+#include <QElapsedTimer>
 
 using namespace zv;
 using zv::test::TempEnvironment;
@@ -69,4 +72,39 @@ TEST_F(Lingua, ShippedLanguageFiles)
     EXPECT_EQ(LeggiIni(lng, "FormAvvio", "Command1.Caption"), "&Avvio");
     EXPECT_EQ(LeggiIni(lng, "FormAvvio", "Label2(0).Caption"), "Zirvano");
     EXPECT_EQ(LeggiIni(lng, "FormAvvio", "Label2(1).Caption"), "19/03/2005");
+}
+
+// A huge language file is read once for as long as it stays the same: many
+// lookups answer from memory (reading and decoding 10 MB for each of them
+// took minutes), by the same rules, and a changed file is read again.
+TEST_F(Lingua, AHugeLanguageFileIsReadOnceAndAnsweredFromMemory)
+{
+    TempEnvironment::write(env->program() + "LangSetting.ini", "[Language]\r\nCurrentLanguage=Grande\r\n");
+    const QString file = env->program() + "Grande.lng";
+    // Past 64000 bytes: the line scan; the last line is one of 10 MB with no line end.
+    QByteArray testo = "[Strings]\r\n0001=\"uno\"\r\n0002=senza virgolette\r\n[FormMenu]\r\n0001=\"secondo\"\r\n";
+    testo += "0003=\"" + QByteArray(10 * 1024 * 1024, 'x');
+    ASSERT_TRUE(TempEnvironment::write(file, testo));
+    QElapsedTimer orologio;
+    orologio.start();
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(TestoLingua("0001"), "uno");
+        ASSERT_EQ(TestoLingua(QStringLiteral("9%1").arg(i % 100, 3, 10, QChar(u'0'))), "");
+    }
+    EXPECT_LT(orologio.elapsed(), 20000) << "6000 lookups of a 10 MB file";
+    EXPECT_EQ(TestoLingua("0002"), "enza virgolett") << "the first and last character go, quotes or not";
+    EXPECT_EQ(TestoLingua("0003").size(), 10 * 1024 * 1024 - 1);
+    EXPECT_EQ(TestoLingua("000"), "\"uno") << "the line of 0001 begins with it: key and one character go";
+
+    // The file replaced (as every writer does it) and changed in place: read again.
+    ASSERT_TRUE(writeFileAtomic(file, "[Strings]\r\n0001=\"nuovo\"\r\n"));
+    EXPECT_EQ(TestoLingua("0001"), "nuovo");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(17);
+        f.write("vecchio\"\r\n0002=\"due\"\r\n");
+    }
+    EXPECT_EQ(TestoLingua("0001"), "vecchio");
+    EXPECT_EQ(TestoLingua("0002"), "due");
 }

@@ -1,5 +1,6 @@
 #include "services/MemoryPronti.h"
 
+#include "platform/system/AtomicFile.h"
 #include "services/Cartelle.h"
 #include "ServiziFixture.h"
 
@@ -101,4 +102,28 @@ TEST_F(MemoryPronti, SourceThatCannotBeReadIsKept)
     boxes->answer(vbYes);
     InstallaMemoryPronti();
     EXPECT_TRUE(QFileInfo::exists(sorgente("gif/a.gif"))) << "a failed copy never deletes its source";
+}
+
+// A disk that fills during the copy (five of six sounds fit): the sets are
+// not marked installed, so the next start offers the copy again; sources of
+// the copies that failed stay; a later copy with room marks them.
+TEST_F(MemoryPronti, ACopyCutShortLeavesTheSetsNotInstalled)
+{
+    for (int i = 1; i <= 6; ++i)
+        metti(QStringLiteral("suoni/suono%1.wav").arg(i), QByteArray(1000, char('0' + i)));
+    boxes->answer(vbYes);
+    {
+        WriteFaults disco(5 * 1000 + 500);
+        EXPECT_FALSE(InstallaMemoryPronti());
+    }
+    EXPECT_FALSE(profilo().MemoryProntiInstallati);
+    EXPECT_TRUE(QFileInfo::exists(sorgente("suoni/suono6.wav"))) << "the source of the failed copy stays";
+    EXPECT_FALSE(QFileInfo::exists(CartellaDatiSuoni() + "suono6.wav"));
+    EXPECT_EQ(QDir(CartellaDatiSuoni()).entryList(QDir::Files | QDir::Hidden).size(), 5) << "no temporary file left";
+
+    nuoveRisposte();
+    boxes->answer(vbNo);
+    EXPECT_TRUE(InstallaMemoryPronti());
+    EXPECT_TRUE(profilo().MemoryProntiInstallati);
+    EXPECT_EQ(TempEnvironment::read(CartellaDatiSuoni() + "suono6.wav"), QByteArray(1000, '6'));
 }

@@ -4,6 +4,7 @@
 #include "services/Cartelle.h"
 #include "ServiziFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 using namespace zv;
@@ -217,4 +218,48 @@ TEST_F(Profilo, ValuesTheWindowsOffer)
     EXPECT_EQ(ValoreColore(4294967295.0, 7), 0xFFFFFFFFu);
     EXPECT_EQ(ValoreColore(1e20, 7), 7u);
     EXPECT_EQ(ValoreColore(-3e9, 7), 7u);
+}
+
+// A line longer than any value makes a damaged profile; lines after the
+// 21st are never read, so a huge file loads at once.
+TEST_F(Profilo, ALineLongerThanAnyValueIsADamagedProfile)
+{
+    struct Caso {
+        const char* nome;
+        int riga;    // 0-based line made long
+        int lunga;   // its length
+        bool letto;
+    };
+    const Caso casi[] = {
+        {"font name of 255 characters", 0, 255, true},
+        {"font name of 256 characters", 0, 256, false},
+        {"a number line of 300 characters", 3, 300, false},
+        {"the last line of 100000 characters", 20, 100000, false},
+    };
+    for (const Caso& c : casi) {
+        QStringList righe = splitLines(fromAnsi(kFilePredefinito));
+        righe[c.riga] = c.riga == 0 ? QString(c.lunga, u'F') : QString(c.lunga - 4, u' ') + (c.riga == 20 ? "True" : "  24");
+        TempEnvironment::write(file(), toAnsi(joinCrLf(righe)));
+        profilo().SuoniAttivi = false;
+        profilo().FontPrimaParola = "prima";
+        CaricaProfilo();
+        EXPECT_EQ(profilo().FontPrimaParola, c.letto ? QString(c.lunga, u'F') : QStringLiteral("Arial")) << c.nome;
+        EXPECT_TRUE(profilo().SuoniAttivi) << c.nome << ": read or defaults, never half";
+    }
+}
+
+TEST_F(Profilo, AHugeFileIsReadOnlyAsFarAsItsProfile)
+{
+    QByteArray testo = kFilePredefinito;
+    testo.replace("Arial\r\nArial", "Verdana\r\nArial");
+    TempEnvironment::write(file(), testo);
+    {
+        QFile f(file());
+        ASSERT_TRUE(f.resize(200LL * 1024 * 1024)) << "a sparse tail of 200 MB";
+    }
+    QElapsedTimer orologio;
+    orologio.start();
+    CaricaProfilo();
+    EXPECT_EQ(profilo().FontPrimaParola, "Verdana");
+    EXPECT_LT(orologio.elapsed(), 2000);
 }

@@ -106,7 +106,7 @@ protected:
 
 } // namespace
 
-TEST_P(ReadyMadeSets, ReadsSixPairsWhoseFilesAreCopiedAndPlay)
+TEST_P(ReadyMadeSets, ReadsTwelvePairsWhoseFilesAreCopiedAndPlay)
 {
     const Insieme insieme = GetParam();
     const QString percorso = CartellaDati() + QLatin1String(insieme.file);
@@ -114,14 +114,14 @@ TEST_P(ReadyMadeSets, ReadsSixPairsWhoseFilesAreCopiedAndPlay)
 
     // Set files are Windows text: CR LF after every line, four per pair.
     const QByteArray grezzo = zv::test::TempEnvironment::read(percorso);
-    EXPECT_EQ(grezzo.count("\r\n"), 24);
-    EXPECT_EQ(grezzo.count('\n'), 24);
+    EXPECT_EQ(grezzo.count("\r\n"), 48);
+    EXPECT_EQ(grezzo.count('\n'), 48);
     EXPECT_TRUE(grezzo.endsWith("\r\n"));
 
     const auto letti = setfile::readRecordsOfFile(percorso, setfile::kBoardRecords);
     ASSERT_TRUE(letti.has_value());
     EXPECT_FALSE(letti->moreInFile);
-    ASSERT_EQ(letti->records.size(), 6u);
+    ASSERT_EQ(letti->records.size(), 12u);
     QStringList primi;
     for (const CoppiaMemory& c : letti->records) {
         verificaLato(c.PrimoElemento, insieme.primo);
@@ -130,9 +130,9 @@ TEST_P(ReadyMadeSets, ReadsSixPairsWhoseFilesAreCopiedAndPlay)
         fileEsistente(c.SecondoSuono, ".wav");
         primi << c.PrimoElemento;
     }
-    // Six different pairs, not one repeated.
+    // Twelve different pairs, enough for a board of 24 tiles.
     primi.removeDuplicates();
-    EXPECT_EQ(primi.size(), 6);
+    EXPECT_EQ(primi.size(), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ReadyMadeSets, ::testing::ValuesIn(kInsiemi));
@@ -141,7 +141,7 @@ TEST(ReadyMadeSetsAssets, GifsStaySmall)
 {
     const QDir gif(zv::test::assetsFolder() + QStringLiteral("/memorypronti/gif"));
     const QFileInfoList files = gif.entryInfoList({QStringLiteral("*.gif")}, QDir::Files);
-    ASSERT_EQ(files.size(), 6);
+    ASSERT_EQ(files.size(), 12);
     for (const QFileInfo& f : files)
         EXPECT_LT(f.size(), 60 * 1024) << f.fileName().toStdString();
 }

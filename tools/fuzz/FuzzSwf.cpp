@@ -1,17 +1,124 @@
-// libFuzzer entry: parse arbitrary bytes as a movie, play a few frames and
-// draw them. Any crash, hang, sanitizer report or runaway allocation is a bug.
+// libFuzzer entry: parse arbitrary bytes as a movie, play a few frames with
+// their sound heard, mix the sound and draw the frames. Any crash, hang,
+// sanitizer report or runaway allocation is a bug.
+// With ZIRVANO_FUZZ_SEEDS=folder set, the start writes seed movies with
+// sound into that folder (PCM, ADPCM and, given ZIRVANO_FUZZ_MP3=file.mp3,
+// MP3 sound; event and stream sound) for the corpus.
 #include "platform/swf/SwfPlayer.h"
+#include "platform/swf/SwfSoundMixer.h"
+#include "platform/swf/SwfWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+using namespace zv::swf;
+
+QByteArray le16(const std::vector<std::int16_t>& s)
+{
+    QByteArray out;
+    for (std::int16_t v : s) {
+        out.append(char(v & 0xff));
+        out.append(char(v >> 8));
+    }
+    return out;
+}
+
+SoundFormat fmt(int codec, int rate, bool stereo)
+{
+    SoundFormat f;
+    f.codec = std::uint8_t(codec);
+    f.rateCode = std::uint8_t(rate);
+    f.stereo = stereo;
+    return f;
+}
+
+void writeSeeds(const QString& folder)
+{
+    QDir().mkpath(folder);
+    auto save = [&](const QString& name, const QByteArray& data) {
+        QFile f(folder + '/' + name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(data);
+    };
+    std::vector<std::int16_t> tone;
+    for (int i = 0; i < 400; ++i)
+        tone.push_back(std::int16_t(8000 * std::sin(i * 0.2)));
+    {
+        SwfWriter w(QSizeF(20, 20), 12);
+        const int id = w.defineSound(fmt(3, 1, false), 400, le16(tone));
+        SoundInfo info;
+        info.inPoint = 40;
+        info.outPoint = 1200;
+        info.loops = 3;
+        info.envelope = {{0, 0, 32768}, {800, 32768, 0}};
+        w.symbolClass({{id, "S"}});
+        w.startSound(id, info);
+        w.showFrame();
+        SoundInfo stop;
+        stop.syncStop = true;
+        w.startSound2("S", stop);
+        w.showFrame();
+        save("event_pcm.swf", w.finish());
+    }
+    {
+        SwfWriter w(QSizeF(20, 20), 12);
+        StreamHead head;
+        head.format = fmt(1, 1, true);
+        head.samplesPerFrame = 918;
+        w.soundStreamHead(head);
+        for (int f = 0; f < 3; ++f) {
+            BitWriter b;           // ADPCM: 4-bit codes, one stereo packet
+            b.ub(2, 2);
+            b.sb(100 * f, 16);
+            b.ub(10, 6);
+            b.sb(-100, 16);
+            b.ub(20, 6);
+            for (int k = 0; k < 60; ++k)
+                b.ub(std::uint32_t(k * 7 % 16), 4);
+            w.soundStreamBlock(b.data());
+            w.showFrame();
+        }
+        save("stream_adpcm.swf", w.finish(SwfWriter::Compression::Zlib));
+    }
+    const QString mp3Path = qEnvironmentVariable("ZIRVANO_FUZZ_MP3");
+    QFile mp3File(mp3Path);
+    if (!mp3Path.isEmpty() && mp3File.open(QIODevice::ReadOnly)) {
+        const QByteArray mp3 = mp3File.readAll().left(800);
+        SwfWriter w(QSizeF(20, 20), 12);
+        const int id = w.defineSound(fmt(2, 2, false), 2000, mp3, 100);
+        w.startSound(id);
+        StreamHead head;
+        head.format = fmt(2, 2, false);
+        head.samplesPerFrame = 1837;
+        w.soundStreamHead(head);
+        for (int f = 0; f < 2; ++f) {
+            BitWriter b;
+            b.u16(1152);
+            b.u16(f * 10);
+            b.bytes(mp3.mid(f * 400, 400));
+            w.soundStreamBlock(b.data());
+            w.showFrame();
+        }
+        save("mp3.swf", w.finish());
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QGuiApplication* app = new QGuiApplication(*argc, *argv);
     (void)app;
+    if (qEnvironmentVariableIsSet("ZIRVANO_FUZZ_SEEDS"))
+        writeSeeds(qEnvironmentVariable("ZIRVANO_FUZZ_SEEDS"));
     return 0;
 }
 
@@ -19,13 +126,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     auto movie = zv::swf::Movie::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     zv::swf::Player player(movie);
+    zv::swf::SoundMixer mixer;
+    player.setSoundLive(true);
+    std::vector<float> sound(2 * 512);
     QImage img(48, 48, QImage::Format_ARGB32_Premultiplied);
     for (int i = 0; i < 4; ++i) {
+        mixer.apply(player.takeSoundEvents());
+        mixer.mixInto(sound.data(), 512);
         QPainter p(&img);
         player.render(p, QRectF(0, 0, 48, 48), zv::swf::ScaleMode::ShowAll);
         p.end();
         player.tick();
     }
     player.rewind();
+    mixer.apply(player.takeSoundEvents());
+    mixer.mixInto(sound.data(), 512);
     return 0;
 }

@@ -23,7 +23,8 @@ constexpr int Fps = 12;
 constexpr int Frames = 24;         // two seconds, then the loop
 
 // The subjects, in the order of the sets: word, file name.
-const char* const kSoggetti[] = {"sole", "pesce", "stella", "cuore", "palla", "fiore"};
+const char* const kSoggetti[] = {"sole", "pesce", "stella", "cuore", "palla", "fiore",
+                                 "luna", "casa", "albero", "mela", "farfalla", "fungo"};
 
 // The data folder in its Windows form, which the program maps to the native one.
 const QString kDati = QStringLiteral("C:\\ImpostazioniProgrammiTevra\\brivale\\dati\\");
@@ -75,6 +76,59 @@ ShapeBuilder forma(const QString& soggetto)
         s.ellipse({0, 0}, 40 * T, 40 * T, s.addFill(radialFill({{0, QColor(255, 120, 120)}, {1, QColor(200, 0, 0)}},
                                                                   gradientBox({-40 * T, -40 * T, 80 * T, 80 * T}))),
                   bordo);
+    } else if (soggetto == "luna") {
+        // A crescent: the outer arc of a circle, then back along an inner one.
+        const int giallo = s.addFill(solidFill(QColor(255, 215, 0)));
+        s.select(0, giallo, bordo);
+        s.moveTo({14 * T, -48 * T});
+        s.curveTo({-60 * T, -50 * T}, {-50 * T, 10 * T});
+        s.curveTo({-30 * T, 60 * T}, {40 * T, 36 * T});
+        s.curveTo({-20 * T, 40 * T}, {-14 * T, -4 * T});
+        s.curveTo({-10 * T, -40 * T}, {14 * T, -48 * T});
+    } else if (soggetto == "casa") {
+        s.rect({-42 * T, -10 * T, 84 * T, 60 * T}, s.addFill(solidFill(QColor(210, 180, 140))), bordo);
+        s.polygon(QPolygonF({{-54 * T, -8 * T}, {0, -52 * T}, {54 * T, -8 * T}}), s.addFill(solidFill(QColor(178, 34, 34))), bordo);
+        s.newStyles();
+        const int bordo2 = s.addLine(lineStyle(2 * T, QColor(60, 60, 60)));
+        s.rect({-12 * T, 14 * T, 24 * T, 36 * T}, s.addFill(solidFill(QColor(139, 69, 19))), bordo2);
+        s.rect({20 * T, 2 * T, 16 * T, 16 * T}, s.addFill(solidFill(QColor(135, 206, 250))), bordo2);
+    } else if (soggetto == "albero") {
+        // Drawn upwards from the foot of the trunk, the point it sways about.
+        s.rect({-9 * T, -52 * T, 18 * T, 52 * T}, s.addFill(solidFill(QColor(139, 69, 19))), bordo);
+        for (const QPointF c : {QPointF(-26, -62), QPointF(26, -62), QPointF(0, -84)}) {
+            s.newStyles();
+            const int foglie = s.addFill(solidFill(QColor(34, 139, 34)));
+            s.ellipse(c * T, (c.y() == -84 ? 40 : 22) * T, (c.y() == -84 ? 40 : 22) * T, foglie,
+                      s.addLine(lineStyle(2 * T, QColor(60, 60, 60))));
+        }
+    } else if (soggetto == "mela") {
+        s.rect({-3 * T, -58 * T, 6 * T, 24 * T}, s.addFill(solidFill(QColor(139, 69, 19))), bordo);
+        s.ellipse({16 * T, -50 * T}, 14 * T, 7 * T, s.addFill(solidFill(QColor(50, 205, 50))), bordo);
+        s.newStyles();
+        s.ellipse({0, 0}, 42 * T, 38 * T, s.addFill(radialFill({{0, QColor(255, 110, 110)}, {1, QColor(210, 0, 0)}},
+                                                              gradientBox({-42 * T, -38 * T, 84 * T, 76 * T}))),
+                  s.addLine(lineStyle(2 * T, QColor(60, 60, 60))));
+    } else if (soggetto == "farfalla") {
+        for (const int lato : {-1, 1}) {
+            s.ellipse({lato * 30 * T, -20 * T}, 28 * T, 24 * T, s.addFill(solidFill(QColor(255, 165, 0))), bordo);
+            s.ellipse({lato * 22 * T, 22 * T}, 18 * T, 16 * T, s.addFill(solidFill(QColor(255, 215, 0))), bordo);
+        }
+        s.newStyles();
+        s.ellipse({0, 0}, 6 * T, 34 * T, s.addFill(solidFill(QColor(50, 50, 50))));
+    } else if (soggetto == "fungo") {
+        s.rect({-14 * T, -10 * T, 28 * T, 50 * T}, s.addFill(solidFill(QColor(255, 228, 196))), bordo);
+        s.newStyles();
+        const int cappello = s.addFill(solidFill(QColor(220, 20, 20)));
+        s.select(0, cappello, s.addLine(lineStyle(2 * T, QColor(60, 60, 60))));
+        s.moveTo({-56 * T, -10 * T});
+        s.curveTo({-56 * T, -50 * T}, {0, -50 * T});
+        s.curveTo({56 * T, -50 * T}, {56 * T, -10 * T});
+        s.lineTo({-56 * T, -10 * T});
+        s.newStyles();
+        const int bianco = s.addFill(solidFill(Qt::white));
+        s.ellipse({-28 * T, -26 * T}, 8 * T, 8 * T, bianco);
+        s.ellipse({4 * T, -38 * T}, 8 * T, 8 * T, bianco);
+        s.ellipse({30 * T, -22 * T}, 7 * T, 7 * T, bianco);
     } else { // fiore
         const int petalo = s.addFill(solidFill(QColor(238, 130, 238)));
         for (int i = 0; i < 6; ++i) {
@@ -100,6 +154,23 @@ Matrix moto(const QString& soggetto, double t)
         return place(S / 2, S / 2, 1 + 0.12 * onda);
     if (soggetto == "palla")
         return place(S / 2, S / 2 + 25 * -std::abs(std::sin(M_PI * t)) + 12);
+    if (soggetto == "luna")
+        return place(S / 2, S / 2, 1, 12 * onda);
+    if (soggetto == "casa")
+        return place(S / 2, S / 2 + 4 * onda);
+    if (soggetto == "albero")
+        return place(S / 2, S / 2 + 56, 1, 5 * onda);
+    if (soggetto == "mela")
+        return place(S / 2, S / 2 + 20 * -std::abs(std::sin(M_PI * t)) + 10);
+    if (soggetto == "farfalla") {
+        // The wings beat twice a loop while it floats up and down.
+        QTransform m;
+        m.translate(S / 2 * T, (S / 2 + 6 * onda) * T);
+        m.scale(0.55 + 0.45 * (std::cos(4 * M_PI * t) + 1) / 2, 1);
+        return Matrix::fromTransform(m);
+    }
+    if (soggetto == "fungo")
+        return place(S / 2, S / 2 + 10 + 3 * onda);
     return place(S / 2, S / 2, 1, 15 * onda);
 }
 

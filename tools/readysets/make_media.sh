@@ -24,10 +24,16 @@ draw() {
     cuore)  echo "translate 80,85 fill crimson stroke gray30 stroke-width 2 circle -22,-15 $((-22 + r * 2 / 3)),-15 circle 22,-15 $((22 + r * 2 / 3)),-15 polygon $((-r * 4 / 3)),-5 $((r * 4 / 3)),-5 0,$((r * 3 / 2))" ;;
     palla)  echo "translate 80,$((90 - (dy < 0 ? -dy : dy) * 2)) fill red stroke gray30 stroke-width 2 circle 0,0 40,0 fill white stroke none circle -14,-14 -8,-14" ;;
     fiore)  echo "translate 80,80 rotate $((dx * 2)) fill violet stroke gray30 stroke-width 2 circle 32,0 52,0 circle 16,28 36,28 circle -16,28 4,28 circle -32,0 -12,0 circle -16,-28 4,-28 circle 16,-28 36,-28 fill gold circle 0,0 18,0" ;;
+    luna)   echo "translate 80,80 rotate $((dx * 2)) fill gold stroke gray30 stroke-width 2 circle 0,0 50,0 fill '#ebf8ff' stroke none circle 22,-10 62,-10" ;;
+    casa)   echo "translate 80,$((84 + dy / 5)) fill tan stroke gray30 stroke-width 2 rectangle -42,-10 42,50 fill firebrick polygon -54,-8 0,-52 54,-8 fill saddlebrown rectangle -12,14 12,50 fill lightskyblue rectangle 20,2 36,18" ;;
+    albero) echo "translate 80,136 rotate $((dx / 2)) fill saddlebrown stroke gray30 stroke-width 2 rectangle -9,-52 9,0 fill forestgreen circle 0,-84 40,-84 circle -26,-62 -4,-62 circle 26,-62 48,-62" ;;
+    mela)   echo "translate 80,$((86 - (dy < 0 ? -dy : dy))) fill saddlebrown stroke gray30 stroke-width 2 rectangle -3,-58 3,-34 fill limegreen ellipse 16,-50 14,7 0,360 fill red circle -14,0 -14,40 circle 14,0 14,40" ;;
+    farfalla) echo "translate 80,$((80 + dy / 2)) scale $(awk -v f="$f" 'BEGIN { printf "%.2f", 0.55 + 0.45 * (cos(6.2831853 * f / 4) + 1) / 2 }'),1 fill orange stroke gray30 stroke-width 2 ellipse -30,-20 28,24 0,360 ellipse 30,-20 28,24 0,360 fill gold ellipse -22,22 18,16 0,360 ellipse 22,22 18,16 0,360 fill gray20 ellipse 0,0 6,34 0,360" ;;
+    fungo)  echo "translate 80,$((96 + dy / 4)) fill bisque stroke gray30 stroke-width 2 rectangle -14,-10 14,40 fill red ellipse 0,-10 56,40 180,360 line -56,-10 56,-10 fill white stroke none circle -28,-26 -20,-26 circle 4,-38 12,-38 circle 30,-22 37,-22" ;;
     esac
 }
 
-for s in sole pesce stella cuore palla fiore; do
+for s in ${SUBJECTS:-sole pesce stella cuore palla fiore luna casa albero mela farfalla fungo}; do
     frames=
     for f in 0 1 2 3 4 5 6 7; do
         # shellcheck disable=SC2046

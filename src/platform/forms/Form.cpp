@@ -82,7 +82,9 @@ void Forms::registerFactory(const QString& name, std::function<Form&()> get)
 
 void Forms::unloadAll()
 {
-    for (Form* f : registry().forms) {
+    // Unload handlers may create window classes: walk over a copy.
+    const std::vector<Form*> forms = registry().forms;
+    for (Form* f : forms) {
         if (f->isLoaded()) {
             f->hide();
             f->unload();
@@ -222,7 +224,8 @@ bool Form::unload()
 void Form::teardown()
 {
     unloading_ = true;
-    for (Control* c : controls_)
+    const std::vector<Control*> dying = controls_;
+    for (Control* c : dying)
         c->kill();
     FormWindow* w = window_;
     if (w) {

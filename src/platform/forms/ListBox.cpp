@@ -14,6 +14,14 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent)
     connect(model(), &QAbstractItemModel::modelReset, this, &ListBox::check);
 }
 
+// The model and the selection go after this part of the object: what they
+// signal on the way out must not reach it.
+ListBox::~ListBox()
+{
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
+
 int ListBox::selectedRow() const
 {
     const QList<QListWidgetItem*> items = selectedItems();

@@ -12,6 +12,7 @@ class ListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent);
+    ~ListBox() override;
     // The selected entry, -1 when none.
     int selectedRow() const;
     // Selects entry `row` (-1: none), which also becomes the cursor.

@@ -179,7 +179,9 @@ void ShapeWidget::paintEvent(QPaintEvent*)
     const QRectF inner = r.adjusted(half, half, -half, -half);
     if (opaque)
         p.fillRect(rect(), backColor);
-    p.setPen(borderStyle != 0 && borderWidth > 0 ? QPen(borderColor, borderWidth) : QPen(Qt::NoPen));
+    // Square corners, as the toolkit draws a thick border.
+    p.setPen(borderStyle != 0 && borderWidth > 0 ? QPen(borderColor, borderWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                                                 : QPen(Qt::NoPen));
     p.setBrush(fillStyle == 0 ? QBrush(fillColor) : QBrush(Qt::NoBrush));
     if (shape == 2 || shape == 3)
         p.drawEllipse(inner);

@@ -1,7 +1,11 @@
 #include "platform/media/AnimatedPicture.h"
 
-#include <QMovie>
+#include "platform/media/GifFrames.h"
+#include "platform/system/Paths.h"
+
+#include <QPainter>
 #include <QResizeEvent>
+#include <QTimerEvent>
 
 namespace zv {
 
@@ -14,61 +18,147 @@ AnimatedPicture::~AnimatedPicture() = default;
 
 void AnimatedPicture::setFileAnimazione(const QString& path)
 {
-    if (movie_) {
-        movie_->stop();
-        delete movie_;
-        movie_ = nullptr;
-    }
+    timer_.stop();
+    running_ = false;
+    frames_.reset();
+    current_ = -1;
+    next_ = 0;
+    firstPass_ = true;
+    playsLeft_ = -1;
     file_ = path;
-    clear();
-    if (path.isEmpty())
+    showFrame();
+    if (path.isEmpty() || !paths::isMediaFile(path))
         return;
-    movie_ = new QMovie(path, QByteArray(), this);
-    if (!movie_->isValid()) {
-        delete movie_;
-        movie_ = nullptr;
+    takeFramesForSize();
+    if (!frames_)
         return;
-    }
-    connect(movie_, &QMovie::frameChanged, this, [this] { showFrame(); });
-    movie_->jumpToFrame(0);
+    current_ = 0;
+    next_ = 1;
     showFrame();
 }
 
+void AnimatedPicture::takeFramesForSize()
+{
+    frames_ = GifFrames::of(file_, size());
+}
+
+// Starting shows the frame after the one in view at once, then steps on
+// after each frame's own delay.
 bool AnimatedPicture::avviaAnimazione()
 {
-    if (!movie_)
+    if (!frames_)
         return false;
-    if (movie_->state() != QMovie::Running)
-        movie_->start();
+    if (!running_)
+        loadNextFrame(true);
     return true;
 }
 
 void AnimatedPicture::fermaAnimazione()
 {
-    if (movie_) {
-        movie_->stop();
-        movie_->jumpToFrame(0);
-        showFrame();
-    }
+    if (!frames_)
+        return;
+    timer_.stop();
+    running_ = false;
+    firstPass_ = true;
+    playsLeft_ = -1;
+    current_ = 0;
+    next_ = 1;
+    showFrame();
 }
 
-bool AnimatedPicture::running() const { return movie_ && movie_->state() == QMovie::Running; }
-
-QPixmap AnimatedPicture::currentFrame() const { return movie_ ? movie_->currentPixmap() : QPixmap(); }
-
-void AnimatedPicture::showFrame()
+// One step: the next frame, or at the end of the frames the first one again
+// as often as the file's loop count says; then the animation finishes and
+// the last frame stays in view.
+void AnimatedPicture::loadNextFrame(bool starting)
 {
-    const QPixmap frame = currentFrame();
-    if (frame.isNull() || width() <= 0 || height() <= 0) {
-        setPixmap(frame);
+    const GifFrames::Frame* f = frames_->frame(next_);
+    if (!f && !frames_->failed()) {
+        if (firstPass_) {
+            playsLeft_ = frames_->loopCount();
+            firstPass_ = false;
+        }
+        if (playsLeft_ != 0) {
+            if (playsLeft_ != -1)
+                --playsLeft_;
+            next_ = 0;
+            f = frames_->frame(0);
+        }
+    }
+    if (!f) {
+        finish();
         return;
     }
-    setPixmap(frame.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (starting)
+        running_ = true;
+    const bool same = next_ == current_;
+    current_ = next_++;
+    delay_ = f->delay;
+    if (!same)
+        showFrame();
+    // A picture of one frame that loops for ever has nothing more to show.
+    if (running_ && !(frames_->complete() && frames_->frameCount() == 1))
+        timer_.start(delay_, this);
 }
 
+void AnimatedPicture::finish()
+{
+    timer_.stop();
+    running_ = false;
+    next_ = 0;
+    firstPass_ = true;
+    playsLeft_ = -1;
+}
+
+void AnimatedPicture::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != timer_.timerId()) {
+        QLabel::timerEvent(event);
+        return;
+    }
+    timer_.stop();
+    if (frames_ && running_)
+        loadNextFrame(false);
+}
+
+QPixmap AnimatedPicture::currentFrame() const { return shown_; }
+
+// A frame has the picture's size (give or take the pixel by which tiles of
+// one board may differ) and is drawn over the whole picture; a frame without
+// transparent parts covers it, so nothing beneath is drawn again when it
+// changes.
+void AnimatedPicture::showFrame()
+{
+    const GifFrames::Frame* f = frames_ && current_ >= 0 ? frames_->frame(current_) : nullptr;
+    shown_ = f ? f->pixmap : QPixmap();
+    const bool stretched = frames_ && frames_->size().isValid();
+    setAttribute(Qt::WA_OpaquePaintEvent, stretched && !shown_.isNull() && !shown_.hasAlphaChannel());
+    update();
+}
+
+void AnimatedPicture::paintEvent(QPaintEvent* event)
+{
+    if (shown_.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    if (shown_.size() == size() || !frames_ || !frames_->size().isValid())
+        p.drawPixmap(QRect(QPoint(0, 0), shown_.size()).translated((width() - shown_.width()) / 2, (height() - shown_.height()) / 2),
+                     shown_);
+    else
+        p.drawPixmap(rect(), shown_);
+}
+
+// A new size takes the frames of that size (shared with the other pictures
+// of the board, which change size together) and lets the old ones go.
 void AnimatedPicture::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
+    if (!frames_ || event->size() == event->oldSize())
+        return;
+    // A file that can no longer be read keeps the frames it had.
+    if (auto resized = GifFrames::of(file_, size()))
+        frames_ = std::move(resized);
     showFrame();
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 // An animated GIF in a rectangle (the TMaxAni control): it shows the still
-// first frame of its file until the animation is started, then plays it in
-// a loop, scaled to the rectangle.
+// first frame of its file until the animation is started, then plays it,
+// scaled to the rectangle, with the delays and the loop count of the file.
+// The decoded and scaled frames come from GifFrames, shared with every
+// other picture that shows the same file at the same size.
+#include <QBasicTimer>
 #include <QLabel>
 #include <QString>
 
-class QMovie;
+#include <memory>
 
 namespace zv {
+
+class GifFrames;
 
 class AnimatedPicture : public QLabel {
     Q_OBJECT
@@ -21,17 +26,37 @@ public:
     // Starts the animation of the loaded file; false when there is none.
     bool avviaAnimazione();
     void fermaAnimazione();
-    bool running() const;
-    // The frame shown now (null when there is no picture).
+    bool running() const { return running_; }
+    // The frame shown now, at the picture's size (null when there is none).
     QPixmap currentFrame() const;
+    // The number of the frame shown now (-1 when there is none), and the
+    // milliseconds until the next one while the animation runs.
+    int frameNumber() const { return current_; }
+    int nextDelay() const { return running_ ? delay_ : -1; }
+    // The timer that steps the animation (its id; 0 while none runs).
+    int frameTimerId() const { return timer_.timerId(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    void loadNextFrame(bool starting);
+    void finish();
     void showFrame();
+    void takeFramesForSize();
+
     QString file_;
-    QMovie* movie_ = nullptr;
+    std::shared_ptr<GifFrames> frames_;
+    QPixmap shown_;
+    QBasicTimer timer_;
+    int current_ = -1;        // the frame shown
+    int next_ = 0;            // the frame the next step shows
+    int delay_ = 0;           // the delay of the frame shown
+    bool running_ = false;
+    bool firstPass_ = true;   // the loop count is read at the end of the first pass
+    int playsLeft_ = -1;
 };
 
 } // namespace zv

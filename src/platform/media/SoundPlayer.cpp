@@ -2,10 +2,12 @@
 
 #include "platform/system/Paths.h"
 
+#include "platform/media/SoundVoice.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace zv {
 
@@ -23,40 +25,50 @@ QString defaultSoundPath()
     return paths::resolveCaseInsensitive(paths::programFolder() + QStringLiteral("suoni/predefinito.wav"));
 }
 
-QtSoundPlayer::QtSoundPlayer() : voice_(new QSoundEffect(QCoreApplication::instance()))
-{
-    // A file that turns out unplayable once loaded gives the default sound.
-    QObject::connect(voice_, &QSoundEffect::statusChanged, voice_, [this] {
-        if (voice_->status() != QSoundEffect::Error)
-            return;
-        const QString fallback = defaultSoundPath();
-        if (voice_->source() != QUrl::fromLocalFile(fallback))
-            start(fallback);
-    });
-}
+QtSoundPlayer::QtSoundPlayer() = default;
 
-QtSoundPlayer::~QtSoundPlayer() { delete voice_; }
+QtSoundPlayer::~QtSoundPlayer() = default;
 
 void QtSoundPlayer::play(const QString& path)
 {
+    if (!opened_) {
+        opened_ = true;
+        voice_ = openSoundVoice();
+        // A file that turns out unplayable once loaded gives the default sound.
+        if (voice_)
+            voice_->onError = [this] {
+                const QString fallback = defaultSoundPath();
+                if (voice_->source() != fallback)
+                    start(fallback);
+            };
+    }
     if (!voice_)
         return;
-    const QFileInfo info(path);
-    start(info.isFile() && info.isReadable() ? path : defaultSoundPath());
+    start(paths::isMediaFile(path) && QFileInfo(path).isReadable() ? path : defaultSoundPath());
 }
 
-void QtSoundPlayer::start(const QString& path)
+void QtSoundPlayer::start(const QString& path) { voice_->play(path); }
+
+QString QtSoundPlayer::currentSource() const { return voice_ ? voice_->source() : QString(); }
+
+// The module stands beside the program; test and benchmark programs stand
+// one folder below it.
+std::unique_ptr<SoundVoice> openSoundVoice()
 {
-    voice_->stop();
-    const QUrl url = QUrl::fromLocalFile(path);
-    if (voice_->source() == url) {
-        voice_->play();
-        return;
-    }
-    voice_->setSource(url); // loads asynchronously; play() starts once loaded
-    voice_->play();
+    using Create = SoundVoice* (*)();
+    // Loaded once and never unloaded: the voices live until the end of the run.
+    static QLibrary module;
+    static Create create = [] () -> Create {
+        const QString here = QCoreApplication::applicationDirPath();
+        for (const QString& folder : {here, here + QStringLiteral("/..")}) {
+            module.setFileName(QDir(folder).filePath(QStringLiteral("brivale_audio")));
+            if (module.load())
+                if (auto f = reinterpret_cast<Create>(module.resolve("zvCreateSoundVoice")))
+                    return f;
+        }
+        return nullptr;
+    }();
+    return create ? std::unique_ptr<SoundVoice>(create()) : nullptr;
 }
-
-QString QtSoundPlayer::currentSource() const { return voice_ ? voice_->source().toLocalFile() : QString(); }
 
 } // namespace zv

@@ -6,10 +6,10 @@
 // files were asked for.
 #include "platform/system/ScopedOverride.h"
 
-#include <QPointer>
-#include <QSoundEffect>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace zv {
 
@@ -27,7 +27,10 @@ SoundPlayer& soundPlayer();
 // The sound played in place of a missing or unplayable file.
 QString defaultSoundPath();
 
-// The real player, over QSoundEffect.
+class SoundVoice;
+
+// The real player: one voice of the sound output (SoundVoice.h), opened at
+// the first sound, not before.
 class QtSoundPlayer : public SoundPlayer {
 public:
     QtSoundPlayer();
@@ -37,10 +40,13 @@ public:
     void play(const QString& path) override;
     // The file the voice was last given (after the default-sound fallback).
     QString currentSource() const;
+    // Whether the sound output has been opened (at the first sound).
+    bool isOpen() const { return voice_ != nullptr; }
 
 private:
     void start(const QString& path);
-    QPointer<QSoundEffect> voice_; // owned; a child of the application
+    std::unique_ptr<SoundVoice> voice_;
+    bool opened_ = false;
 };
 
 // Installs itself for its lifetime; records every request, plays nothing.

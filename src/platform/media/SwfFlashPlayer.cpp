@@ -1,5 +1,7 @@
 #include "platform/media/SwfFlashPlayer.h"
 
+#include "platform/system/Paths.h"
+
 namespace zv {
 
 SwfFlashPlayer::SwfFlashPlayer(QWidget* parent) : widget_(new SwfPlayerWidget(parent)) {}
@@ -11,7 +13,7 @@ void SwfFlashPlayer::setMovie(const QString& path)
     if (!widget_)
         return;
     widget_->setPlaying(false);
-    widget_->setMovie(path);
+    widget_->setMovie(paths::isMediaFile(path) ? path : QString());
 }
 
 void SwfFlashPlayer::play()

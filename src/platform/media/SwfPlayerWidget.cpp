@@ -1,5 +1,8 @@
 #include "platform/media/SwfPlayerWidget.h"
 
+#include "platform/media/BrokenPicture.h"
+#include "platform/media/MovieSound.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -12,10 +15,11 @@ SwfPlayerWidget::SwfPlayerWidget(QWidget* parent) : QWidget(parent)
     connect(&timer_, &QTimer::timeout, this, &SwfPlayerWidget::onTimer);
 }
 
-SwfPlayerWidget::~SwfPlayerWidget() = default;
+SwfPlayerWidget::~SwfPlayerWidget() { silence(); }
 
 void SwfPlayerWidget::setMovie(const QString& path)
 {
+    silence();
     path_ = path;
     player_.reset();
     if (!path.isEmpty()) {
@@ -29,6 +33,7 @@ void SwfPlayerWidget::setMovie(const QString& path)
     }
     clock_.restart();
     updateTimer();
+    updateSound();
     update();
 }
 
@@ -42,6 +47,7 @@ void SwfPlayerWidget::stopPlay()
     if (player_)
         player_->rewind();
     updateTimer();
+    updateSound();
     update();
 }
 
@@ -60,6 +66,7 @@ void SwfPlayerWidget::setPlaying(bool playing)
     }
     clock_.restart();
     updateTimer();
+    updateSound();
 }
 
 bool SwfPlayerWidget::isPlaying() const { return player_ && player_->isPlaying(); }
@@ -120,6 +127,8 @@ int SwfPlayerWidget::advance(double ms)
     int played = player_->advanceBy(ms);
     if (played > 0)
         update();
+    if (heardOn_)
+        sound_->apply(player_->takeSoundEvents());
     if (!player_->isAnimating())
         updateTimer();
     return played;
@@ -147,20 +156,57 @@ void SwfPlayerWidget::updateTimer()
     }
 }
 
+void SwfPlayerWidget::updateSound()
+{
+    const bool heard = player_ && playing_ && isVisible() && player_->movie().hasSound();
+    if (!heard) {
+        silence();
+        return;
+    }
+    if (heardOn_)
+        return;
+    if (!sound_)
+        sound_ = std::make_shared<swf::SoundMixer>();
+    heardOn_ = &movieSoundOutput();
+    heardOn_->join(sound_);
+    player_->setSoundLive(true);
+    sound_->apply(player_->takeSoundEvents());
+}
+
+void SwfPlayerWidget::silence()
+{
+    if (!heardOn_)
+        return;
+    if (player_)
+        player_->setSoundLive(false);
+    sound_->stopAll();
+    heardOn_->leave(sound_.get());
+    heardOn_ = nullptr;
+}
+
 void SwfPlayerWidget::showEvent(QShowEvent*)
 {
     updateTimer();
+    updateSound();
 }
 
 void SwfPlayerWidget::hideEvent(QHideEvent*)
 {
     timer_.stop();
+    silence();
 }
 
 void SwfPlayerWidget::paintEvent(QPaintEvent*)
 {
-    if (!player_)
+    if (!player_) {
+        // A movie that cannot be loaded shows the broken-picture mark on the
+        // control's background; no movie at all shows the background only.
+        if (!path_.isEmpty()) {
+            QPainter p(this);
+            drawBrokenPicture(p, rect(), palette().color(backgroundRole()));
+        }
         return;
+    }
     QPainter p(this);
     player_->render(p, QRectF(rect()), scale_, quality_ != Quality::Low);
 }

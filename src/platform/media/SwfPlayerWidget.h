@@ -1,6 +1,7 @@
 #pragma once
 // The Flash player control: shows one SWF movie and plays it at the movie's
-// frame rate. A path that names no movie shows nothing; it never fails.
+// frame rate. A path that names no loadable movie shows the broken-picture
+// mark; it never fails.
 #include "platform/swf/SwfPlayer.h"
 
 #include <QElapsedTimer>
@@ -11,6 +12,8 @@
 #include <optional>
 
 namespace zv {
+
+class MovieSoundOutput;
 
 class SwfPlayerWidget : public QWidget {
     Q_OBJECT
@@ -51,6 +54,10 @@ public:
     // tests drive time with it). Returns the frames played.
     int advance(double ms);
 
+    // Whether the movie's own sound is heard now: it has sound, and the
+    // control plays and is shown.
+    bool soundHeard() const { return heardOn_ != nullptr; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
@@ -59,6 +66,8 @@ protected:
 private:
     void onTimer();
     void updateTimer();
+    void updateSound();
+    void silence();
 
     QString path_;
     std::unique_ptr<swf::Player> player_;
@@ -68,6 +77,8 @@ private:
     Quality quality_ = Quality::High;
     QTimer timer_;
     QElapsedTimer clock_;
+    std::shared_ptr<swf::SoundMixer> sound_;
+    MovieSoundOutput* heardOn_ = nullptr;
 };
 
 } // namespace zv

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zv::swf {
 
@@ -21,43 +22,29 @@ QString decodeText(const QByteArray& bytes, int version)
     return version >= 6 ? QString::fromUtf8(b) : QString::fromLatin1(b);
 }
 
-// The little HTML that text fields may hold, reduced to plain text.
-QString stripHtml(const QString& html)
+// The stage rectangle. Some writers store its fields as unsigned numbers in
+// a bit size that leaves no room for the sign, so they read back negative;
+// such a field is taken as the unsigned number it was meant to be. A stage
+// that still has no area gets the common default of 550 x 400 pixels.
+QRect readStageRect(Reader& r)
 {
-    QString out;
-    out.reserve(html.size());
-    for (qsizetype i = 0; i < html.size(); ++i) {
-        QChar c = html[i];
-        if (c == u'<') {
-            qsizetype end = html.indexOf(u'>', i);
-            if (end < 0)
-                break;
-            QString tag = html.mid(i + 1, end - i - 1).trimmed().toLower();
-            if (tag.startsWith(u"br") || tag == u"/p" || tag == u"/li")
-                out += u'\n';
-            i = end;
-        } else if (c == u'&') {
-            static const std::pair<const char*, QChar> entities[] = {
-                {"&lt;", u'<'}, {"&gt;", u'>'}, {"&amp;", u'&'}, {"&quot;", u'"'}, {"&apos;", u'\''}, {"&nbsp;", QChar(0xa0)}};
-            bool done = false;
-            for (const auto& [name, ch] : entities) {
-                QLatin1StringView n(name);
-                if (html.mid(i, n.size()).compare(n, Qt::CaseInsensitive) == 0) {
-                    out += ch;
-                    i += n.size() - 1;
-                    done = true;
-                    break;
-                }
-            }
-            if (!done)
-                out += c;
-        } else {
-            out += c;
-        }
-    }
-    while (out.endsWith(u'\n'))
-        out.chop(1);
-    return out;
+    r.align();
+    const int n = int(r.ub(5));
+    std::int64_t v[4];
+    for (std::int64_t& x : v)
+        x = r.sb(n);
+    r.align();
+    auto width = [&] { return v[1] - v[0]; };
+    auto height = [&] { return v[3] - v[2]; };
+    if (width() <= 0 || height() <= 0)
+        for (std::int64_t& x : v)
+            if (x < 0 && n > 0 && n < 32)
+                x += std::int64_t(1) << n;
+    constexpr std::int64_t maxTwips = 1 << 29;
+    if (width() <= 0 || height() <= 0 || width() > maxTwips || height() > maxTwips
+        || std::abs(v[0]) > maxTwips || std::abs(v[2]) > maxTwips)
+        return QRect(0, 0, 550 * 20, 400 * 20);
+    return QRect(int(v[0]), int(v[2]), int(width()), int(height()));
 }
 
 ControlTag readPlace2(Reader& t, int code)
@@ -173,6 +160,7 @@ ActionList readActions(Reader& r)
         case 0x05: list.push_back({Action::PrevFrame, 0, {}}); break;
         case 0x06: list.push_back({Action::Play, 0, {}}); break;
         case 0x07: list.push_back({Action::Stop, 0, {}}); break;
+        case 0x09: list.push_back({Action::StopSounds, 0, {}}); break;
         case 0x81: list.push_back({Action::GotoFrame, p.u16(), {}}); break;
         case 0x8C: list.push_back({Action::GotoLabel, 0, QString::fromUtf8(p.cstring())}); break;
         case 0x8B: list.push_back({Action::SetTarget, 0, QString::fromUtf8(p.cstring())}); break;
@@ -196,6 +184,25 @@ const Character* Movie::character(std::uint16_t id) const
     return it == dict_.end() ? nullptr : it->second.get();
 }
 
+const FontChar* Movie::fontNamed(const QString& name, bool bold, bool italic) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    const FontChar* best = nullptr;
+    for (const auto& [id, ch] : dict_) {
+        if (ch->kind != Character::Font)
+            continue;
+        auto* f = static_cast<const FontChar*>(ch.get());
+        if (f->glyphs.empty() || f->name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (f->bold == bold && f->italic == italic)
+            return f;
+        if (!best || f->id < best->id)
+            best = f;
+    }
+    return best;
+}
+
 std::shared_ptr<const Movie> Movie::parse(const QByteArray& file)
 {
     auto m = std::make_shared<Movie>();
@@ -207,10 +214,10 @@ std::shared_ptr<const Movie> Movie::parse(const QByteArray& file)
     m->version_ = fb.version;
     m->pixelBudget_ = limits::maxMoviePixels;
     Reader r(fb.body);
-    QRect frame = r.rect();
+    QRect frame = readStageRect(r);
     std::uint16_t rate = r.u16();
     m->declaredFrames_ = r.u16();
-    if (r.failed() || frame.width() <= 0 || frame.height() <= 0) {
+    if (r.failed()) {
         m->error_ = QStringLiteral("damaged movie header");
         return m;
     }
@@ -294,13 +301,24 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
                 dict_.emplace(s->id, s);
             }
             break;
+        case 15:                   // sounds: started, or one frame of the stream
+        case 19:
+        case 89:
+            detail::readFrameSound(code, t, cur.sounds);
+            hasSound_ = true;
+            break;
+        case 18:
+        case 45:
+            if (!tl.stream)
+                tl.stream = detail::readStreamHead(t);
+            break;
         default:
-            if (topLevel)
+            if (topLevel || code == 9)
                 defineTag(code, t);
             break;
         }
     }
-    if ((!cur.tags.empty() || !cur.actions.empty()) && int(tl.frames.size()) < limits::maxFrames)
+    if ((!cur.tags.empty() || !cur.actions.empty() || !cur.sounds.empty()) && int(tl.frames.size()) < limits::maxFrames)
         tl.frames.push_back(std::move(cur));
 }
 
@@ -308,8 +326,11 @@ void Movie::defineTag(int code, Reader& t)
 {
     std::shared_ptr<Character> ch;
     switch (code) {
-    case 9:
-        background_ = t.rgb();
+    case 9:                        // the first background colour set counts, later ones are ignored
+        if (!hasBackground_) {
+            background_ = t.rgb();
+            hasBackground_ = !t.failed();
+        }
         break;
     case 69:
         as3_ = t.u8() & 0x08;
@@ -387,11 +408,19 @@ void Movie::defineTag(int code, Reader& t)
             offsets.push_back(readUnsignedCount(t, wideOffsets));
         std::uint32_t codeOffset = n > 0 && !t.atEnd() ? readUnsignedCount(t, wideOffsets) : 0;
         f->glyphs = readGlyphs(t, tableStart, offsets, tableStart + codeOffset);
+        Reader c = t;
         if (n > 0) {
-            Reader c = t;
             c.seek(std::min<std::size_t>(tableStart + codeOffset, t.size()));
             for (std::size_t i = 0; i < n && !c.failed(); ++i)
                 f->codes.push_back(wideCodes ? c.u16() : c.u8());
+        }
+        if (flags & 0x80) {        // layout: ascent, descent, leading, advances (bounds and kerning unused)
+            f->ascent = c.u16();
+            f->descent = c.u16();
+            c.s16();
+            for (std::size_t i = 0; i < n && !c.failed(); ++i)
+                f->advances.push_back(c.s16());
+            f->hasLayout = !c.failed();
         }
         ch = f;
         break;
@@ -448,9 +477,11 @@ void Movie::defineTag(int code, Reader& t)
         e->bounds = t.rect();
         std::uint8_t f1 = t.u8(), f2 = t.u8();
         if (f1 & 0x01) {
-            const Character* c = character(t.u16());
+            const std::uint16_t fontId = t.u16();
+            const Character* c = character(fontId);
             if (c && c->kind == Character::Font) {
                 auto* font = static_cast<const FontChar*>(c);
+                e->fontId = fontId;
                 e->fontName = font->name;
                 e->bold = font->bold;
                 e->italic = font->italic;
@@ -468,16 +499,17 @@ void Movie::defineTag(int code, Reader& t)
             e->align = t.u8();
             e->leftMargin = t.u16();
             e->rightMargin = t.u16();
-            e->indent = t.u16();
+            e->indent = t.s16();   // may be negative, as the leading
             e->leading = t.s16();
         }
         t.cstring();               // variable name
         if (f1 & 0x80)
             e->text = decodeText(t.cstring(), version_);
-        if (f2 & 0x02)
-            e->text = stripHtml(e->text);
+        e->html = f2 & 0x02;
+        e->useOutlines = f2 & 0x01;
+        e->version = version_;
         e->wordWrap = f1 & 0x40;
-        e->multiline = f1 & 0x20;
+        e->multiline = (f1 & 0x20) || version_ <= 6;   // older players treat every field as multiline
         e->password = f1 & 0x10;
         e->border = f2 & 0x08;
         ch = e;
@@ -515,8 +547,13 @@ void Movie::defineTag(int code, Reader& t)
         ch = b;
         break;
     }
+    case 14:
+    case 76:
+        detail::readSoundDefinition(code, t, sounds_);
+        hasSound_ = hasSound_ || !sounds_.empty();
+        break;
     default:
-        break;                     // sounds, scripts, metadata and the rest are not shown
+        break;                     // scripts, metadata and the rest are not shown
     }
     if (ch)
         dict_.emplace(ch->id, std::move(ch));   // a repeated id keeps its first definition

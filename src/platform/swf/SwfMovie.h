@@ -2,8 +2,11 @@
 // A parsed movie: header, the dictionary of characters and the main
 // timeline. Immutable once parsed (apart from internal caches), so one parse
 // is shared by every player showing the same file.
+#include "platform/swf/SwfSound.h"
 #include "platform/swf/SwfTypes.h"
 
+#include <QFont>
+#include <QPainter>
 #include <QImage>
 #include <QRectF>
 
@@ -16,6 +19,7 @@ namespace zv::swf {
 
 class Movie;
 class Reader;
+struct ColorTransform;
 
 struct Character {
     enum Kind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, EditText, Sprite, Button };
@@ -39,16 +43,30 @@ struct ShapeLayer {
     std::vector<StrokePath> strokes;
 };
 
+// A shape's paths under one linear transform (scale, rotation, skew; no
+// translation), in device pixels: fills flattened, strokes as the outlines
+// their pens cover. Index by layer, then by path of the layer.
+struct ScaledPaths {
+    std::vector<std::vector<QPainterPath>> fills, strokes;
+    std::vector<std::vector<bool>> hairlines;   // strokes one pixel wide: kept as the line itself, drawn with a one-pixel pen
+};
+
 struct ShapeChar : Character {
     ShapeChar() : Character(Shape) {}
     QRectF bounds;
     std::vector<ShapeLayer> layers;
     // The covered area, for use as a clip mask (computed on first use).
     const QPainterPath& coverage() const;
+    // Paths made for a linear transform, kept for the few transforms last
+    // used: a movie's shapes do not change between frames, only where they stand.
+    std::shared_ptr<const ScaledPaths> cachedPaths(const QTransform& linear) const;
+    void keepPaths(const QTransform& linear, std::shared_ptr<const ScaledPaths> paths) const;
 
 private:
     mutable std::once_flag coverageOnce_;
     mutable QPainterPath coverage_;
+    mutable std::mutex scaledMutex_;
+    mutable std::vector<std::pair<QTransform, std::shared_ptr<const ScaledPaths>>> scaled_;   // most recent first
 };
 
 // Builds drawable paths from shape records (shared by shapes, glyphs and
@@ -79,6 +97,11 @@ struct FontChar : Character {
     double em = 1024;
     std::vector<QPainterPath> glyphs;
     std::vector<std::uint16_t> codes;
+    // Layout of DefineFont2/3, in EM units (hasLayout false: none given).
+    bool hasLayout = false;
+    double ascent = 0, descent = 0;
+    std::vector<double> advances;
+    int glyphOf(char16_t code) const;     // -1 when the font has no such glyph
 };
 
 struct TextChar : Character {
@@ -92,17 +115,76 @@ struct TextChar : Character {
     std::vector<Run> runs;
 };
 
+// Character format of a stretch of field text (sizes in twips).
+struct TextFormat {
+    QString face;
+    double size = 240;
+    QColor color = Qt::black;
+    bool bold = false, italic = false, underline = false;
+    double letterSpacing = 0;
+    bool operator==(const TextFormat&) const = default;
+};
+
+// Paragraph format (twips).
+struct ParagraphFormat {
+    int align = 0;                 // 0 left, 1 right, 2 centre, 3 justify
+    double leftMargin = 0, rightMargin = 0, indent = 0, blockIndent = 0, leading = 0;
+    bool operator==(const ParagraphFormat&) const = default;
+};
+
+struct TextSpan {
+    QString text;
+    TextFormat format;
+};
+
+struct TextParagraph {
+    ParagraphFormat format;
+    std::vector<TextSpan> spans;
+    TextFormat endFormat;          // the format at its end: the height of an empty paragraph
+};
+
+// The text of a field as paragraphs of formatted spans. With `html` the
+// text is Flash's HTML subset (<b> <i> <u> <font face size color
+// letterSpacing> <p align> <br> <textformat> and entities); without, plain
+// text where every CR or LF ends a paragraph. `version` is the file's.
+// A single-line field (`multiline` false) keeps all its text in one paragraph.
+std::vector<TextParagraph> parseFieldText(const QString& text, bool html, bool multiline, const TextFormat& base, const ParagraphFormat& para,
+                                          int version);
+// The system font that shows a format (the _sans, _serif and _typewriter
+// names map to the system's fonts of those kinds).
+QFont deviceFont(const TextFormat& f);
+
+// A laid-out line of a field: runs at their x, on a common baseline.
+struct TextLine {
+    struct Run {
+        QString text;
+        TextFormat format;
+        double x = 0;
+        double width = 0;
+    };
+    std::vector<Run> runs;
+    double baseline = 0;
+};
+
 struct EditTextChar : Character {
     EditTextChar() : Character(EditText) {}
     QRectF bounds;
     QString text;
     QString fontName;
+    std::uint16_t fontId = 0;      // the embedded font named by the tag, 0 for none
     bool bold = false, italic = false;
     double height = 240;           // twips
     QColor color = Qt::black;
     int align = 0;                 // 0 left, 1 right, 2 centre, 3 justify
     double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
-    bool wordWrap = false, multiline = false, border = false, password = false;
+    bool wordWrap = false, multiline = false, border = false, password = false, html = false, useOutlines = false;
+    int version = 10;
+    // The lines inside the bounds, laid out on first use.
+    const std::vector<TextLine>& lines(const Movie& movie) const;
+
+private:
+    mutable std::once_flag layoutOnce_;
+    mutable std::vector<TextLine> lines_;
 };
 
 struct ControlTag {
@@ -117,11 +199,13 @@ struct ControlTag {
 struct Frame {
     std::vector<ControlTag> tags;
     std::vector<ActionList> actions;
+    std::vector<FrameSound> sounds;
 };
 
 struct Timeline {
     std::vector<Frame> frames;
     std::unordered_map<QString, int> labels;   // label -> 0-based frame
+    std::shared_ptr<const StreamHead> stream;   // the timeline's stream sound
     int frameOf(const QString& label) const;    // -1 when unknown
 };
 
@@ -134,6 +218,10 @@ struct ButtonChar : Character {
     ButtonChar() : Character(Button) {}
     std::vector<ControlTag> upState;           // as placements, ascending depth
 };
+
+struct EditTextChar;
+// Draws a field's laid-out text; the painter maps the field's twips to the device.
+void drawFieldText(QPainter& painter, const EditTextChar& e, const Movie& movie, const ColorTransform& cx);
 
 class Movie {
 public:
@@ -155,6 +243,10 @@ public:
     QColor background() const { return background_; }
     const Timeline& timeline() const { return main_; }
     const Character* character(std::uint16_t id) const;
+    const SoundLibrary& sounds() const { return sounds_; }
+    bool hasSound() const { return hasSound_; }
+    // The embedded font of that name (any case), bold and italic preferred as asked.
+    const FontChar* fontNamed(const QString& name, bool bold, bool italic) const;
 
 private:
     void parseTags(Reader& r, Timeline& tl, bool topLevel);
@@ -166,13 +258,16 @@ private:
     QRectF frameRect_;
     double frameRate_ = 12;
     int declaredFrames_ = 0;
-    QColor background_ = Qt::white;
+    QColor background_ = Qt::white;   // white when no tag sets it
+    bool hasBackground_ = false;
     Timeline main_;
     std::unordered_map<std::uint16_t, std::shared_ptr<Character>> dict_;
     QByteArray jpegTables_;
     std::int64_t pixelBudget_ = 0;
     std::size_t controlTags_ = 0;
     bool as3_ = false;
+    SoundLibrary sounds_;
+    bool hasSound_ = false;
 };
 
 } // namespace zv::swf

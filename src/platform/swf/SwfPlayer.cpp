@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace zv::swf {
 
@@ -43,6 +44,7 @@ struct TimelineState {
     int frame = -1;
     bool playing = true;
     int nesting = 0;
+    int serial = 0;                // tells the timelines' sound streams apart
     std::map<int, Instance> list;
 };
 
@@ -60,6 +62,7 @@ struct Stepper {
             auto ts = std::make_unique<TimelineState>();
             ts->tl = &static_cast<const SpriteChar*>(ch)->timeline;
             ts->nesting = nesting;
+            ts->serial = ++pl.timelines_;
             if (frames(*ts) > 0) {
                 gotoFrame(*ts, 0);
                 runActions(*ts, 0);
@@ -132,6 +135,7 @@ struct Stepper {
             for (const ControlTag& c : ts.tl->frames[std::size_t(f)].tags)
                 apply(ts, c);
         ts.frame = target;
+        pl.sound_.enter(*ts.tl, target, ts.serial);
     }
 
     // Runs the actions of a frame; a goto runs the actions of the frame it
@@ -164,6 +168,7 @@ struct Stepper {
                     case Action::GotoFrame: target = a.frame; break;
                     case Action::GotoLabel: target = ts.tl->frameOf(a.text); break;
                     case Action::SetTarget: break;
+                    case Action::StopSounds: pl.sound_.stopAll(); break;
                     }
                     if (a.op == Action::NextFrame || a.op == Action::PrevFrame || a.op == Action::GotoFrame
                         || (a.op == Action::GotoLabel && target >= 0)) {
@@ -217,11 +222,132 @@ QImage transformImage(const QImage& src, const ColorTransform& cx)
     return img;
 }
 
+// A focal point on the circle itself would put the start of the gradient on
+// its end; it is kept just inside.
+constexpr double focalLimit = 0.98;
+
+} // namespace
+
+std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx)
+{
+    std::vector<QColor> ramp(256, QColor(Qt::black));
+    const int n = int(stops.size());
+    if (n == 0)
+        return ramp;
+    std::vector<int> r(static_cast<std::size_t>(n), 0);
+    std::vector<QColor> c(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        r[std::size_t(i)] = std::clamp(int(std::lround(stops[i].first * 255)), 0, 255);
+        c[std::size_t(i)] = cx.apply(stops[i].second);
+    }
+    auto mix = [](const QColor& a, const QColor& b, double w) {
+        auto m = [w](int x, int y) { return int(std::lround(x + (y - x) * w)); };
+        return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
+    };
+    // One walk over the stops in file order, moving on at most one stop per entry.
+    std::size_t k = 0;
+    for (int t = 0; t < 256; ++t) {
+        if (int(k) + 1 < n && t > r[k + 1])
+            ++k;
+        const std::size_t j = std::min<std::size_t>(k + 1, std::size_t(n - 1));
+        if (t <= r[k] || r[k] == r[j])
+            ramp[std::size_t(t)] = c[k];
+        else if (t > r[j])
+            ramp[std::size_t(t)] = c[j];
+        else
+            ramp[std::size_t(t)] = mix(c[k], c[j], double(t - r[k]) / double(r[j] - r[k]));
+    }
+    return ramp;
+}
+
+QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx)
+{
+    const std::vector<QColor> ramp = gradientRamp(stops, cx);
+    QGradientStops out;
+    out.reserve(qsizetype(ramp.size()));
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        out.append({double(i) / double(ramp.size() - 1), ramp[i]});
+    return out;
+}
+
+namespace {
+
+// Device-space paths. Curves are flattened here, finely enough that a shape
+// made of many small curves lands on the same pixels as the curves would.
+constexpr double flatness = 1 / 32.0;      // largest distance from the curve, in pixels
+
+void addFlatCubic(QPainterPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3)
+{
+    // Wang's bound: n segments keep the chord within `flatness`.
+    auto len = [](QPointF v) { return std::hypot(v.x(), v.y()); };
+    const double m = std::max(len(p0 - 2 * p1 + p2), len(p1 - 2 * p2 + p3));
+    const int n = std::clamp(int(std::ceil(std::sqrt(0.75 * m / flatness))), 1, 1024);
+    for (int i = 1; i < n; ++i) {
+        const double t = double(i) / n, u = 1 - t;
+        out.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+    }
+    out.lineTo(p3);
+}
+
+// `path` through `t`, with every anchor and control point rounded to
+// `snap` (a pixel centre or corner) when hinting, curves flattened.
+QPainterPath devicePath(const QPainterPath& path, const QTransform& t, std::optional<double> snap = {})
+{
+    QPainterPath out;
+    out.setFillRule(path.fillRule());
+    auto map = [&](const QPainterPath::Element& e) {
+        QPointF q = t.map(QPointF(e.x, e.y));
+        if (snap)
+            q = QPointF(std::round(q.x() - *snap) + *snap, std::round(q.y() - *snap) + *snap);
+        return q;
+    };
+    const int n = path.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement: out.moveTo(map(e)); break;
+        case QPainterPath::LineToElement: out.lineTo(map(e)); break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < n) {
+                addFlatCubic(out, out.currentPosition(), map(e), map(path.elementAt(i + 1)), map(path.elementAt(i + 2)));
+                i += 2;
+            }
+            break;
+        case QPainterPath::CurveToDataElement: break;
+        }
+    }
+    // A closed contour ends on its first point, which is what makes the
+    // stroker join it there instead of capping it.
+    return out;
+}
+
+// The device width of a stroke: its width scaled as the line style says,
+// never below one pixel (a width of 0 is a one-pixel hairline).
+double strokeWidth(const LineStyle& l, const QTransform& world)
+{
+    const double sx = std::hypot(world.m11(), world.m12());   // length of the transformed x unit
+    const double sy = std::hypot(world.m21(), world.m22());
+    double s;
+    if (l.noHScale && l.noVScale)
+        s = 1 / 20.0;
+    else if (l.noHScale)
+        s = sy;
+    else if (l.noVScale)
+        s = sx;
+    else
+        s = std::sqrt((sx * sx + sy * sy) / 2);
+    double w = l.width * s;
+    if (!std::isfinite(w))
+        w = 1;
+    return std::max(w, 1.0);
+}
+
 struct Painter {
     QPainter& p;
     const Movie& movie;
 
-    QBrush gradientBrush(const FillStyle& f, const ColorTransform& cx) const
+    // `toDevice`: gradient square -> device pixels.
+    QBrush gradientBrush(const FillStyle& f, const ColorTransform& cx, const QTransform& toDevice) const
     {
         QGradient g;
         if (f.kind == FillStyle::Linear)
@@ -229,12 +355,11 @@ struct Painter {
         else if (f.kind == FillStyle::Radial)
             g = QRadialGradient(0, 0, 16384);
         else
-            g = QRadialGradient(QPointF(0, 0), 16384, QPointF(f.focal * 16384, 0));
-        for (const auto& s : f.stops)
-            g.setColorAt(std::clamp(s.first, 0.0, 1.0), cx.apply(s.second));
+            g = QRadialGradient(QPointF(0, 0), 16384, QPointF(std::clamp(f.focal, -focalLimit, focalLimit) * 16384, 0));
+        g.setStops(cx.isIdentity() && f.ramp ? *f.ramp : rampStops(f.stops, cx));
         g.setSpread(f.spread == 1 ? QGradient::ReflectSpread : f.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
         QBrush b(g);
-        b.setTransform(f.matrix.toTransform());
+        b.setTransform(f.matrix.toTransform() * toDevice);
         return b;
     }
 
@@ -247,7 +372,8 @@ struct Painter {
         return img.isNull() ? nullptr : &img;
     }
 
-    void fillBitmap(const QPainterPath& path, const FillStyle& f, const ColorTransform& cx, const QTransform& world)
+    // `path` is in the painter's coordinates; `toPainter` maps shape twips there.
+    void fillBitmap(const QPainterPath& path, const FillStyle& f, const ColorTransform& cx, const QTransform& toPainter)
     {
         const QImage* src = bitmap(f.bitmapId);
         if (!src)
@@ -264,7 +390,7 @@ struct Painter {
         p.save();
         p.setOpacity(p.opacity() * opacity);
         p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
-        const QTransform m = f.matrix.toTransform();
+        const QTransform m = f.matrix.toTransform() * toPainter;
         if (!f.clipped) {
             QBrush b(*img);
             b.setTransform(m);
@@ -276,7 +402,7 @@ struct Painter {
         p.setClipPath(path, Qt::IntersectClip);
         bool invertible = false;
         QTransform inv = m.inverted(&invertible);
-        p.setTransform(m * world);
+        p.setTransform(m * p.transform());
         const double w = img->width(), h = img->height();
         if (invertible) {
             QRectF area = inv.mapRect(path.boundingRect());
@@ -299,43 +425,106 @@ struct Painter {
         p.restore();
     }
 
+    static QPen strokePen(const LineStyle& l, double width)
+    {
+        QPen pen;
+        pen.setCapStyle(l.cap);
+        pen.setJoinStyle(l.join);
+        pen.setMiterLimit(l.miterLimit);
+        pen.setWidthF(width);
+        return pen;
+    }
+
+    // The shape's fills flattened and its strokes turned into outlines under
+    // `linear`; strokes hinted to the pixel grid depend on the position too
+    // and are made when drawn.
+    static std::shared_ptr<const ScaledPaths> scaledPaths(const ShapeChar& shape, const QTransform& linear)
+    {
+        if (auto cached = shape.cachedPaths(linear))
+            return cached;
+        auto out = std::make_shared<ScaledPaths>();
+        for (const ShapeLayer& layer : shape.layers) {
+            auto& fills = out->fills.emplace_back();
+            for (const FillPath& fp : layer.fills)
+                fills.push_back(devicePath(fp.path, linear));
+            auto& strokes = out->strokes.emplace_back();
+            auto& hairlines = out->hairlines.emplace_back();
+            for (const StrokePath& sp : layer.strokes) {
+                const LineStyle& l = layer.styles.lines[sp.style];
+                const double w = strokeWidth(l, linear);
+                hairlines.push_back(w <= 1 && !l.pixelHinting);
+                if (l.pixelHinting) {
+                    strokes.emplace_back();
+                } else if (w <= 1) {
+                    strokes.push_back(devicePath(sp.path, linear));
+                } else {
+                    QPainterPathStroker stroker(strokePen(l, w));
+                    strokes.push_back(stroker.createStroke(devicePath(sp.path, linear)));
+                }
+            }
+        }
+        shape.keepPaths(linear, out);
+        return out;
+    }
+
     void drawShape(const ShapeChar& shape, const QTransform& world, const ColorTransform& cx)
     {
-        p.setTransform(world);
-        const double scale = std::sqrt(std::abs(world.determinant()));
-        for (const ShapeLayer& layer : shape.layers) {
-            for (const FillPath& fp : layer.fills) {
-                const FillStyle& f = layer.styles.fills[fp.style];
+        // Paths are drawn in device pixels, made once per scale of the shape
+        // and moved to where it stands: fills flattened finely, strokes with
+        // pens of their device width.
+        const QTransform linear(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0);
+        const QTransform shift = QTransform::fromTranslate(world.dx(), world.dy());
+        const std::shared_ptr<const ScaledPaths> paths = scaledPaths(shape, linear);
+        p.setTransform(shift);
+        for (std::size_t li = 0; li < shape.layers.size(); ++li) {
+            const ShapeLayer& layer = shape.layers[li];
+            for (std::size_t i = 0; i < layer.fills.size(); ++i) {
+                const FillStyle& f = layer.styles.fills[layer.fills[i].style];
+                const QPainterPath& path = paths->fills[li][i];
                 switch (f.kind) {
                 case FillStyle::Solid:
-                    p.fillPath(fp.path, cx.apply(f.color));
+                    p.fillPath(path, cx.apply(f.color));
                     break;
                 case FillStyle::Bitmap:
-                    fillBitmap(fp.path, f, cx, world);
+                    fillBitmap(path, f, cx, linear);
                     break;
                 default:
-                    p.fillPath(fp.path, gradientBrush(f, cx));
+                    p.fillPath(path, gradientBrush(f, cx, linear));
                     break;
                 }
             }
-            for (const StrokePath& sp : layer.strokes) {
-                const LineStyle& l = layer.styles.lines[sp.style];
-                QPen pen;
-                if (l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap)
-                    pen.setBrush(gradientBrush(l.fill, cx));
+            for (std::size_t i = 0; i < layer.strokes.size(); ++i) {
+                const LineStyle& l = layer.styles.lines[layer.strokes[i].style];
+                const bool gradient = l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap;
+                if (paths->hairlines[li][i]) {
+                    QPen pen = strokePen(l, 1);
+                    pen.setCosmetic(true);
+                    if (gradient)
+                        pen.setBrush(gradientBrush(l.fill, cx, linear));
+                    else
+                        pen.setColor(cx.apply(l.color));
+                    p.strokePath(paths->strokes[li][i], pen);
+                    continue;
+                }
+                if (!l.pixelHinting) {
+                    const QPainterPath& outline = paths->strokes[li][i];
+                    if (gradient)
+                        p.fillPath(outline, gradientBrush(l.fill, cx, linear));
+                    else
+                        p.fillPath(outline, cx.apply(l.color));
+                    continue;
+                }
+                // Hinted: anchors on the pixel grid, a whole-pixel width.
+                const double w = std::max(1.0, std::round(strokeWidth(l, world)));
+                const double snap = std::fmod(w, 2.0) == 1 ? 0.5 : 0.0;   // an odd width covers whole pixels around pixel centres
+                QPen pen = strokePen(l, w);
+                if (gradient)
+                    pen.setBrush(gradientBrush(l.fill, cx, world));
                 else
                     pen.setColor(cx.apply(l.color));
-                pen.setCapStyle(l.cap);
-                pen.setJoinStyle(l.join);
-                pen.setMiterLimit(l.miterLimit);
-                double devicePx = l.scaling ? l.width * scale : l.width / 20.0;
-                if (devicePx < 1 || scale <= 0) {
-                    pen.setCosmetic(true);
-                    pen.setWidthF(1);
-                } else {
-                    pen.setWidthF(devicePx / scale);
-                }
-                p.strokePath(sp.path, pen);
+                p.resetTransform();
+                p.strokePath(devicePath(layer.strokes[i].path, world, snap), pen);
+                p.setTransform(shift);
             }
         }
     }
@@ -349,32 +538,11 @@ struct Painter {
             p.drawRect(e.bounds);
             p.setBrush(Qt::NoBrush);
         }
-        QString family = e.fontName;
-        if (family == u"_sans" || family.isEmpty())
-            family = QStringLiteral("Sans Serif");
-        else if (family == u"_serif")
-            family = QStringLiteral("Serif");
-        else if (family == u"_typewriter")
-            family = QStringLiteral("Monospace");
-        QFont font(family);
-        font.setPixelSize(std::clamp(int(std::lround(e.height)), 1, 20000));
-        font.setBold(e.bold);
-        font.setItalic(e.italic);
-        p.setFont(font);
-        p.setPen(cx.apply(e.color));
-        QString text = e.password ? QString(e.text.size(), u'*') : e.text;
-        if (!e.multiline)
-            text.replace(u'\n', u' ').replace(u'\r', u' ');
-        int flags = Qt::AlignTop;
-        flags |= e.align == 1 ? Qt::AlignRight : e.align == 2 ? Qt::AlignHCenter : e.align == 3 ? Qt::AlignJustify : Qt::AlignLeft;
-        if (e.wordWrap)
-            flags |= Qt::TextWordWrap;
-        const double pad = 40;     // two pixels each side
-        QRectF area = e.bounds.adjusted(pad + e.leftMargin, pad, -pad - e.rightMargin, -pad);
         p.save();
         p.setClipRect(e.bounds, Qt::IntersectClip);
-        p.drawText(area, flags, text);
+        drawFieldText(p, e, movie, cx);
         p.restore();
+        p.setPen(Qt::NoPen);
     }
 
     QPainterPath coverage(const Instance& inst, const QTransform& parent, int nesting) const
@@ -508,10 +676,12 @@ Player::Player(std::shared_ptr<const Movie> movie) : movie_(std::move(movie)), m
     main_->tl = &movie_->timeline();
     Stepper s{*this};
     actionRuns_ = 0;
+    sound_.beginEntry();
     if (s.frames(*main_) > 0) {
         s.gotoFrame(*main_, 0);
         s.runActions(*main_, 0);
     }
+    sound_.finishEntry();
 }
 
 Player::~Player() = default;
@@ -538,7 +708,9 @@ void Player::rewind()
 {
     Stepper s{*this};
     actionRuns_ = 0;
+    sound_.beginEntry();
     s.gotoFrame(*main_, 0, true);
+    sound_.finishEntry();
     main_->playing = false;
 }
 
@@ -546,6 +718,7 @@ void Player::gotoFrame(int frame)
 {
     Stepper s{*this};
     actionRuns_ = 0;
+    sound_.endEntry();
     int before = main_->frame;
     s.gotoFrame(*main_, frame);
     if (main_->frame != before)
@@ -555,6 +728,7 @@ void Player::gotoFrame(int frame)
 void Player::tick()
 {
     actionRuns_ = 0;
+    sound_.endEntry();
     Stepper{*this}.tick(*main_, true);
 }
 

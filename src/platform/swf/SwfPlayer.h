@@ -3,6 +3,7 @@
 // sprite, frame timing, the simple frame actions, and drawing with QPainter.
 // Usable without a window.
 #include "platform/swf/SwfMovie.h"
+#include "platform/swf/SwfSoundMixer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -54,6 +55,11 @@ public:
 
     int liveInstances() const { return instances_; }
 
+    // Sound: while the movie is heard, the sounds its frames start are kept
+    // for takeSoundEvents(). Going live on the first frame brings its sounds.
+    void setSoundLive(bool live) { sound_.setLive(live); }
+    std::vector<SoundEvent> takeSoundEvents() { return sound_.take(*movie_); }
+
 private:
     friend struct Stepper;
     std::shared_ptr<const Movie> movie_;
@@ -62,6 +68,8 @@ private:
     double clock_ = 0;
     int instances_ = 0;
     int actionRuns_ = 0;
+    SoundQueue sound_;
+    int timelines_ = 0;
 };
 
 } // namespace zv::swf

@@ -314,6 +314,26 @@ const QPainterPath& ShapeChar::coverage() const
     return coverage_;
 }
 
+std::shared_ptr<const ScaledPaths> ShapeChar::cachedPaths(const QTransform& linear) const
+{
+    std::lock_guard lock(scaledMutex_);
+    for (std::size_t i = 0; i < scaled_.size(); ++i)
+        if (scaled_[i].first == linear) {
+            std::rotate(scaled_.begin(), scaled_.begin() + std::ptrdiff_t(i), scaled_.begin() + std::ptrdiff_t(i) + 1);
+            return scaled_.front().second;
+        }
+    return nullptr;
+}
+
+void ShapeChar::keepPaths(const QTransform& linear, std::shared_ptr<const ScaledPaths> paths) const
+{
+    constexpr std::size_t kept = 4;   // transforms per shape: tiles of one size, a preview, a prize window
+    std::lock_guard lock(scaledMutex_);
+    scaled_.insert(scaled_.begin(), {linear, std::move(paths)});
+    if (scaled_.size() > kept)
+        scaled_.resize(kept);
+}
+
 namespace detail {
 
 FillStyle readFillStyle(Reader& r, int shapeVersion)
@@ -330,6 +350,7 @@ FillStyle readFillStyle(Reader& r, int shapeVersion)
         f.kind = type == 0x10 ? FillStyle::Linear : type == 0x12 ? FillStyle::Radial : FillStyle::Focal;
         f.matrix = r.matrix();
         f.stops = readGradient(r, shapeVersion, f.spread);
+        f.ramp = std::make_shared<const QGradientStops>(rampStops(f.stops));
         if (type == 0x13)
             f.focal = std::clamp(r.fixed8(), -1.0, 1.0);
         break;
@@ -362,14 +383,15 @@ StyleSet readStyles(Reader& r, int shapeVersion)
         l.width = r.u16();
         if (shapeVersion >= 4) {
             unsigned startCap = r.ub(2), join = r.ub(2);
-            bool hasFill = r.ub(1), noH = r.ub(1), noV = r.ub(1);
-            r.ub(1);
+            bool hasFill = r.ub(1);
+            l.noHScale = r.ub(1);
+            l.noVScale = r.ub(1);
+            l.pixelHinting = r.ub(1);
             r.ub(5);
             r.ub(1);
             r.ub(2);               // end cap: Qt has one cap style per pen
             l.cap = capOf(startCap);
             l.join = joinOf(join);
-            l.scaling = !(noH || noV);
             if (join == 2)
                 l.miterLimit = std::max(1.0, r.u16() / 256.0);
             l.hasFill = hasFill;
@@ -507,12 +529,13 @@ std::shared_ptr<MorphChar> readMorph(Reader& r, int code)
         double startWidth = r.u16(), endWidth = r.u16();
         if (code == 84) {
             unsigned startCap = r.ub(2), join = r.ub(2);
-            bool hasFill = r.ub(1), noH = r.ub(1), noV = r.ub(1);
-            r.ub(1);
+            bool hasFill = r.ub(1);
+            s.noHScale = r.ub(1);
+            s.noVScale = r.ub(1);
+            s.pixelHinting = r.ub(1);
             r.u8();
             s.cap = capOf(startCap);
             s.join = joinOf(join);
-            s.scaling = !(noH || noV);
             if (join == 2)
                 s.miterLimit = std::max(1.0, r.u16() / 256.0);
             QColor startColor, endColor;
@@ -555,8 +578,11 @@ std::shared_ptr<const ShapeChar> MorphChar::at(int ratio) const
     }
     const double t = ratio / 65535.0;
     StyleSet styles = startStyles;
-    for (std::size_t i = 0; i < styles.fills.size() && i < endStyles.fills.size(); ++i)
+    for (std::size_t i = 0; i < styles.fills.size() && i < endStyles.fills.size(); ++i) {
         styles.fills[i] = lerpFill(startStyles.fills[i], endStyles.fills[i], t);
+        if (styles.fills[i].kind != FillStyle::Solid && styles.fills[i].kind != FillStyle::Bitmap)
+            styles.fills[i].ramp = std::make_shared<const QGradientStops>(rampStops(styles.fills[i].stops));
+    }
     for (std::size_t i = 0; i < styles.lines.size() && i < endStyles.lines.size(); ++i) {
         styles.lines[i].width = startStyles.lines[i].width + (endStyles.lines[i].width - startStyles.lines[i].width) * t;
         styles.lines[i].color = lerpColor(startStyles.lines[i].color, endStyles.lines[i].color, t);

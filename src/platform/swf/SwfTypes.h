@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zv::swf {
@@ -43,12 +44,22 @@ struct FillStyle {
     QColor color = Qt::black;
     Matrix matrix;                 // gradient square or bitmap pixels -> shape twips
     QGradientStops stops;          // positions 0..1
+    std::shared_ptr<const QGradientStops> ramp;   // rampStops(stops) when read from a file, else null
     std::uint8_t spread = 0;       // 0 pad, 1 reflect, 2 repeat
     double focal = 0;              // -1..1
     std::uint16_t bitmapId = 0;
     bool clipped = false;          // bitmap: edge pixels extend instead of tiling
     bool smooth = true;
 };
+
+// The 256 colours of a gradient, entry i for ratio i, built from the stops in
+// the order the file gives them (never sorted): equal ratios make a hard edge,
+// a ratio below the one before it is reached one entry after that one. The
+// colour transform is applied to each stop before the ramp is built. No stops
+// give black, one stop gives its colour everywhere.
+std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx = {});
+// The ramp as 256 evenly spaced stops, ready for a QGradient.
+QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx = {});
 
 struct LineStyle {
     double width = 20;             // twips
@@ -58,7 +69,9 @@ struct LineStyle {
     double miterLimit = 3;
     bool hasFill = false;
     FillStyle fill;
-    bool scaling = true;           // false: width ignores the object's scale
+    bool noHScale = false;         // the width ignores horizontal scaling
+    bool noVScale = false;         // the width ignores vertical scaling
+    bool pixelHinting = false;     // anchors and width snap to whole device pixels
 };
 
 struct StyleSet {
@@ -79,7 +92,7 @@ struct ShapeRecord {
 };
 
 struct Action {
-    enum Op : std::uint8_t { Play, Stop, NextFrame, PrevFrame, GotoFrame, GotoLabel, SetTarget };
+    enum Op : std::uint8_t { Play, Stop, NextFrame, PrevFrame, GotoFrame, GotoLabel, SetTarget, StopSounds };
     Op op = Stop;
     int frame = 0;                 // GotoFrame, 0-based
     QString text;                  // GotoLabel label, SetTarget path

@@ -447,6 +447,7 @@ void TimelineWriter::doAction(const ActionList& actions)
         case Action::PrevFrame: w.u8(0x05); break;
         case Action::Play: w.u8(0x06); break;
         case Action::Stop: w.u8(0x07); break;
+        case Action::StopSounds: w.u8(0x09); break;
         case Action::GotoFrame:
             w.u8(0x81);
             w.u16(2);
@@ -605,9 +606,9 @@ void SwfWriter::writeStyles(BitWriter& w, const StyleSet& s, int version)
             w.ub(std::uint32_t(capCode(l.cap)), 2);
             w.ub(std::uint32_t(joinCode(l.join)), 2);
             w.ub(l.hasFill, 1);
-            w.ub(!l.scaling, 1);
-            w.ub(!l.scaling, 1);
-            w.ub(0, 1);
+            w.ub(l.noHScale, 1);
+            w.ub(l.noVScale, 1);
+            w.ub(l.pixelHinting, 1);
             w.ub(0, 5);
             w.ub(0, 1);
             w.ub(std::uint32_t(capCode(l.cap)), 2);
@@ -924,7 +925,8 @@ int SwfWriter::defineSprite(const TimelineWriter& timeline)
     return id;
 }
 
-int SwfWriter::defineFont(const QString& name, const std::vector<GlyphSpec>& glyphs, int version, bool bold, bool italic)
+int SwfWriter::defineFont(const QString& name, const std::vector<GlyphSpec>& glyphs, int version, bool bold, bool italic,
+                          std::optional<FontLayout> layout)
 {
     int id = nextId();
     std::vector<QByteArray> shapes;
@@ -967,7 +969,7 @@ int SwfWriter::defineFont(const QString& name, const std::vector<GlyphSpec>& gly
         tag(13, info.data());
         return id;
     }
-    t.u8(0x08 | 0x04 | (bold ? 0x01 : 0) | (italic ? 0x02 : 0));
+    t.u8((layout ? 0x80 : 0) | 0x08 | 0x04 | (bold ? 0x01 : 0) | (italic ? 0x02 : 0));
     t.u8(1);
     QByteArray n = name.toUtf8();
     t.u8(int(n.size()));
@@ -983,6 +985,16 @@ int SwfWriter::defineFont(const QString& name, const std::vector<GlyphSpec>& gly
         t.bytes(s);
     for (const GlyphSpec& g : glyphs)
         t.u16(g.code.unicode());
+    if (layout) {
+        t.u16(layout->ascent);
+        t.u16(layout->descent);
+        t.u16(0);                  // leading
+        for (const GlyphSpec& g : glyphs)
+            t.u16(g.advance & 0xffff);
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            t.rect(QRect());       // glyph bounds: not used
+        t.u16(0);                  // no kerning pairs
+    }
     tag(version == 3 ? 75 : 48, t.data());
     return id;
 }
@@ -1036,8 +1048,9 @@ int SwfWriter::defineEditText(const EditTextSpec& e)
     BitWriter t;
     t.u16(id);
     t.rect(e.bounds.toRect());
-    t.u8((e.text.isEmpty() ? 0 : 0x80) | (e.wordWrap ? 0x40 : 0) | (e.multiline ? 0x20 : 0) | 0x08 | 0x04 | (e.font ? 0x01 : 0));
-    t.u8((e.fontClass.isEmpty() ? 0 : 0x80) | 0x20 | (e.border ? 0x08 : 0) | (e.html ? 0x02 : 0));
+    t.u8((e.text.isEmpty() ? 0 : 0x80) | (e.wordWrap ? 0x40 : 0) | (e.multiline ? 0x20 : 0) | (e.password ? 0x10 : 0) | 0x08 | 0x04
+         | (e.font ? 0x01 : 0));
+    t.u8((e.fontClass.isEmpty() ? 0 : 0x80) | 0x20 | (e.border ? 0x08 : 0) | (e.html ? 0x02 : 0) | (e.useOutlines ? 0x01 : 0));
     if (e.font)
         t.u16(e.font);
     if (!e.fontClass.isEmpty())
@@ -1046,10 +1059,10 @@ int SwfWriter::defineEditText(const EditTextSpec& e)
         t.u16(int(std::lround(e.height)));
     t.rgba(e.color);
     t.u8(e.align);
-    t.u16(0);
-    t.u16(0);
-    t.u16(0);
-    t.u16(0);
+    t.u16(int(std::lround(e.leftMargin)));
+    t.u16(int(std::lround(e.rightMargin)));
+    t.u16(int(std::lround(e.indent)) & 0xffff);
+    t.u16(int(std::lround(e.leading)) & 0xffff);
     t.cstring(QString());
     if (!e.text.isEmpty())
         t.cstring(e.text);

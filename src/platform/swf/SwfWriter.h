@@ -3,6 +3,7 @@
 // buttons, frames and the simple frame actions. Used by the tests to build
 // their fixtures and by the generator of the program's own movies.
 // Coordinates are twips (20 per pixel).
+#include "platform/swf/SwfSound.h"
 #include "platform/swf/SwfTypes.h"
 
 #include <QByteArray>
@@ -99,6 +100,12 @@ public:
     void frameLabel(const QString& name);
     void doAction(const ActionList& actions);
     void tag(int code, const QByteArray& body);
+    // Sound: StartSound, StartSound2, SoundStreamHead2 (or SoundStreamHead
+    // with v2 false), and one frame's SoundStreamBlock.
+    void startSound(int soundId, const SoundInfo& info = {});
+    void startSound2(const QString& className, const SoundInfo& info = {});
+    void soundStreamHead(const StreamHead& head, bool v2 = true);
+    void soundStreamBlock(const QByteArray& body);
     int frameCount() const { return frames_; }
     const QByteArray& tags() const { return tags_; }
 
@@ -111,6 +118,12 @@ protected:
 struct GlyphSpec {
     QChar code;
     ShapeBuilder shape;            // EM square of 1024 units (20480 for DefineFont3), baseline at 0
+    int advance = 0;               // EM units, written with a font layout
+};
+
+// Font-wide layout of DefineFont2/3, EM units.
+struct FontLayout {
+    int ascent = 0, descent = 0;
 };
 
 struct TextRun {
@@ -129,7 +142,8 @@ struct EditTextSpec {
     double height = 240;
     QColor color = Qt::black;
     int align = 0;
-    bool html = false, border = false, multiline = false, wordWrap = false;
+    double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;   // twips
+    bool html = false, border = false, multiline = false, wordWrap = false, useOutlines = false, password = false;
 };
 
 struct ButtonRecordSpec {
@@ -161,11 +175,15 @@ public:
     int defineBits(const QImage& img, int quality = 95);
     int defineSprite(const TimelineWriter& timeline);
     // version 1 (DefineFont + DefineFontInfo), 2 or 3.
-    int defineFont(const QString& name, const std::vector<GlyphSpec>& glyphs, int version = 2, bool bold = false, bool italic = false);
+    int defineFont(const QString& name, const std::vector<GlyphSpec>& glyphs, int version = 2, bool bold = false, bool italic = false,
+                   std::optional<FontLayout> layout = {});
     int defineText(const QRect& bounds, const Matrix& m, const std::vector<TextRun>& runs, bool withAlpha = true);
     int defineEditText(const EditTextSpec& e);
     int defineButton2(const std::vector<ButtonRecordSpec>& records);
     void fileAttributes(int flags);
+    // DefineSound; for MP3 `data` is the MPEG frames after SeekSamples.
+    int defineSound(const SoundFormat& f, std::uint32_t sampleCount, const QByteArray& data, std::int16_t mp3Seek = 0);
+    void symbolClass(const std::vector<std::pair<int, QString>>& names);
 
     QByteArray finish(Compression c = Compression::None) const;
 

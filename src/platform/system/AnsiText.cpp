@@ -3,59 +3,30 @@
 #include "platform/system/Windows1252Table.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace zv {
 
-namespace {
-
-// Qt offers the code page through ICU or its own codecs; a build with
-// neither falls back to the built-in table.
-bool qtHasWindows1252()
-{
-    static const bool has = QStringDecoder("windows-1252").isValid() && QStringEncoder("windows-1252").isValid();
-    return has;
-}
-
-} // namespace
-
 QString fromAnsi(const QByteArray& bytes)
 {
-    if (!qtHasWindows1252()) {
-        QString text;
-        text.reserve(bytes.size());
-        for (char b : bytes)
-            text.append(windows1252::charOf(static_cast<unsigned char>(b)));
-        return text;
-    }
-    QStringDecoder decoder("windows-1252");
-    return decoder(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char b : bytes)
+        *out++ = windows1252::charOf(static_cast<unsigned char>(b));
+    return text;
 }
 
 QByteArray toAnsi(const QString& text)
 {
-    if (!qtHasWindows1252()) {
-        QByteArray out;
-        out.reserve(text.size());
-        for (QChar c : text)
-            out.append(windows1252::byteOf(c).value_or('?'));
-        return out;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* o = out.data();
+    const QChar* c = text.constData();
+    const QChar* const end = c + text.size();
+    for (; c < end; ++c) {
+        if (c->isHighSurrogate() && c + 1 < end && (c + 1)->isLowSurrogate())
+            ++c; // one character outside the code page
+        *o++ = c->isSurrogate() ? '?' : windows1252::byteOf(*c).value_or('?');
     }
-    QStringEncoder encoder("windows-1252", QStringEncoder::Flag::Default);
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const QByteArray b = encoder(QString(c));
-        if (encoder.hasError() || b.isEmpty()) {
-            out.append('?');
-            // The error flag outlives resetState(): start a fresh encoder.
-            encoder = QStringEncoder("windows-1252", QStringEncoder::Flag::Default);
-        } else {
-            out.append(b);
-        }
-    }
+    out.truncate(o - out.constData());
     return out;
 }
 
@@ -87,18 +58,6 @@ QStringList splitLines(const QString& text)
     if (!current.isEmpty())
         lines.append(current);
     return lines;
-}
-
-bool writeFileAtomic(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
 }
 
 bool writeAnsiFileAtomic(const QString& path, const QString& text) { return writeFileAtomic(path, toAnsi(text)); }

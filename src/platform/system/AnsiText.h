@@ -1,14 +1,18 @@
 #pragma once
 // Text files in the Windows "ANSI" code page (Windows-1252) with CR LF line
 // ends, read and written whole.
+#include "platform/system/AtomicFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace zv {
 
+// Both directions work in one pass over a buffer of the final size.
 QString fromAnsi(const QByteArray& bytes);
-// Characters outside Windows-1252 become '?'.
+// Characters outside Windows-1252 become '?' (one for each character, also
+// for one written as a surrogate pair).
 QByteArray toAnsi(const QString& text);
 
 // Reads a whole file; false when it cannot be opened.
@@ -18,9 +22,8 @@ bool readAnsiFile(const QString& path, QString& text);
 // counts as a line; a final line end adds no empty line.
 QStringList splitLines(const QString& text);
 
-// Writes the whole text to a temporary file beside `path` and renames it
-// over `path`, so a failure never leaves half a file. False on failure.
-bool writeFileAtomic(const QString& path, const QByteArray& bytes);
+// The text in Windows-1252 through the program's one writer (AtomicFile):
+// the old file stays as it was unless the new one was written whole.
 bool writeAnsiFileAtomic(const QString& path, const QString& text);
 
 // Lines joined, each followed by CR LF.

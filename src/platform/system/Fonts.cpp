@@ -22,14 +22,10 @@ QString installFont(const QString& source, const QString& folder, const QString&
 {
     if (source.isEmpty() || folder.isEmpty() || name.isEmpty())
         return {};
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!paths::isRegularFile(source) || !QDir().mkpath(folder))
         return {};
-    const QByteArray bytes = in.readAll();
-    if (!QDir().mkpath(folder))
-        return {};
-    const QString target = paths::join(folder, name);
-    if (!writeFileAtomic(target, bytes))
+    const QString target = paths::resolveForWriting(paths::join(folder, name));
+    if (!copyFileAtomic(source, target))
         return {};
     addToProgram(target);
     return target;

@@ -6,6 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <sys/stat.h>
+
 namespace zv::ini {
 
 namespace {
@@ -47,70 +54,164 @@ bool splitPair(const QString& line, QString& key, QString& value)
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString parsedValue(const QString& text, const QString& section, const QString& key)
-{
-    bool inSection = false;
-    bool sectionSeen = false;
-    for (const QString& line : splitLines(text)) {
-        const QString header = sectionOf(line);
-        if (!header.isNull()) {
-            if (inSection)
-                break; // only the first section of that name is searched
-            inSection = sameName(header, section);
-            sectionSeen = sectionSeen || inSection;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        QString k, v;
-        if (!splitPair(line, k, v) || !sameName(k, key))
-            continue;
-        v = trimBlanks(v);
-        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-            v = v.mid(1, v.size() - 2);
-        return v.left(kMaxValueLength);
+
+// Identity of a file as the disk holds it: a file replaced (renamed over)
+// or changed in place is read again.
+struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    bool operator==(const Identity& o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
+            && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
     }
-    return QStringLiteral("");
+};
+
+std::optional<Identity> identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
-QString scannedValue(const QString& text, const QString& key)
+struct Cached {
+    QString path;
+    Identity identity;
+    std::shared_ptr<const Document> document;
+};
+
+// The few files read again and again (the language file, the language
+// choice): each is read and parsed once for as long as it stays the same.
+constexpr size_t kCachedFiles = 4;
+
+std::mutex& cacheMutex()
 {
-    for (const QString& line : splitLines(text)) {
-        if (!line.startsWith(key))
-            continue;
-        const QString rest = line.mid(key.size() + 1);
-        if (rest.size() < 2)
-            return QStringLiteral("");
-        return rest.mid(1, rest.size() - 2);
+    static std::mutex m;
+    return m;
+}
+
+std::vector<Cached>& cache()
+{
+    static std::vector<Cached> c;
+    return c;
+}
+
+std::shared_ptr<const Document> documentOf(const QString& path)
+{
+    const std::optional<Identity> id = identityOf(path);
+    if (!id)
+        return nullptr;
+    {
+        std::lock_guard lock(cacheMutex());
+        for (const Cached& c : cache())
+            if (c.path == path && c.identity == *id)
+                return c.document;
     }
-    return QStringLiteral("");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return nullptr;
+    auto doc = std::make_shared<const Document>(Document::fromBytes(bytes));
+    // The identity read before the file: a change meanwhile is seen next time.
+    std::lock_guard lock(cacheMutex());
+    std::vector<Cached>& c = cache();
+    std::erase_if(c, [&](const Cached& e) { return e.path == path; });
+    if (c.size() >= kCachedFiles)
+        c.erase(c.begin());
+    c.push_back({path, *id, doc});
+    return doc;
+}
+
+QString cleanValue(const QString& raw)
+{
+    QString v = trimBlanks(raw);
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v.left(kMaxValueLength);
 }
 
 } // namespace
+
+Document Document::fromBytes(const QByteArray& bytes)
+{
+    Document d;
+    d.scanned_ = bytes.size() > kLargestParsedFile;
+    QStringList lines = splitLines(fromAnsi(bytes));
+    if (d.scanned_) {
+        d.lines_ = std::move(lines);
+        return d;
+    }
+    // Only the first section of a name counts, and in it the first pair of
+    // a key; lines before any section belong to none.
+    QHash<QString, QString>* current = nullptr;
+    for (const QString& line : lines) {
+        const QString header = sectionOf(line);
+        if (!header.isNull()) {
+            const QString name = header.toCaseFolded();
+            current = d.sections_.contains(name) ? nullptr : &d.sections_[name];
+            continue;
+        }
+        if (!current)
+            continue;
+        QString k, v;
+        if (!splitPair(line, k, v))
+            continue;
+        const QString folded = k.toCaseFolded();
+        if (!current->contains(folded))
+            current->insert(folded, cleanValue(v));
+    }
+    return d;
+}
+
+QString Document::value(const QString& section, const QString& key) const
+{
+    if (!scanned_) {
+        const auto s = sections_.constFind(section.toCaseFolded());
+        if (s == sections_.cend())
+            return QStringLiteral("");
+        return s->value(key.toCaseFolded(), QStringLiteral(""));
+    }
+    std::lock_guard lock(memoMutex_);
+    if (const auto m = memo_.constFind(key); m != memo_.cend())
+        return *m;
+    QString found = QStringLiteral("");
+    for (const QString& line : lines_) {
+        if (!line.startsWith(key))
+            continue;
+        const QString rest = line.mid(key.size() + 1);
+        if (rest.size() >= 2)
+            found = rest.mid(1, rest.size() - 2);
+        break;
+    }
+    memo_.insert(key, found);
+    return found;
+}
 
 QString readValue(const QString& file, const QString& section, const QString& key, bool* failed)
 {
     if (failed)
         *failed = false;
     const QString path = file.isEmpty() ? QString() : paths::resolveCaseInsensitive(file);
-    QFile f(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+    const std::shared_ptr<const Document> doc = path.isEmpty() ? nullptr : documentOf(path);
+    if (!doc) {
         if (failed)
             *failed = true;
         return QStringLiteral("");
     }
-    const QByteArray bytes = f.readAll();
-    const QString text = fromAnsi(bytes);
-    if (bytes.size() <= kLargestParsedFile)
-        return parsedValue(text, section, key);
-    return scannedValue(text, key);
+    return doc->value(section, key);
 }
 
 bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value)
 {
     if (file.isEmpty() || section.isEmpty() || key.isEmpty())
         return false;
-    const QString path = paths::resolveCaseInsensitive(file);
+    const QString path = paths::resolveForWriting(file);
     QString text;
     if (QFileInfo::exists(path) && !readAnsiFile(path, text))
         return false;

@@ -9,14 +9,37 @@
 //    the rest; a rest shorter than two characters gives "".
 // Files are Windows-1252 text; the writer keeps every other line as it was,
 // ends lines with CR LF and replaces the file atomically.
+#include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <mutex>
 
 namespace zv::ini {
 
 inline constexpr qint64 kLargestParsedFile = 64000;
 inline constexpr int kMaxValueLength = 511;
 
-// One value; "" when the section or key is missing. `failed` (when given)
+// A file's contents as the reader sees them, by the rules above.
+class Document {
+public:
+    static Document fromBytes(const QByteArray& bytes);
+    Document() = default;
+    Document(Document&& o) noexcept : scanned_(o.scanned_), lines_(std::move(o.lines_)), sections_(std::move(o.sections_)) {}
+    // One value; "" when the section or key is missing.
+    QString value(const QString& section, const QString& key) const;
+
+private:
+    bool scanned_ = false;
+    QStringList lines_;                                  // a scanned file
+    QHash<QString, QHash<QString, QString>> sections_; // a parsed file, names case-folded
+    mutable std::mutex memoMutex_;
+    mutable QHash<QString, QString> memo_;               // keys already scanned for
+};
+
+// One value; "" when the section or key is missing. A file is read and
+// parsed once for as long as it stays the same on disk (same file, size and
+// times), so a language file is read once per language change. `failed` (when given)
 // becomes true when the file cannot be read, false otherwise.
 QString readValue(const QString& file, const QString& section, const QString& key, bool* failed = nullptr);
 

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace zv::paths {
 
@@ -50,7 +53,10 @@ void setProgramFolder(const QString& folder) { programFolderOverride() = withSla
 
 QString join(const QString& folder, const QString& name) { return withSlash(folder) + name; }
 
-QString toNative(const QString& path)
+
+namespace {
+
+QString windowsRootMapped(const QString& path)
 {
     QString p = path;
     p.replace(u'\\', u'/');
@@ -61,8 +67,61 @@ QString toNative(const QString& path)
     } else if (p.compare(kWindowsRoot.chopped(1), Qt::CaseInsensitive) == 0) {
         p = settingsRoot();
     }
-    return resolveCaseInsensitive(p);
+    return p;
 }
+
+} // namespace
+
+QString resolveForWriting(const QString& path)
+{
+    const QString whole = resolveCaseInsensitive(path);
+    if (whole.isEmpty() || whole != path || QFileInfo::exists(path))
+        return whole;
+    QString p = path;
+    const bool trailing = p.endsWith(u'/') && p.size() > 1;
+    if (trailing)
+        p.chop(1);
+    const qsizetype slash = p.lastIndexOf(u'/');
+    if (slash <= 0)
+        return path;
+    const QString folder = resolveForWriting(p.left(slash));
+    return folder + p.mid(slash) + (trailing ? QStringLiteral("/") : QString());
+}
+
+QString toNative(const QString& path) { return resolveCaseInsensitive(windowsRootMapped(path)); }
+
+QString toNativeForWriting(const QString& path) { return resolveForWriting(windowsRootMapped(path)); }
+
+QString toWindowsForm(const QString& path)
+{
+    QString root = settingsRoot();
+    if (root.isEmpty() || path.isEmpty())
+        return path;
+    const QString native = QString(path).replace(u'\\', u'/');
+    if (native.size() <= root.size() || native.left(root.size()).compare(root, Qt::CaseInsensitive) != 0)
+        return path;
+    QString rest = native.mid(root.size());
+    rest.replace(u'/', u'\\');
+    return QStringLiteral("C:\\ImpostazioniProgrammiTevra\\") + rest;
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString toNativeMedia(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    QString native = toNative(path);
+    if (QFileInfo(native).isRelative())
+        native = resolveCaseInsensitive(join(programFolder(), native));
+    return native;
+}
+
+bool isMediaFile(const QString& path) { return isRegularFile(toNativeMedia(path)); }
 
 QString resolveCaseInsensitive(const QString& path)
 {

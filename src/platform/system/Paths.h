@@ -25,6 +25,31 @@ QString toNative(const QString& path);
 // the exact one first; `path` itself when no such path exists.
 QString resolveCaseInsensitive(const QString& path);
 
+// Where a file about to be written goes: the existing file of that name in
+// any case, or else the given name in its folder, the folders resolved
+// without regard to case as far as they exist.
+QString resolveForWriting(const QString& path);
+// toNative() for a file about to be written.
+QString toNativeForWriting(const QString& path);
+
+// A path as a set file stores it: a path inside the settings root in the
+// Windows form of the root, "C:\ImpostazioniProgrammiTevra\" and the rest
+// with backslashes, which every copy of the program on any system reads as
+// its own root; any other path unchanged.
+QString toWindowsForm(const QString& path);
+
+// Whether `path` (native) names an existing regular file, following links:
+// folders, devices, pipes and sockets are not files to load media from.
+bool isRegularFile(const QString& path);
+
+// A media path as a set file or a control names it (Windows form of the
+// root, any case, or relative to the program folder), made native.
+QString toNativeMedia(const QString& path);
+// The one check made before a picture, a movie or a sound is loaded: the
+// media path names an existing regular file. A set naming /dev/zero, a pipe
+// or a folder loads nothing instead of hanging or failing later.
+bool isMediaFile(const QString& path);
+
 // Joins a folder (with or without a trailing separator) and a name.
 QString join(const QString& folder, const QString& name);
 

@@ -40,6 +40,18 @@ TEST(SoundPlayer, MissingFileGivesTheDefaultSoundAndANewSoundTakesTheVoice)
     EXPECT_EQ(player.currentSource(), zv::defaultSoundPath()) << "a folder is no sound";
 }
 
+TEST(SoundPlayer, TheSoundOutputOpensAtTheFirstSoundNotBefore)
+{
+    TempEnvironment env;
+    zv::paths::setProgramFolder(zv::test::assetsFolder());
+    zv::QtSoundPlayer player;
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_TRUE(player.currentSource().isEmpty());
+    player.play(zv::test::assetsFolder() + "/suoni/si.wav");
+    ASSERT_TRUE(player.isOpen()) << "the sound module stands beside the program";
+    EXPECT_EQ(player.currentSource(), zv::test::assetsFolder() + "/suoni/si.wav");
+}
+
 TEST(SoundPlayer, ShippedSoundsArePcmWaveFiles)
 {
     const QString assets = zv::test::assetsFolder();

@@ -188,6 +188,28 @@ TEST_F(SwfPlayerWidgetTest, FilesThatAreNotMoviesShowNothingAndDoNotPlay)
     widget.grab();
 }
 
+// A path that names no playable movie shows the broken-picture mark (a red
+// cross) on the widget's background; no path shows the background only.
+TEST_F(SwfPlayerWidgetTest, AMovieThatCannotBeLoadedShowsTheBrokenPictureMark)
+{
+    auto rossi = [](const QImage& im) {
+        int n = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x) {
+                const QColor c = im.pixelColor(x, y);
+                n += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            }
+        return n;
+    };
+    widget.resize(120, 120);
+    for (const QString& file : {dir.filePath("missing.swf"), write("junk.swf", QByteArray("not a movie"))}) {
+        widget.setMovie(file);
+        EXPECT_GT(rossi(widget.grab().toImage()), 120 * 120 / 100) << file.toStdString();
+    }
+    widget.setMovie(QString());
+    EXPECT_EQ(rossi(widget.grab().toImage()), 0);
+}
+
 TEST(SwfPlayerWidgetNames, DesignSettingNames)
 {
     EXPECT_EQ(SwfPlayerWidget::scaleModeFromName("ShowAll"), ScaleMode::ShowAll);

@@ -149,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NotAMovie", [] { return QByteArray("This is a text file, not a movie at all."); }, false},
         Case{"HeaderOnly", [] { return QByteArray("FWS\x0a", 4); }, false},
         Case{"NoBodyAfterHeader", [] { return QByteArray("FWS\x0a\xff\xff\xff\xff", 8); }, false},
-        Case{"ZeroSizedStage", [] { return QByteArray("FWS\x0a\x20\x00\x00\x00\x00\x00\x0c\x01\x00", 13); }, false},
+        Case{"ZeroSizedStage", [] { return QByteArray("FWS\x0a\x20\x00\x00\x00\x00\x00\x0c\x01\x00", 13); }, true},
         Case{"CwsGarbageStream", [] { return QByteArray("CWS\x0a\x00\x10\x00\x00garbagegarbage", 22); }, false},
         Case{"CwsCutShort", [] { return zlibWrap('C', richMovie().mid(8), 5000).left(300); }, true},
         Case{"CwsLiesAboutLength", [] { return zlibWrap('C', richMovie().mid(8), 0xffffffffu); }, true},
-        Case{"CwsBombIsCapped", [] { return zlibWrap('C', QByteArray("\x00\x00", 2) + QByteArray(80 << 20, '\0'), 0xffffffffu); }, false},
+        Case{"CwsBombIsCapped", [] { return zlibWrap('C', QByteArray("\x00\x00", 2) + QByteArray(80 << 20, '\0'), 0xffffffffu); }, true},
         Case{"ZwsTooShort", [] { return QByteArray("ZWS\x0d\x40\x00\x00\x00\x01\x02", 10); }, false},
         Case{"ZwsHugeDictionary", [] { return QByteArray("ZWS\x0d\x40\x00\x00\x00\x10\x00\x00\x00\x5d\xff\xff\xff\xff" "abcdefghijklmnop", 33); }, false},
         Case{"ZwsCutShort", [] {

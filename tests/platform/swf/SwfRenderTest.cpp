@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(DefineShape1To4, ShapeVersions, ::testing::Values(1, 2,
 TEST(SwfRender, CompressionsGiveTheSamePicture)
 {
     for (auto c : {SwfWriter::Compression::None, SwfWriter::Compression::Zlib, SwfWriter::Compression::Lzma}) {
-        SwfWriter w = movie100();
+        SwfWriter w(QSizeF(100, 100), 10);
         w.setBackground(QColor(0, 0, 255));
         w.place(1, rectShape(w, {10, 10, 30, 30}, QColor(0, 200, 0)));
         w.showFrame();
@@ -230,7 +230,7 @@ TEST(SwfRender, AlphaOfLossless2AndJpeg3IsKept)
         for (int x = 0; x < 2; ++x)
             img.setPixelColor(x, y, QColor(255, 0, 0));
     for (int jpeg = 0; jpeg < 2; ++jpeg) {
-        SwfWriter w = movie100();
+        SwfWriter w(QSizeF(100, 100), 10);
         w.setBackground(Qt::green);
         int bmp = jpeg ? w.defineBitsJpeg3(img.scaled(40, 40)) : w.defineBitsLossless(img, 5, true);
         ShapeBuilder s;
@@ -247,7 +247,7 @@ TEST(SwfRender, RepeatingBitmapTilesAndClippedBitmapStretchesItsEdges)
 {
     QImage img = checker(Qt::black, Qt::white);   // 2x2
     for (bool clipped : {false, true}) {
-        SwfWriter w = movie100();
+        SwfWriter w(QSizeF(100, 100), 10);
         w.setBackground(Qt::red);
         int bmp = w.defineBitsLossless(img, 5, false);
         ShapeBuilder s;
@@ -448,4 +448,45 @@ TEST(SwfRender, PlaceObject3AndReplaceKeepTheMatrix)
     EXPECT_TRUE(colorNear(p.renderImage({100, 100}), 35, 35, Qt::red));
     p.gotoFrame(1);
     EXPECT_TRUE(colorNear(p.renderImage({100, 100}), 35, 35, Qt::blue));
+}
+
+TEST(SwfRender, OneShapeAtSeveralPlacesAndScalesIsDrawnRightEveryTime)
+{
+    // The paths of a shape are kept per scale: copies at the same scale share
+    // them wherever they stand, another scale gets its own, and drawing again
+    // from the kept paths gives the same picture.
+    SwfWriter w = movie100();
+    ShapeBuilder s;
+    s.rect({0, 0, 10 * T, 10 * T}, s.addFill(solidFill(Qt::red)), s.addLine(lineStyle(2 * T, Qt::blue)));
+    int id = w.defineShape(s);
+    w.place(1, id, at(10, 10));
+    w.place(2, id, at(60, 10));
+    PlaceOptions big = at(20, 50);
+    big.matrix->a = big.matrix->d = 3;
+    w.place(3, id, big);
+    w.showFrame();
+    auto movie = Movie::parse(w.finish());
+    Player p(movie);
+    const QImage first = p.renderImage({100, 100});
+    const QImage again = p.renderImage({100, 100});
+    EXPECT_EQ(first, again);
+    for (int x : {15, 65})
+        EXPECT_TRUE(colorNear(first, x, 15, Qt::red)) << x;
+    EXPECT_TRUE(colorNear(first, 10, 15, Qt::blue)) << "outline of the first copy";
+    EXPECT_TRUE(colorNear(first, 60, 15, Qt::blue)) << "outline of the second copy";
+    EXPECT_TRUE(colorNear(first, 35, 65, Qt::red));
+    // The big copy's outline is three times as wide: 6 px around x = 20.
+    EXPECT_TRUE(colorNear(first, 18, 65, Qt::blue));
+    EXPECT_TRUE(colorNear(first, 22, 65, Qt::blue));
+    EXPECT_TRUE(colorNear(first, 16, 65, Qt::white));
+    // The kept paths of each scale are there to be reused.
+    auto* shape = static_cast<const ShapeChar*>(movie->character(std::uint16_t(id)));
+    const QTransform stage = Player::stageTransform(movie->frameRect(), QRectF(0, 0, 100, 100), ScaleMode::ShowAll);
+    auto linear = [&](double scale) {
+        const QTransform t = Matrix{float(scale), 0, 0, float(scale), 0, 0}.toTransform() * stage;
+        return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0);
+    };
+    EXPECT_NE(shape->cachedPaths(linear(1)), nullptr);
+    EXPECT_NE(shape->cachedPaths(linear(3)), nullptr);
+    EXPECT_EQ(shape->cachedPaths(linear(2)), nullptr);
 }

@@ -54,3 +54,15 @@ TEST(AnsiText, AtomicWriteAndRead)
     EXPECT_FALSE(zv::writeAnsiFileAtomic(env.root() + "/missing/f.txt", "x"));
     EXPECT_FALSE(zv::readAnsiFile(env.root() + "/missing/f.txt", back));
 }
+
+TEST(AnsiText, EveryByteHasItsCharacterAndOneQuestionMarkStandsForEachMissingCharacter)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    EXPECT_EQ(zv::toAnsi(zv::fromAnsi(all)), all);
+    EXPECT_EQ(zv::fromAnsi("\x80\x9f\xe0"), QString::fromUtf8("\u20ac\u0178\u00e0"));
+    EXPECT_EQ(zv::toAnsi(QString::fromUtf8("a\U0001F600b")), QByteArray("a?b")) << "a surrogate pair is one character";
+    EXPECT_EQ(zv::toAnsi(QString(QChar(0xD800)) + u'x'), QByteArray("?x")) << "a lone surrogate";
+    EXPECT_EQ(zv::toAnsi(QString()), QByteArray());
+}

@@ -2,6 +2,9 @@
 
 #include "support/TempEnvironment.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using zv::ini::readValue;
@@ -69,6 +72,34 @@ TEST(IniRead, FileNameComparesWithoutCase)
     TempEnvironment env;
     ASSERT_TRUE(TempEnvironment::write(env.root() + "/LangSetting.ini", "[Language]\r\nCurrentLanguage=Italiano\r\n"));
     EXPECT_EQ(readValue(env.root() + "/langsetting.INI", "language", "currentlanguage"), "Italiano");
+}
+
+// Each lookup sees the file as it stands now, however often the same file
+// is read in a row.
+TEST(IniRead, AFileChangedBetweenLookupsGivesItsNewValue)
+{
+    TempEnvironment env;
+    const QString file = env.root() + "/lingua.lng";
+    ASSERT_TRUE(TempEnvironment::write(file, "[S]\r\nk=uno\r\n"));
+    EXPECT_EQ(readValue(file, "S", "k"), "uno");
+    EXPECT_EQ(readValue(file, "S", "k"), "uno");
+
+    ASSERT_TRUE(TempEnvironment::write(file, "[S]\r\nk=undici\r\n")); // another size
+    EXPECT_EQ(readValue(file, "S", "k"), "undici");
+
+    ASSERT_TRUE(TempEnvironment::write(file, "[S]\r\nk=dodici\r\n")); // the same size, a later time
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(readValue(file, "S", "k"), "dodici");
+
+    ASSERT_TRUE(writeValue(file, "S", "k", "tredici"));
+    EXPECT_EQ(readValue(file, "S", "k"), "tredici");
+    ASSERT_TRUE(QFile::remove(file));
+    bool failed = false;
+    EXPECT_EQ(readValue(file, "S", "k", &failed), "");
+    EXPECT_TRUE(failed);
 }
 
 TEST(IniRead, ValueIsCutTo511Characters)

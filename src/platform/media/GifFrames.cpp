@@ -1,0 +1,136 @@
+#include "platform/media/GifFrames.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+namespace zv {
+
+namespace {
+
+// An entry is known by its file (as it stands on disk now: a file rewritten
+// by an editor is decoded afresh) and by its size.
+struct Key {
+    QString path;
+    qint64 modified = 0;
+    qint64 bytes = 0;
+    int width = 0;
+    int height = 0;
+    bool operator<(const Key& o) const
+    {
+        return std::tie(path, modified, bytes, width, height) < std::tie(o.path, o.modified, o.bytes, o.width, o.height);
+    }
+};
+
+std::map<Key, std::weak_ptr<GifFrames>>& registry()
+{
+    static std::map<Key, std::weak_ptr<GifFrames>> r;
+    return r;
+}
+
+int gDecodes = 0;
+
+// A picture with an alpha channel whose every pixel is opaque.
+bool opaque(const QImage& image)
+{
+    if (!image.hasAlphaChannel() || image.format() != QImage::Format_ARGB32)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+void dropExpired()
+{
+    auto& r = registry();
+    for (auto it = r.begin(); it != r.end();)
+        it = it->second.expired() ? r.erase(it) : std::next(it);
+}
+
+} // namespace
+
+std::shared_ptr<GifFrames> GifFrames::of(const QString& path, const QSize& size)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    const QSize wanted = size.isEmpty() ? QSize() : size;
+    const Key key{info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch(), info.size(), wanted.width(),
+                  wanted.height()};
+    dropExpired();
+    auto& r = registry();
+    if (auto it = r.find(key); it != r.end())
+        if (auto held = it->second.lock())
+            return held;
+    // The tiles of a board have one size, give or take the pixel that
+    // rounding their places to pixels may add: they share one set of frames.
+    for (auto& [k, weak] : r)
+        if (k.path == key.path && k.modified == key.modified && k.bytes == key.bytes && wanted.isValid()
+            && std::abs(k.width - key.width) <= 1 && std::abs(k.height - key.height) <= 1)
+            if (auto held = weak.lock())
+                return held;
+    std::shared_ptr<GifFrames> frames(new GifFrames(path, wanted));
+    if (!frames->frame(0))
+        return {};
+    r[key] = frames;
+    return frames;
+}
+
+GifFrames::GifFrames(const QString& path, const QSize& size) : size_(size), reader_(std::make_unique<QImageReader>(path))
+{
+    ++gDecodes;
+}
+
+GifFrames::~GifFrames() = default;
+
+const GifFrames::Frame* GifFrames::frame(int i)
+{
+    if (i < 0)
+        return nullptr;
+    while (static_cast<int>(frames_.size()) <= i && reader_)
+        if (!readNext())
+            break;
+    return i < static_cast<int>(frames_.size()) ? &frames_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+// Reads one more frame; at the end of the file (or on a frame that cannot
+// be decoded) the reader is closed and false returned.
+bool GifFrames::readNext()
+{
+    if (reader_->canRead()) {
+        QImage image = reader_->read();
+        if (!image.isNull()) {
+            if (opaque(image))
+                image.convertTo(QImage::Format_RGB32); // cheaper to scale and to draw
+            Frame f;
+            f.delay = reader_->nextImageDelay();
+            f.pixmap = QPixmap::fromImage(size_.isValid() && image.size() != size_
+                                              ? image.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                              : image);
+            frames_.push_back(std::move(f));
+            return true;
+        }
+        failed_ = true;
+    }
+    loopCount_ = reader_->loopCount();
+    reader_.reset();
+    return false;
+}
+
+int GifFrames::liveEntries()
+{
+    dropExpired();
+    return static_cast<int>(registry().size());
+}
+
+int GifFrames::decodesStarted() { return gDecodes; }
+
+} // namespace zv

@@ -1,0 +1,216 @@
+#include "platform/system/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zv {
+
+namespace {
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// The folder of a path, for syncing the rename to disk.
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+} // namespace
+
+qint64 WriteFaults::take(qint64 wanted)
+{
+    const qint64 room = room_ - written_;
+    const qint64 fits = room <= 0 ? 0 : std::min(room, wanted);
+    written_ += fits;
+    return fits;
+}
+
+AtomicFile::AtomicFile(const QString& path) : path_(path)
+{
+    // A link is kept: its target gets the new contents.
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.symLinkTarget().isEmpty())
+        path_ = info.symLinkTarget();
+}
+
+AtomicFile::~AtomicFile() { cancel(); }
+
+bool AtomicFile::fail(const QString& what, int err)
+{
+    spoiled_ = true;
+    if (error_.isEmpty())
+        error_ = what + QStringLiteral(": ") + systemError(err);
+    return false;
+}
+
+bool AtomicFile::failWrite(int err)
+{
+    fail(QStringLiteral("write"), err);
+    cancel(); // a file that cannot be written whole is of no use: it goes now
+    return false;
+}
+
+bool AtomicFile::open()
+{
+    cancel();
+    error_.clear();
+    spoiled_ = false;
+    if (path_.isEmpty())
+        return fail(QStringLiteral("open"), ENOENT);
+    if (QFileInfo(path_).isDir())
+        return fail(QStringLiteral("open"), EISDIR);
+    if (WriteFaults* f = WriteFaults::current(); f && f->fails(WriteFaults::Step::Open))
+        return fail(QStringLiteral("open"), EACCES);
+    QByteArray name = encoded(path_) + QByteArrayLiteral(".XXXXXX");
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return fail(QStringLiteral("open"), err);
+    }
+    fd_ = fd;
+    temp_ = QFile::decodeName(name);
+    // The new file takes the old one's permissions, or the usual ones.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(encoded(path_).constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd_, mode);
+    return true;
+}
+
+bool AtomicFile::write(const char* data, qint64 size)
+{
+    if (fd_ < 0 || spoiled_)
+        return false;
+    WriteFaults* faults = WriteFaults::current();
+    while (size > 0) {
+        qint64 chunk = size;
+        if (faults) {
+            chunk = faults->take(size);
+            if (chunk == 0)
+                return failWrite(ENOSPC);
+        }
+        const ssize_t n = ::write(fd_, data, size_t(chunk));
+        if (n < 0) {
+            const int err = errno;
+            if (err == EINTR)
+                continue;
+            return failWrite(err);
+        }
+        if (n == 0)
+            return failWrite(ENOSPC);
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool AtomicFile::commit()
+{
+    if (fd_ < 0) {
+        if (error_.isEmpty())
+            error_ = QStringLiteral("not open");
+        return false;
+    }
+    WriteFaults* faults = WriteFaults::current();
+    bool ok = !spoiled_;
+    if (ok) {
+        const int synced = ::fsync(fd_);
+        const int err = errno;
+        if (synced != 0)
+            ok = fail(QStringLiteral("sync"), err);
+        else if (faults && faults->fails(WriteFaults::Step::Sync))
+            ok = fail(QStringLiteral("sync"), EIO);
+    }
+    const int closed = ::close(fd_);
+    const int closeErr = errno;
+    fd_ = -1;
+    if (ok && closed != 0)
+        ok = fail(QStringLiteral("close"), closeErr);
+    else if (ok && faults && faults->fails(WriteFaults::Step::Close))
+        ok = fail(QStringLiteral("close"), EIO);
+    const QByteArray temp = encoded(temp_);
+    const QByteArray target = encoded(path_);
+    if (ok && (faults && faults->fails(WriteFaults::Step::Rename)))
+        ok = fail(QStringLiteral("rename"), EXDEV);
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        const int err = errno;
+        ok = fail(QStringLiteral("rename"), err);
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        temp_.clear();
+        return false;
+    }
+    temp_.clear();
+    // The rename itself reaches the disk with its folder. A folder that
+    // cannot be synced leaves the new file in place all the same.
+    const int dir = ::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void AtomicFile::cancel()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.isEmpty()) {
+        ::unlink(encoded(temp_).constData());
+        temp_.clear();
+    }
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& bytes)
+{
+    AtomicFile f(path);
+    return f.open() && f.write(bytes) && f.commit();
+}
+
+bool copyFileAtomic(const QString& source, const QString& destination)
+{
+    struct stat st {};
+    const QByteArray from = encoded(source);
+    if (source.isEmpty() || ::stat(from.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    AtomicFile out(destination);
+    bool ok = out.open();
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    while (ok) {
+        const ssize_t n = ::read(in, block.data(), size_t(block.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        ok = out.write(block.constData(), n);
+    }
+    ::close(in);
+    return ok && out.commit();
+}
+
+} // namespace zv

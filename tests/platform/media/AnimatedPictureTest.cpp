@@ -1,0 +1,263 @@
+// The animated picture: the still first frame at its own size, the frames
+// in the file's order with the file's delays and loop count, and frames
+// decoded and scaled once for every picture that shows the same file at the
+// same size.
+#include "platform/media/AnimatedPicture.h"
+#include "platform/media/GifFrames.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimerEvent>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using zv::AnimatedPicture;
+using zv::GifFrames;
+
+namespace {
+
+// 16 x 16, three frames: red for 100 ms, green for 200 ms, blue for 300 ms,
+// looping for ever (drawn with ImageMagick: convert -delay 10 red.png
+// -delay 20 lime.png -delay 30 blue.png -loop 0).
+const char* const kRgb =
+    "R0lGODlhEAAQAPAAAP8AAP///yH5BAAKAAAAIf8LTkVUU0NBUEUyLjADAQAAACH/C0ltYWdlTWFnaWNrDWdhbW1hPTAuNDU0NTUALAAAAAAQ"
+    "ABAAAAIOhI+py+0Po5y02ouzPgUAIfkEABQAAAAh/wtJbWFnZU1hZ2ljaw1nYW1tYT0wLjQ1NDU1ACwAAAAAEAAQAIAA/wD///8CDoSPqcvt"
+    "D6OctNqLsz4FACH5BAAeAAAAIf8LSW1hZ2VNYWdpY2sNZ2FtbWE9MC40NTQ1NQAsAAAAABAAEACAAAD/////Ag6Ej6nL7Q+jnLTai7M+BQA7";
+
+const QByteArray kLoopBlock = QByteArray("NETSCAPE2.0\x03\x01\x00\x00\x00", 16);
+
+// The picture with its loop block saying `loops` (0 for ever), or with no
+// loop block at all (the picture plays once).
+QByteArray rgbGif(std::optional<int> loops)
+{
+    QByteArray gif = QByteArray::fromBase64(kRgb);
+    const int at = gif.indexOf(kLoopBlock);
+    if (at < 0)
+        return {};
+    if (!loops) {
+        gif.remove(at - 3, 3 + kLoopBlock.size()); // with the extension's introducer, label and size
+        return gif;
+    }
+    gif[at + 13] = char(*loops & 0xff);
+    gif[at + 14] = char(*loops >> 8);
+    return gif;
+}
+
+QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return {};
+    return path;
+}
+
+// What the picture shows: the colour of its middle pixel, as a letter.
+char colour(const AnimatedPicture& p)
+{
+    const QImage img = p.currentFrame().toImage();
+    if (img.isNull())
+        return '-';
+    const QColor c = img.pixelColor(img.width() / 2, img.height() / 2);
+    if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+        return 'R';
+    if (c.green() > 200 && c.red() < 60 && c.blue() < 60)
+        return 'G';
+    if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+        return 'B';
+    return '?';
+}
+
+// The frame timer fires once, as the event loop would deliver it.
+void step(AnimatedPicture& p)
+{
+    ASSERT_NE(p.frameTimerId(), 0) << "no frame is due";
+    QTimerEvent e(p.frameTimerId());
+    QCoreApplication::sendEvent(&p, &e);
+}
+
+class AnimatedPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(AnimatedPictureTest, ShowsTheStillFirstFrameAtItsOwnSizeUntilStarted)
+{
+    const QString gif = write(dir, "rgb.gif", rgbGif(0));
+    AnimatedPicture p;
+    p.resize(40, 30);
+    p.show();
+    p.setFileAnimazione(gif);
+    EXPECT_EQ(p.fileAnimazione(), gif);
+    EXPECT_FALSE(p.running());
+    EXPECT_EQ(p.frameNumber(), 0);
+    EXPECT_EQ(p.currentFrame().size(), QSize(40, 30));
+    EXPECT_EQ(colour(p), 'R');
+    EXPECT_EQ(p.frameTimerId(), 0) << "a still picture runs no timer";
+
+    // A new size shows the same frame at that size.
+    p.resize(24, 48);
+    EXPECT_EQ(p.currentFrame().size(), QSize(24, 48));
+    EXPECT_EQ(colour(p), 'R');
+}
+
+// Starting shows the next frame at once, then each frame stays for its own
+// delay; at the end the file's loop count decides.
+TEST_F(AnimatedPictureTest, PlaysTheFramesWithTheirDelaysAndTheFilesLoopCount)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> loops;
+        const char* shown; // the frames in view, from the start on
+        bool runsAfter;
+    };
+    const Case cases[] = {
+        {"for ever", 0, "GBRGBRGBRG", true},
+        {"one loop more", 1, "GBRGB", false},
+        {"no loop block", std::nullopt, "GB", false},
+    };
+    const std::map<char, int> delays{{'R', 100}, {'G', 200}, {'B', 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimatedPicture p;
+        p.resize(16, 16);
+        p.setFileAnimazione(write(dir, QStringLiteral("%1.gif").arg(c.name), rgbGif(c.loops)));
+        ASSERT_TRUE(p.avviaAnimazione());
+        std::string seen;
+        for (const char* s = c.shown; *s; ++s) {
+            ASSERT_TRUE(p.running()) << "after " << seen;
+            seen += colour(p);
+            EXPECT_EQ(p.nextDelay(), delays.at(seen.back())) << seen;
+            if (s[1] || c.runsAfter)
+                step(p);
+        }
+        EXPECT_EQ(seen, c.shown);
+        if (!c.runsAfter) {
+            step(p);
+            EXPECT_FALSE(p.running());
+            EXPECT_EQ(p.frameTimerId(), 0);
+            EXPECT_EQ(colour(p), 'B') << "the last frame stays in view";
+        }
+    }
+}
+
+TEST_F(AnimatedPictureTest, StoppingShowsTheFirstFrameAgainAndAStartGoesOnFromIt)
+{
+    AnimatedPicture p;
+    p.resize(16, 16);
+    p.setFileAnimazione(write(dir, "rgb.gif", rgbGif(0)));
+    ASSERT_TRUE(p.avviaAnimazione());
+    step(p);
+    EXPECT_EQ(colour(p), 'B');
+    p.fermaAnimazione();
+    EXPECT_FALSE(p.running());
+    EXPECT_EQ(p.frameTimerId(), 0);
+    EXPECT_EQ(colour(p), 'R');
+    ASSERT_TRUE(p.avviaAnimazione());
+    EXPECT_EQ(colour(p), 'G');
+    EXPECT_TRUE(p.avviaAnimazione()) << "starting a running picture changes nothing";
+    EXPECT_EQ(colour(p), 'G');
+}
+
+TEST_F(AnimatedPictureTest, AFileThatIsNoPictureShowsNothingAndDoesNotStart)
+{
+    const QString cases[] = {
+        write(dir, "text.gif", "not a picture"),
+        write(dir, "empty.gif", QByteArray()),
+        dir.filePath("missing.gif"),
+        QString(),
+    };
+    for (const QString& file : cases) {
+        SCOPED_TRACE(file.toStdString());
+        AnimatedPicture p;
+        p.resize(16, 16);
+        p.setFileAnimazione(file);
+        EXPECT_TRUE(p.currentFrame().isNull());
+        EXPECT_FALSE(p.avviaAnimazione());
+        EXPECT_FALSE(p.running());
+        EXPECT_EQ(p.frameNumber(), -1);
+    }
+}
+
+// A board of 24 tiles shows 12 pictures, each on two tiles: each file is
+// decoded once, its frames scaled once and shared by both tiles, and all of
+// it goes with the tiles.
+TEST_F(AnimatedPictureTest, TilesOfOneFileAndSizeShareOneDecodeAndTheSameFrames)
+{
+    const int entriesBefore = GifFrames::liveEntries();
+    const int decodesBefore = GifFrames::decodesStarted();
+    std::vector<QString> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(write(dir, QStringLiteral("p%1.gif").arg(i), rgbGif(i)));
+    std::vector<std::unique_ptr<AnimatedPicture>> tiles;
+    for (int t = 0; t < 6; ++t) {
+        tiles.push_back(std::make_unique<AnimatedPicture>());
+        tiles.back()->resize(50, 50);
+        tiles.back()->show();
+        tiles.back()->setFileAnimazione(files[std::size_t(t % 3)]);
+        tiles.back()->avviaAnimazione();
+    }
+    for (auto& t : tiles) { // every frame of every tile, twice round
+        for (int k = 0; k < 6 && t->running(); ++k)
+            step(*t);
+    }
+    EXPECT_EQ(GifFrames::decodesStarted() - decodesBefore, 3);
+    EXPECT_EQ(GifFrames::liveEntries() - entriesBefore, 3);
+    // Tiles 0 and 3 show the same file: on the same frame they show the very
+    // same scaled pixmap.
+    tiles[0]->fermaAnimazione();
+    tiles[3]->fermaAnimazione();
+    EXPECT_EQ(tiles[0]->currentFrame().cacheKey(), tiles[3]->currentFrame().cacheKey());
+    EXPECT_EQ(tiles[0]->currentFrame().size(), QSize(50, 50));
+
+    // Tiles placed a pixel wider by rounding count as the same size.
+    AnimatedPicture wider;
+    wider.resize(51, 50);
+    wider.show();
+    wider.setFileAnimazione(files[0]);
+    EXPECT_EQ(GifFrames::decodesStarted() - decodesBefore, 3);
+    EXPECT_EQ(wider.currentFrame().cacheKey(), tiles[0]->currentFrame().cacheKey());
+    wider.setFileAnimazione(QString());
+
+    // A new size: the tiles of the new size share new frames, and the old
+    // ones go when the last tile of the old size leaves them.
+    tiles[0]->resize(70, 60);
+    EXPECT_EQ(GifFrames::liveEntries() - entriesBefore, 4);
+    EXPECT_EQ(tiles[0]->currentFrame().size(), QSize(70, 60));
+    tiles[3]->resize(70, 60);
+    EXPECT_EQ(GifFrames::liveEntries() - entriesBefore, 3);
+    EXPECT_EQ(tiles[0]->currentFrame().cacheKey(), tiles[3]->currentFrame().cacheKey());
+    EXPECT_EQ(GifFrames::decodesStarted() - decodesBefore, 4);
+
+    tiles.clear(); // the board unloads
+    EXPECT_EQ(GifFrames::liveEntries(), entriesBefore);
+}
+
+TEST_F(AnimatedPictureTest, AFileRewrittenOnDiskIsDecodedAfresh)
+{
+    const QString file = write(dir, "p.gif", rgbGif(0));
+    AnimatedPicture a;
+    a.resize(16, 16);
+    a.setFileAnimazione(file);
+    ASSERT_EQ(colour(a), 'R');
+    // Same name, other content: the first frame's colour (the first entry
+    // of the global palette) made blue.
+    QByteArray blueFirst = rgbGif(std::nullopt);
+    ASSERT_EQ(blueFirst.mid(13, 3), QByteArray("\xff\x00\x00", 3));
+    blueFirst.replace(13, 3, QByteArray("\x00\x00\xff", 3));
+    ASSERT_EQ(write(dir, "p.gif", blueFirst), file);
+    AnimatedPicture b;
+    b.resize(16, 16);
+    b.setFileAnimazione(file);
+    EXPECT_EQ(colour(b), 'B');
+    EXPECT_EQ(colour(a), 'R') << "a picture keeps the frames it took";
+}

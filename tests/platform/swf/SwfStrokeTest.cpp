@@ -1,0 +1,225 @@
+// Strokes under scaling (NoHScale, NoVScale), hairlines, pixel hinting, and
+// curves flattened finely enough to cover the same pixels as the curve.
+#include "SwfTestSupport.h"
+
+#include <cmath>
+
+using namespace zv::swf;
+using namespace zv::swf::test;
+
+namespace {
+
+// Darkness summed across a black line on white: its drawn width in pixels.
+double thicknessAcrossColumn(const QImage& img, int x, int y0, int y1)
+{
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        sum += (255 - qGray(img.pixel(x, y))) / 255.0;
+    return sum;
+}
+
+double thicknessAcrossRow(const QImage& img, int y, int x0, int x1)
+{
+    double sum = 0;
+    for (int x = x0; x < x1; ++x)
+        sum += (255 - qGray(img.pixel(x, y))) / 255.0;
+    return sum;
+}
+
+LineStyle line4(bool noH, bool noV, double widthPx = 4)
+{
+    LineStyle l = lineStyle(widthPx * T, Qt::black, Qt::FlatCap, Qt::MiterJoin);
+    l.noHScale = noH;
+    l.noVScale = noV;
+    return l;
+}
+
+} // namespace
+
+TEST(SwfStroke, WidthFollowsTheScaleTheFlagsLeave)
+{
+    // A horizontal and a vertical line of 4 px, placed scaled 3x across and
+    // 1x down. Overall scale: sqrt((3² + 1²) / 2) = sqrt(5).
+    struct Case {
+        bool noH, noV;
+        double expected;           // device pixels at stage scale 1
+    };
+    for (const Case& c : {Case{false, false, 4 * std::sqrt(5.0)}, Case{true, false, 4}, Case{false, true, 12}, Case{true, true, 4}}) {
+        for (int stage : {1, 2}) {
+            SwfWriter w = movie100();
+            ShapeBuilder s;
+            int l = s.addLine(line4(c.noH, c.noV));
+            s.select(0, 0, l);
+            s.moveTo({0, 10 * T});
+            s.lineTo({20 * T, 10 * T});
+            s.moveTo({10 * T, 40 * T});
+            s.lineTo({10 * T, 80 * T});
+            PlaceOptions o;
+            Matrix m;
+            m.a = 3;
+            m.d = 1;
+            o.matrix = m;
+            w.place(1, w.defineShape(s), o);
+            w.showFrame();
+            QImage img = render(w.finish(), {100 * stage, 100 * stage});
+            // Both flags: constant device width, whatever the stage scale.
+            const double want = c.noH && c.noV ? c.expected : c.expected * stage;
+            const double horizontal = thicknessAcrossColumn(img, 30 * stage, 0, 40 * stage);
+            const double vertical = thicknessAcrossRow(img, 60 * stage, 0, 60 * stage);
+            EXPECT_NEAR(horizontal, want, 0.6) << c.noH << c.noV << " stage " << stage;
+            EXPECT_NEAR(vertical, want, 0.6) << c.noH << c.noV << " stage " << stage;
+        }
+    }
+}
+
+TEST(SwfStroke, HairlinesAndThinStrokesAreOnePixelWide)
+{
+    for (double widthTwips : {0.0, 2.0, 10.0}) {
+        for (double scale : {1.0, 6.0, 0.25}) {
+            SwfWriter w = movie100();
+            ShapeBuilder s;
+            int l = s.addLine(lineStyle(widthTwips, Qt::black, Qt::FlatCap));
+            s.select(0, 0, l);
+            s.moveTo({0, 10.5 * T / scale});
+            s.lineTo({80 * T / scale, 10.5 * T / scale});
+            PlaceOptions o;
+            Matrix m;
+            m.a = m.d = float(scale);
+            o.matrix = m;
+            w.place(1, w.defineShape(s), o);
+            w.showFrame();
+            QImage img = render(w.finish());
+            // A width of 0 stays one pixel at any scale; thin strokes never go below one.
+            const double want = widthTwips == 0 ? 1 : std::max(1.0, widthTwips / T * scale);
+            EXPECT_NEAR(thicknessAcrossColumn(img, 40, 0, 30), want, 0.2) << widthTwips << " at " << scale;
+        }
+    }
+}
+
+TEST(SwfStroke, PixelHintingPutsLinesOnWholePixels)
+{
+    // Lines at y = 10.3 px: with hinting a 1 px line fills row 10 alone, a
+    // 2 px line rows 9 and 10, a 3 px line rows 9 to 11; without hinting the
+    // 1 px line is spread over two rows.
+    struct Case {
+        double width;
+        bool hinting;
+        int firstRow, lastRow;     // rows fully dark; the rows around them are white
+    };
+    for (const Case& c : {Case{1, true, 10, 10}, Case{2, true, 9, 10}, Case{3, true, 9, 11}, Case{2.6, true, 9, 11}}) {
+        SwfWriter w = movie100();
+        ShapeBuilder s;
+        LineStyle ls = lineStyle(c.width * T, Qt::black, Qt::FlatCap);
+        ls.pixelHinting = c.hinting;
+        s.select(0, 0, s.addLine(ls));
+        s.moveTo({10.3 * T, 10.3 * T});
+        s.lineTo({80.3 * T, 10.3 * T});
+        w.place(1, w.defineShape(s));
+        w.showFrame();
+        QImage img = render(w.finish());
+        for (int y = c.firstRow - 2; y <= c.lastRow + 2; ++y) {
+            const bool inside = y >= c.firstRow && y <= c.lastRow;
+            EXPECT_TRUE(colorNear(img, 40, y, inside ? Qt::black : Qt::white, 2)) << c.width << " row " << y;
+        }
+        // The ends snap too: nothing before pixel 10.
+        EXPECT_TRUE(colorNear(img, 9, c.firstRow, Qt::white, 2)) << c.width;
+        EXPECT_TRUE(colorNear(img, 11, c.firstRow, Qt::black, 2)) << c.width;
+    }
+    // The same 1 px line without hinting covers two rows partly.
+    SwfWriter w = movie100();
+    ShapeBuilder s;
+    s.select(0, 0, s.addLine(lineStyle(T, Qt::black, Qt::FlatCap)));
+    s.moveTo({10.3 * T, 10.3 * T});
+    s.lineTo({80.3 * T, 10.3 * T});
+    w.place(1, w.defineShape(s));
+    w.showFrame();
+    QImage img = render(w.finish());
+    EXPECT_GT(qGray(img.pixel(40, 10)), 20);
+    EXPECT_LT(qGray(img.pixel(40, 9)), 235);
+}
+
+namespace {
+
+struct Quad {
+    QPointF a, c, b;
+};
+
+// Area of each pixel covered by the closed outline, by 16 x 16 samples per
+// pixel: every sample row is cut with the finely sampled curves.
+std::vector<double> coverage(const std::vector<Quad>& quads, const QTransform& toPixels, int size)
+{
+    std::vector<QPointF> poly;
+    for (const Quad& q : quads)
+        for (int i = 0; i < 400; ++i) {
+            const double t = i / 400.0, u = 1 - t;
+            poly.push_back(toPixels.map(u * u * q.a + 2 * u * t * q.c + t * t * q.b));
+        }
+    const int sub = 16;
+    std::vector<double> cov(std::size_t(size * size), 0);
+    std::vector<double> xs;
+    for (int sy = 0; sy < size * sub; ++sy) {
+        const double y = (sy + 0.5) / sub;
+        xs.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const QPointF p = poly[i], q = poly[(i + 1) % poly.size()];
+            if ((p.y() <= y) != (q.y() <= y))
+                xs.push_back(p.x() + (y - p.y()) / (q.y() - p.y()) * (q.x() - p.x()));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t k = 0; k + 1 < xs.size(); k += 2)
+            for (int sx = 0; sx < size * sub; ++sx) {
+                const double x = (sx + 0.5) / sub;
+                if (x >= xs[k] && x < xs[k + 1])
+                    cov[std::size_t((sy / sub) * size + sx / sub)] += 1.0 / (sub * sub);
+            }
+    }
+    return cov;
+}
+
+} // namespace
+
+TEST(SwfStroke, CurvesCoverTheSamePixelsAsTheOutline)
+{
+    // A circle drawn in shape units and placed enlarged, once from 8 long
+    // curves and once from 120 short ones; every pixel's darkness matches the
+    // area the outline covers to within 6 %.
+    for (int pieces : {8, 120}) {
+        for (double zoom : {1.0, 12.0}) {
+            std::vector<Quad> quads;
+            const double r = 44 * T / zoom, cx = 50 * T / zoom, cy = 50 * T / zoom;
+            const double k = 1 / std::cos(M_PI / pieces);
+            auto rounded = [](QPointF p) { return QPointF(std::round(p.x()), std::round(p.y())); };
+            QPointF prev = rounded({cx + r, cy});
+            ShapeBuilder s;
+            s.select(0, s.addFill(solidFill(Qt::black)), 0);
+            s.moveTo(prev);
+            for (int i = 1; i <= pieces; ++i) {
+                const double a = 2 * M_PI * i / pieces, m = a - M_PI / pieces;
+                QPointF c = rounded({cx + r * k * std::cos(m), cy + r * k * std::sin(m)});
+                QPointF b = i == pieces ? quads.front().a : rounded({cx + r * std::cos(a), cy + r * std::sin(a)});
+                quads.push_back({prev, c, b});
+                s.curveTo(c, b);
+                prev = b;
+            }
+            SwfWriter w = movie100();
+            PlaceOptions o;
+            Matrix mx;
+            mx.a = mx.d = float(zoom);
+            o.matrix = mx;
+            w.place(1, w.defineShape(s), o);
+            w.showFrame();
+            const QImage img = render(w.finish());
+            const std::vector<double> want = coverage(quads, QTransform::fromScale(zoom / T, zoom / T), 100);
+            int off = 0;
+            double worst = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x) {
+                    const double got = (255 - qGray(img.pixel(x, y))) / 255.0;
+                    const double d = std::abs(got - want[std::size_t(y * 100 + x)]);
+                    worst = std::max(worst, d);
+                    off += d > 0.06;   // Qt's own flattening of the curves is off by up to 0.09
+                }
+            EXPECT_EQ(off, 0) << pieces << " curves at zoom " << zoom << ", worst " << worst;
+        }
+    }
+}
