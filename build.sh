@@ -47,7 +47,7 @@ test_sanitized() {
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)
   for t in build-asan/tests/test_*; do
-    [ -x "$t" ] || continue
+    [ -f "$t" ] && [ -x "$t" ] || continue
     # The end-to-end cases each start their own program already.
     [ "$(basename "$t")" = test_e2e ] && continue
     echo "== $t (one process)"

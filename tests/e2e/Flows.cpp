@@ -89,7 +89,7 @@ Snapshot startToMenu(Session& s)
 void quitFromMenu(Session& s)
 {
     auto menu = waitMenuReady(s);
-    ASSERT_TRUE(menu) << "menu not ready";
+    ASSERT_TRUE(menu) << "menu not ready: " << describe(s);
     s.clickControl(*menu, "FormMenu", "Command1", 1);
     auto frame = s.waitProbe(
         [](const Snapshot& snap) {
@@ -97,7 +97,7 @@ void quitFromMenu(Session& s)
             return si && si->onScreen;
         },
         10s);
-    ASSERT_TRUE(frame) << "the exit confirmation did not open";
+    ASSERT_TRUE(frame) << "the exit confirmation did not open: " << describe(s);
     s.clickControl(*frame, "FormMenu", "CommandSi");
     ASSERT_TRUE(s.waitExit(15s)) << "the program did not end after \"Sì\"";
     ASSERT_EQ(s.exitCode(), std::optional<int>(0)) << s.stderrText();
@@ -159,11 +159,11 @@ std::vector<const ControlInfo*> placesInView(const Snapshot& snap, const QString
     return out;
 }
 
-Snapshot startGame(Session& s, const BoardRoad& b)
+Snapshot startGame(Session& s, const BoardRoad& b, bool required)
 {
     auto menu = waitMenuReady(s);
     if (!menu) {
-        ADD_FAILURE() << "menu not ready";
+        ADD_FAILURE() << "menu not ready: " << describe(s);
         return {};
     }
     // Game kind.
@@ -176,33 +176,58 @@ Snapshot startGame(Session& s, const BoardRoad& b)
     // The set list shows the sets of that kind; pick the first one with the
     // board's extension by clicking its row.
     const QString ext = QStringLiteral(".") + b.ext;
-    std::optional<Snapshot> listed = s.waitProbe(
-        [&](const Snapshot& snap) {
-            const ControlInfo* list = snap.ctl("FormMenu", "List2");
-            const ControlInfo* chosen = snap.ctl("FormMenu", "Option1", b.kind);
-            if (!list || snap.active != "FormMenu" || !chosen || chosen->value == 0)
+    // A set in view is clicked; one scrolled out of the list's view is
+    // brought in with the mouse wheel first.
+    int wanted = -1;
+    std::optional<Snapshot> listed;
+    for (int scroll = 0; scroll < 12 && wanted < 0; ++scroll) {
+        listed = s.waitProbe(
+            [&](const Snapshot& snap) {
+                const ControlInfo* list = snap.ctl("FormMenu", "List2");
+                const ControlInfo* chosen = snap.ctl("FormMenu", "Option1", b.kind);
+                if (!list || snap.active != "FormMenu" || !chosen || chosen->value == 0)
+                    return false;
+                for (const QString& item : list->items)
+                    if (item.endsWith(ext, Qt::CaseInsensitive))
+                        return true;
                 return false;
-            for (int i = 0; i < list->items.size(); ++i)
-                if (list->items[i].endsWith(ext, Qt::CaseInsensitive) && !list->itemRects[size_t(i)].isEmpty())
-                    return true;
-            return false;
-        },
-        10s);
-    if (!listed) {
+            },
+            10s);
+        if (!listed)
+            break;
+        const ControlInfo* list = listed->ctl("FormMenu", "List2");
+        for (int i = 0; i < list->items.size() && wanted < 0; ++i)
+            if (list->items[i].endsWith(ext, Qt::CaseInsensitive) && !list->itemRects[size_t(i)].isEmpty())
+                wanted = i;
+        if (wanted < 0)
+            s.click(list->centre(), 5); // wheel down
+    }
+    if (!listed || wanted < 0) {
+        if (!required)
+            return {};
         ADD_FAILURE() << "no set \"*" << b.ext << "\" listed for kind " << b.kind;
         return {};
     }
-    const ControlInfo* list = listed->ctl("FormMenu", "List2");
-    for (int i = 0; i < list->items.size(); ++i)
-        if (list->items[i].endsWith(ext, Qt::CaseInsensitive)) {
-            s.click(list->itemRects[size_t(i)].center());
-            break;
-        }
+    s.click(listed->ctl("FormMenu", "List2")->itemRects[size_t(wanted)].center());
     // "Gioca" of the menu, then the names dialog.
+    // A pick that lowers the tile count refills the list with no entry
+    // selected (the lower count's option runs): pick again, as a user would.
+    int clicks = 1;
     auto picked = s.waitProbe(
         [&](const Snapshot& snap) {
             const ControlInfo* l = snap.ctl("FormMenu", "List2");
-            return l && l->listIndex >= 0 && l->items.value(l->listIndex).endsWith(ext, Qt::CaseInsensitive);
+            if (!l)
+                return false;
+            if (l->listIndex >= 0 && l->items.value(l->listIndex).endsWith(ext, Qt::CaseInsensitive))
+                return true;
+            if (l->listIndex < 0 && clicks < 4)
+                for (int i = 0; i < l->items.size(); ++i)
+                    if (l->items[i].endsWith(ext, Qt::CaseInsensitive) && !l->itemRects[size_t(i)].isEmpty()) {
+                        s.click(l->itemRects[size_t(i)].center());
+                        ++clicks;
+                        break;
+                    }
+            return false;
         },
         10s);
     if (!picked) {
@@ -329,6 +354,26 @@ std::optional<std::pair<int, int>> findPair(const Snapshot& snap, const QString&
             if (a->index < b->index && (a->tag == b->tag) == same)
                 return std::pair{a->index, b->index};
     return std::nullopt;
+}
+
+std::string describe(Session& s)
+{
+    auto x = s.probe();
+    if (!x)
+        return "no answer from the program (alive=" + std::to_string(s.alive()) + ")";
+    std::string d = "active=" + x->active.toStdString() + " focus=" + x->focusForm.toStdString() + "." +
+                    x->focusName.toStdString() + " shown=[";
+    for (const FormInfo& f : x->forms)
+        if (f.shown)
+            d += f.name.toStdString() + " ";
+    d += "]";
+    for (const DialogInfo& di : x->dialogs)
+        d += " dialog: " + di.text.toStdString();
+    if (const ControlInfo* t = x->ctl("FormMenu", "Timer1"))
+        d += t->enabled ? " menu Timer1 on" : " menu Timer1 off";
+    static int n = 0;
+    d += " screenshot " + s.save(s.screenshot(), "state-" + std::to_string(++n)).string();
+    return d;
 }
 
 void expectNoFaults(const Session& s)

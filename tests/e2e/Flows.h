@@ -50,7 +50,9 @@ const std::vector<BoardRoad>& boards();
 // From the ready menu: picks the kind, the first listed set with the board's
 // extension, "Gioca", "Gioca" of the names dialog; waits until the board is
 // active with places on screen. Returns the board's snapshot.
-Snapshot startGame(Session& s, const BoardRoad& b);
+// With required false, a set that is not listed returns an empty snapshot
+// without failing (the soak then goes on with another board).
+Snapshot startGame(Session& s, const BoardRoad& b, bool required = true);
 
 // Places of a board that are in play (shown on screen).
 std::vector<const ControlInfo*> placesInView(const Snapshot& snap, const QString& board);
@@ -77,6 +79,9 @@ int framedPlace(const Snapshot& snap, const QString& board);
 // Two places in view with the same Tag (a pair) and, when wanted, one with
 // another Tag; nullopt when the board has none.
 std::optional<std::pair<int, int>> findPair(const Snapshot& snap, const QString& board, bool same);
+
+// What the program shows now, for failure messages (saves a screenshot).
+std::string describe(Session& s);
 
 // Fails the test when the program wrote a fault on stderr.
 void expectNoFaults(const Session& s);

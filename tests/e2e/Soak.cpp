@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -26,7 +28,7 @@ unsigned gSeed = 1;
 using Clock = std::chrono::steady_clock;
 
 struct Stats {
-    long clicks = 0, keys = 0, games = 0, restarts = 0, exits = 0, prizes = 0, runs = 0;
+    long clicks = 0, keys = 0, games = 0, restarts = 0, exits = 0, prizes = 0, runs = 0, unlisted = 0;
 };
 
 // One burst of random input on whatever window is active. Returns false
@@ -76,6 +78,32 @@ bool randomInput(Session& s, std::mt19937& rng, int mode, Stats& st, const Snaps
     return true;
 }
 
+// Beside every set of the data folders, a large one: its pairs repeated up
+// to 12, so that boards of 16, 18 and 24 tiles can be dealt too.
+void addLargeSets(Session& s)
+{
+    namespace fs = std::filesystem;
+    for (const char* sub : {"ii", "pi"}) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(s.settingsRoot() / "dati" / sub, ec)) {
+            if (!e.is_regular_file() || e.path().stem().string().find("grande") != std::string::npos)
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::vector<std::string> lines;
+            for (std::string l; std::getline(in, l);)
+                lines.push_back(l + "\n");
+            if (lines.size() < 4)
+                continue;
+            fs::path big = e.path();
+            big.replace_filename(e.path().stem().string() + " grande" + e.path().extension().string());
+            std::ofstream out(big, std::ios::binary | std::ios::trunc);
+            for (size_t pair = 0; pair < 12; ++pair)
+                for (size_t k = 0; k < 4; ++k)
+                    out << lines[(pair * 4 + k) % (lines.size() / 4 * 4)];
+        }
+    }
+}
+
 } // namespace
 
 TEST(Soak, RandomInputOnEveryBoardInEveryMode)
@@ -88,6 +116,7 @@ TEST(Soak, RandomInputOnEveryBoardInEveryMode)
     ASSERT_FALSE(HasFatalFailure());
     quitFromMenu(s);
     ASSERT_FALSE(HasFatalFailure());
+    addLargeSets(s);
     static const char* tiles[] = {"4", "6", "8", "12", "16", "18", "24"};
     int cycle = 0;
     while (Clock::now() < end) {
@@ -111,8 +140,13 @@ TEST(Soak, RandomInputOnEveryBoardInEveryMode)
             if (Clock::now() >= end)
                 break;
             SCOPED_TRACE(std::string(b.form) + " mode " + std::to_string(mode));
-            startGame(s, b);
+            const Snapshot dealt = startGame(s, b, /*required=*/false);
             ASSERT_FALSE(HasFatalFailure()) << "seed " << gSeed;
+            if (dealt.forms.empty()) {
+                ++st.unlisted; // no set of this board at the chosen tile count
+                ASSERT_TRUE(s.alive()) << s.stderrText();
+                continue;
+            }
             ++st.games;
             // Random input on the board for a slice of time, or until the
             // exit confirmation's yes brings the menu back.
@@ -171,7 +205,8 @@ TEST(Soak, RandomInputOnEveryBoardInEveryMode)
     }
     std::cout << "soak seed " << gSeed << ": " << st.runs << " runs, " << st.games << " games, " << st.clicks
               << " clicks, " << st.keys << " keys, " << st.restarts << " menu items, " << st.exits
-              << " returns to the menu, " << st.prizes << " prize-window sightings\n";
+              << " returns to the menu, " << st.prizes << " prize-window sightings, " << st.unlisted
+              << " boards skipped (no set listed)\n";
 }
 
 int main(int argc, char** argv)
