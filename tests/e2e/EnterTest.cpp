@@ -19,7 +19,7 @@ std::optional<Snapshot> tabTo(Session& s, const QString& form, const QString& na
             return std::nullopt;
         if (snap->focusForm == form && snap->focusName == name)
             return snap;
-        s.tap(XK_Tab);
+        tabOnce(s);
     }
     return std::nullopt;
 }

@@ -376,6 +376,20 @@ std::string describe(Session& s)
     return d;
 }
 
+std::optional<Snapshot> tabOnce(Session& s)
+{
+    const auto before = s.probe();
+    s.tap(XK_Tab);
+    if (!before)
+        return s.probe();
+    const QString form = before->focusForm, name = before->focusName;
+    const int index = before->focusIndex;
+    auto moved = s.waitProbe(
+        [&](const Snapshot& sn) { return sn.focusForm != form || sn.focusName != name || sn.focusIndex != index; },
+        2s);
+    return moved ? moved : s.probe();
+}
+
 void expectNoFaults(const Session& s)
 {
     const auto faults = s.faultLines();

@@ -86,4 +86,8 @@ std::string describe(Session& s);
 // Fails the test when the program wrote a fault on stderr.
 void expectNoFaults(const Session& s);
 
+// Tab once, and wait (up to two seconds) until the focus has moved, so that
+// the next probe sees where this Tab put it. Returns the snapshot after it.
+std::optional<Snapshot> tabOnce(Session& s);
+
 } // namespace e2e

@@ -67,8 +67,7 @@ TEST(MenuKeys, TabThroughMenuAndSettingsPicksAndSavesNothing)
     // Tab round the whole menu twice, watching where the focus goes.
     std::set<QString> visited;
     for (int i = 0; i < 40; ++i) {
-        s.tap(XK_Tab);
-        if (auto x = s.probe())
+        if (auto x = tabOnce(s))
             visited.insert(x->focusName);
     }
     EXPECT_TRUE(visited.count("List2")) << "Tab never reached the set list";
@@ -104,8 +103,7 @@ TEST(MenuKeys, TabThroughMenuAndSettingsPicksAndSavesNothing)
     const FileState mine2 = stateOf(s.profileFile()), other2 = stateOf(s.profileFile("BIMBO"));
     visited.clear();
     for (int i = 0; i < 40; ++i) {
-        s.tap(XK_Tab);
-        if (auto x = s.probe())
+        if (auto x = tabOnce(s))
             visited.insert(x->focusName);
     }
     EXPECT_TRUE(visited.count("ListModificaUtente")) << "Tab never reached the players' list";

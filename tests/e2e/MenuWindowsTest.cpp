@@ -67,12 +67,15 @@ const std::vector<FocusKind>& focusKinds()
          [](Session& s, const Snapshot&) {
              // Tab until the "Esci" button holds the focus, without
              // pressing it.
+             // Each Tab is sent only once the one before has moved the
+             // focus, so that none is still on its way when "Esci" is
+             // reached.
              for (int i = 0; i < 40; ++i) {
                  auto x = s.probe();
                  ASSERT_TRUE(x);
                  if (x->focusName == "Command1" && x->focusIndex == 1)
                      return;
-                 s.tap(XK_Tab);
+                 tabOnce(s);
              }
              FAIL() << "Tab never reached \"Esci\"";
          }},
