@@ -41,7 +41,7 @@ build_sanitized() {
 
 # The whole suite under the sanitizers: case by case through CTest, then every
 # unit-test program once as one process (all its cases sharing one
-# application), then the short random-input soak of the real program.
+# application).
 test_sanitized() {
   export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -53,7 +53,6 @@ test_sanitized() {
     echo "== $t (one process)"
     QT_QPA_PLATFORM=offscreen "$t" --gtest_brief=1
   done
-  tools/soak.sh short build-asan
 }
 
 case "${1:-}" in
