@@ -1,5 +1,6 @@
 // The five boards and the prize window driven as a user would: mouse clicks
 // on the places, the status bar, the prize window, leaving during a wait.
+#include "support/BrokenMark.h"
 #include "board/FormPremio.h"
 #include "board/Tavoli.h"
 #include "board/layout/GridLayout.h"
@@ -229,17 +230,7 @@ TEST_F(Board, MissingSetFileShowsTheBoardsMessage)
     }
 }
 
-// Pixels of a picture in a strong red (the broken-picture mark's cross).
-int rossi(const QImage& im)
-{
-    int n = 0;
-    for (int y = 0; y < im.height(); ++y)
-        for (int x = 0; x < im.width(); ++x) {
-            const QColor c = im.pixelColor(x, y);
-            n += c.red() > 180 && c.green() < 80 && c.blue() < 80;
-        }
-    return n;
-}
+int rossi(const QImage& im) { return test::redMarkPixels(im); }
 
 TEST_F(Board, MediaThatCannotBeLoadedShowABrokenPictureAndTheGameGoesOn)
 {

@@ -1,5 +1,6 @@
 // The Flash player control: loading, Play/Stop/StopPlay, Loop, ShowAll,
 // and files that are not movies. Time is driven through advance().
+#include "support/BrokenMark.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfWriter.h"
@@ -192,15 +193,7 @@ TEST_F(SwfPlayerWidgetTest, FilesThatAreNotMoviesShowNothingAndDoNotPlay)
 // cross) on the widget's background; no path shows the background only.
 TEST_F(SwfPlayerWidgetTest, AMovieThatCannotBeLoadedShowsTheBrokenPictureMark)
 {
-    auto rossi = [](const QImage& im) {
-        int n = 0;
-        for (int y = 0; y < im.height(); ++y)
-            for (int x = 0; x < im.width(); ++x) {
-                const QColor c = im.pixelColor(x, y);
-                n += c.red() > 180 && c.green() < 80 && c.blue() < 80;
-            }
-        return n;
-    };
+    const auto rossi = [](const QImage& im) { return test::redMarkPixels(im); };
     widget.resize(120, 120);
     for (const QString& file : {dir.filePath("missing.swf"), write("junk.swf", QByteArray("not a movie"))}) {
         widget.setMovie(file);
