@@ -18,7 +18,9 @@
 //   - the pointer still confined once the menu is back with no exit
 //     confirmation or names dialog open.
 //
-//   soak_e2e SECONDS [SEED]     (tools/soak.sh runs it)
+//   soak_e2e SECONDS [SEED [SLICE]]     (tools/soak.sh runs it)
+//
+// SLICE: seconds of random input per board (default SECONDS / 40, 4 to 45).
 //
 // Every board is played in every input mode (4 modes x 5 boards) before the
 // run may end, however short SECONDS is; the summary line says what was
@@ -47,6 +49,7 @@ using namespace e2e;
 namespace {
 
 long gSeconds = 120;
+long gSlice = 0; // seconds of random input per board; 0: from gSeconds
 unsigned gSeed = 1;
 
 using Clock = std::chrono::steady_clock;
@@ -161,23 +164,32 @@ private:
     Clock::time_point lastAnswer_ = Clock::now();
     bool ended0_ = false;            // the program ended with code 0 under random input
     bool failed_ = false;
-    std::deque<std::string> trail_;
+    struct When {
+        long long ms;
+        int repeats;
+    };
+    std::deque<std::pair<When, std::string>> trail_;
 };
 
 void Soaker::note(const std::string& what)
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-    trail_.push_back(std::to_string(ms % 1000000) + " [" + (last_ ? last_->active.toStdString() : std::string()) +
-                     "] " + what);
-    if (trail_.size() > 24)
+    const std::string context = " [" + (last_ ? last_->active.toStdString() : std::string()) + "] " + what;
+    if (!trail_.empty() && trail_.back().second == context) {
+        ++trail_.back().first.repeats;
+        return;
+    }
+    trail_.push_back({{ms % 1000000, 1}, context});
+    if (trail_.size() > 60)
         trail_.pop_front();
 }
 
 std::string Soaker::trail() const
 {
     std::string t = "last inputs (ms, active form when sent):\n";
-    for (const std::string& l : trail_)
-        t += "  " + l + "\n";
+    for (const auto& [when, what] : trail_)
+        t += "  " + std::to_string(when.ms) + what +
+             (when.repeats > 1 ? " (x" + std::to_string(when.repeats) + ")" : std::string()) + "\n";
     return t;
 }
 
@@ -680,6 +692,13 @@ void Soaker::play(const BoardRoad& b, int board, int mode, Clock::time_point sli
     // other window random input opened is led back from, and the menu
     // coming back ends the slice.
     int stray = 0;
+    // A game to be played to its end: small boards, with the time it needs
+    // (the found pairs' waits, the applause before the prize window).
+    bool solve = false;
+    if (auto first = look(); first && placesInView(*first, b.form).size() <= 8 && rng_() % 3 == 0) {
+        solve = true;
+        sliceEnd = std::max(sliceEnd, Clock::now() + 25s);
+    }
     while (Clock::now() < sliceEnd) {
         auto snap = look();
         if (!snap)
@@ -688,6 +707,8 @@ void Soaker::play(const BoardRoad& b, int board, int mode, Clock::time_point sli
             ++cov_.randomReturns;
             return;
         }
+        if (solve && snap->active == "FormPremio")
+            solve = false; // the end reached: random input again
         const bool ours = (snap->active == b.form || snap->active == "FormPremio") && snap->dialogs.empty() &&
                           !snap->popupOpen;
         if (!ours) {
@@ -696,20 +717,26 @@ void Soaker::play(const BoardRoad& b, int board, int mode, Clock::time_point sli
             continue;
         }
         stray = 0;
-        // Now and then a pair that belongs together, so that games end and
-        // the prize window opens too.
-        if (snap->active == b.form && rng_() % 8 == 0) {
+        // Now and then a pair that belongs together, and in one game out
+        // of four every pair in turn, so that games end and the prize window
+        // opens too.
+        if (snap->active == b.form && (solve || rng_() % 8 == 0)) {
+            if (!placesEnabled(*snap, b.form) || !snap->ctl(b.form, "FramePosto", 0)) {
+                settle(100ms); // a pair being judged
+                continue;
+            }
             if (auto pair = findPair(*snap, b.form, true)) {
-                const ControlInfo* first = snap->ctl(b.form, "FramePosto", pair->first);
-                const ControlInfo* second = snap->ctl(b.form, "FramePosto", pair->second);
-                if (first && second && first->enabled && second->enabled) {
-                    click(first->centre());
-                    settle(50ms);
-                    click(second->centre());
-                    cov_.clicks += 2;
-                    ++cov_.pairs;
-                    continue;
-                }
+                click(snap->ctl(b.form, "FramePosto", pair->first)->centre());
+                settle(50ms);
+                click(snap->ctl(b.form, "FramePosto", pair->second)->centre());
+                cov_.clicks += 2;
+                ++cov_.pairs;
+                settle(300ms);
+                continue;
+            }
+            if (solve) {
+                settle(200ms); // every pair found: the prize window is on its way
+                continue;
             }
         }
         randomInput(*snap, mode);
@@ -824,7 +851,7 @@ void Soaker::soak(Clock::time_point begin)
     // twice the time asked (or ten minutes more) keeps a slow machine bounded.
     const auto hardEnd = end + std::max(std::chrono::seconds(gSeconds), std::chrono::seconds(600));
     // A slice of random input per game: long runs play longer games.
-    const auto slice = std::chrono::seconds(std::clamp(gSeconds / 40, 4L, 45L));
+    const auto slice = std::chrono::seconds(gSlice > 0 ? gSlice : std::clamp(gSeconds / 40, 4L, 45L));
 
     if (!startToMenu())
         return;
@@ -999,5 +1026,7 @@ int main(int argc, char** argv)
         gSeconds = std::atol(argv[1]);
     if (argc > 2)
         gSeed = unsigned(std::strtoul(argv[2], nullptr, 10));
+    if (argc > 3)
+        gSlice = std::atol(argv[3]);
     return RUN_ALL_TESTS();
 }
