@@ -5,16 +5,15 @@
 // fitting allows.
 //
 // The share a word must fill: the fitting keeps the largest size at which
-// the longest word fits its limit (the word reference, or the tile's room),
-// so one point more would not fit. From 12 points up one point is at most
-// 1/13 of the size, so the longest word fills at least 12/13 (92 %) of the
-// limit that stopped it, less the pixels lost to rounding: the test asks for
-// 85 %, which a fitting that stops a point or two early still meets only for
-// large sizes, but one that leaves words at a small part of the tile never
-// does. The limit itself is at least half the tile at every size tested (the
-// reference is 60 % of the largest tile, at 4 tiles on 1024 x 768), so the
-// test also asks that the largest word covers half the tile's width or
-// height.
+// the longest word is no wider than the reference and every word stands in
+// its tile's room, so at one point more some word would not fit. From 12
+// points up one point is at most 1/13 of the size, so the word nearest to
+// its limit fills at least 12/13 (92 %) of it, less the pixels lost to
+// rounding: the test asks for 85 %, which a fitting that leaves the words at
+// a small part of what they may take never meets. The limit itself is at
+// least 60 % of the tile at every size tested (the reference at 4 tiles on
+// 1024 x 768), so the test also asks that the largest word covers half its
+// tile's width or height.
 #include "board/Tavoli.h"
 #include "board/layout/GridLayout.h"
 #include "platform/forms/Units.h"
@@ -169,6 +168,36 @@ TEST_F(ParoleNelleTessere, EveryWordStandsInsideItsTileAndFillsIt)
             }
         }
     }
+}
+
+// Where the tiles are wider than the reference, the reference alone sets the
+// size, the same for every tile count; where a tile is narrower, the words
+// shrink to the tile.
+TEST_F(ParoleNelleTessere, TheReferenceSetsTheSizeWhereTheTileIsWiderThanIt)
+{
+    const QStringList farfalle(12, QStringLiteral("farfalla"));
+    struct Esito {
+        double punti;
+        int riferimento, tessera;
+    };
+    auto gioco = [&](QSize schermo, int tessere) {
+        setScreenSizeOverride(schermo);
+        Formmem& f = gioca(Codice::PS, farfalle, tessere);
+        controllaParole(f, tessere, "PS " + std::to_string(schermo.width()) + ", " + std::to_string(tessere) + " tiles");
+        const Esito e{f.ctl("LabelParola1", 0).fontSize(), f.motore.LarghezzaParola,
+                      static_cast<int>(f.ctl("FrameTessera1", 0).width())};
+        f.unload();
+        return e;
+    };
+    // On 1024 x 768 the reference is narrower than the room of the tiles of
+    // 4 and of 8.
+    const Esito quattro = gioco(QSize(1024, 768), 4), otto = gioco(QSize(1024, 768), 8);
+    ASSERT_LT(otto.riferimento, otto.tessera * 9 / 10);
+    EXPECT_EQ(quattro.punti, otto.punti);
+    // On 1920 x 1080 the tiles of 24 are narrower than the reference.
+    const Esito grandi = gioco(QSize(1920, 1080), 4), piccole = gioco(QSize(1920, 1080), 24);
+    ASSERT_GT(piccole.riferimento, piccole.tessera);
+    EXPECT_LT(piccole.punti, grandi.punti);
 }
 
 // "&Riavvia" and a new activation fit the words of the new deal afresh: the
