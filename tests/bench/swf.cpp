@@ -8,6 +8,7 @@
 #include "board/Tavoli.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Units.h"
+#include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfPlayer.h"
 #include "platform/swf/SwfWriter.h"
@@ -267,6 +268,7 @@ zv::FormmemSS& tavoloDi24(QTemporaryDir& dir)
         righe << swf.value(i % std::max<qsizetype>(1, swf.size())) << swf.value(i % std::max<qsizetype>(1, swf.size()))
               << QString() << QString();
     const QString set = dir.filePath(QStringLiteral("bench.kss"));
+    zv::installSwfFlashPlayer();
     zv::writeAnsiFileAtomic(set, zv::joinCrLf(righe));
     zv::paths::setProgramFolder(dir.path());
     zv::setScreenSizeOverride(QSize(1024, 768));
@@ -297,9 +299,10 @@ double caricoMedio()
 // seconds of the event loop (with a second argument of 1, after a first
 // three seconds: every frame of a loop drawn by then). Processor time of the
 // whole process over those ten seconds of real time.
-void board24Movies(benchmark::State& state, bool frameCache)
+void board24Movies(benchmark::State& state, bool frameCache, std::size_t budget = FrameCache::defaultBudget)
 {
     zv::SwfPlayerWidget::setFrameCacheEnabled(frameCache);
+    zv::SwfPlayerWidget::setFrameCacheBudget(budget);
     QTemporaryDir dir;
     zv::FormmemSS& f = tavoloDi24(dir);
     QSize lato;
@@ -319,6 +322,11 @@ void board24Movies(benchmark::State& state, bool frameCache)
                 cached += w->framesCached() ? 1 : 0;
             }
         }
+    if (players.size() != 24 || filmatiPronti().size() != 12) {
+        state.SkipWithError("the board does not show 24 movie players of the 12 ready-made movies");
+        f.unload();
+        return;
+    }
     double cpu = 0, carico = 0;
     for (auto _ : state) {
         if (state.range(0) == 1)
@@ -338,17 +346,28 @@ void board24Movies(benchmark::State& state, bool frameCache)
     state.counters["cached_players"] = cached;
     state.counters["cache_kB"] = cache ? double(cache->bytes()) / 1024 : 0;
     state.counters["load1"] = carico;
+    state.counters["hits"] = cache ? double(cache->hits()) : 0;
+    state.counters["misses"] = cache ? double(cache->misses()) : 0;
     f.unload();
     zv::ImpostaAttesaFinta({});
     zv::SwfPlayerWidget::setFrameCacheEnabled(true);
-    std::printf("%s: %.2f %% of one core over 10 s (%d of %d players keep their frames; tile %dx%d; load average %.2f)\n",
-                frameCache ? "drawn frames kept" : "every frame drawn", cpu * 10.0, cached, int(players.size()), lato.width(),
-                lato.height(), carico);
+    zv::SwfPlayerWidget::setFrameCacheBudget(FrameCache::defaultBudget);
+    const QString come = frameCache ? QStringLiteral("drawn frames kept in %1 MB").arg(double(budget) / (1 << 20)) : QStringLiteral("every frame drawn");
+    std::printf("%s%s: %.2f %% of one core over 10 s (%d of %d players keep their frames; %s; tile %dx%d; load average %.2f)\n",
+                qPrintable(come), state.range(0) == 1 ? ", after 3 s" : "", cpu * 10.0, cached, int(players.size()),
+                cache ? qPrintable(QStringLiteral("%1 of %2 pictures found").arg(cache->hits()).arg(cache->hits() + cache->misses())) : "no cache",
+                lato.width(), lato.height(), carico);
 }
 
 // Today's board: the controls keep the frames they draw.
 void BM_Board24Movies(benchmark::State& state) { board24Movies(state, true); }
 BENCHMARK(BM_Board24Movies)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same with a larger cache, which holds every frame of the 24 tiles
+// (the tiles differ in size by a pixel, as their places round to pixels, so
+// most tiles keep pictures of their own): what the budget costs.
+void BM_Board24MoviesLargerCache(benchmark::State& state) { board24Movies(state, true, std::size_t(state.range(1)) << 20); }
+BENCHMARK(BM_Board24MoviesLargerCache)->Args({1, 48})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The same board with every frame drawn, as before the frames were kept.
 void BM_Board24MoviesEveryFrameDrawn(benchmark::State& state) { board24Movies(state, false); }

@@ -14,12 +14,13 @@ namespace zv {
 namespace {
 
 bool cacheOn = true;
+std::size_t cacheBudget = swf::FrameCache::defaultBudget;
 
 // The frame cache of one window, a child of it: it goes when the window goes.
 class FrameCacheHolder : public QObject {
 public:
     static constexpr const char* name = "zvSwfFrameCache";
-    explicit FrameCacheHolder(QObject* window) : QObject(window), cache(std::make_shared<swf::FrameCache>())
+    explicit FrameCacheHolder(QObject* window) : QObject(window), cache(std::make_shared<swf::FrameCache>(cacheBudget))
     {
         setObjectName(QLatin1String(name));
     }
@@ -32,6 +33,8 @@ public:
 
 void SwfPlayerWidget::setFrameCacheEnabled(bool enabled) { cacheOn = enabled; }
 bool SwfPlayerWidget::frameCacheEnabled() { return cacheOn; }
+void SwfPlayerWidget::setFrameCacheBudget(std::size_t bytes) { cacheBudget = bytes; }
+std::size_t SwfPlayerWidget::frameCacheBudget() { return cacheBudget; }
 
 std::shared_ptr<swf::FrameCache> SwfPlayerWidget::frameCache()
 {
@@ -56,7 +59,7 @@ bool SwfPlayerWidget::framesCached() const
     if (!m.drawnByFrameAlone() || m.frameCount() > maxCachedFrames)
         return false;
     const std::size_t frameBytes = std::size_t(width()) * std::size_t(height()) * 4;
-    return frameBytes <= swf::FrameCache::defaultBudget / maxFrameShare;
+    return frameBytes <= cacheBudget / maxFrameShare;
 }
 
 SwfPlayerWidget::SwfPlayerWidget(QWidget* parent) : QWidget(parent)

@@ -70,6 +70,10 @@ public:
     // Only the drawing is saved: the movie plays on, sound and all.
     static void setFrameCacheEnabled(bool enabled);   // on by default; off draws every frame
     static bool frameCacheEnabled();
+    // The budget of the caches that windows make from now on
+    // (FrameCache::defaultBudget unless set; for measurements).
+    static void setFrameCacheBudget(std::size_t bytes);
+    static std::size_t frameCacheBudget();
     // Whether the movie shown now has its frames kept at this size.
     bool framesCached() const;
     // The cache of the window this control stands in (null when caching is

@@ -19,8 +19,11 @@ std::size_t FrameCache::KeyHash::operator()(const Key& k) const noexcept
 QImage FrameCache::find(const Key& key)
 {
     auto it = map_.find(key);
-    if (it == map_.end())
+    if (it == map_.end()) {
+        ++misses_;
         return {};
+    }
+    ++hits_;
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->picture;
 }

@@ -52,6 +52,9 @@ public:
     std::size_t bytes() const { return bytes_; }
     std::size_t budget() const { return budget_; }
     int entries() const { return int(map_.size()); }
+    // Finds that found a picture, and finds that did not, since the start.
+    std::size_t hits() const { return hits_; }
+    std::size_t misses() const { return misses_; }
 
 private:
     struct KeyHash {
@@ -69,6 +72,7 @@ private:
 
     std::size_t budget_;
     std::size_t bytes_ = 0;
+    std::size_t hits_ = 0, misses_ = 0;
     List lru_;
     std::unordered_map<Key, List::iterator, KeyHash> map_;
 };
