@@ -363,11 +363,12 @@ void board24Movies(benchmark::State& state, bool frameCache, std::size_t budget 
 void BM_Board24Movies(benchmark::State& state) { board24Movies(state, true); }
 BENCHMARK(BM_Board24Movies)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The same with a larger cache, which holds every frame of the 24 tiles
-// (the tiles differ in size by a pixel, as their places round to pixels, so
-// most tiles keep pictures of their own): what the budget costs.
-void BM_Board24MoviesLargerCache(benchmark::State& state) { board24Movies(state, true, std::size_t(state.range(1)) << 20); }
-BENCHMARK(BM_Board24MoviesLargerCache)->Args({1, 48})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// The same with caches of other budgets (MB): one loop of the 24 tiles
+// takes about 16 MB (most tiles differ in size by a pixel, as their places
+// round to pixels, so they keep pictures of their own); a smaller cache
+// finds little more than the other tile's picture of the same size.
+void BM_Board24MoviesCacheOf(benchmark::State& state) { board24Movies(state, true, std::size_t(state.range(1)) << 20); }
+BENCHMARK(BM_Board24MoviesCacheOf)->Args({1, 8})->Args({1, 16})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The same board with every frame drawn, as before the frames were kept.
 void BM_Board24MoviesEveryFrameDrawn(benchmark::State& state) { board24Movies(state, false); }

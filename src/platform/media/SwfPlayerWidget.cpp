@@ -267,12 +267,15 @@ void SwfPlayerWidget::paintEvent(QPaintEvent*)
     if (const int frame = framesCached() ? player_->pictureFrame() : -1; frame >= 0) {
         if (auto cache = frameCache()) {
             const swf::FrameCache::Key key{&player_->movie(), size(), scale_, antialias, frame};
-            QImage picture = cache->find(key);
+            swf::FrameCache::Picture picture = cache->find(key);
             if (picture.isNull()) {
-                picture = player_->renderImage(size(), scale_, antialias);
+                // Kept without the plain background around the movie's
+                // pictures, which takes most of a small tile.
+                const QColor background = player_->movie().background();
+                picture = swf::FrameCache::pack(player_->renderImage(size(), scale_, antialias), qPremultiply(background.rgba()));
                 cache->insert(key, player_->sharedMovie(), picture);
             }
-            p.drawImage(QPoint(0, 0), picture);
+            swf::FrameCache::draw(p, QPoint(0, 0), size(), picture);
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/swf/SwfFrameCache.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace zv::swf {
@@ -16,7 +17,42 @@ std::size_t FrameCache::KeyHash::operator()(const Key& k) const noexcept
     return h;
 }
 
-QImage FrameCache::find(const Key& key)
+FrameCache::Picture FrameCache::pack(const QImage& full, QRgb background)
+{
+    if (full.isNull() || qAlpha(background) != 255 || full.format() != QImage::Format_ARGB32_Premultiplied)
+        return {full, {}, {}};
+    int top = full.height(), bottom = -1, left = full.width(), right = -1;
+    for (int y = 0; y < full.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(full.constScanLine(y));
+        int x0 = 0;
+        while (x0 < full.width() && row[x0] == background)
+            ++x0;
+        if (x0 == full.width())
+            continue;
+        int x1 = full.width() - 1;
+        while (row[x1] == background)
+            --x1;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    if (bottom < 0)                // background only
+        return {full.copy(0, 0, 1, 1), {}, background};
+    const QRect inside(QPoint(left, top), QPoint(right, bottom));
+    if (inside == full.rect())
+        return {full, {}, {}};
+    return {full.copy(inside), inside.topLeft(), background};
+}
+
+void FrameCache::draw(QPainter& painter, QPoint at, QSize size, const Picture& picture)
+{
+    if (picture.fill)
+        painter.fillRect(QRect(at, size), QColor::fromRgba(*picture.fill));
+    painter.drawImage(at + picture.offset, picture.image);
+}
+
+FrameCache::Picture FrameCache::find(const Key& key)
 {
     auto it = map_.find(key);
     if (it == map_.end()) {
@@ -28,13 +64,13 @@ QImage FrameCache::find(const Key& key)
     return it->second->picture;
 }
 
-void FrameCache::insert(const Key& key, std::shared_ptr<const Movie> movie, const QImage& picture)
+void FrameCache::insert(const Key& key, std::shared_ptr<const Movie> movie, const Picture& picture)
 {
     if (picture.isNull() || !movie || movie.get() != key.movie)
         return;
     if (auto old = map_.find(key); old != map_.end())
         drop(old->second);
-    const std::size_t size = std::size_t(picture.sizeInBytes());
+    const std::size_t size = std::size_t(picture.image.sizeInBytes());
     if (size > budget_)
         return;
     while (bytes_ + size > budget_ && !lru_.empty())

@@ -7,11 +7,13 @@
 #include "platform/swf/SwfTypes.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace zv::swf {
@@ -20,7 +22,12 @@ class Movie;
 
 class FrameCache {
 public:
-    static constexpr std::size_t defaultBudget = std::size_t(8) << 20;   // bytes
+    // Bytes per window: a loop of the 24 tiles of a board on a 1024 x 768
+    // screen (twelve movies of 24 frames, most tiles a size of their own as
+    // their places round to pixels) takes about 16 MB; a loop that does not
+    // fit finds nothing, since the least recently used picture is always the
+    // next one wanted.
+    static constexpr std::size_t defaultBudget = std::size_t(24) << 20;
 
     // One drawn picture: which movie, at which size, how it was fitted and
     // smoothed, and the frame of the main timeline.
@@ -33,18 +40,34 @@ public:
         bool operator==(const Key&) const = default;
     };
 
+    // A kept picture: `image` drawn at `offset`, over `fill` (a premultiplied
+    // opaque colour) on the whole size when the picture is plain that colour
+    // around the image.
+    struct Picture {
+        QImage image;
+        QPoint offset;
+        std::optional<QRgb> fill;
+        bool isNull() const { return image.isNull(); }
+    };
+    // `full` as a picture: when its pixels around some rectangle are all
+    // `background` (premultiplied, opaque), that rectangle alone over the
+    // colour; otherwise `full` itself.
+    static Picture pack(const QImage& full, QRgb background);
+    // Draws `picture` with its top left corner at `at`.
+    static void draw(QPainter& painter, QPoint at, QSize size, const Picture& picture);
+
     explicit FrameCache(std::size_t budget = defaultBudget) : budget_(budget) {}
     FrameCache(const FrameCache&) = delete;
     FrameCache& operator=(const FrameCache&) = delete;
 
     // The picture kept for `key` (null when none), which becomes the most
     // recently used.
-    QImage find(const Key& key);
+    Picture find(const Key& key);
     // Keeps `picture` for `key`, dropping the least recently used pictures
     // until it fits; a picture larger than the whole budget is not kept. The
     // cache holds `movie` while it keeps a picture of it, so the key's movie
     // cannot be replaced by another at the same address.
-    void insert(const Key& key, std::shared_ptr<const Movie> movie, const QImage& picture);
+    void insert(const Key& key, std::shared_ptr<const Movie> movie, const Picture& picture);
     // Drops every picture of `movie` at `size` (a player changed its size).
     void forget(const Movie* movie, QSize size);
     void clear();
@@ -63,7 +86,7 @@ private:
     struct Entry {
         Key key;
         std::shared_ptr<const Movie> movie;
-        QImage picture;
+        Picture picture;
         std::size_t bytes = 0;
     };
     using List = std::list<Entry>;          // most recently used first

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace zv;
@@ -186,11 +187,14 @@ TEST_F(SwfFrameCacheWidgetTest, TwoControlsShowingOneMovieKeepOnePicturePerFrame
     auto cache = player(0)->frameCache();
     EXPECT_EQ(cache, player(1)->frameCache()) << "one cache for the window";
     cache->clear();
-    const std::size_t picture = 147 * 147 * 4;
     for (int f = 0; f < 4; ++f) {
-        EXPECT_EQ(shown(0), shown(1));
+        const QImage first = shown(0);
+        const std::size_t bytes = cache->bytes();
+        EXPECT_EQ(shown(1), first);
         EXPECT_EQ(cache->entries(), f + 1);
-        EXPECT_EQ(cache->bytes(), std::size_t(f + 1) * picture);
+        EXPECT_EQ(cache->bytes(), bytes) << "the second control found the first one's picture";
+        EXPECT_GT(bytes, 0u);
+        EXPECT_LT(bytes, std::size_t(f + 1) * 147 * 147 * 4) << "pictures kept without their plain border";
         nextFrame(*player(0));
         nextFrame(*player(1));
     }
@@ -203,7 +207,8 @@ TEST_F(SwfFrameCacheWidgetTest, TwoControlsShowingOneMovieKeepOnePicturePerFrame
     EXPECT_EQ(cache->bytes(), 0u);
     EXPECT_EQ(shown(1), drawn(1));
     EXPECT_EQ(cache->entries(), 1);
-    EXPECT_EQ(cache->bytes(), std::size_t(100 * 100 * 4));
+    EXPECT_GT(cache->bytes(), 0u);
+    EXPECT_LE(cache->bytes(), std::size_t(100 * 100 * 4));
 }
 
 TEST_F(SwfFrameCacheWidgetTest, TheCacheGoesWithItsWindow)
@@ -254,8 +259,10 @@ TEST_F(SwfFrameCacheWidgetTest, MoviesThatMayShowMoreThanTheirFrameAreAlwaysDraw
         {"too many frames", fixture(SwfPlayerWidget::maxCachedFrames + 1), {}},
         {"played once, no loop", fixture(4), [](SwfFrameCacheWidgetTest& t) { t.flash(0).setLoop(false); }},
         {"a large control", fixture(4), [](SwfFrameCacheWidgetTest& t) {
-             t.flash(0).setWidth(15 * 400);
-             t.flash(0).setHeight(15 * 400);
+             // One frame takes more than its share of the cache.
+             const double side = std::sqrt(double(SwfPlayerWidget::frameCacheBudget() / SwfPlayerWidget::maxFrameShare) / 4) + 2;
+             t.flash(0).setWidth(15 * side);
+             t.flash(0).setHeight(15 * side);
          }},
         {"kept frames switched off", fixture(4), [](SwfFrameCacheWidgetTest&) { SwfPlayerWidget::setFrameCacheEnabled(false); }},
     };

@@ -25,11 +25,11 @@ std::shared_ptr<const Movie> tinyMovie(QColor background)
     return Movie::parse(w.finish());
 }
 
-QImage picture(int w, int h, QColor c)
+FrameCache::Picture picture(int w, int h, QColor c)
 {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(c);
-    return img;
+    return {img, {}, {}};
 }
 
 FrameCache::Key key(const std::shared_ptr<const Movie>& m, int frame, QSize size = {10, 10})
@@ -90,21 +90,21 @@ QByteArray movieWithSprite(int frames, int spriteFrames, const std::function<voi
 TEST(SwfFrameCache, NeverHoldsMoreThanItsBudgetAndDropsTheLeastRecentlyUsed)
 {
     const auto m = tinyMovie(Qt::white);
-    const std::size_t one = std::size_t(picture(10, 10, Qt::red).sizeInBytes());
+    const std::size_t one = std::size_t(picture(10, 10, Qt::red).image.sizeInBytes());
     FrameCache cache(3 * one);
     for (int f = 0; f < 3; ++f)
         cache.insert(key(m, f), m, picture(10, 10, QColor::fromHsv(40 * f, 255, 255)));
     EXPECT_EQ(cache.entries(), 3);
     EXPECT_EQ(cache.bytes(), 3 * one);
     // Frame 0 is used again, so frame 1 is now the least recently used.
-    EXPECT_EQ(cache.find(key(m, 0)).pixel(0, 0), QColor::fromHsv(0, 255, 255).rgb());
+    EXPECT_EQ(cache.find(key(m, 0)).image.pixel(0, 0), QColor::fromHsv(0, 255, 255).rgb());
     cache.insert(key(m, 3), m, picture(10, 10, Qt::blue));
     EXPECT_LE(cache.bytes(), cache.budget());
     EXPECT_EQ(cache.entries(), 3);
     EXPECT_TRUE(cache.find(key(m, 1)).isNull());
     EXPECT_FALSE(cache.find(key(m, 0)).isNull());
     EXPECT_FALSE(cache.find(key(m, 2)).isNull());
-    EXPECT_EQ(cache.find(key(m, 3)).pixel(0, 0), QColor(Qt::blue).rgb());
+    EXPECT_EQ(cache.find(key(m, 3)).image.pixel(0, 0), QColor(Qt::blue).rgb());
 
     // A bigger picture pushes out as many as it needs, oldest first (2, then 0
     // after the finds above, which used 0, 2, 3 in that order).
@@ -133,7 +133,7 @@ TEST(SwfFrameCache, BytesStayWithinTheBudgetWhateverIsInserted)
             for (int ww = 1; ww <= 40; ++ww)
                 for (int hh = 1; hh <= 37; ++hh)
                     for (const auto* mv : {&m, &n})
-                        if (QImage p = cache.find(key(*mv, f, {ww, hh})); !p.isNull())
+                        if (QImage p = cache.find(key(*mv, f, {ww, hh})).image; !p.isNull())
                             sum += std::size_t(p.sizeInBytes());
         ASSERT_EQ(sum, cache.bytes()) << "after insert " << i;
     }
@@ -142,6 +142,64 @@ TEST(SwfFrameCache, BytesStayWithinTheBudgetWhateverIsInserted)
     cache.insert(key(m, 0, {100, 100}), m, picture(100, 100, Qt::gray));
     EXPECT_TRUE(cache.find(key(m, 0, {100, 100})).isNull());
     EXPECT_EQ(cache.entries(), before);
+}
+
+// A picture is kept as the part that is not plain background, over the
+// background colour: drawn back, it is the picture it was made from.
+TEST(SwfFrameCache, PacksPicturesWithoutTheirPlainBorderAndDrawsThemBackTheSame)
+{
+    const QRgb sky = qRgb(235, 248, 255);
+    struct Case {
+        const char* name;
+        QRgb background;
+        std::function<void(QPainter&)> paint;
+        QRect kept;                // the part kept, in the picture
+        bool filled;
+    };
+    const std::vector<Case> cases = {
+        {"a shape inside", sky, [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing); p.setBrush(Qt::red); p.drawEllipse(QRectF(10.5, 20.3, 30, 12)); }, QRect(), true},
+        {"touching one edge", sky, [](QPainter& p) { p.fillRect(QRect(0, 5, 3, 4), Qt::blue); }, QRect(0, 5, 3, 4), true},
+        {"background only", sky, [](QPainter&) {}, QRect(0, 0, 1, 1), true},
+        {"covering every edge", sky, [](QPainter& p) { p.fillRect(QRect(0, 0, 60, 1), Qt::blue); p.fillRect(QRect(0, 49, 1, 1), Qt::blue); p.fillRect(QRect(59, 30, 1, 1), Qt::blue); }, QRect(0, 0, 60, 50), false},
+        {"a background that is not opaque", qRgba(0, 0, 0, 0), [](QPainter& p) { p.fillRect(QRect(20, 20, 4, 4), Qt::blue); }, QRect(0, 0, 60, 50), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage full(60, 50, QImage::Format_ARGB32_Premultiplied);
+        full.fill(QColor::fromRgba(c.background));
+        {
+            QPainter p(&full);
+            c.paint(p);
+        }
+        const FrameCache::Picture packed = FrameCache::pack(full, qPremultiply(c.background));
+        const QRect kept(packed.offset, packed.image.size());
+        if (c.kept.isValid()) {
+            EXPECT_EQ(kept, c.kept);
+        }
+        EXPECT_EQ(packed.fill.has_value(), c.filled);
+        if (c.filled && c.kept != QRect(0, 0, 1, 1)) {
+            // Plain background outside, and no row or column of it inside.
+            int outside = 0;
+            for (int y = 0; y < full.height(); ++y)
+                for (int x = 0; x < full.width(); ++x)
+                    outside += !kept.contains(x, y) && full.pixel(x, y) != c.background;
+            EXPECT_EQ(outside, 0);
+            auto plainRow = [&](int y) { for (int x = kept.left(); x <= kept.right(); ++x) if (full.pixel(x, y) != c.background) return false; return true; };
+            auto plainColumn = [&](int x) { for (int y = kept.top(); y <= kept.bottom(); ++y) if (full.pixel(x, y) != c.background) return false; return true; };
+            EXPECT_FALSE(plainRow(kept.top()) || plainRow(kept.bottom()) || plainColumn(kept.left()) || plainColumn(kept.right()));
+        }
+        // Drawn back over something else: the same as the picture itself drawn there.
+        QImage back(70, 60, QImage::Format_ARGB32_Premultiplied), want(70, 60, QImage::Format_ARGB32_Premultiplied);
+        back.fill(Qt::black);
+        want.fill(Qt::black);
+        {
+            QPainter p(&back);
+            FrameCache::draw(p, QPoint(4, 7), full.size(), packed);
+            QPainter q(&want);
+            q.drawImage(QPoint(4, 7), full);
+        }
+        EXPECT_EQ(back, want);
+    }
 }
 
 TEST(SwfFrameCache, ForgetDropsOneMovieAtOneSizeAndClearDropsAll)
@@ -160,7 +218,7 @@ TEST(SwfFrameCache, ForgetDropsOneMovieAtOneSizeAndClearDropsAll)
         EXPECT_FALSE(cache.find(key(m, f, {20, 20})).isNull());
         EXPECT_FALSE(cache.find(key(n, f)).isNull());
     }
-    EXPECT_EQ(cache.bytes(), 4 * std::size_t(picture(20, 20, Qt::red).sizeInBytes() + picture(10, 10, Qt::red).sizeInBytes()));
+    EXPECT_EQ(cache.bytes(), 4 * std::size_t(picture(20, 20, Qt::red).image.sizeInBytes() + picture(10, 10, Qt::red).image.sizeInBytes()));
     cache.clear();
     EXPECT_EQ(cache.entries(), 0);
     EXPECT_EQ(cache.bytes(), 0u);
