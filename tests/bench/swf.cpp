@@ -295,7 +295,7 @@ double caricoMedio()
     return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
 }
 
-// Every tile of the board shown and playing, as found pairs play; then ten
+// Every tile of the board uncovered and playing, as found pairs play; then ten
 // seconds of the event loop (with a second argument of 1, after a first
 // three seconds: every frame of a loop drawn by then). Processor time of the
 // whole process over those ten seconds of real time.
@@ -308,6 +308,9 @@ void board24Movies(benchmark::State& state, bool frameCache, std::size_t budget 
     QSize lato;
     int cached = 0;
     std::vector<zv::SwfPlayerWidget*> players;
+    // Every pair found: the places that covered the tiles are hidden.
+    for (int k = 0; k < 24; ++k)
+        f.ctl(QStringLiteral("FramePosto"), k).setVisible(false);
     for (int p = 0; p < 12; ++p)
         for (int l = 0; l < 2; ++l) {
             zv::Control& c = f.controlloTessera(p, l);
