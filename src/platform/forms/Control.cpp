@@ -832,6 +832,7 @@ void Control::applyFont()
 QString Control::fontName() const { return fontFamily_; }
 void Control::setFontName(const QString& n) { fontFamily_ = n; applyFont(); }
 double Control::fontSize() const { return fontPoints_; }
+QFont Control::font() const { return currentFont(fontFamily_, fontPoints_, bold_, italic_, underline_); }
 void Control::setFontSize(double points) { fontPoints_ = points; applyFont(); }
 bool Control::fontBold() const { return bold_; }
 void Control::setFontBold(bool b) { bold_ = b; applyFont(); }
