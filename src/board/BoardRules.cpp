@@ -81,13 +81,31 @@ int indiceParolaPiuLunga(const QStringList& captions)
     return migliore;
 }
 
-int adattaFont(const QString& parola, int larghezzaRiferimento,
-               const std::function<int(const QString&, int points)>& larghezza)
+int margineParola(int latoInterno, double twipsPerPixel)
 {
+    return std::max(latoInterno / 20, static_cast<int>(std::lround(2 * twipsPerPixel)));
+}
+
+int adattaFont(const QStringList& parole, const LimitiParole& limiti,
+               const std::function<MisuraTesto(const QString&, int points)>& misura)
+{
+    const QString parola = parole.value(indiceParolaPiuLunga(parole));
     int punti = kFontIniziale;
     if (parola.isEmpty())
         return punti;
-    while (punti < kFontMassimo && larghezza(parola, punti) <= larghezzaRiferimento)
+    auto entra = [&](int pt) {
+        if (misura(parola, pt).larghezza > limiti.riferimento)
+            return false;
+        for (const QString& p : parole) {
+            if (p.isEmpty())
+                continue;
+            const MisuraTesto m = misura(p, pt);
+            if (m.larghezza > limiti.larghezzaUtile || m.altezza > limiti.altezzaUtile)
+                return false;
+        }
+        return true;
+    };
+    while (punti < kFontMassimo && entra(punti + 1))
         ++punti;
     return punti;
 }

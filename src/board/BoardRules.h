@@ -66,15 +66,36 @@ Disposizione mescola(int numeroTessere, const std::vector<std::pair<QString, QSt
 // the lowest index wins. 0 for an empty list.
 int indiceParolaPiuLunga(const QStringList& captions);
 
-// The font size, in points, for the words of a deal: from 12 points up, one
-// point at a time, while the longest word measured by `larghezza(points)`
-// (its width in twips) is not wider than `larghezzaRiferimento`. Stays at 12
-// when the word is already wider at 12 points, and when there is no word to
-// measure (an empty word would grow without end).
+// The room a word's text takes at one font size, in twips: its width on the
+// screen and the height of its line.
+struct MisuraTesto {
+    int larghezza = 0;
+    int altezza = 0;
+};
+
+// What the words of a deal must fit into, in twips.
+struct LimitiParole {
+    int riferimento = 0;    // the reference width of the word font
+    int larghezzaUtile = 0; // a tile's inner width less a margin on both sides
+    int altezzaUtile = 0;   // a tile's inner height less a margin above and below
+};
+
+// The margin kept between a word and each edge of its tile: a twentieth of
+// the tile's inner side, never less than two pixels of `twipsPerPixel`.
+int margineParola(int latoInterno, double twipsPerPixel);
+
+// The font size, in points, for the words of a deal. The longest word (by
+// characters, as indiceParolaPiuLunga picks it) sets the size: from 12
+// points up, one point at a time, the size grows while at the next point the
+// longest word is no wider than the reference and every word of the deal
+// stands in the room of a tile (`larghezzaUtile` by `altezzaUtile`). The
+// result is the largest size that fits, never the first one too big. It stays
+// 12 when already 13 points would not fit, also when 12 points is too big
+// itself, and when there is no word to measure.
 inline constexpr int kFontIniziale = 12;
 inline constexpr int kFontMassimo = 1638; // the toolkit's largest font size
-int adattaFont(const QString& parola, int larghezzaRiferimento,
-               const std::function<int(const QString&, int points)>& larghezza);
+int adattaFont(const QStringList& parole, const LimitiParole& limiti,
+               const std::function<MisuraTesto(const QString&, int points)>& misura);
 
 // floor((contenitore - contenuto) / 2): the offset that centres a label in
 // its frame, toward minus infinity for a label wider than its frame.

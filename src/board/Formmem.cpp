@@ -16,10 +16,14 @@
 #include "services/Servizi.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QEventLoop>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zv {
 
@@ -437,6 +441,22 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
     }
 }
 
+board::MisuraTesto Formmem::misuraTesto(const QString& parola, int punti)
+{
+    QFont font = ctl("LabelParola1", 0).font();
+    font.setPointSize(punti);
+    const QFontMetricsF fm(font);
+    // A word label is as wide as the advance of its text and is centred in
+    // its tile by that width; what the drawing reaches past the advance on
+    // either side needs the same room on both sides.
+    const double avanzo = std::ceil(fm.horizontalAdvance(parola));
+    const QRectF disegno = fm.boundingRect(parola);
+    const double sporge = std::ceil(std::max({0.0, -disegno.left(), disegno.right() - avanzo}));
+    const double tpp = twipsPerPixel();
+    return {static_cast<int>(std::lround((avanzo + 2 * sporge) * tpp)),
+            static_cast<int>(std::lround(std::ceil(fm.height()) * tpp))};
+}
+
 void Formmem::adattaParole(int larghezza, int altezza)
 {
     Control& rif = ctl("LabelParola1", 11);
@@ -450,10 +470,19 @@ void Formmem::adattaParole(int larghezza, int altezza)
     for (int i = 0; i < board::kCoppieMassime; ++i)
         parole.append(ctl("LabelParola1", i).caption());
     misura.setCaption(parole.value(board::indiceParolaPiuLunga(parole)));
-    const int punti = board::adattaFont(misura.caption(), larghezza, [&](const QString&, int pt) {
-        misura.setFontSize(pt);
-        return static_cast<int>(misura.width());
-    });
+    // Every word stands inside its tile, clear of its border by a margin:
+    // the reference alone is the same for every tile count, and a small tile
+    // of a large grid is narrower than it.
+    const Control& tessera = ctl("FrameTessera1", 0);
+    const double bordo = tessera.borderStyle() != 0 ? twipsPerPixel() : 0;
+    const int larghezzaInterna = static_cast<int>(tessera.width() - 2 * bordo);
+    const int altezzaInterna = static_cast<int>(tessera.height() - 2 * bordo);
+    board::LimitiParole limiti;
+    limiti.riferimento = larghezza;
+    limiti.larghezzaUtile = larghezzaInterna - 2 * board::margineParola(larghezzaInterna, twipsPerPixel());
+    limiti.altezzaUtile = altezzaInterna - 2 * board::margineParola(altezzaInterna, twipsPerPixel());
+    const int punti = board::adattaFont(parole, limiti, [this](const QString& p, int pt) { return misuraTesto(p, pt); });
+    misura.setFontSize(punti);
     rif.setAutoSize(true);
     for (int i = 0; i < board::kCoppieMassime; ++i) {
         Control& l = ctl("LabelParola1", i);

@@ -119,6 +119,8 @@ private:
     // A still picture that cannot be loaded shows an empty face of the tile
     // colour.
     void caricaImmagine(Control& immagine, const QString& file);
+    // The room a word takes in the word labels' font at `punti` points.
+    board::MisuraTesto misuraTesto(const QString& parola, int punti);
 };
 
 } // namespace zv

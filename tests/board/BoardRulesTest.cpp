@@ -178,30 +178,58 @@ TEST(WordFitting, LongestCaptionCountsCharactersLowestIndexWins)
     EXPECT_EQ(indiceParolaPiuLunga({}), 0);
 }
 
-TEST(WordFitting, GrowsUntilTheWordIsWiderThanTheReference)
+TEST(WordFitting, TakesTheLargestSizeAtWhichEveryWordFits)
 {
-    // A word of n characters is 10 twips per character and point wide.
-    auto larghezza = [](const QString& w, int punti) { return static_cast<int>(w.size()) * 10 * punti; };
+    // A character is 10 twips per point wide ("W" 30), a line 20 twips per
+    // point high.
+    auto misura = [](const QString& w, int punti) {
+        int larghezza = 0;
+        for (QChar c : w)
+            larghezza += (c == QLatin1Char('W') ? 30 : 10) * punti;
+        return MisuraTesto{larghezza, 20 * punti};
+    };
+    constexpr int kAmpio = 1000000;
     struct Case {
-        QString parola;
-        int riferimento;
+        QStringList parole;
+        LimitiParole limiti;
         int atteso;
+        const char* perche;
     };
     const Case cases[] = {
-        {"ab", 400, 21},   // 20 pt: 400 fits, 21 pt: 420 is the first wider
-        {"ab", 419, 21},
-        {"ab", 420, 22},   // equal width still grows
-        {"abcdefghij", 50, 12}, // wider already at 12 points: stays 12
-        {"", 5000, 12},    // nothing to measure: 12, no endless growth
+        {{"ab"}, {400, kAmpio, kAmpio}, 20, "20 pt is 400 wide and fits; 21 pt would be 420"},
+        {{"ab"}, {419, kAmpio, kAmpio}, 20, "never the first size too wide"},
+        {{"ab"}, {420, kAmpio, kAmpio}, 21, "a word as wide as the reference fits"},
+        {{"ab"}, {1000, 300, kAmpio}, 15, "the tile's room is narrower than the reference"},
+        {{"ab"}, {1000, kAmpio, 500}, 25, "the tile's height bounds a short word"},
+        {{"ab"}, {1000, kAmpio, 499}, 24, "a line one twip too high does not fit"},
+        {{"iiii", "WW"}, {600, kAmpio, kAmpio}, 15, "the reference is for the longest word only"},
+        {{"iiii", "WW"}, {600, 780, kAmpio}, 13, "but every word must stand in its tile"},
+        {{"ab", "", "abc"}, {600, kAmpio, kAmpio}, 20, "the longest word sets the size; empty captions take no room"},
+        {{"abcdefghij"}, {50, kAmpio, kAmpio}, 12, "too wide already at 12 points: stays 12"},
+        {{"ab"}, {1000, 100, kAmpio}, 12, "too wide for the tile at 12 points: stays 12"},
+        {{"ab"}, {1000, kAmpio, 200}, 12, "too high for the tile at 12 points: stays 12"},
+        {{"ab"}, {1000, kAmpio, 260}, 13, "13 points fit exactly"},
+        {{""}, {5000, kAmpio, kAmpio}, 12, "nothing to measure"},
+        {{"", "", ""}, {5000, kAmpio, kAmpio}, 12, "nothing to measure"},
+        {{}, {5000, kAmpio, kAmpio}, 12, "no captions"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(adattaFont(c.parola, c.riferimento, larghezza), c.atteso) << c.parola.toStdString() << " " << c.riferimento;
+        EXPECT_EQ(adattaFont(c.parole, c.limiti, misura), c.atteso) << c.perche << ": " << c.parole.join(',').toStdString();
 }
 
 TEST(WordFitting, GrowthIsBoundedWhenTheMeasureNeverGrows)
 {
-    auto piatta = [](const QString&, int) { return 0; };
-    EXPECT_EQ(adattaFont(QStringLiteral("x"), 100, piatta), kFontMassimo);
+    auto piatta = [](const QString&, int) { return MisuraTesto{}; };
+    EXPECT_EQ(adattaFont({QStringLiteral("x")}, {100, 100, 100}, piatta), kFontMassimo);
+}
+
+TEST(WordFitting, MarginIsATwentiethOfTheInnerSideAndAtLeastTwoPixels)
+{
+    EXPECT_EQ(margineParola(2880, 15), 144);
+    EXPECT_EQ(margineParola(2194, 15), 109);
+    EXPECT_EQ(margineParola(400, 15), 30) << "two pixels";
+    EXPECT_EQ(margineParola(0, 15), 30);
+    EXPECT_EQ(margineParola(400, 12), 24);
 }
 
 TEST(WordFitting, CentringRoundsTowardMinusInfinity)

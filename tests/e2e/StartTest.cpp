@@ -1,6 +1,7 @@
 // From the first start to the menu, at both screen sizes, as a new user.
 #include "Flows.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace e2e;
@@ -42,3 +43,43 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StartToMenu, ::testing::Values(std::pair{1024, 7
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// A later start: the splash is on screen with its picture, and what only
+// later windows need is not loaded yet: no image plugin (the splash's
+// pictures are PNG, which Qt reads itself) and no sound output.
+TEST(StartLight, TheSplashShowsItsPictureBeforeAnyImagePluginOrSoundIsLoaded)
+{
+    Session s;
+    startToMenu(s);
+    ASSERT_FALSE(HasFatalFailure());
+    quitFromMenu(s);
+    ASSERT_FALSE(HasFatalFailure());
+
+    s.start();
+    const auto splash = s.waitProbe(
+        [&](const Snapshot& x) {
+            const FormInfo* f = x.form("FormAvvio");
+            const ControlInfo* avvio = x.ctl("FormAvvio", "Command1");
+            return x.active == "FormAvvio" && f && f->rect.width() >= s.screenWidth() - 2 && avvio && avvio->onScreen;
+        },
+        20s);
+    ASSERT_TRUE(splash) << describe(s);
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(s.pid()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    EXPECT_FALSE(loaded.contains("/imageformats/")) << "an image plugin is loaded at the splash";
+    EXPECT_FALSE(loaded.contains("brivale_audio")) << "the sound module is loaded at the splash";
+    EXPECT_FALSE(loaded.contains("Multimedia")) << "Qt Multimedia is loaded at the splash";
+
+    // The picture is there: its control is not the bare background.
+    const ControlInfo* image = splash->ctl("FormAvvio", "Image1");
+    ASSERT_NE(image, nullptr);
+    ASSERT_FALSE(image->rect.isEmpty());
+    const QImage shot = s.screenshot();
+    s.save(shot, "splash");
+    const QColor back = shot.pixelColor(splash->form("FormAvvio")->rect.topLeft() + QPoint(3, 3));
+    const int area = image->rect.width() * image->rect.height();
+    EXPECT_LT(countPixels(shot, image->rect, back, 2), area * 9 / 10) << "the picture is missing";
+    expectNoFaults(s);
+}

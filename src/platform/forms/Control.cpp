@@ -5,6 +5,7 @@
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListBox.h"
+#include "platform/forms/Pictures.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
 #include "platform/media/AnimatedPicture.h"
@@ -172,7 +173,7 @@ Control::Control(Form& form, const ControlSpec& designRow, QObject* owner)
     stretch_ = designRow.stretchFlag;
     pointer_ = designRow.pointer;
     if (!designRow.mouseIconPath.isEmpty())
-        mouseIcon_ = QPixmap(resolvePicturePath(designRow.mouseIconPath));
+        mouseIcon_ = readPicture(resolvePicturePath(designRow.mouseIconPath));
     min_ = designRow.minValue;
     max_ = designRow.maxValue;
     smallChange_ = designRow.smallStep;
@@ -183,7 +184,7 @@ Control::Control(Form& form, const ControlSpec& designRow, QObject* owner)
     loop_ = designRow.flashLoop;
     imageSide_ = designRow.imageSize;
     if (!designRow.picturePath.isEmpty())
-        picture_ = QPixmap(resolvePicturePath(designRow.picturePath));
+        picture_ = readPicture(resolvePicturePath(designRow.picturePath));
 }
 
 Control::~Control() = default;
@@ -832,6 +833,7 @@ void Control::applyFont()
 QString Control::fontName() const { return fontFamily_; }
 void Control::setFontName(const QString& n) { fontFamily_ = n; applyFont(); }
 double Control::fontSize() const { return fontPoints_; }
+QFont Control::font() const { return currentFont(fontFamily_, fontPoints_, bold_, italic_, underline_); }
 void Control::setFontSize(double points) { fontPoints_ = points; applyFont(); }
 bool Control::fontBold() const { return bold_; }
 void Control::setFontBold(bool b) { bold_ = b; applyFont(); }
@@ -886,7 +888,7 @@ void Control::setMouseIcon(const QPixmap& icon)
     applyCursor();
 }
 
-void Control::setMouseIcon(const QString& path) { setMouseIcon(QPixmap(resolvePicturePath(path))); }
+void Control::setMouseIcon(const QString& path) { setMouseIcon(readPicture(resolvePicturePath(path))); }
 
 QCursor cursorFor(int pointer, const QPixmap& icon, bool* unset)
 {
@@ -978,7 +980,7 @@ bool Control::loadPicture(const QString& path)
         setPicture(QPixmap());
         return true;
     }
-    QPixmap p(resolvePicturePath(path));
+    QPixmap p = readPicture(resolvePicturePath(path));
     if (p.isNull())
         return false;
     setPicture(p);
@@ -1414,7 +1416,7 @@ bool Control::imageListAdd(const QString& key, const QString& path)
 {
     if (!alive_ || imageListHas(key))
         return false;
-    QPixmap p(resolvePicturePath(path));
+    QPixmap p = readPicture(resolvePicturePath(path));
     if (p.isNull())
         return false;
     if (imageSide_ > 0)

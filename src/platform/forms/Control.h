@@ -107,6 +107,9 @@ public:
     void setFontItalic(bool b);
     bool fontUnderline() const;
     void setFontUnderline(bool b);
+    // The font the control draws its text in, as its name, size and style
+    // make it.
+    QFont font() const;
 
     int alignment() const { return alignment_; }
     void setAlignment(int a);

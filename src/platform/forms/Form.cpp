@@ -1,4 +1,5 @@
 #include "platform/forms/Form.h"
+#include "platform/forms/Pictures.h"
 
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/KeyRouter.h"
@@ -131,7 +132,7 @@ void Form::load()
     fore_ = normaliseColorRef(d.fore.value_or(vbButtonText));
     keyPreview_ = d.keyPreviewFlag;
     pointer_ = d.pointer;
-    mouseIcon_ = d.mouseIconPath.isEmpty() ? QPixmap() : QPixmap(d.mouseIconPath);
+    mouseIcon_ = d.mouseIconPath.isEmpty() ? QPixmap() : readPicture(d.mouseIconPath);
     state_ = vbNormal;
     if (d.fontName || d.fontSize) {
         QFont f = window_->font();

@@ -1,11 +1,15 @@
 #pragma once
 // Tells whether another instance of the program is running for the same
-// user. The running instance holds a lock file in a per-user folder for its
-// whole life; a lock left behind by a crashed instance (its process is gone)
-// is taken over.
-#include <QLockFile>
+// user. The running instance holds a lock on a file in a per-user folder for
+// its whole life. On Unix the lock is the kernel's (flock): it goes with the
+// process however the process ends, so an instance that crashed or was
+// killed leaves nothing to take over, and taking the lock costs one system
+// call. Elsewhere a lock file names its process, and the lock of a process
+// that is gone is taken over.
 #include <QString>
 #include <memory>
+
+class QLockFile;
 
 namespace zv {
 
@@ -26,7 +30,12 @@ public:
     bool held() const { return held_; }
 
 private:
+    QString path_;
+#ifdef Q_OS_UNIX
+    int fd_ = -1;
+#else
     std::unique_ptr<QLockFile> lock_;
+#endif
     bool held_ = false;
 };
 
