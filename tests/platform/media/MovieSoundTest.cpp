@@ -11,6 +11,8 @@
 #include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfSoundTestSupport.h"
 
+#include "support/TwoMovieForm.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,18 +22,6 @@ using namespace zv::swf;
 using namespace zv::swf::test;
 
 namespace {
-
-class FormFilmati : public Form {
-public:
-    FormFilmati() : Form("FormFilmati") {}
-    Design design() const override
-    {
-        return Design{
-            flashMovie("ShockwaveFlash1", 0).at(0, 0, 1500, 1500).flash(false, true),
-            flashMovie("ShockwaveFlash1", 1).at(1500, 0, 1500, 1500).flash(false, true),
-        }.client(3000, 1500);
-    }
-};
 
 std::vector<int> left(const std::vector<std::int16_t>& stereo)
 {
@@ -112,7 +102,7 @@ public:
 
     QTemporaryDir dir;
     RecordingMovieSoundOutput output;
-    FormFilmati form;
+    zv::test::TwoMovieForm form{1500}; // 100 x 100 pixels each
 };
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "support/TempEnvironment.h"
 
 #include <QApplication>
+#include "support/TwoMovieForm.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,19 +29,6 @@ using namespace zv::swf;
 using namespace zv::swf::test;
 
 namespace {
-
-// Two Flash controls of 147 x 147 pixels side by side, as two tiles of a board.
-class FormDueFilmati : public Form {
-public:
-    FormDueFilmati() : Form("FormDueFilmati") {}
-    Design design() const override
-    {
-        return Design{
-            flashMovie("ShockwaveFlash1", 0).at(0, 0, 2205, 2205).flash(false, true),
-            flashMovie("ShockwaveFlash1", 1).at(2205, 0, 2205, 2205).flash(false, true),
-        }.client(4410, 2205);
-    }
-};
 
 // `frames` frames at 10 fps: a square with an outline moving and turning,
 // and a sprite of three frames turning a circle (its phase meets the main
@@ -128,7 +117,7 @@ public:
 
     QTemporaryDir dir;
     RecordingMovieSoundOutput output;
-    FormDueFilmati form;
+    zv::test::TwoMovieForm form{2205}; // 147 x 147 pixels each
 };
 
 } // namespace
