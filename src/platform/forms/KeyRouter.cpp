@@ -113,9 +113,12 @@ public:
                 && pending_->window == fw) {
                 // The server's auto-repeat: the release kept back and this
                 // press are one hold.
+                const bool otherWindow = pending_->otherWindow;
                 pending_.reset();
                 grace_.stop();
-                return press(w, fw, ke, true);
+                // A hold that began in another window goes on there: the
+                // window that has the keyboard now sees none of it.
+                return otherWindow ? true : press(w, fw, ke, true);
             }
             // The release kept back was a real one: it acts first.
             flushPending();
@@ -130,6 +133,13 @@ public:
             return;
         const Pending p = *pending_;
         pending_.reset();
+        if (p.otherWindow) {
+            // The key was let go after all: its hold is over.
+            KeyState& st = keys_[p.key];
+            st.pressed = false;
+            st.held = false;
+            return;
+        }
         if (!p.target)
             return;
         QKeyEvent e(QEvent::KeyRelease, p.key, p.modifiers, p.scanCode, p.virtualKey, p.nativeModifiers, p.text);
@@ -156,6 +166,7 @@ private:
         quint32 scanCode, virtualKey, nativeModifiers;
         QString text;
         quint64 stamp;
+        bool otherWindow = false; // the hold's press went to another window
     };
     struct Seen {
         const QKeyEvent* event;
@@ -218,10 +229,27 @@ private:
         if (ke->isAutoRepeat())
             return false;
         auto it = keys_.find(ke->key());
-        if (it == keys_.end() || it->second.window != fw || !it->second.pressed)
-            return true; // its press went to another window, or was never seen
+        if (it == keys_.end() || !it->second.pressed)
+            return true; // its press was never seen
         KeyState& st = it->second;
-        if (replaying_ == 0 && ke->spontaneous() && ke->nativeScanCode() != 0 && probe && probe(ke->nativeScanCode())) {
+        const bool stillDown =
+            replaying_ == 0 && ke->spontaneous() && ke->nativeScanCode() != 0 && probe && probe(ke->nativeScanCode());
+        if (it->second.window != fw) {
+            // Its press went to another window (that window closed or gave
+            // up the keyboard during the hold). Still down, it is the
+            // server's auto-repeat: the press that follows is kept from this
+            // window too. Let go, the hold is over.
+            if (stillDown) {
+                pending_ = Pending{ke->key(), nullptr, fw, ke->modifiers(), ke->nativeScanCode(),
+                                   ke->nativeVirtualKey(), ke->nativeModifiers(), ke->text(), ke->timestamp(), true};
+                grace_.start(graceMs);
+            } else {
+                st.pressed = false;
+                st.held = false;
+            }
+            return true;
+        }
+        if (stillDown) {
             pending_ = Pending{ke->key(), w, fw, ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
                                ke->nativeModifiers(), ke->text(), ke->timestamp()};
             grace_.start(graceMs);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zv;
 
 namespace {
@@ -18,7 +20,11 @@ class FormTenuta : public FormOf<FormTenuta> {
 public:
     FormTenuta() : FormOf("FormTenuta")
     {
-        onClick("Command1", [this] { log << "Command1_Click"; });
+        onClick("Command1", [this] {
+            log << "Command1_Click";
+            if (handOver)
+                handOver();
+        });
     }
     Design design() const override
     {
@@ -28,11 +34,32 @@ public:
         }.client(3000, 2000).keyPreview();
     }
     QStringList log;
+    std::function<void()> handOver; // run by Command1_Click when set
 
 protected:
     void Form_KeyUp(int& KeyCode, int) override { log << QStringLiteral("KeyUp(%1)").arg(KeyCode); }
 };
 ZV_REGISTER_FORM(FormTenuta)
+
+// The window a button of FormTenuta opens, as the menu a board's "Sì"
+// leads back to: its own button has the keyboard once it shows.
+class FormSeguente : public FormOf<FormSeguente> {
+public:
+    FormSeguente() : FormOf("FormSeguente")
+    {
+        onClick("Command1", [this] { log << "Command1_Click"; });
+    }
+    Design design() const override
+    {
+        return Design{button("Command1").caption("Gioca").at(500, 500, 1500, 500)}.client(3000, 2000).keyPreview();
+    }
+    QStringList log;
+
+protected:
+    void Form_KeyDown(int& KeyCode, int) override { log << QStringLiteral("KeyDown(%1)").arg(KeyCode); }
+    void Form_KeyUp(int& KeyCode, int) override { log << QStringLiteral("KeyUp(%1)").arg(KeyCode); }
+};
+ZV_REGISTER_FORM(FormSeguente)
 
 // The keyboard as the X server knows it, asked at each release.
 bool held = false;
@@ -131,4 +158,44 @@ TEST_F(HeldKey, AHeldKeyPressesAButtonOnce)
         holdWithPairs(c.key, c.scan);
         EXPECT_EQ(f().log.count("Command1_Click"), 1) << c.what << ": " << log();
     }
+}
+
+// Enter presses a button on its press; a button that hands the keyboard to
+// another window: the rest of the hold (the server's release/press pairs and
+// the last release) reaches that window, which must see none of it, or one
+// hold would act twice.
+TEST_F(HeldKey, AHoldThatClosedItsWindowDoesNothingInTheNextOne)
+{
+    FormSeguente& next = FormSeguente::get();
+    next.log.clear();
+    f().log.clear();
+    f().handOver = [&] {
+        next.show();
+        next.ctl("Command1").setFocus();
+        f().hide();
+    };
+    f().ctl("Command1").setFocus();
+    auto send = [&](QEvent::Type t, quint64 stamp) {
+        QWidget* target = next.isLoaded() && next.window()->isVisible() ? test::keyboardTarget(next.window())
+                                                                         : test::keyboardTarget(f().window());
+        test::sendSystemKey(target, t, Qt::Key_Return, QStringLiteral("\r"), kScanReturn, stamp);
+    };
+    send(QEvent::KeyPress, 1000);
+    ASSERT_EQ(f().log.count("Command1_Click"), 1);
+    held = true;
+    for (quint64 t = 1500; t <= 3500; t += 1000) {
+        send(QEvent::KeyRelease, t);
+        send(QEvent::KeyPress, t);
+    }
+    held = false;
+    send(QEvent::KeyRelease, 4000);
+    EXPECT_EQ(next.log.join(',').toStdString(), "");
+    EXPECT_EQ(f().log.count("Command1_Click"), 1);
+
+    // A new press there is a key of its own and acts.
+    send(QEvent::KeyPress, 5000);
+    send(QEvent::KeyRelease, 5100);
+    EXPECT_EQ(next.log.count("Command1_Click"), 1) << next.log.join(',').toStdString();
+    f().handOver = nullptr;
+    next.unload();
 }
