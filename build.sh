@@ -41,7 +41,7 @@ build_sanitized() {
 
 # The whole suite under the sanitizers: case by case through CTest, then every
 # unit-test program once as one process (all its cases sharing one
-# application).
+# application), then the short random-input soak of the real program.
 test_sanitized() {
   export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -53,6 +53,9 @@ test_sanitized() {
     echo "== $t (one process)"
     QT_QPA_PLATFORM=offscreen "$t" --gtest_brief=1
   done
+  # The real program under random clicks and keys: every board in every
+  # input mode, a few minutes.
+  tools/soak.sh short build-asan
 }
 
 case "${1:-}" in

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Random-input soak of the real program: random clicks and keys on every
 # board in every input mode, the boards' "Riavvia" and "Esci" included,
-# starting again from the menu each time it returns there. Fails on a crash,
-# an abort, a sanitizer report, a caught handler error on stderr, or a
-# program that stops answering.
+# starting again from the menu each time it returns there, and leading back
+# to it from whatever window random input leaves open. Fails on a crash, an
+# unexpected exit, an abort, a sanitizer report, a caught handler error on
+# stderr, or a program that stops answering.
 #
 #   tools/soak.sh [short|long|SECONDS] [BUILD_DIR] [WORKERS]
 #
-# short: 3 minutes (CI); long: 30 minutes. WORKERS runs that many soaks side
-# by side, each on its own X server with its own seed (default 1 for short,
-# 4 for long). BUILD_DIR defaults to build/ (use the sanitizer build,
+# short: 3 minutes (CI); long: 30 minutes; a run goes on past its time until
+# every board has been played in every input mode. WORKERS runs that many
+# soaks side by side, each on its own X server with its own seed (default 1
+# for short, 3 for long). BUILD_DIR defaults to build/ (use the sanitizer build,
 # build-asan/, to catch memory faults).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +20,7 @@ mode="${1:-short}"
 build="${2:-build}"
 case "$mode" in
   short) seconds=180; workers="${3:-1}" ;;
-  long) seconds=1800; workers="${3:-4}" ;;
+  long) seconds=1800; workers="${3:-3}" ;;
   *[!0-9]*|"") echo "usage: $0 [short|long|SECONDS] [BUILD_DIR] [WORKERS]" >&2; exit 2 ;;
   *) seconds="$mode"; workers="${3:-1}" ;;
 esac

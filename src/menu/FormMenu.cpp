@@ -579,6 +579,12 @@ void FormMenu::openWindow(const QString& className)
     if (!target)
         return;
     target->show();
+    // The window's activation may wait (a board waits a second before its
+    // deal), handling events meanwhile: a board left through its exit
+    // confirmation during that wait has shown the menu again and is gone.
+    // The menu then stays, or the program would be left with no window.
+    if (!target->isShown())
+        return;
     unload();
 }
 

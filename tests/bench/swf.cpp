@@ -1,17 +1,37 @@
-// SWF engine benchmarks: parsing a large movie, and one board frame of 24
-// small movies drawn at tile size (the Flash-with-Flash board).
+// SWF engine benchmarks: parsing a large movie, one board frame of 24
+// small movies drawn at tile size, and the processor time of the
+// Flash-with-Flash board's window with its 24 tile movies playing at their
+// frame rate for ten seconds (the twelve movies of the ready-made sets, each
+// on two tiles as a deal puts them, at the tile size of a 24-tile board on a
+// 1024 x 768 screen): today's controls, which keep the drawn frames of such
+// small looping movies, beside the same controls drawing every frame.
+#include "board/Tavoli.h"
+#include "platform/forms/Control.h"
+#include "platform/forms/Units.h"
+#include "platform/media/SwfFlashPlayer.h"
+#include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfPlayer.h"
 #include "platform/swf/SwfWriter.h"
+#include "platform/system/AnsiText.h"
+#include "platform/system/Paths.h"
+#include "services/Modulo1.h"
+#include "services/ProfiloUtente.h"
+#include "services/Servizi.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
 using namespace zv::swf;
 
@@ -225,13 +245,163 @@ void BM_BoardOf24MoviesWithStreamSound(benchmark::State& state)
 }
 BENCHMARK(BM_BoardOf24MoviesWithStreamSound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// ---- The Flash board's window -------------------------------------------------
+
+// The movies of the ready-made sets, from the program folder beside the
+// benchmarks (the build copies the assets there).
+QStringList filmatiPronti()
+{
+    const QDir swf(QCoreApplication::applicationDirPath() + QStringLiteral("/../memorypronti/swf"));
+    QStringList out;
+    for (const QString& name : swf.entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name))
+        out << swf.filePath(name);
+    return out;
+}
+
+// A Flash board of 24 tiles on a set of 12 pairs, each pair one movie of the
+// ready-made sets on both its tiles.
+zv::FormmemSS& tavoloDi24(QTemporaryDir& dir)
+{
+    const QStringList swf = filmatiPronti();
+    QStringList righe;
+    for (int i = 0; i < 12; ++i)
+        righe << swf.value(i % std::max<qsizetype>(1, swf.size())) << swf.value(i % std::max<qsizetype>(1, swf.size()))
+              << QString() << QString();
+    const QString set = dir.filePath(QStringLiteral("bench.kss"));
+    zv::installSwfFlashPlayer();
+    zv::writeAnsiFileAtomic(set, zv::joinCrLf(righe));
+    zv::paths::setProgramFolder(dir.path());
+    zv::setScreenSizeOverride(QSize(1024, 768));
+    zv::ImpostaAttesaFinta([](double) {});
+    zv::resetProfilo();
+    zv::resetPartita();
+    zv::profilo().NumeroTessere = 24;
+    zv::partita().FileMemoryScelto = set;
+    zv::FormmemSS& f = zv::FormmemSS::get();
+    f.show();
+    return f;
+}
+
+void attendi(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double caricoMedio()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+// Every tile of the board uncovered and playing, as found pairs play; then ten
+// seconds of the event loop (with a second argument of 1, after a first
+// three seconds: every frame of a loop drawn by then). Processor time of the
+// whole process over those ten seconds of real time.
+void board24Movies(benchmark::State& state, bool frameCache, std::size_t budget = FrameCache::defaultBudget)
+{
+    zv::SwfPlayerWidget::setFrameCacheEnabled(frameCache);
+    zv::SwfPlayerWidget::setFrameCacheBudget(budget);
+    QTemporaryDir dir;
+    zv::FormmemSS& f = tavoloDi24(dir);
+    QSize lato;
+    int cached = 0;
+    std::vector<zv::SwfPlayerWidget*> players;
+    // Every pair found: the places that covered the tiles are hidden.
+    for (int k = 0; k < 24; ++k)
+        f.ctl(QStringLiteral("FramePosto"), k).setVisible(false);
+    for (int p = 0; p < 12; ++p)
+        for (int l = 0; l < 2; ++l) {
+            zv::Control& c = f.controlloTessera(p, l);
+            c.setVisible(true);
+            c.play();
+            auto* w = qobject_cast<zv::SwfPlayerWidget*>(c.widget());
+            if (!w && c.widget())
+                w = c.widget()->findChild<zv::SwfPlayerWidget*>();
+            if (w) {
+                players.push_back(w);
+                lato = w->size();
+                cached += w->framesCached() ? 1 : 0;
+            }
+        }
+    if (players.size() != 24 || filmatiPronti().size() != 12) {
+        state.SkipWithError("the board does not show 24 movie players of the 12 ready-made movies");
+        f.unload();
+        return;
+    }
+    double cpu = 0, carico = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 1)
+            attendi(3000);
+        const double prima = caricoMedio();
+        const std::clock_t inizio = std::clock();
+        attendi(10000);
+        cpu = double(std::clock() - inizio) / CLOCKS_PER_SEC;
+        carico = (prima + caricoMedio()) / 2;
+    }
+    std::shared_ptr<FrameCache> cache = players.empty() ? nullptr : players.front()->frameCache();
+    state.counters["cpu_seconds"] = cpu;
+    state.counters["cpu_percent"] = cpu / 10.0 * 100.0;
+    state.counters["tile_px"] = lato.width();
+    state.counters["tile_px_h"] = lato.height();
+    state.counters["players"] = double(players.size());
+    state.counters["cached_players"] = cached;
+    state.counters["cache_kB"] = cache ? double(cache->bytes()) / 1024 : 0;
+    state.counters["load1"] = carico;
+    state.counters["hits"] = cache ? double(cache->hits()) : 0;
+    state.counters["misses"] = cache ? double(cache->misses()) : 0;
+    f.unload();
+    zv::ImpostaAttesaFinta({});
+    zv::SwfPlayerWidget::setFrameCacheEnabled(true);
+    zv::SwfPlayerWidget::setFrameCacheBudget(FrameCache::defaultBudget);
+    const QString come = frameCache ? QStringLiteral("drawn frames kept in %1 MB").arg(double(budget) / (1 << 20)) : QStringLiteral("every frame drawn");
+    std::printf("%s%s: %.2f %% of one core over 10 s (%d of %d players keep their frames; %s; tile %dx%d; load average %.2f)\n",
+                qPrintable(come), state.range(0) == 1 ? ", after 3 s" : "", cpu * 10.0, cached, int(players.size()),
+                cache ? qPrintable(QStringLiteral("%1 of %2 pictures found").arg(cache->hits()).arg(cache->hits() + cache->misses())) : "no cache",
+                lato.width(), lato.height(), carico);
+}
+
+// Today's board: the controls keep the frames they draw.
+void BM_Board24Movies(benchmark::State& state) { board24Movies(state, true); }
+BENCHMARK(BM_Board24Movies)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same with caches of other budgets (MB): one loop of the 24 tiles
+// takes about 16 MB (most tiles differ in size by a pixel, as their places
+// round to pixels, so they keep pictures of their own); a smaller cache
+// finds little more than the other tile's picture of the same size.
+void BM_Board24MoviesCacheOf(benchmark::State& state) { board24Movies(state, true, std::size_t(state.range(1)) << 20); }
+BENCHMARK(BM_Board24MoviesCacheOf)->Args({1, 8})->Args({1, 16})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same board with every frame drawn, as before the frames were kept.
+void BM_Board24MoviesEveryFrameDrawn(benchmark::State& state) { board24Movies(state, false); }
+BENCHMARK(BM_Board24MoviesEveryFrameDrawn)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same board at rest, no movie playing: what the board costs of its own.
+void BM_Board24AtRest(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    zv::FormmemSS& f = tavoloDi24(dir);
+    double cpu = 0;
+    for (auto _ : state) {
+        const std::clock_t inizio = std::clock();
+        attendi(10000);
+        cpu = double(std::clock() - inizio) / CLOCKS_PER_SEC;
+    }
+    state.counters["cpu_percent"] = cpu / 10.0 * 100.0;
+    state.counters["load1"] = caricoMedio();
+    f.unload();
+    zv::ImpostaAttesaFinta({});
+}
+BENCHMARK(BM_Board24AtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

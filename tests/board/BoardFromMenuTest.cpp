@@ -30,17 +30,13 @@ const QByteArray kGif = QByteArray::fromHex(
     "474946383961010001008000"
     "00ffffff00000021f90401000000002c00000000010001000002024401003b");
 
-} // namespace
-
-TEST(BoardFromMenu, AGameFromTheMenuToThePrizeAndBack)
+// The program folder's pictures and language, a GIF set of three pairs, the
+// default player; the menu not yet shown.
+void preparaMenu(test::TempEnvironment& env)
 {
-    test::TempEnvironment env;
-    RecordingSoundPlayer suoni;
-    ScriptedMessageBoxes messaggi;
     for (const char* n : {"giocatore.png", "premio.png", "cursore.png", "Italiano.lng", "LangSetting.ini"})
         QFile::copy(paths::join(test::assetsFolder(), QString::fromLatin1(n)), env.program() + QString::fromLatin1(n));
     setScreenSizeOverride(QSize(1024, 768));
-    ImpostaAttesaFinta([](double) {});
     resetProfilo();
     resetPartita();
     LinguaCorrente() = QStringLiteral("Italiano");
@@ -55,14 +51,40 @@ TEST(BoardFromMenu, AGameFromTheMenuToThePrizeAndBack)
     test::TempEnvironment::write(CartellaDatiII() + "prova.kgg", toAnsi(joinCrLf(righe)));
     SelezionaGiocatore(QStringLiteral("_predefinito"));
     SalvaProfilo();
+}
 
-    FormMenu& menu = FormMenu::get();
+// From the menu: kind 2, four tiles, the set, "Gioca", "Gioca" of the names
+// dialog (FormmemGG opens).
+void giocaDalMenu(FormMenu& menu)
+{
     menu.show();
     test::click(menu.ctl("Option1", 2));
     test::click(menu.ctl("Option2", 4));
     test::click(menu.ctl("List2"), 0);
     test::whenModal(FormNomi::get(), [] { test::click(FormNomi::get().ctl("Command1")); });
     test::click(menu.ctl("Command1", 0));
+}
+
+void chiudi()
+{
+    Forms::unloadAll();
+    ImpostaAttesaFinta({});
+    setScreenSizeOverride(QSize());
+    LinguaCorrente().clear();
+}
+
+} // namespace
+
+TEST(BoardFromMenu, AGameFromTheMenuToThePrizeAndBack)
+{
+    test::TempEnvironment env;
+    RecordingSoundPlayer suoni;
+    ScriptedMessageBoxes messaggi;
+    preparaMenu(env);
+    ImpostaAttesaFinta([](double) {});
+
+    FormMenu& menu = FormMenu::get();
+    giocaDalMenu(menu);
 
     FormmemGG& f = FormmemGG::get();
     ASSERT_TRUE(f.isShown());
@@ -97,8 +119,41 @@ TEST(BoardFromMenu, AGameFromTheMenuToThePrizeAndBack)
     EXPECT_FALSE(f.isLoaded());
     EXPECT_TRUE(FormMenu::get().isShown());
 
-    Forms::unloadAll();
-    ImpostaAttesaFinta({});
-    setScreenSizeOverride(QSize());
-    LinguaCorrente().clear();
+    chiudi();
+}
+
+// The board's activation waits a second before its deal, handling events:
+// "Esci" and "S\u00ec" taken then show the menu again and close the board. The
+// menu, whose "Gioca" is still on its way, stays: the program is never left
+// without a window, and the next game starts from it.
+TEST(BoardFromMenu, ABoardLeftDuringItsActivationLeavesTheMenuShown)
+{
+    test::TempEnvironment env;
+    RecordingSoundPlayer suoni;
+    ScriptedMessageBoxes messaggi;
+    preparaMenu(env);
+    int attese = 0;
+    ImpostaAttesaFinta([&](double) {
+        if (attese++ > 0)
+            return;
+        FormmemGG& f = FormmemGG::get();
+        ASSERT_TRUE(f.isShown());
+        test::click(f.ctl("mnuEsci"));
+        test::click(f.ctl("CommandSi"));
+    });
+
+    FormMenu& menu = FormMenu::get();
+    giocaDalMenu(menu);
+    ASSERT_GE(attese, 1) << "the activation did not wait";
+    EXPECT_FALSE(FormmemGG::get().isLoaded());
+    ASSERT_TRUE(menu.isShown()) << "no window left";
+    EXPECT_EQ(Form::activeForm(), &menu);
+
+    // The menu still works: the next game opens the board and closes it.
+    test::click(menu.ctl("List2"), 0);
+    test::whenModal(FormNomi::get(), [] { test::click(FormNomi::get().ctl("Command1")); });
+    test::click(menu.ctl("Command1", 0));
+    EXPECT_TRUE(FormmemGG::get().isShown());
+    EXPECT_FALSE(menu.isLoaded());
+    chiudi();
 }

@@ -4,7 +4,17 @@ namespace zv {
 
 SwfFlashPlayer::SwfFlashPlayer(QWidget* parent) : widget_(new SwfPlayerWidget(parent)) {}
 
-SwfFlashPlayer::~SwfFlashPlayer() { delete widget_.data(); }
+// The widget may still have an event on its way (a paint, a timer, a key the
+// window is delivering): it stops at once and goes when the event loop is
+// free of it.
+SwfFlashPlayer::~SwfFlashPlayer()
+{
+    if (!widget_)
+        return;
+    widget_->setPlaying(false);
+    widget_->hide();
+    widget_->deleteLater();
+}
 
 void SwfFlashPlayer::setMovie(const QString& path)
 {

@@ -5,10 +5,62 @@
 #include "platform/system/Paths.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <cmath>
 
 namespace zv {
+
+namespace {
+
+bool cacheOn = true;
+std::size_t cacheBudget = swf::FrameCache::defaultBudget;
+
+// The frame cache of one window, a child of it: it goes when the window goes.
+class FrameCacheHolder : public QObject {
+public:
+    static constexpr const char* name = "zvSwfFrameCache";
+    explicit FrameCacheHolder(QObject* window) : QObject(window), cache(std::make_shared<swf::FrameCache>(cacheBudget))
+    {
+        setObjectName(QLatin1String(name));
+    }
+    // A control that outlives its window for a moment keeps an empty cache.
+    ~FrameCacheHolder() override { cache->clear(); }
+    std::shared_ptr<swf::FrameCache> cache;
+};
+
+} // namespace
+
+void SwfPlayerWidget::setFrameCacheEnabled(bool enabled) { cacheOn = enabled; }
+bool SwfPlayerWidget::frameCacheEnabled() { return cacheOn; }
+void SwfPlayerWidget::setFrameCacheBudget(std::size_t bytes) { cacheBudget = bytes; }
+std::size_t SwfPlayerWidget::frameCacheBudget() { return cacheBudget; }
+
+std::shared_ptr<swf::FrameCache> SwfPlayerWidget::frameCache()
+{
+    if (!cacheOn)
+        return nullptr;
+    QWidget* w = window();
+    if (!cache_ || cacheWindow_ != w) {
+        auto* holder = dynamic_cast<FrameCacheHolder*>(w->findChild<QObject*>(QLatin1String(FrameCacheHolder::name), Qt::FindDirectChildrenOnly));
+        if (!holder)
+            holder = new FrameCacheHolder(w);
+        cache_ = holder->cache;
+        cacheWindow_ = w;
+    }
+    return cache_;
+}
+
+bool SwfPlayerWidget::framesCached() const
+{
+    if (!cacheOn || !player_ || !loop_ || width() <= 0 || height() <= 0 || devicePixelRatioF() != 1.0)
+        return false;
+    const swf::Movie& m = player_->movie();
+    if (!m.drawnByFrameAlone() || m.frameCount() > maxCachedFrames)
+        return false;
+    const std::size_t frameBytes = std::size_t(width()) * std::size_t(height()) * 4;
+    return frameBytes <= cacheBudget / maxFrameShare;
+}
 
 SwfPlayerWidget::SwfPlayerWidget(QWidget* parent) : QWidget(parent)
 {
@@ -211,7 +263,31 @@ void SwfPlayerWidget::paintEvent(QPaintEvent*)
         return;
     }
     QPainter p(this);
-    player_->render(p, QRectF(rect()), scale_, quality_ != Quality::Low);
+    const bool antialias = quality_ != Quality::Low;
+    if (const int frame = framesCached() ? player_->pictureFrame() : -1; frame >= 0) {
+        if (auto cache = frameCache()) {
+            const swf::FrameCache::Key key{&player_->movie(), size(), scale_, antialias, frame};
+            swf::FrameCache::Picture picture = cache->find(key);
+            if (picture.isNull()) {
+                // Kept without the plain background around the movie's
+                // pictures, which takes most of a small tile.
+                const QColor background = player_->movie().background();
+                picture = swf::FrameCache::pack(player_->renderImage(size(), scale_, antialias), qPremultiply(background.rgba()));
+                cache->insert(key, player_->sharedMovie(), picture);
+            }
+            swf::FrameCache::draw(p, QPoint(0, 0), size(), picture);
+            return;
+        }
+    }
+    player_->render(p, QRectF(rect()), scale_, antialias);
+}
+
+void SwfPlayerWidget::resizeEvent(QResizeEvent* e)
+{
+    // The pictures at the old size are of no more use to this control, and
+    // the other tiles of a board change their size with it.
+    if (cache_ && player_ && e->oldSize().isValid())
+        cache_->forget(&player_->movie(), e->oldSize());
 }
 
 } // namespace zv

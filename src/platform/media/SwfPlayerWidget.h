@@ -2,9 +2,11 @@
 // The Flash player control: shows one SWF movie and plays it at the movie's
 // frame rate. A path that names no loadable movie shows the broken-picture
 // mark; it never fails.
+#include "platform/swf/SwfFrameCache.h"
 #include "platform/swf/SwfPlayer.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,8 +60,33 @@ public:
     // control plays and is shown.
     bool soundHeard() const { return heardOn_ != nullptr; }
 
+    // Drawn frames kept for reuse. A small movie that loops and whose
+    // pictures follow from the frame number alone is drawn once per frame and
+    // size: the pictures are kept in a cache of the window the control stands
+    // in (FrameCache::defaultBudget bytes, least recently used dropped),
+    // shared by every control of that window, so both tiles of a pair draw
+    // their movie once between them. The cache goes with the window; a
+    // control that changes its size drops its movie's pictures at the old one.
+    // Only the drawing is saved: the movie plays on, sound and all.
+    static void setFrameCacheEnabled(bool enabled);   // on by default; off draws every frame
+    static bool frameCacheEnabled();
+    // The budget of the caches that windows make from now on
+    // (FrameCache::defaultBudget unless set; for measurements).
+    static void setFrameCacheBudget(std::size_t bytes);
+    static std::size_t frameCacheBudget();
+    // Whether the movie shown now has its frames kept at this size.
+    bool framesCached() const;
+    // The cache of the window this control stands in (null when caching is
+    // off or the control has no window yet).
+    std::shared_ptr<swf::FrameCache> frameCache();
+    // A movie is small enough to keep when so many frames, or one frame at
+    // the control's size takes no more than this share of the cache.
+    static constexpr int maxCachedFrames = 240;
+    static constexpr std::size_t maxFrameShare = 16;
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
 
@@ -79,6 +106,8 @@ private:
     QElapsedTimer clock_;
     std::shared_ptr<swf::SoundMixer> sound_;
     MovieSoundOutput* heardOn_ = nullptr;
+    std::shared_ptr<swf::FrameCache> cache_;
+    QPointer<QWidget> cacheWindow_;       // the window whose cache cache_ is
 };
 
 } // namespace zv

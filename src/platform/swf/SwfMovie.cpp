@@ -47,10 +47,11 @@ QRect readStageRect(Reader& r)
     return QRect(int(v[0]), int(v[2]), int(width()), int(height()));
 }
 
-ControlTag readPlace2(Reader& t, int code)
+ControlTag readPlace2(Reader& t, int code, bool& clipActions)
 {
     ControlTag c;
     std::uint8_t f = t.u8();
+    clipActions = clipActions || (f & 0x80);
     std::uint8_t f2 = code == 70 ? t.u8() : 0;
     c.depth = t.u16();
     if (code == 70 && ((f2 & 0x08) || ((f2 & 0x10) && (f & 0x02))))
@@ -270,7 +271,7 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
         }
         case 26:
         case 70:
-            addControl(readPlace2(t, code));
+            addControl(readPlace2(t, code, interactive_));
             break;
         case 5:
         case 28: {
@@ -283,6 +284,7 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
             break;
         }
         case 12:                   // DoAction
+            interactive_ = true;
             if (!as3_ && cur.actions.size() < 64)
                 cur.actions.push_back(detail::readActions(t));
             break;
@@ -313,6 +315,10 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
                 tl.stream = detail::readStreamHead(t);
             break;
         default:
+            // Scripts of other kinds, buttons and text fields: what they show
+            // may depend on more than the frame.
+            if (code == 7 || code == 34 || code == 37 || code == 59 || code == 72 || code == 82)
+                interactive_ = true;
             if (topLevel || code == 9)
                 defineTag(code, t);
             break;

@@ -245,6 +245,10 @@ public:
     const Character* character(std::uint16_t id) const;
     const SoundLibrary& sounds() const { return sounds_; }
     bool hasSound() const { return hasSound_; }
+    // Whether the picture of every frame follows from the frame number
+    // alone: the movie holds no scripts, no buttons, no text fields and no
+    // clip events, so nothing but the playhead decides what is drawn.
+    bool drawnByFrameAlone() const { return valid_ && !interactive_; }
     // The embedded font of that name (any case), bold and italic preferred as asked.
     const FontChar* fontNamed(const QString& name, bool bold, bool italic) const;
 
@@ -268,6 +272,7 @@ private:
     bool as3_ = false;
     SoundLibrary sounds_;
     bool hasSound_ = false;
+    bool interactive_ = false;     // scripts, buttons, text fields or clip events seen
 };
 
 } // namespace zv::swf

@@ -200,6 +200,8 @@ struct Stepper {
             if (n == 1)
                 return;            // a single frame looping shows the same list
             gotoFrame(ts, 0, true);
+            if (isMain)
+                pl.loopedBack_ = true;
         } else {
             gotoFrame(ts, next);
         }
@@ -712,6 +714,7 @@ void Player::rewind()
     s.gotoFrame(*main_, 0, true);
     sound_.finishEntry();
     main_->playing = false;
+    onPass_ = true;
 }
 
 void Player::gotoFrame(int frame)
@@ -721,15 +724,25 @@ void Player::gotoFrame(int frame)
     sound_.endEntry();
     int before = main_->frame;
     s.gotoFrame(*main_, frame);
-    if (main_->frame != before)
+    if (main_->frame != before) {
         s.runActions(*main_, main_->frame);
+        onPass_ = false;
+    }
 }
 
 void Player::tick()
 {
     actionRuns_ = 0;
     sound_.endEntry();
+    const int before = main_->frame;
+    loopedBack_ = false;
     Stepper{*this}.tick(*main_, true);
+    onPass_ = loopedBack_ || (onPass_ && main_->frame == before + 1);
+}
+
+int Player::pictureFrame() const
+{
+    return onPass_ && movie_->drawnByFrameAlone() && main_->frame >= 0 ? main_->frame : -1;
 }
 
 double Player::frameInterval() const
@@ -790,14 +803,14 @@ void Player::render(QPainter& painter, const QRectF& viewport, ScaleMode mode, b
     painter.restore();
 }
 
-QImage Player::renderImage(const QSize& size, ScaleMode mode) const
+QImage Player::renderImage(const QSize& size, ScaleMode mode, bool antialias) const
 {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     if (img.isNull())
         return img;
     img.fill(Qt::transparent);
     QPainter p(&img);
-    render(p, QRectF(QPointF(0, 0), QSizeF(size)), mode);
+    render(p, QRectF(QPointF(0, 0), QSizeF(size)), mode, antialias);
     p.end();
     return img;
 }

@@ -22,6 +22,7 @@ public:
     Player& operator=(const Player&) = delete;
 
     const Movie& movie() const { return *movie_; }
+    const std::shared_ptr<const Movie>& sharedMovie() const { return movie_; }
     bool isValid() const { return movie_->isValid(); }
 
     // Timeline control. Frames are 0-based.
@@ -48,7 +49,14 @@ public:
 
     // Draws the current frame into `viewport` (device pixels of the painter).
     void render(QPainter& painter, const QRectF& viewport, ScaleMode mode, bool antialias = true) const;
-    QImage renderImage(const QSize& size, ScaleMode mode = ScaleMode::ShowAll) const;
+    QImage renderImage(const QSize& size, ScaleMode mode = ScaleMode::ShowAll, bool antialias = true) const;
+
+    // The frame of the main timeline when the stage shows that frame's
+    // picture and nothing else could make it differ: the movie is drawn by
+    // frame alone, and it has played on frame by frame since its first
+    // frame (as loaded, rewound, or looped back). -1 otherwise (a pause with
+    // sprites moving on, a jump).
+    int pictureFrame() const;
 
     // Movie twips -> viewport pixels.
     static QTransform stageTransform(const QRectF& movieRect, const QRectF& viewport, ScaleMode mode);
@@ -70,6 +78,8 @@ private:
     int actionRuns_ = 0;
     SoundQueue sound_;
     int timelines_ = 0;
+    bool onPass_ = true;           // played frame by frame from a fresh first frame
+    bool loopedBack_ = false;      // the last tick started the main timeline afresh
 };
 
 } // namespace zv::swf

@@ -5,6 +5,8 @@
 #include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfWriter.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -246,6 +248,15 @@ TEST_F(SwfPlayerWidgetTest, FlashControlAdapterLoadsStoppedAndForwardsSettings)
     EXPECT_EQ(player->scaleMode(), ScaleMode::ExactFit);
     flash->setQuality("Low");
     EXPECT_EQ(player->quality(), SwfPlayerWidget::Quality::Low);
+    flash->play();
+    QPointer<SwfPlayerWidget> gone = player;
     flash.reset();
+    // The adapter stops and hides its widget at once and leaves the deletion
+    // to the event loop, where no event can still be on its way to it.
+    ASSERT_FALSE(gone.isNull());
+    EXPECT_FALSE(gone->isPlaying());
+    EXPECT_FALSE(gone->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
     EXPECT_TRUE(parent.findChildren<SwfPlayerWidget*>().isEmpty());
 }

@@ -1,0 +1,317 @@
+// Kept frames in the Flash control: a small looping movie drawn by frame
+// alone shows, from its kept pictures, exactly what drawing it shows; the two
+// controls of a window that show one movie keep one picture per frame; a
+// change of size and the end of the window drop the pictures; movies whose
+// pictures may depend on more than the frame are always drawn; the sound
+// plays on. Time is driven through the player's advance().
+#include "platform/forms/FlashPlayer.h"
+#include "platform/forms/Form.h"
+#include "platform/media/MovieSound.h"
+#include "platform/media/SwfFlashPlayer.h"
+#include "platform/media/SwfPlayerWidget.h"
+#include "platform/swf/SwfSoundTestSupport.h"
+#include "platform/swf/SwfWriter.h"
+#include "support/TempEnvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace zv;
+using namespace zv::swf;
+using namespace zv::swf::test;
+
+namespace {
+
+// Two Flash controls of 147 x 147 pixels side by side, as two tiles of a board.
+class FormDueFilmati : public Form {
+public:
+    FormDueFilmati() : Form("FormDueFilmati") {}
+    Design design() const override
+    {
+        return Design{
+            flashMovie("ShockwaveFlash1", 0).at(0, 0, 2205, 2205).flash(false, true),
+            flashMovie("ShockwaveFlash1", 1).at(2205, 0, 2205, 2205).flash(false, true),
+        }.client(4410, 2205);
+    }
+};
+
+// `frames` frames at 10 fps: a square with an outline moving and turning,
+// and a sprite of three frames turning a circle (its phase meets the main
+// frame again only after a loop); `extra` adds to the first frame.
+QByteArray fixture(int frames, const std::function<void(SwfWriter&)>& extra = {})
+{
+    SwfWriter w(QSizeF(100, 80), 10);
+    w.setBackground(QColor(240, 235, 200));
+    ShapeBuilder sq;
+    sq.rect({-300, -300, 600, 600}, sq.addFill(linearFill({{0, Qt::red}, {1, Qt::yellow}}, gradientBox(QRectF(-300, -300, 600, 600)))),
+            sq.addLine(lineStyle(40, Qt::black)));
+    const int square = w.defineShape(sq);
+    ShapeBuilder ci;
+    ci.ellipse({0, 0}, 250, 150, ci.addFill(solidFill(QColor(20, 90, 200, 180))), ci.addLine(lineStyle(20, Qt::darkBlue)));
+    const int circle = w.defineShape(ci);
+    TimelineWriter sprite;
+    for (int f = 0; f < 3; ++f) {
+        PlaceOptions o;
+        o.matrix = Matrix::fromTransform(QTransform().rotate(40.0 * f));
+        if (f == 0)
+            sprite.place(1, circle, o);
+        else
+            sprite.modify(1, o);
+        sprite.showFrame();
+    }
+    const int sp = w.defineSprite(sprite);
+    for (int f = 0; f < frames; ++f) {
+        PlaceOptions o;
+        o.matrix = Matrix::fromTransform(QTransform().translate(400 + 150 * f, 500 + 60 * f).rotate(13.0 * f));
+        if (f == 0) {
+            w.place(1, square, o);
+            PlaceOptions s;
+            s.matrix = Matrix::fromTransform(QTransform().translate(1400, 1000));
+            w.place(2, sp, s);
+            if (extra)
+                extra(w);
+        } else {
+            w.modify(1, o);
+        }
+        w.showFrame();
+    }
+    return w.finish();
+}
+
+class SwfFrameCacheWidgetTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        installSwfFlashPlayer();
+        SwfPlayerWidget::setFrameCacheEnabled(true);
+        form.show();
+    }
+    void TearDown() override
+    {
+        form.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setFlashPlayerFactory(nullptr);
+        SwfPlayerWidget::setFrameCacheEnabled(true);
+    }
+    QString write(const QString& name, const QByteArray& data)
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return f.fileName();
+    }
+    Control& flash(int i = 0) { return form.ctl("ShockwaveFlash1", i); }
+    SwfPlayerWidget* player(int i = 0) { return qobject_cast<SwfPlayerWidget*>(flash(i).widget()); }
+    // What the control shows now, through the cache when it keeps frames.
+    QImage shown(int i = 0) { return player(i)->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+    // What the control shows when every frame is drawn.
+    QImage drawn(int i = 0)
+    {
+        SwfPlayerWidget::setFrameCacheEnabled(false);
+        QImage img = shown(i);
+        SwfPlayerWidget::setFrameCacheEnabled(true);
+        return img;
+    }
+    // Lets time pass in small steps until the movie moves on one frame.
+    static void nextFrame(SwfPlayerWidget& p)
+    {
+        const int before = p.currentFrame();
+        for (int i = 0; i < 1000 && p.currentFrame() == before; ++i)
+            p.advance(5);
+    }
+
+    QTemporaryDir dir;
+    RecordingMovieSoundOutput output;
+    FormDueFilmati form;
+};
+
+} // namespace
+
+TEST_F(SwfFrameCacheWidgetTest, KeptFramesLookExactlyAsDrawnOnes)
+{
+    const QString sole = zv::test::assetsFolder() + QStringLiteral("/memorypronti/swf/sole.swf");
+    ASSERT_TRUE(QFile::exists(sole)) << sole.toStdString();
+    struct Case {
+        const char* name;
+        QString path;
+        SwfPlayerWidget::Quality quality;
+    };
+    const std::vector<Case> cases = {
+        {"shipped movie", sole, SwfPlayerWidget::Quality::High},
+        {"fixture with a sprite", write("f.swf", fixture(5)), SwfPlayerWidget::Quality::High},
+        {"fixture, low quality", write("f.swf", fixture(5)), SwfPlayerWidget::Quality::Low},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        flash(0).setMovie(c.path);
+        flash(0).play();
+        SwfPlayerWidget* p = player();
+        ASSERT_NE(p, nullptr);
+        p->setQuality(c.quality);
+        ASSERT_TRUE(p->framesCached());
+        const int n = p->frameCount();
+        ASSERT_GT(n, 1);
+        auto cache = p->frameCache();
+        ASSERT_NE(cache, nullptr);
+        cache->clear();
+        std::vector<QImage> firstPass;
+        for (int i = 0; i < 2 * n; ++i) {
+            const QImage fromCache = shown();
+            const QImage reference = drawn();
+            ASSERT_EQ(fromCache.size(), QSize(147, 147));
+            ASSERT_EQ(fromCache, reference) << "frame " << p->currentFrame() << " pass " << i / n;
+            if (i < n)
+                firstPass.push_back(fromCache);
+            else
+                EXPECT_EQ(cache->entries(), n) << "the second pass draws nothing new";
+            nextFrame(*p);
+        }
+        EXPECT_TRUE(std::any_of(firstPass.begin(), firstPass.end(), [&](const QImage& i) { return i != firstPass.front(); }));
+    }
+}
+
+TEST_F(SwfFrameCacheWidgetTest, TwoControlsShowingOneMovieKeepOnePicturePerFrame)
+{
+    const QString path = write("f.swf", fixture(4));
+    for (int i = 0; i < 2; ++i) {
+        flash(i).setMovie(path);
+        flash(i).play();
+    }
+    ASSERT_TRUE(player(0)->framesCached());
+    auto cache = player(0)->frameCache();
+    EXPECT_EQ(cache, player(1)->frameCache()) << "one cache for the window";
+    cache->clear();
+    for (int f = 0; f < 4; ++f) {
+        const QImage first = shown(0);
+        const std::size_t bytes = cache->bytes();
+        EXPECT_EQ(shown(1), first);
+        EXPECT_EQ(cache->entries(), f + 1);
+        EXPECT_EQ(cache->bytes(), bytes) << "the second control found the first one's picture";
+        EXPECT_GT(bytes, 0u);
+        EXPECT_LT(bytes, std::size_t(f + 1) * 147 * 147 * 4) << "pictures kept without their plain border";
+        nextFrame(*player(0));
+        nextFrame(*player(1));
+    }
+
+    // A new size drops the movie's pictures at the old one.
+    flash(1).setWidth(1500);
+    flash(1).setHeight(1500);
+    ASSERT_EQ(player(1)->size(), QSize(100, 100));
+    EXPECT_EQ(cache->entries(), 0);
+    EXPECT_EQ(cache->bytes(), 0u);
+    EXPECT_EQ(shown(1), drawn(1));
+    EXPECT_EQ(cache->entries(), 1);
+    EXPECT_GT(cache->bytes(), 0u);
+    EXPECT_LE(cache->bytes(), std::size_t(100 * 100 * 4));
+}
+
+TEST_F(SwfFrameCacheWidgetTest, TheCacheGoesWithItsWindow)
+{
+    flash(0).setMovie(write("f.swf", fixture(4)));
+    flash(0).play();
+    for (int f = 0; f < 3; ++f) {
+        shown(0);
+        nextFrame(*player(0));
+    }
+    std::weak_ptr<FrameCache> weak = player(0)->frameCache();
+    ASSERT_FALSE(weak.expired());
+    EXPECT_EQ(weak.lock()->entries(), 3);
+    form.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(weak.expired());
+
+    // Loaded again: a new, empty cache.
+    form.show();
+    flash(0).setMovie(write("f.swf", fixture(4)));
+    flash(0).play();
+    EXPECT_EQ(player(0)->frameCache()->entries(), 0);
+}
+
+TEST_F(SwfFrameCacheWidgetTest, MoviesThatMayShowMoreThanTheirFrameAreAlwaysDrawn)
+{
+    struct Case {
+        const char* name;
+        QByteArray movie;
+        std::function<void(SwfFrameCacheWidgetTest&)> setUp;
+    };
+    const std::vector<Case> cases = {
+        {"a frame script", fixture(4, [](SwfWriter& w) { w.doAction({Action{Action::Play, 0, {}}}); }), {}},
+        {"a button", fixture(4, [](SwfWriter& w) {
+             ShapeBuilder s;
+             s.rect({0, 0, 300, 300}, s.addFill(solidFill(Qt::magenta)));
+             ButtonRecordSpec r;
+             r.states = 15;
+             r.character = w.defineShape(s);
+             w.place(5, w.defineButton2({r}));
+         }), {}},
+        {"a text field", fixture(4, [](SwfWriter& w) {
+             EditTextSpec e;
+             e.bounds = QRectF(0, 0, 1500, 300);
+             e.text = QStringLiteral("ciao");
+             w.place(5, w.defineEditText(e));
+         }), {}},
+        {"too many frames", fixture(SwfPlayerWidget::maxCachedFrames + 1), {}},
+        {"played once, no loop", fixture(4), [](SwfFrameCacheWidgetTest& t) { t.flash(0).setLoop(false); }},
+        {"a large control", fixture(4), [](SwfFrameCacheWidgetTest& t) {
+             // One frame takes more than its share of the cache.
+             const double side = std::sqrt(double(SwfPlayerWidget::frameCacheBudget() / SwfPlayerWidget::maxFrameShare) / 4) + 2;
+             t.flash(0).setWidth(15 * side);
+             t.flash(0).setHeight(15 * side);
+         }},
+        {"kept frames switched off", fixture(4), [](SwfFrameCacheWidgetTest&) { SwfPlayerWidget::setFrameCacheEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SwfPlayerWidget::setFrameCacheEnabled(true);
+        form.show();
+        if (c.setUp)
+            c.setUp(*this);
+        flash(0).setMovie(write(QStringLiteral("m.swf"), c.movie));
+        flash(0).play();
+        ASSERT_GT(player()->frameCount(), 1);
+        EXPECT_FALSE(player()->framesCached());
+        for (int f = 0; f < 3; ++f) {
+            const QImage img = shown();
+            EXPECT_FALSE(img.isNull());
+            nextFrame(*player());
+        }
+        SwfPlayerWidget::setFrameCacheEnabled(true);
+        EXPECT_EQ(player()->frameCache()->entries(), 0);
+    }
+}
+
+// Kept frames save the drawing only: the movie's sound plays as before.
+TEST_F(SwfFrameCacheWidgetTest, TheSoundPlaysOnWhileFramesComeFromTheCache)
+{
+    const SoundFormat pcm = format(SoundFormat::PcmLittle, 3, true, false);
+    const QByteArray movie = fixture(3, [&pcm](SwfWriter& w) {
+        w.startSound(w.defineSound(pcm, 100, littleEndian16(std::vector<std::int16_t>(100, 700))));
+    });
+    flash(0).setMovie(write("s.swf", movie));
+    flash(0).play();
+    ASSERT_TRUE(player()->framesCached());
+    ASSERT_TRUE(player()->soundHeard());
+    auto cache = player()->frameCache();
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const auto got = output.pull(200);
+        ASSERT_EQ(got.size(), 400u);
+        for (std::size_t i = 0; i < 200; ++i)
+            ASSERT_EQ(got[i], 700) << i;
+        for (std::size_t i = 200; i < 400; ++i)
+            ASSERT_EQ(got[i], 0) << i;
+        for (int f = 0; f < 3; ++f) {
+            shown();
+            nextFrame(*player());
+        }
+        EXPECT_EQ(cache->entries(), 3);
+    }
+}
