@@ -34,3 +34,35 @@ TEST(FontConfigWarmUp, FontsResolveWhileItRunsAndAfter)
     splash.setBold(true);
     EXPECT_EQ(QFontInfo(splash).family(), splashFamily);
 }
+
+// A family the machine lacks gets, ahead of time, the stand-in Qt's own
+// search picks: the same font as without it. A family it has gets none.
+TEST(FontConfigWarmUp, MissingFamilyGetsTheStandInQtWouldPick)
+{
+    const QString missing = QStringLiteral("Zirvano Missing Family Qx");
+    QString present; // a family as the font configuration names it (no foundry)
+    for (const QString& family : QFontDatabase::families())
+        if (!family.contains(QLatin1Char('['))) {
+            present = family;
+            break;
+        }
+    ASSERT_FALSE(present.isEmpty());
+    QFont before(missing);
+    before.setPointSizeF(23);
+    before.setBold(true);
+    const QString picked = QFontInfo(before).family();
+    ASSERT_FALSE(picked.isEmpty());
+    const QStringList presentBefore = QFont::substitutes(present);
+
+    zv::FontConfigWarmUp warm({missing.toStdString(), present.toStdString()});
+    warm.substituteMissing();
+#if ZIRVANO_HAVE_FONTCONFIG
+    ASSERT_EQ(QFont::substitutes(missing).size(), 1);
+#endif
+    EXPECT_EQ(QFont::substitutes(present), presentBefore);
+    QFont after(missing);
+    after.setPointSizeF(31); // another size: no cached engine answers
+    after.setBold(true);
+    EXPECT_EQ(QFontInfo(after).family(), picked);
+    QFont::removeSubstitutions(missing);
+}
