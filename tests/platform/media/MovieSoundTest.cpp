@@ -78,31 +78,10 @@ QByteArray streamMovie(int frames, int stopAt = -1)
     return w.finish();
 }
 
-class MovieSoundTest : public ::testing::Test {
+class MovieSoundTest : public zv::test::TwoMovieTest {
 public:
-    void SetUp() override
-    {
-        installSwfFlashPlayer();
-        form.show();
-    }
-    void TearDown() override
-    {
-        form.unload();
-        setFlashPlayerFactory(nullptr);
-    }
-    QString write(const QString& name, const QByteArray& data)
-    {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-        return f.fileName();
-    }
-    Control& flash(int i = 0) { return form.ctl("ShockwaveFlash1", i); }
-    SwfPlayerWidget* player(int i = 0) { return qobject_cast<SwfPlayerWidget*>(flash(i).widget()); }
-
-    QTemporaryDir dir;
+    MovieSoundTest() : TwoMovieTest(1500) {} // 100 x 100 pixels each
     RecordingMovieSoundOutput output;
-    zv::test::TwoMovieForm form{1500}; // 100 x 100 pixels each
 };
 
 } // namespace

@@ -73,30 +73,19 @@ QByteArray fixture(int frames, const std::function<void(SwfWriter&)>& extra = {}
     return w.finish();
 }
 
-class SwfFrameCacheWidgetTest : public ::testing::Test {
+class SwfFrameCacheWidgetTest : public zv::test::TwoMovieTest {
 public:
+    SwfFrameCacheWidgetTest() : TwoMovieTest(2205) {} // 147 x 147 pixels each
     void SetUp() override
     {
-        installSwfFlashPlayer();
         SwfPlayerWidget::setFrameCacheEnabled(true);
-        form.show();
+        TwoMovieTest::SetUp();
     }
     void TearDown() override
     {
-        form.unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setFlashPlayerFactory(nullptr);
+        TwoMovieTest::TearDown();
         SwfPlayerWidget::setFrameCacheEnabled(true);
     }
-    QString write(const QString& name, const QByteArray& data)
-    {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-        return f.fileName();
-    }
-    Control& flash(int i = 0) { return form.ctl("ShockwaveFlash1", i); }
-    SwfPlayerWidget* player(int i = 0) { return qobject_cast<SwfPlayerWidget*>(flash(i).widget()); }
     // What the control shows now, through the cache when it keeps frames.
     QImage shown(int i = 0) { return player(i)->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
     // What the control shows when every frame is drawn.
@@ -115,9 +104,7 @@ public:
             p.advance(5);
     }
 
-    QTemporaryDir dir;
     RecordingMovieSoundOutput output;
-    zv::test::TwoMovieForm form{2205}; // 147 x 147 pixels each
 };
 
 } // namespace
