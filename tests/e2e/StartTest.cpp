@@ -76,10 +76,19 @@ TEST(StartLight, TheSplashShowsItsPictureBeforeAnyImagePluginOrSoundIsLoaded)
     const ControlInfo* image = splash->ctl("FormAvvio", "Image1");
     ASSERT_NE(image, nullptr);
     ASSERT_FALSE(image->rect.isEmpty());
-    const QImage shot = s.screenshot();
-    s.save(shot, "splash");
-    const QColor back = shot.pixelColor(splash->form("FormAvvio")->rect.topLeft() + QPoint(3, 3));
+    // The window may be mapped a moment before its first frame is painted.
     const int area = image->rect.width() * image->rect.height();
-    EXPECT_LT(countPixels(shot, image->rect, back, 2), area * 9 / 10) << "the picture is missing";
+    const QPoint backAt = splash->form("FormAvvio")->rect.topLeft() + QPoint(3, 3);
+    QImage shot;
+    int bare = area;
+    waitFor(
+        [&] {
+            shot = s.screenshot();
+            bare = countPixels(shot, image->rect, shot.pixelColor(backAt), 2);
+            return bare < area * 9 / 10;
+        },
+        10s, 100ms);
+    s.save(shot, "splash");
+    EXPECT_LT(bare, area * 9 / 10) << "the picture is missing";
     expectNoFaults(s);
 }

@@ -5,9 +5,9 @@
 #include "platform/swf/SwfReader.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImageWriter>
 
+#include <ctime>
 #include <random>
 
 #include <zlib.h>
@@ -118,6 +118,13 @@ QByteArray withTag(int code, const QByteArray& body, bool place = true)
     return w.finish();
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 QByteArray le16(int v) { return QByteArray(1, char(v & 0xff)) + QByteArray(1, char((v >> 8) & 0xff)); }
 
 struct Case {
@@ -133,13 +140,20 @@ class Malformed : public ::testing::TestWithParam<Case> {};
 TEST_P(Malformed, NeverCrashesAndStaysCheap)
 {
     QByteArray file = GetParam().file();
-    QElapsedTimer timer;
-    timer.start();
+    // Cheap in the processor time of this thread, which other work on the
+    // machine does not stretch as it stretches the clock on the wall; the
+    // sanitizers' checks make every step a few times dearer.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr double limitMs = 15000;
+#else
+    constexpr double limitMs = 5000;
+#endif
+    const double start = threadCpuMs();
     int live = 0;
     auto m = exercise(file, &live);
     EXPECT_EQ(m->isValid(), GetParam().valid) << m->error().toStdString();
     EXPECT_LE(live, limits::maxInstances);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(threadCpuMs() - start, limitMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
