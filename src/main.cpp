@@ -1,5 +1,6 @@
 #include "platform/probe/ScreenProbe.h"
 #include "platform/system/FontConfigWarmUp.h"
+#include "services/FormAvvio.h"
 #include "services/Programma.h"
 
 #include <QApplication>
@@ -8,9 +9,12 @@ int main(int argc, char** argv)
 {
     // The splash's first text needs the font configuration: it is read
     // meanwhile, while the application connects to the window system, and
-    // the stand-in for the splash's font family, where the machine lacks it,
-    // is found there too.
-    zv::FontConfigWarmUp fonts({"Comic Sans MS"});
+    // the stand-in for each font family the splash names, where the machine
+    // lacks it, is found there too.
+    std::vector<std::string> families;
+    for (const QString& family : zv::fontFamilies(zv::FormAvvio::layout()))
+        families.push_back(family.toStdString());
+    zv::FontConfigWarmUp fonts(std::move(families));
     QApplication app(argc, argv);
     fonts.substituteMissing();
     QApplication::setApplicationName(QStringLiteral("Zirvano"));

@@ -12,7 +12,9 @@ FormAvvio::FormAvvio() : FormOf(QStringLiteral("FormAvvio"))
     onClick(QStringLiteral("Label2"), [this](int Index) { Label2_Click(Index); });
 }
 
-Design FormAvvio::design() const
+Design FormAvvio::design() const { return layout(); }
+
+Design FormAvvio::layout()
 {
     return Design{
         button("Command1").caption("&Avvio").at(2520, 5040, 3015, 1215).font("Comic Sans MS", 24, Bold)

@@ -10,6 +10,9 @@ class FormAvvio : public FormOf<FormAvvio> {
 public:
     FormAvvio();
     Design design() const override;
+    // The design itself, which needs no window: the start reads ahead what
+    // its first frame needs from it.
+    static Design layout();
 
 protected:
     void Form_Load() override;

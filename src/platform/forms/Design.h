@@ -158,4 +158,19 @@ struct Design {
     Design& add(const ControlSpec& c) { controls.push_back(c); return *this; }
 };
 
+// The font families a design names (the window's and its controls'), each
+// once, in the order of their first mention.
+inline QStringList fontFamilies(const Design& d)
+{
+    QStringList families;
+    const auto note = [&families](const std::optional<QString>& name) {
+        if (name && !name->isEmpty() && !families.contains(*name, Qt::CaseInsensitive))
+            families.append(*name);
+    };
+    note(d.fontName);
+    for (const ControlSpec& c : d.controls)
+        note(c.fontName);
+    return families;
+}
+
 } // namespace zv

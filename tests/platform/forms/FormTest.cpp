@@ -410,3 +410,28 @@ TEST_F(FormsTest, MouseMoveReportsTwips)
     test::mouseMove(f().ctl("Command1"), 150, 300);
     EXPECT_EQ(f().log.join(',').toStdString(), "Command1_MouseMove(0,150,300)");
 }
+
+// The families a design names, read ahead at the start: each once (a family
+// named again in another case is the same family), the window's first, then
+// in the order of the controls; controls without a font add nothing.
+TEST(DesignFonts, FamiliesNamedOnceInOrderOfMention)
+{
+    struct Case {
+        const char* what;
+        Design design;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"no fonts at all", Design{label("L1"), button("B1")}, {}},
+        {"controls only, repeated",
+         Design{button("B1").font("Comic Sans MS", 24, Bold), label("L1", 0).font("Arial", 10),
+                label("L1", 1).font("Comic Sans MS", 15.75, Bold), label("L2")},
+         {"Comic Sans MS", "Arial"}},
+        {"window first, same family in another case",
+         Design{label("L1").font("arial", 12), label("L2").font("Velto1", 20)}.font("Arial", 8),
+         {"Arial", "Velto1"}},
+        {"an empty name is no family", Design{label("L1").font("", 12)}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fontFamilies(c.design), c.expected) << c.what;
+}
