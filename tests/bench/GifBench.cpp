@@ -7,6 +7,7 @@
 // players and, beside them, players as they were before their frames were
 // shared: each with a QMovie of its own that decodes the file again on
 // every loop, its frames smooth-scaled to the tile every time one is shown.
+#include "BoardBench.h"
 #include "board/Tavoli.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Units.h"
@@ -35,39 +36,13 @@ using namespace zv;
 
 namespace {
 
-// The GIFs of the ready-made sets, from the program folder beside the
-// benchmarks (the build copies the assets there).
-QStringList gifPronte()
-{
-    const QDir gif(QCoreApplication::applicationDirPath() + QStringLiteral("/../memorypronti/gif"));
-    QStringList out;
-    for (const QString& name : gif.entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name))
-        out << gif.filePath(name);
-    return out;
-}
+QStringList gifPronte() { return bench::mediaPronti(QStringLiteral("gif"), QStringLiteral("*.gif")); }
 
 // A board of 24 tiles on a set of 12 pairs, each pair one GIF of the
 // ready-made sets on both its tiles.
 FormmemGG& tavoloDi24(QTemporaryDir& dir)
 {
-    const QStringList gif = gifPronte();
-    QStringList righe;
-    for (int i = 0; i < 12; ++i)
-        righe << gif.value(i % std::max<qsizetype>(1, gif.size())) << gif.value(i % std::max<qsizetype>(1, gif.size()))
-              << QString() << QString();
-    const QString set = dir.filePath(QStringLiteral("bench.kgg"));
-    writeAnsiFileAtomic(set, joinCrLf(righe));
-    paths::setProgramFolder(dir.path());
-    setScreenSizeOverride(QSize(1024, 768));
-    ImpostaAttesaFinta([](double) {});
-    resetProfilo();
-    resetPartita();
-    profilo().NumeroTessere = 24;
-    partita().FileMemoryScelto = set;
-
-    FormmemGG& f = FormmemGG::get();
-    f.show();
-    return f;
+    return bench::tavoloDi24<FormmemGG>(dir, gifPronte(), QStringLiteral("bench.kgg"));
 }
 
 // The deal of 24 tiles on the GIF board's window ("Riavvia"): layout, the
@@ -101,23 +76,14 @@ private:
     QMovie* movie_;
 };
 
-void attendi(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Ten seconds of the board from the moment its pictures start; with a
 // second argument of 1, ten seconds after their first three seconds (every
 // frame decoded and scaled by then: the board as it plays on).
 double cpuInDieciSecondi(const benchmark::State& state)
 {
     if (state.range(0) == 1)
-        attendi(3000);
-    const std::clock_t inizio = std::clock();
-    attendi(10000);
-    return double(std::clock() - inizio) / CLOCKS_PER_SEC;
+        bench::attendi(3000);
+    return bench::cpuDurante(10000);
 }
 
 void riporta(benchmark::State& state, double cpu, QSize lato)

@@ -5,6 +5,7 @@
 // on two tiles as a deal puts them, at the tile size of a 24-tile board on a
 // 1024 x 768 screen): today's controls, which keep the drawn frames of such
 // small looping movies, beside the same controls drawing every frame.
+#include "BoardBench.h"
 #include "board/Tavoli.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Units.h"
@@ -247,47 +248,18 @@ BENCHMARK(BM_BoardOf24MoviesWithStreamSound)->Arg(0)->Arg(1)->Unit(benchmark::kM
 
 // ---- The Flash board's window -------------------------------------------------
 
-// The movies of the ready-made sets, from the program folder beside the
-// benchmarks (the build copies the assets there).
-QStringList filmatiPronti()
-{
-    const QDir swf(QCoreApplication::applicationDirPath() + QStringLiteral("/../memorypronti/swf"));
-    QStringList out;
-    for (const QString& name : swf.entryList({QStringLiteral("*.swf")}, QDir::Files, QDir::Name))
-        out << swf.filePath(name);
-    return out;
-}
+QStringList filmatiPronti() { return zv::bench::mediaPronti(QStringLiteral("swf"), QStringLiteral("*.swf")); }
 
 // A Flash board of 24 tiles on a set of 12 pairs, each pair one movie of the
 // ready-made sets on both its tiles.
 zv::FormmemSS& tavoloDi24(QTemporaryDir& dir)
 {
-    const QStringList swf = filmatiPronti();
-    QStringList righe;
-    for (int i = 0; i < 12; ++i)
-        righe << swf.value(i % std::max<qsizetype>(1, swf.size())) << swf.value(i % std::max<qsizetype>(1, swf.size()))
-              << QString() << QString();
-    const QString set = dir.filePath(QStringLiteral("bench.kss"));
     zv::installSwfFlashPlayer();
-    zv::writeAnsiFileAtomic(set, zv::joinCrLf(righe));
-    zv::paths::setProgramFolder(dir.path());
-    zv::setScreenSizeOverride(QSize(1024, 768));
-    zv::ImpostaAttesaFinta([](double) {});
-    zv::resetProfilo();
-    zv::resetPartita();
-    zv::profilo().NumeroTessere = 24;
-    zv::partita().FileMemoryScelto = set;
-    zv::FormmemSS& f = zv::FormmemSS::get();
-    f.show();
-    return f;
+    return zv::bench::tavoloDi24<zv::FormmemSS>(dir, filmatiPronti(), QStringLiteral("bench.kss"));
 }
 
-void attendi(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using zv::bench::attendi;
+using zv::bench::cpuDurante;
 
 double caricoMedio()
 {
@@ -335,9 +307,7 @@ void board24Movies(benchmark::State& state, bool frameCache, std::size_t budget 
         if (state.range(0) == 1)
             attendi(3000);
         const double prima = caricoMedio();
-        const std::clock_t inizio = std::clock();
-        attendi(10000);
-        cpu = double(std::clock() - inizio) / CLOCKS_PER_SEC;
+        cpu = cpuDurante(10000);
         carico = (prima + caricoMedio()) / 2;
     }
     std::shared_ptr<FrameCache> cache = players.empty() ? nullptr : players.front()->frameCache();
@@ -383,11 +353,8 @@ void BM_Board24AtRest(benchmark::State& state)
     QTemporaryDir dir;
     zv::FormmemSS& f = tavoloDi24(dir);
     double cpu = 0;
-    for (auto _ : state) {
-        const std::clock_t inizio = std::clock();
-        attendi(10000);
-        cpu = double(std::clock() - inizio) / CLOCKS_PER_SEC;
-    }
+    for (auto _ : state)
+        cpu = cpuDurante(10000);
     state.counters["cpu_percent"] = cpu / 10.0 * 100.0;
     state.counters["load1"] = caricoMedio();
     f.unload();
