@@ -915,8 +915,6 @@ void Soaker::soak(Clock::time_point begin)
                     if (fatal())
                         return;
                     if (ended0_ || !leadToMenu()) {
-                        if (fatal())
-                            return;
                         running = false;
                         break;
                     }
@@ -933,8 +931,6 @@ void Soaker::soak(Clock::time_point begin)
                     if (st == Start::Lost) {
                         ++cov_.lostStarts;
                         if (!leadToMenu()) {
-                            if (fatal())
-                                return;
                             running = false;
                             break;
                         }
@@ -960,8 +956,6 @@ void Soaker::soak(Clock::time_point begin)
                 }
                 ++cov_.ledBack;
                 if (!leadToMenu()) {
-                    if (fatal())
-                        return;
                     running = false;
                     break;
                 }
@@ -969,6 +963,10 @@ void Soaker::soak(Clock::time_point begin)
             if (!running)
                 break;
         }
+        // A run stops on a fault of the program (the soak ends) or when
+        // nothing led back to the menu (the next run starts the program).
+        if (fatal())
+            return;
         if (running) {
             quit();
             if (fatal())
