@@ -39,13 +39,14 @@ build_sanitized() {
   cmake --build build-asan -j"$(nproc)"
 }
 
-# The whole suite under the sanitizers: case by case through CTest, then every
-# unit-test program once as one process (all its cases sharing one
-# application), then the short random-input soak of the real program.
+# The whole suite under the sanitizers, each case once: the end-to-end cases
+# through CTest (each starts its own sanitized program), every unit-test
+# program as one process (all its cases sharing one application), then the
+# short random-input soak of the real program.
 test_sanitized() {
   export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)
+  (cd build-asan && QT_QPA_PLATFORM=offscreen ctest -L e2e --output-on-failure -j"$(nproc)" --timeout 600)
   for t in build-asan/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
     # The end-to-end cases each start their own program already.
