@@ -5,12 +5,14 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 
 namespace zv::swf {
 
@@ -86,6 +88,10 @@ struct VideoDecoder::Codec {
 
 VideoDecoder::VideoDecoder(const VideoChar& video) : video_(video), codec_(std::make_unique<Codec>())
 {
+    // Damaged frames are expected from movies found anywhere: they show
+    // nothing, and the decoder need not say more about them.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     const AVCodec* codec = avcodec_find_decoder(codecId(video.codec));
     if (!codec)
         return;
