@@ -853,8 +853,7 @@ int Player::pictureFrame() const
 bool Player::setPointer(std::optional<QPointF> pos, bool down, const QRectF& viewport, ScaleMode mode)
 {
     const QTransform stage = stageTransform(movie_->frameRect(), viewport, mode);
-    const bool heldBefore = pointerDown_;
-    const bool press = down && !heldBefore, release = !down && heldBefore;
+    const bool press = down && !pointerDown_, release = !down && pointerDown_;
     pointerDown_ = down;
     actionRuns_ = 0;
     sound_.endEntry();
@@ -943,7 +942,9 @@ bool Player::setPointer(std::optional<QPointF> pos, bool down, const QRectF& vie
         }
         tracked_ = 0;
         track_ = Track::Idle;
-        if (hit && !heldBefore) {
+        // Entering with the button held is no visit to a push button; a
+        // press that comes with the arrival is one that starts over it.
+        if (hit && (!down || press)) {
             tracked_ = hit->serial();
             track_ = Track::OverUp;
             fire(*hit, ButtonChar::IdleToOverUp, ButtonChar::Over, 1);
