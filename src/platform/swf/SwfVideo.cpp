@@ -212,13 +212,16 @@ QImage VideoDecoder::convert()
     codec_->scaler = sws_getCachedContext(codec_->scaler, w, h, AVPixelFormat(f->format), w, h, argb, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!codec_->scaler)
         return {};
-    QImage out(w, h, QImage::Format_ARGB32);
-    if (out.isNull())
+    // The scaler writes whole vectors: lines of a multiple of 64 bytes, and
+    // a spare line for the last one to run into.
+    QImage buffer((w + 15) & ~15, h + 1, QImage::Format_ARGB32);
+    if (buffer.isNull())
         return {};
-    std::uint8_t* dst[4] = {out.bits(), nullptr, nullptr, nullptr};
-    const int dstStride[4] = {int(out.bytesPerLine()), 0, 0, 0};
+    std::uint8_t* dst[4] = {buffer.bits(), nullptr, nullptr, nullptr};
+    const int dstStride[4] = {int(buffer.bytesPerLine()), 0, 0, 0};
     if (sws_scale(codec_->scaler, f->data, f->linesize, 0, h, dst, dstStride) != h)
         return {};
+    QImage out = buffer.copy(0, 0, w, h);
     const bool vp6 = video_.codec == VideoChar::Vp6 || video_.codec == VideoChar::Vp6Alpha;
     if (vp6 && video_.width > 0 && video_.height > 0 && (w > video_.width || h > video_.height))
         out = out.copy(0, 0, std::min(w, video_.width), std::min(h, video_.height));

@@ -1,16 +1,10 @@
 // Video streams: pictures made here, coded by libavcodec's encoders of the
 // same families, put in a movie by the writer and shown by the player.
 #include "SwfTestSupport.h"
+#include "SwfVideoEncode.h"
 #include "platform/swf/SwfVideo.h"
 
 #include <functional>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
 
 using namespace zv::swf;
 using namespace zv::swf::test;
@@ -37,76 +31,6 @@ QImage picture(int f)
             for (int x = 0; x < hw; ++x)
                 img.setPixelColor((q % 2) * hw + x, (q / 2) * hh + y, quarterColor(f, q));
     return img;
-}
-
-struct Packet {
-    QByteArray data;
-    bool key = false;
-};
-
-// Codes the pictures with libavcodec's encoder, a keyframe every `gop`.
-std::vector<Packet> encode(AVCodecID id, int frames, int gop)
-{
-    std::vector<Packet> out;
-    const AVCodec* codec = avcodec_find_encoder(id);
-    if (!codec) {
-        ADD_FAILURE() << "no encoder " << avcodec_get_name(id);
-        return out;
-    }
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    const bool yuv = id == AV_CODEC_ID_FLV1;
-    c->width = videoSize.width();
-    c->height = videoSize.height();
-    c->time_base = {1, 10};
-    c->gop_size = gop;
-    c->max_b_frames = 0;
-    c->pix_fmt = yuv ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGR24;
-    if (yuv) {
-        c->flags |= AV_CODEC_FLAG_QSCALE;
-        c->global_quality = FF_QP2LAMBDA * 2;
-    }
-    EXPECT_EQ(avcodec_open2(c, codec, nullptr), 0);
-    AVFrame* frame = av_frame_alloc();
-    frame->format = c->pix_fmt;
-    frame->width = c->width;
-    frame->height = c->height;
-    EXPECT_EQ(av_frame_get_buffer(frame, 0), 0);
-    SwsContext* sws = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
-    AVPacket* pkt = av_packet_alloc();
-    auto drain = [&] {
-        while (avcodec_receive_packet(c, pkt) == 0) {
-            out.push_back({QByteArray(reinterpret_cast<const char*>(pkt->data), pkt->size), bool(pkt->flags & AV_PKT_FLAG_KEY)});
-            av_packet_unref(pkt);
-        }
-    };
-    for (int f = 0; f < frames; ++f) {
-        const QImage img = picture(f);
-        const std::uint8_t* src[4] = {img.constBits(), nullptr, nullptr, nullptr};
-        const int srcStride[4] = {int(img.bytesPerLine()), 0, 0, 0};
-        EXPECT_EQ(av_frame_make_writable(frame), 0);
-        sws_scale(sws, src, srcStride, 0, c->height, frame->data, frame->linesize);
-        frame->pts = f;
-        frame->pict_type = f % gop == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-        EXPECT_EQ(avcodec_send_frame(c, frame), 0);
-        drain();
-    }
-    avcodec_send_frame(c, nullptr);
-    drain();
-    av_packet_free(&pkt);
-    sws_freeContext(sws);
-    av_frame_free(&frame);
-    avcodec_free_context(&c);
-    EXPECT_EQ(int(out.size()), frames);
-    return out;
-}
-
-// The packets as a stream of `codec` holds them: Screen video carries the
-// frame-type byte before its packet.
-QByteArray videoData(int codec, const Packet& p)
-{
-    if (codec != VideoChar::Screen && codec != VideoChar::Screen2)
-        return p.data;
-    return char((p.key ? 1 : 2) << 4 | codec) + p.data;
 }
 
 struct StreamOptions {
@@ -142,13 +66,13 @@ QByteArray videoMovie(const std::vector<QByteArray>& packets, const StreamOption
 
 std::vector<QByteArray> coded(int codec, int frames, int gop, std::vector<bool>* keys = nullptr)
 {
-    const AVCodecID id = codec == VideoChar::H263 ? AV_CODEC_ID_FLV1 : codec == VideoChar::Screen ? AV_CODEC_ID_FLASHSV : AV_CODEC_ID_FLASHSV2;
     std::vector<QByteArray> out;
-    for (const Packet& p : encode(id, frames, gop)) {
-        out.push_back(videoData(codec, p));
+    for (const CodedFrame& p : encodeVideo(codec, videoSize, frames, gop, picture)) {
+        out.push_back(p.data);
         if (keys)
             keys->push_back(p.key);
     }
+    EXPECT_EQ(int(out.size()), frames);
     return out;
 }
 
@@ -446,5 +370,32 @@ TEST(SwfVideo, APlayerKeepsABoundedNumberOfDecoders)
     for (int i = 0; i < count; ++i) {
         const bool shown = !colorNear(img, i * 4 + 1, 1, Qt::white, 0);
         EXPECT_EQ(shown, i < limits::maxVideoDecoders) << "placement " << i;
+    }
+}
+
+TEST(SwfVideo, PicturesOfAnySizeAreConvertedWithinTheirOwnPixels)
+{
+    // Sizes that are no multiple of a block or a vector: the conversion to
+    // the screen's pixels writes whole vectors, which must stay in bounds.
+    for (QSize size : {QSize(37, 21), QSize(17, 3), QSize(2, 2)}) {
+        SCOPED_TRACE(size.width());
+        const QColor c(90, 160, 30);
+        const auto frames = encodeVideo(VideoChar::Screen, size, 1, 1, [&](int) {
+            QImage img(size, QImage::Format_RGB32);
+            img.fill(c);
+            return img;
+        });
+        ASSERT_EQ(frames.size(), 1u);
+        SwfWriter w(QSizeF(size), 10, 8);
+        const int id = w.defineVideoStream(1, size, VideoChar::Screen);
+        w.videoFrame(id, 0, frames[0].data);
+        w.place(1, id);
+        w.showFrame();
+        auto movie = Movie::parse(w.finish());
+        VideoDecoder d(streamOf(*movie));
+        const QImage img = d.frame(0);
+        ASSERT_EQ(img.size(), size);
+        for (QPoint p : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1)})
+            EXPECT_TRUE(colorNear(img, p.x(), p.y(), c, 0));
     }
 }
