@@ -1,5 +1,5 @@
 // The cost of one tile playing a video: a 320 x 240 Sorenson H.263 stream
-// of 120 frames at 24 fps, a keyframe every 30 frames (as coded by
+// of 120 frames, a keyframe every 30 frames (as coded by
 // libavcodec's encoder), shown at the size of a tile of a 24-tile board;
 // each step plays one frame and draws it, in processor time. Beside it the
 // same tile with the picture as a still bitmap, which costs the drawing
@@ -35,25 +35,16 @@ QImage picture(int f)
 
 QByteArray videoMovie()
 {
-    SwfWriter w(QSizeF(videoSize), 24, 8);
-    const int id = w.defineVideoStream(frames, videoSize, VideoChar::H263, true);
-    const auto coded = zv::swf::test::encodeVideo(VideoChar::H263, videoSize, frames, 30, picture);
-    for (int f = 0; f < int(coded.size()); ++f) {
-        w.videoFrame(id, f, coded[std::size_t(f)].data);
-        PlaceOptions o;
-        o.ratio = std::uint16_t(f);
-        if (f == 0)
-            w.place(1, id, o);
-        else
-            w.modify(1, o);
-        w.showFrame();
-    }
-    return w.finish();
+    std::vector<QByteArray> packets;
+    for (const auto& f : zv::swf::test::encodeVideo(VideoChar::H263, videoSize, frames, 30, picture))
+        packets.push_back(f.data);
+    return zv::swf::test::videoStreamMovie(packets, videoSize, {VideoChar::H263, true});
 }
 
 QByteArray stillMovie()
 {
-    SwfWriter w(QSizeF(videoSize), 24, 8);
+    SwfWriter w(QSizeF(videoSize), 10, 8);
+    w.setBackground(Qt::white);
     const int id = w.defineBitsLossless(picture(0));
     w.place(1, id);
     for (int f = 0; f < frames; ++f)

@@ -1,7 +1,7 @@
 #pragma once
 // Video coded by libavcodec's encoders, for the tests and benchmarks of
 // video streams: the packets as a stream of a movie holds them.
-#include "platform/swf/SwfMovie.h"
+#include "platform/swf/SwfWriter.h"
 
 #include <QImage>
 
@@ -84,6 +84,37 @@ inline std::vector<CodedFrame> encodeVideo(int codec, QSize size, int frames, in
     av_frame_free(&frame);
     avcodec_free_context(&c);
     return out;
+}
+
+struct VideoMovieOptions {
+    int codec = VideoChar::H263;
+    bool smoothing = false;
+    double scale = 1;              // of the placement and the stage
+};
+
+// A movie (version 8, white, 10 fps) the size of the placed video that
+// shows frame f of the stream in its frame f.
+inline QByteArray videoStreamMovie(const std::vector<QByteArray>& packets, QSize size, const VideoMovieOptions& o = {})
+{
+    SwfWriter w(QSizeF(size) * o.scale, 10, 8);
+    w.setBackground(Qt::white);
+    const int n = int(packets.size());
+    const int id = w.defineVideoStream(n, size, o.codec, o.smoothing);
+    for (int f = 0; f < n; ++f) {
+        w.videoFrame(id, f, packets[std::size_t(f)]);
+        PlaceOptions p;
+        p.ratio = std::uint16_t(f);
+        if (f == 0) {
+            Matrix m;
+            m.a = m.d = float(o.scale);
+            p.matrix = m;
+            w.placeObject3(1, id, p);
+        } else {
+            w.modify(1, p);
+        }
+        w.showFrame();
+    }
+    return w.finish();
 }
 
 } // namespace zv::swf::test

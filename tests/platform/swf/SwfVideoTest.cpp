@@ -33,35 +33,9 @@ QImage picture(int f)
     return img;
 }
 
-struct StreamOptions {
-    int codec = VideoChar::H263;
-    bool smoothing = false;
-    double scale = 1;              // of the placement
-    int declaredFrames = -1;       // -1: the packets' count
-};
-
-// A movie the size of the (scaled) video that shows frame f in its frame f.
-QByteArray videoMovie(const std::vector<QByteArray>& packets, const StreamOptions& o = {})
+QByteArray videoMovie(const std::vector<QByteArray>& packets, const VideoMovieOptions& o = {})
 {
-    SwfWriter w(QSizeF(videoSize) * o.scale, 10, 8);
-    w.setBackground(Qt::white);
-    const int n = int(packets.size());
-    const int id = w.defineVideoStream(o.declaredFrames < 0 ? n : o.declaredFrames, videoSize, o.codec, o.smoothing);
-    for (int f = 0; f < n; ++f) {
-        w.videoFrame(id, f, packets[std::size_t(f)]);
-        PlaceOptions p;
-        p.ratio = std::uint16_t(f);
-        if (f == 0) {
-            Matrix m;
-            m.a = m.d = float(o.scale);
-            p.matrix = m;
-            w.placeObject3(1, id, p);
-        } else {
-            w.modify(1, p);
-        }
-        w.showFrame();
-    }
-    return w.finish();
+    return videoStreamMovie(packets, videoSize, o);
 }
 
 std::vector<QByteArray> coded(int codec, int frames, int gop, std::vector<bool>* keys = nullptr)
@@ -207,7 +181,7 @@ TEST(SwfVideo, ThePictureFillsTheStreamsRectangleSmoothedOnlyWhenAsked)
     // Scaled up eight times: without smoothing every pixel keeps a colour of
     // the picture; with it, the edges between the quarters are blended.
     auto blended = [](bool smoothing) {
-        StreamOptions o{VideoChar::Screen, smoothing, 8};
+        VideoMovieOptions o{VideoChar::Screen, smoothing, 8};
         Player p(Movie::parse(videoMovie(coded(VideoChar::Screen, 1, 1), o)));
         const QImage img = stage(p, 8);
         EXPECT_TRUE(showsFrame(img, 0, 2));
