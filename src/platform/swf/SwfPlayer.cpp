@@ -856,7 +856,6 @@ bool Player::setPointer(std::optional<QPointF> pos, bool down, const QRectF& vie
     const bool press = down && !pointerDown_, release = !down && pointerDown_;
     pointerDown_ = down;
     actionRuns_ = 0;
-    sound_.endEntry();
     bool changed = false;
 
     std::vector<PlacedButton> buttons;
@@ -884,6 +883,7 @@ bool Player::setPointer(std::optional<QPointF> pos, bool down, const QRectF& vie
     // (which may change the display list: nothing of it is used after them).
     auto fire = [&](PlacedButton& b, ButtonChar::Transition t, ButtonChar::State state, int soundSlot) {
         Stepper s{*this};
+        sound_.endEntry();
         const ButtonChar& bc = b.button();
         if (b.inst->buttonState != state) {
             b.inst->buttonState = state;
