@@ -1,9 +1,10 @@
 // libFuzzer entry: parse arbitrary bytes as a movie, play a few frames with
-// their sound heard, mix the sound and draw the frames. Any crash, hang,
+// their sound heard, mix the sound, draw the frames (video frames decoded)
+// and move the pointer over them. Any crash, hang,
 // sanitizer report or runaway allocation is a bug.
 // With ZIRVANO_FUZZ_SEEDS=folder set, the start writes seed movies with
 // sound into that folder (PCM, ADPCM and, given ZIRVANO_FUZZ_MP3=file.mp3,
-// MP3 sound; event and stream sound) for the corpus.
+// MP3 sound; event and stream sound), video and a button, for the corpus.
 #include "platform/swf/SwfPlayer.h"
 #include "platform/swf/SwfSoundMixer.h"
 #include "platform/swf/SwfWriter.h"
@@ -87,6 +88,69 @@ void writeSeeds(const QString& folder)
         }
         save("stream_adpcm.swf", w.finish(SwfWriter::Compression::Zlib));
     }
+    {
+        // Video: a screen-video keyframe of 16 x 16 grey pixels and a
+        // repeat of it, an H.263 picture header with little behind it, and
+        // VP6 headers, for the decoders to be fed mutations of.
+        SwfWriter w(QSizeF(20, 20), 12, 8);
+        const int screen = w.defineVideoStream(3, QSize(16, 16), 3, true);
+        BitWriter b;
+        b.u8(0x13);
+        b.ub(0, 4);
+        b.ub(16, 12);
+        b.ub(0, 4);
+        b.ub(16, 12);
+        const QByteArray block = qCompress(QByteArray(16 * 16 * 3, char(0x80))).mid(4);
+        b.u8(int(block.size()) >> 8);
+        b.u8(int(block.size()) & 0xff);
+        b.bytes(block);
+        w.videoFrame(screen, 0, b.data());
+        w.videoFrame(screen, 1, QByteArray("\x23\x00\x10\x00\x10\x00\x00", 7));
+        const int h263 = w.defineVideoStream(2, QSize(16, 16), 2);
+        BitWriter h;
+        h.ub(1, 17);
+        h.ub(0, 5);
+        h.ub(0, 8);
+        h.ub(0, 3);
+        h.ub(16, 8);
+        h.ub(16, 8);
+        h.ub(0, 2);
+        h.ub(0, 1);
+        h.ub(4, 5);
+        h.u32(0);
+        w.videoFrame(h263, 0, h.data());
+        const int vp6 = w.defineVideoStream(2, QSize(16, 16), 4, false, 1);
+        w.videoFrame(vp6, 0, QByteArray("\x00\x46\x01\x01\x01\x01\x00\x00\x00\x00", 10));
+        const int vp6a = w.defineVideoStream(2, QSize(16, 16), 5);
+        w.videoFrame(vp6a, 0, QByteArray("\x00\x00\x0a\x00\x46\x01\x01\x01\x01\x00\x00\x00\x00\x00\x46\x01\x01\x01\x01", 19));
+        for (int f = 0; f < 3; ++f) {
+            PlaceOptions o;
+            o.ratio = std::uint16_t(f);
+            for (int id : {screen, h263, vp6, vp6a}) {
+                if (f == 0)
+                    w.place(id, id, o);
+                else
+                    w.modify(id, o);
+            }
+            w.showFrame();
+        }
+        save("video.swf", w.finish());
+    }
+    {
+        // A button with states, a hit area, actions and a sound.
+        SwfWriter w(QSizeF(48, 48), 12);
+        ShapeBuilder s;
+        s.rect(QRectF(0, 0, 960, 960), s.addFill(solidFill(Qt::red)));
+        const int shape = w.defineShape(s);
+        const int button = w.defineButton2({{1, shape, 1, {}, {}}, {2 | 4, shape, 2, {}, {}}, {8, shape, 1, {}, {}}},
+                                           {{0x0001 | 0x0008, {Action{Action::GotoFrame, 1, {}}}}});
+        const int sound = w.defineSound(fmt(3, 1, false), 100, le16(std::vector<std::int16_t>(100, 1000)));
+        w.defineButtonSound(button, {0, sound, sound, 0});
+        w.place(1, button);
+        w.showFrame();
+        w.showFrame();
+        save("button.swf", w.finish());
+    }
     const QString mp3Path = qEnvironmentVariable("ZIRVANO_FUZZ_MP3");
     QFile mp3File(mp3Path);
     if (!mp3Path.isEmpty() && mp3File.open(QIODevice::ReadOnly)) {
@@ -136,8 +200,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QPainter p(&img);
         player.render(p, QRectF(0, 0, 48, 48), zv::swf::ScaleMode::ShowAll);
         p.end();
+        // The pointer over, pressing and leaving whatever buttons there are.
+        player.setPointer(QPointF(12 * i, 12 * i), i % 2 == 1, QRectF(0, 0, 48, 48), zv::swf::ScaleMode::ShowAll);
         player.tick();
     }
+    player.setPointer(std::nullopt, false, QRectF(0, 0, 48, 48), zv::swf::ScaleMode::ShowAll);
     player.rewind();
     mixer.apply(player.takeSoundEvents());
     mixer.mixInto(sound.data(), 512);

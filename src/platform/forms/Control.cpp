@@ -598,6 +598,10 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
             fireFromEvent(int(Event::DblClick));
         }
         if (passive) {
+            // A Flash movie sees the pointer too (its buttons); as with the
+            // other passive controls, the event goes no further.
+            if (kind_ == Kind::ShockwaveFlash && self && alive_ && widget_)
+                static_cast<QObject*>(widget_)->event(event);
             event->accept();
             return true;
         }

@@ -4,6 +4,8 @@
 #include "platform/media/MovieSound.h"
 #include "platform/system/Paths.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -64,6 +66,7 @@ bool SwfPlayerWidget::framesCached() const
 
 SwfPlayerWidget::SwfPlayerWidget(QWidget* parent) : QWidget(parent)
 {
+    setMouseTracking(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &SwfPlayerWidget::onTimer);
 }
@@ -280,6 +283,40 @@ void SwfPlayerWidget::paintEvent(QPaintEvent*)
         }
     }
     player_->render(p, QRectF(rect()), scale_, antialias);
+}
+
+void SwfPlayerWidget::pointer(std::optional<QPointF> pos, bool down)
+{
+    if (!player_ || !player_->setPointer(pos, down, QRectF(rect()), scale_))
+        return;
+    // A button's new state, its sound, and the frame its actions went to.
+    update();
+    if (heardOn_)
+        sound_->apply(player_->takeSoundEvents());
+    updateTimer();
+}
+
+void SwfPlayerWidget::mousePressEvent(QMouseEvent* e)
+{
+    pointer(e->position(), e->buttons() & Qt::LeftButton);
+    e->accept();
+}
+
+void SwfPlayerWidget::mouseReleaseEvent(QMouseEvent* e)
+{
+    pointer(e->position(), e->buttons() & Qt::LeftButton);
+    e->accept();
+}
+
+void SwfPlayerWidget::mouseMoveEvent(QMouseEvent* e)
+{
+    pointer(e->position(), e->buttons() & Qt::LeftButton);
+    e->accept();
+}
+
+void SwfPlayerWidget::leaveEvent(QEvent*)
+{
+    pointer(std::nullopt, QGuiApplication::mouseButtons() & Qt::LeftButton);
 }
 
 void SwfPlayerWidget::resizeEvent(QResizeEvent* e)

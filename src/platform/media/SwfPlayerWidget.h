@@ -89,12 +89,19 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    // The pointer reaches the movie's buttons; every mouse event stays with
+    // the control.
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void leaveEvent(QEvent*) override;
 
 private:
     void onTimer();
     void updateTimer();
     void updateSound();
     void silence();
+    void pointer(std::optional<QPointF> pos, bool down);
 
     QString path_;
     std::unique_ptr<swf::Player> player_;

@@ -104,6 +104,87 @@ void skipFilters(Reader& r)
     }
 }
 
+// The records of a button: each one placed in every state its flags name.
+void readButtonRecords(Reader& t, int code, ButtonChar& b)
+{
+    std::size_t records = 0;
+    while (!t.failed()) {
+        const std::uint8_t flags = t.u8();
+        if (flags == 0)
+            break;
+        ControlTag c;
+        c.hasCharacter = c.hasMatrix = true;
+        c.character = t.u16();
+        c.depth = t.u16();
+        c.matrix = t.matrix();
+        if (code == 34) {
+            c.hasCxform = true;
+            c.cxform = t.cxform(true);
+            if (flags & 0x10)
+                skipFilters(t);
+            if (flags & 0x20)
+                t.u8();
+        }
+        if (t.failed() || ++records > 1024)
+            break;
+        for (int state = 0; state < 4; ++state)
+            if (flags & (1 << state))
+                b.states[state].push_back(c);
+    }
+    for (auto& list : b.states)
+        std::stable_sort(list.begin(), list.end(), [](const ControlTag& x, const ControlTag& y) { return x.depth < y.depth; });
+}
+
+std::shared_ptr<ButtonChar> readButton(int code, Reader& t)
+{
+    auto b = std::make_shared<ButtonChar>();
+    b->id = t.u16();
+    if (code == 7) {
+        readButtonRecords(t, code, *b);
+        // One action list, run on a release inside the button.
+        b->actions.push_back({ButtonChar::OverDownToOverUp, detail::readActions(t)});
+        return b;
+    }
+    b->trackAsMenu = t.u8() & 0x01;
+    const std::size_t actionsAt = t.pos();
+    const std::uint16_t actionOffset = t.u16();
+    readButtonRecords(t, code, *b);
+    if (actionOffset == 0 || t.failed())
+        return b;
+    t.seek(actionsAt + actionOffset);
+    // Each record gives the size up to the next one; 0 marks the last.
+    for (int n = 0; n < 256 && !t.failed() && !t.atEnd(); ++n) {
+        const std::size_t start = t.pos();
+        const std::uint16_t size = t.u16();
+        const std::uint16_t conditions = t.u16();
+        Reader body = size == 0 ? t.sub(t.remaining()) : t.sub(size >= 4 ? size - 4 : 0);
+        if (t.failed())
+            break;
+        b->actions.push_back({conditions, detail::readActions(body)});
+        if (size == 0)
+            break;
+        t.seek(start + size);
+    }
+    return b;
+}
+
+// DefineButtonSound: four slots, each a sound id and, when it is not 0, how
+// to start it. A tag that ends early leaves the later slots silent.
+void readButtonSounds(Reader& t, ButtonChar& b)
+{
+    for (FrameSound& slot : b.sounds) {
+        const std::uint16_t id = t.u16();
+        if (t.failed() || id == 0)
+            continue;
+        auto info = std::make_shared<SoundInfo>(readSoundInfo(t));
+        if (t.failed())
+            break;
+        slot.kind = FrameSound::Start;
+        slot.id = id;
+        slot.info = std::move(info);
+    }
+}
+
 QPainterPath glyphPath(Reader& g)
 {
     static const std::vector<StyleSet> textFill{StyleSet{{FillStyle{}}, {}}};
@@ -309,6 +390,14 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
             detail::readFrameSound(code, t, cur.sounds);
             hasSound_ = true;
             break;
+        case 61: {                 // VideoFrame: kept with its stream, whichever frame holds it
+            const std::uint16_t stream = t.u16();
+            const std::uint16_t number = t.u16();
+            auto it = dict_.find(stream);
+            if (!t.failed() && it != dict_.end() && it->second->kind == Character::Video)
+                static_cast<VideoChar*>(it->second.get())->addFrame(number, t.rest());
+            break;
+        }
         case 18:
         case 45:
             if (!tl.stream)
@@ -522,35 +611,25 @@ void Movie::defineTag(int code, Reader& t)
         break;
     }
     case 7:
-    case 34: {                     // DefineButton 1 and 2: the up state is shown
-        auto b = std::make_shared<ButtonChar>();
-        b->id = t.u16();
-        if (code == 34) {
-            t.u8();
-            t.u16();
-        }
-        while (!t.failed()) {
-            std::uint8_t flags = t.u8();
-            if (flags == 0)
-                break;
-            ControlTag c;
-            c.hasCharacter = c.hasMatrix = true;
-            c.character = t.u16();
-            c.depth = t.u16();
-            c.matrix = t.matrix();
-            if (code == 34) {
-                c.hasCxform = true;
-                c.cxform = t.cxform(true);
-                if (flags & 0x10)
-                    skipFilters(t);
-                if (flags & 0x20)
-                    t.u8();
-            }
-            if ((flags & 0x01) && !t.failed() && b->upState.size() < 1024)
-                b->upState.push_back(c);
-        }
-        std::stable_sort(b->upState.begin(), b->upState.end(), [](const ControlTag& x, const ControlTag& y) { return x.depth < y.depth; });
-        ch = b;
+    case 34:                       // DefineButton 1 and 2
+        ch = readButton(code, t);
+        break;
+    case 17:                       // DefineButtonSound
+        if (auto it = dict_.find(t.u16()); it != dict_.end() && it->second->kind == Character::Button)
+            readButtonSounds(t, *static_cast<ButtonChar*>(it->second.get()));
+        break;
+    case 60: {                     // DefineVideoStream
+        auto v = std::make_shared<VideoChar>();
+        v->id = t.u16();
+        v->frameCount = t.u16();
+        v->width = t.u16();
+        v->height = t.u16();
+        const std::uint8_t flags = t.u8();
+        v->deblocking = (flags >> 1) & 0x07;
+        v->smoothing = flags & 0x01;
+        v->codec = t.u8();
+        if (!t.failed())
+            ch = v;
         break;
     }
     case 14:

@@ -22,7 +22,7 @@ class Reader;
 struct ColorTransform;
 
 struct Character {
-    enum Kind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, EditText, Sprite, Button };
+    enum Kind : std::uint8_t { Shape, Morph, Bitmap, Font, Text, EditText, Sprite, Button, Video };
     explicit Character(Kind k) : kind(k) {}
     virtual ~Character() = default;
     Kind kind;
@@ -216,7 +216,41 @@ struct SpriteChar : Character {
 
 struct ButtonChar : Character {
     ButtonChar() : Character(Button) {}
-    std::vector<ControlTag> upState;           // as placements, ascending depth
+    enum State : std::uint8_t { Up, Over, Down, HitTest };
+    // Transitions of the pointer, as the bits of a condition word.
+    enum Transition : std::uint16_t {
+        IdleToOverUp = 0x0001, OverUpToIdle = 0x0002, OverUpToOverDown = 0x0004, OverDownToOverUp = 0x0008,
+        OverDownToOutDown = 0x0010, OutDownToOverDown = 0x0020, OutDownToIdle = 0x0040, IdleToOverDown = 0x0080,
+        OverDownToIdle = 0x0100,
+    };
+    struct CondAction {
+        std::uint16_t conditions = 0;
+        ActionList actions;
+    };
+    std::vector<ControlTag> states[4];         // per State, as placements in ascending depth
+    bool trackAsMenu = false;
+    std::vector<CondAction> actions;           // in file order
+    // The sounds of OverUpToIdle, IdleToOverUp, OverUpToOverDown and
+    // OverDownToOverUp (id 0: none).
+    FrameSound sounds[4];
+};
+
+// A video stream: the coded frames as the file holds them, by frame number.
+struct VideoChar : Character {
+    VideoChar() : Character(Video) {}
+    enum Codec : std::uint8_t { H263 = 2, Screen = 3, Vp6 = 4, Vp6Alpha = 5, Screen2 = 6 };
+    struct Packet {
+        QByteArray data;
+        bool key = false;          // decodable without the frames before it
+    };
+    int frameCount = 0;            // as declared
+    int width = 0, height = 0;     // pixels of the character's space
+    int deblocking = 0;            // 0 as the frame says, 1 off, 2.. on at some level
+    bool smoothing = false;
+    int codec = 0;
+    std::map<int, Packet> frames;
+    // Adds a frame's packet (the first one of a number counts), marking keyframes.
+    void addFrame(int number, const QByteArray& data);
 };
 
 struct EditTextChar;

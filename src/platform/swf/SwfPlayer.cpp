@@ -1,6 +1,7 @@
 #include "platform/swf/SwfPlayer.h"
 
 #include "platform/swf/SwfReader.h"
+#include "platform/swf/SwfVideo.h"
 
 #include <QtMath>
 
@@ -36,6 +37,10 @@ struct Instance {
     std::uint16_t ratio = 0;
     std::uint16_t clipDepth = 0;
     std::unique_ptr<TimelineState> children;   // sprites and buttons
+    std::unique_ptr<TimelineState> hitArea;    // buttons: the hit-test records, never drawn
+    std::uint8_t buttonState = ButtonChar::Up;
+    std::unique_ptr<VideoDecoder> video;       // video streams
+    std::optional<InstanceToken> videoToken;
     InstanceToken token;
 };
 
@@ -69,15 +74,29 @@ struct Stepper {
             }
             return ts;
         }
-        if (ch->kind == Character::Button) {
-            auto ts = std::make_unique<TimelineState>();
-            ts->nesting = nesting;
-            ts->playing = false;
-            for (const ControlTag& c : static_cast<const ButtonChar*>(ch)->upState)
-                apply(*ts, c);
-            return ts;
-        }
+        if (ch->kind == Character::Button)
+            return buttonState(*static_cast<const ButtonChar*>(ch), ButtonChar::Up, nesting);
         return nullptr;
+    }
+
+    // What a button shows in one state (or its hit area), as a still list.
+    std::unique_ptr<TimelineState> buttonState(const ButtonChar& b, int state, int nesting)
+    {
+        auto ts = std::make_unique<TimelineState>();
+        ts->nesting = nesting;
+        ts->playing = false;
+        ts->serial = ++pl.timelines_;
+        showState(*ts, b, state);
+        return ts;
+    }
+
+    // The records of a state replace what the button showed; sprites among
+    // them start afresh.
+    void showState(TimelineState& ts, const ButtonChar& b, int state)
+    {
+        ts.list.clear();
+        for (const ControlTag& c : b.states[state])
+            apply(ts, c);
     }
 
     void setCharacter(Instance& inst, const Character* ch, int nesting)
@@ -85,6 +104,16 @@ struct Stepper {
         inst.ch = ch;
         inst.children.reset();
         inst.children = makeChildren(ch, nesting + 1);
+        inst.hitArea.reset();
+        inst.buttonState = ButtonChar::Up;
+        if (ch->kind == Character::Button && inst.children)
+            inst.hitArea = buttonState(*static_cast<const ButtonChar*>(ch), ButtonChar::HitTest, inst.children->nesting);
+        inst.video.reset();
+        inst.videoToken.reset();
+        if (ch->kind == Character::Video && pl.videos_ < limits::maxVideoDecoders) {
+            inst.videoToken.emplace(&pl.videos_);
+            inst.video = std::make_unique<VideoDecoder>(*static_cast<const VideoChar*>(ch));
+        }
     }
 
     void apply(TimelineState& ts, const ControlTag& c)
@@ -148,39 +177,57 @@ struct Stepper {
             if (!first)
                 ++pl.actionRuns_;
             first = false;
-            int f = pending;
+            const int f = pending;
             pending = -1;
-            for (const ActionList& list : ts.tl->frames[std::size_t(f)].actions) {
-                bool self = true;
-                for (const Action& a : list) {
-                    if (a.op == Action::SetTarget) {
-                        self = a.text.isEmpty();
-                        continue;
-                    }
-                    if (!self)
-                        continue;  // other clips are not scripted
-                    int target = -1;
-                    switch (a.op) {
-                    case Action::Play: ts.playing = true; break;
-                    case Action::Stop: ts.playing = false; break;
-                    case Action::NextFrame: target = ts.frame + 1; break;
-                    case Action::PrevFrame: target = std::max(0, ts.frame - 1); break;
-                    case Action::GotoFrame: target = a.frame; break;
-                    case Action::GotoLabel: target = ts.tl->frameOf(a.text); break;
-                    case Action::SetTarget: break;
-                    case Action::StopSounds: pl.sound_.stopAll(); break;
-                    }
-                    if (a.op == Action::NextFrame || a.op == Action::PrevFrame || a.op == Action::GotoFrame
-                        || (a.op == Action::GotoLabel && target >= 0)) {
-                        ts.playing = false;
-                        int before = ts.frame;
-                        gotoFrame(ts, target);
-                        if (ts.frame != before)
-                            pending = ts.frame;
-                    }
-                }
+            for (const ActionList& list : ts.tl->frames[std::size_t(f)].actions)
+                if (const int landed = runList(ts, list); landed >= 0)
+                    pending = landed;
+        }
+    }
+
+    // A button's actions act on the timeline that holds the button; a goto
+    // among them runs the actions of the frame it lands on.
+    void runButtonActions(TimelineState& ts, const ActionList& list)
+    {
+        if (!ts.tl)
+            return;
+        if (const int landed = runList(ts, list); landed >= 0 && pl.actionRuns_++ < limits::maxActionRunsPerTick)
+            runActions(ts, landed);
+    }
+
+    // Runs one action list on `ts`; the frame the last goto moved to, or -1.
+    int runList(TimelineState& ts, const ActionList& list)
+    {
+        int landed = -1;
+        bool self = true;
+        for (const Action& a : list) {
+            if (a.op == Action::SetTarget) {
+                self = a.text.isEmpty();
+                continue;
+            }
+            if (!self)
+                continue;  // other clips are not scripted
+            int target = -1;
+            switch (a.op) {
+            case Action::Play: ts.playing = true; break;
+            case Action::Stop: ts.playing = false; break;
+            case Action::NextFrame: target = ts.frame + 1; break;
+            case Action::PrevFrame: target = std::max(0, ts.frame - 1); break;
+            case Action::GotoFrame: target = a.frame; break;
+            case Action::GotoLabel: target = ts.tl->frameOf(a.text); break;
+            case Action::SetTarget: break;
+            case Action::StopSounds: pl.sound_.stopAll(); break;
+            }
+            if (a.op == Action::NextFrame || a.op == Action::PrevFrame || a.op == Action::GotoFrame
+                || (a.op == Action::GotoLabel && target >= 0)) {
+                ts.playing = false;
+                int before = ts.frame;
+                gotoFrame(ts, target);
+                if (ts.frame != before)
+                    landed = ts.frame;
             }
         }
+        return landed;
     }
 
     void tick(TimelineState& ts, bool isMain)
@@ -531,6 +578,23 @@ struct Painter {
         }
     }
 
+    // A picture stretched over `target` (twips of the character's space).
+    void drawPicture(const QImage& img, const QRectF& target, const QTransform& world, const ColorTransform& cx, bool smooth)
+    {
+        if (img.isNull() || target.isEmpty())
+            return;
+        p.save();
+        p.setTransform(world);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        if (cx.onlyAlpha()) {
+            p.setOpacity(p.opacity() * std::clamp(double(cx.am), 0.0, 1.0));
+            p.drawImage(target, img);
+        } else {
+            p.drawImage(target, transformImage(img, cx));
+        }
+        p.restore();
+    }
+
     void drawEditText(const EditTextChar& e, const QTransform& world, const ColorTransform& cx)
     {
         p.setTransform(world);
@@ -547,7 +611,7 @@ struct Painter {
         p.setPen(Qt::NoPen);
     }
 
-    QPainterPath coverage(const Instance& inst, const QTransform& parent, int nesting) const
+    static QPainterPath coverage(const Instance& inst, const QTransform& parent, int nesting)
     {
         const QTransform w = inst.matrix.toTransform() * parent;
         QPainterPath out;
@@ -573,6 +637,11 @@ struct Painter {
         case Character::EditText:
             out.addPolygon(w.map(QPolygonF(static_cast<const EditTextChar*>(inst.ch)->bounds)));
             break;
+        case Character::Video: {
+            auto* v = static_cast<const VideoChar*>(inst.ch);
+            out.addPolygon(w.map(QPolygonF(QRectF(0, 0, v->width * 20.0, v->height * 20.0))));
+            break;
+        }
         default:
             if (inst.children && nesting < limits::maxNesting)
                 for (const auto& [d, child] : inst.children->list)
@@ -623,19 +692,17 @@ struct Painter {
             break;
         case Character::Bitmap: {
             const QImage& img = static_cast<const BitmapChar*>(inst.ch)->image;
-            if (img.isNull())
-                break;
-            p.save();
-            p.setTransform(QTransform::fromScale(20, 20) * w);
-            if (cx.onlyAlpha()) {
-                p.setOpacity(p.opacity() * std::clamp(double(cx.am), 0.0, 1.0));
-                p.drawImage(QPointF(0, 0), img);
-            } else {
-                p.drawImage(QPointF(0, 0), transformImage(img, cx));
-            }
-            p.restore();
+            drawPicture(img, QRectF(0, 0, img.width() * 20.0, img.height() * 20.0), w, cx, p.testRenderHint(QPainter::SmoothPixmapTransform));
             break;
         }
+        case Character::Video:
+            if (inst.video) {
+                // Smoothed as the stream asks from version 8 on, before by the quality alone.
+                auto* v = static_cast<const VideoChar*>(inst.ch);
+                const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform) && (movie.version() < 8 || v->smoothing);
+                drawPicture(inst.video->frame(inst.ratio), QRectF(0, 0, v->width * 20.0, v->height * 20.0), w, cx, smooth);
+            }
+            break;
         case Character::Text: {
             auto* t = static_cast<const TextChar*>(inst.ch);
             p.setTransform(t->matrix.toTransform() * w);
@@ -656,6 +723,44 @@ struct Painter {
         }
     }
 };
+
+// --- buttons under the pointer --------------------------------------------
+
+// A button on the stage: where it is drawn and the timeline holding it.
+struct PlacedButton {
+    Instance* inst = nullptr;
+    TimelineState* parent = nullptr;
+    QTransform world;              // button space -> device pixels
+    int serial() const { return inst->children->serial; }
+    const ButtonChar& button() const { return *static_cast<const ButtonChar*>(inst->ch); }
+
+    // Whether `pos` (device pixels) lies in the filled shapes of the hit-test records.
+    bool hits(QPointF pos) const
+    {
+        if (!inst->hitArea)
+            return false;
+        for (const auto& [depth, child] : inst->hitArea->list)
+            if (Painter::coverage(child, world, inst->hitArea->nesting).contains(pos))
+                return true;
+        return false;
+    }
+};
+
+// Every button of the display list, bottom to top as they are drawn.
+void collectButtons(TimelineState& ts, const QTransform& world, int nesting, std::vector<PlacedButton>& out)
+{
+    if (nesting > limits::maxNesting)
+        return;
+    for (auto& [depth, inst] : ts.list) {
+        if (!inst.children || inst.clipDepth > 0)
+            continue;
+        const QTransform w = inst.matrix.toTransform() * world;
+        if (inst.ch->kind == Character::Button)
+            out.push_back({&inst, &ts, w});
+        else if (inst.ch->kind == Character::Sprite)
+            collectButtons(*inst.children, w, nesting + 1, out);
+    }
+}
 
 } // namespace
 
@@ -743,6 +848,119 @@ void Player::tick()
 int Player::pictureFrame() const
 {
     return onPass_ && movie_->drawnByFrameAlone() && main_->frame >= 0 ? main_->frame : -1;
+}
+
+bool Player::setPointer(std::optional<QPointF> pos, bool down, const QRectF& viewport, ScaleMode mode)
+{
+    const QTransform stage = stageTransform(movie_->frameRect(), viewport, mode);
+    const bool press = down && !pointerDown_, release = !down && pointerDown_;
+    pointerDown_ = down;
+    actionRuns_ = 0;
+    bool changed = false;
+
+    std::vector<PlacedButton> buttons;
+    // The buttons as they stand now (actions may have changed the list).
+    auto collect = [&] {
+        buttons.clear();
+        if (movie_->isValid())
+            collectButtons(*main_, stage, 0, buttons);
+    };
+    auto find = [&](int serial) -> PlacedButton* {
+        for (PlacedButton& b : buttons)
+            if (b.serial() == serial)
+                return &b;
+        return nullptr;
+    };
+    auto topmost = [&]() -> PlacedButton* {
+        if (!pos)
+            return nullptr;
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+            if (it->hits(*pos))
+                return &*it;
+        return nullptr;
+    };
+    // One transition: the state shown, the slot's sound, then the actions
+    // (which may change the display list: nothing of it is used after them).
+    auto fire = [&](PlacedButton& b, ButtonChar::Transition t, ButtonChar::State state, int soundSlot) {
+        Stepper s{*this};
+        sound_.endEntry();
+        const ButtonChar& bc = b.button();
+        if (b.inst->buttonState != state) {
+            b.inst->buttonState = state;
+            s.showState(*b.inst->children, bc, state);
+        }
+        if (soundSlot >= 0 && bc.sounds[soundSlot].id != 0)
+            sound_.start(bc.sounds[soundSlot]);
+        TimelineState& parent = *b.parent;
+        for (const ButtonChar::CondAction& a : bc.actions)
+            if (a.conditions & t)
+                s.runButtonActions(parent, a.actions);
+        onPass_ = false;
+        changed = true;
+        collect();
+    };
+
+    collect();
+    PlacedButton* tracked = tracked_ ? find(tracked_) : nullptr;
+    if (!tracked) {
+        // Gone from the display list: a press on it ends with it.
+        tracked_ = 0;
+        track_ = Track::Idle;
+    }
+    if (tracked && (track_ == Track::OverDown || track_ == Track::OutDown)) {
+        // The pressed button has the pointer until the release.
+        const bool inside = pos && tracked->hits(*pos);
+        if (release && track_ == Track::OverDown) {
+            track_ = Track::OverUp;
+            fire(*tracked, ButtonChar::OverDownToOverUp, ButtonChar::Over, 3);
+        } else if (release) {
+            track_ = Track::Idle;
+            tracked_ = 0;
+            fire(*tracked, ButtonChar::OutDownToIdle, ButtonChar::Up, 0);
+        } else if (!inside && tracked->button().trackAsMenu) {
+            track_ = Track::Idle;
+            tracked_ = 0;
+            fire(*tracked, ButtonChar::OverDownToIdle, ButtonChar::Up, -1);
+        } else if (!inside && track_ == Track::OverDown) {
+            track_ = Track::OutDown;
+            fire(*tracked, ButtonChar::OverDownToOutDown, ButtonChar::Over, -1);
+        } else if (inside && track_ == Track::OutDown) {
+            track_ = Track::OverDown;
+            fire(*tracked, ButtonChar::OutDownToOverDown, ButtonChar::Down, -1);
+        }
+        if (track_ == Track::OverDown || track_ == Track::OutDown)
+            return changed;
+    }
+    PlacedButton* hit = topmost();
+    const int hitSerial = hit ? hit->serial() : 0;
+    if (hitSerial != tracked_) {
+        if (PlacedButton* old = tracked_ ? find(tracked_) : nullptr) {
+            tracked_ = 0;
+            track_ = Track::Idle;
+            fire(*old, ButtonChar::OverUpToIdle, ButtonChar::Up, 0);
+            hit = topmost();
+        }
+        tracked_ = 0;
+        track_ = Track::Idle;
+        // Entering with the button held is no visit to a push button; a
+        // press that comes with the arrival is one that starts over it.
+        if (hit && (!down || press)) {
+            tracked_ = hit->serial();
+            track_ = Track::OverUp;
+            fire(*hit, ButtonChar::IdleToOverUp, ButtonChar::Over, 1);
+            hit = find(tracked_);
+        } else if (hit && down && hit->button().trackAsMenu) {
+            tracked_ = hit->serial();
+            track_ = Track::OverDown;
+            fire(*hit, ButtonChar::IdleToOverDown, ButtonChar::Down, -1);
+            return changed;
+        }
+    }
+    if (press && hit && hit->serial() == tracked_ && track_ == Track::OverUp) {
+        track_ = Track::OverDown;
+        fire(*hit, ButtonChar::OverUpToOverDown, ButtonChar::Down, 2);
+    }
+    return changed;
 }
 
 double Player::frameInterval() const

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 
 namespace zv::swf {
 
@@ -61,6 +62,12 @@ public:
     // Movie twips -> viewport pixels.
     static QTransform stageTransform(const QRectF& movieRect, const QRectF& viewport, ScaleMode mode);
 
+    // The pointer over the control: its position in the viewport's pixels
+    // (none: it left the control) and whether the main button is held.
+    // Buttons under it change state, start their sounds and run their
+    // actions. Returns whether anything changed.
+    bool setPointer(std::optional<QPointF> pos, bool down, const QRectF& viewport, ScaleMode mode);
+
     int liveInstances() const { return instances_; }
 
     // Sound: while the movie is heard, the sounds its frames start are kept
@@ -75,11 +82,17 @@ private:
     bool loop_ = true;
     double clock_ = 0;
     int instances_ = 0;
+    int videos_ = 0;               // live video decoders
     int actionRuns_ = 0;
     SoundQueue sound_;
     int timelines_ = 0;
     bool onPass_ = true;           // played frame by frame from a fresh first frame
     bool loopedBack_ = false;      // the last tick started the main timeline afresh
+    // The button the pointer is over or pressed (by its serial, 0 none).
+    enum class Track : std::uint8_t { Idle, OverUp, OverDown, OutDown };
+    int tracked_ = 0;
+    Track track_ = Track::Idle;
+    bool pointerDown_ = false;
 };
 
 } // namespace zv::swf

@@ -24,16 +24,21 @@ void SoundQueue::enter(const Timeline& tl, int frame, int stream)
 {
     if (frame < 0 || std::size_t(frame) >= tl.frames.size() || tl.frames[std::size_t(frame)].sounds.empty())
         return;
-    const Pending p{&tl, frame, stream};
-    if (collecting_)
-        push(entry_, p);
-    else if (live_)
-        push(queue_, p);
+    add({&tl, frame, stream});
 }
 
 void SoundQueue::stopAll()
 {
-    const Pending p{nullptr, -1, 0};
+    add({nullptr, -1, 0});
+}
+
+void SoundQueue::start(const FrameSound& sound)
+{
+    add({nullptr, -1, 0, &sound});
+}
+
+void SoundQueue::add(const Pending& p)
+{
     if (collecting_)
         push(entry_, p);
     else if (live_)
@@ -72,7 +77,23 @@ std::vector<SoundEvent> SoundQueue::take(const Movie& movie)
         return out;
     }
     const SoundLibrary& lib = movie.sounds();
+    auto startSound = [&](const FrameSound& s) {
+        const SoundDef* def = s.kind == FrameSound::Start ? lib.find(s.id) : lib.findByName(s.className);
+        if (!def || !def->format.playable())
+            return;
+        SoundEvent e;
+        e.kind = SoundEvent::Start;
+        e.soundId = def->id;
+        e.info = s.info;
+        if (!s.info || !s.info->syncStop)
+            e.pcm = lib.decoded(*def);
+        out.push_back(std::move(e));
+    };
     for (const Pending& p : queue_) {
+        if (p.sound) {
+            startSound(*p.sound);
+            continue;
+        }
         if (!p.tl) {
             SoundEvent e;
             e.kind = SoundEvent::StopAll;
@@ -92,16 +113,7 @@ std::vector<SoundEvent> SoundQueue::take(const Movie& movie)
                 out.push_back(std::move(e));
                 continue;
             }
-            const SoundDef* def = s.kind == FrameSound::Start ? lib.find(s.id) : lib.findByName(s.className);
-            if (!def || !def->format.playable())
-                continue;
-            SoundEvent e;
-            e.kind = SoundEvent::Start;
-            e.soundId = def->id;
-            e.info = s.info;
-            if (!s.info || !s.info->syncStop)
-                e.pcm = lib.decoded(*def);
-            out.push_back(std::move(e));
+            startSound(s);
         }
     }
     queue_.clear();

@@ -38,6 +38,8 @@ public:
     void enter(const Timeline& tl, int frame, int stream);
     // The StopSounds action: every sound of the movie stops here.
     void stopAll();
+    // A sound started by other than a frame (a button's, which the movie keeps).
+    void start(const FrameSound& sound);
     // A fresh start on the first frame (load, rewind): the frames entered
     // until finishEntry() are the first frame's, whose sounds wait for play.
     void beginEntry();
@@ -55,8 +57,10 @@ private:
         const Timeline* tl;
         int frame;
         int stream;
+        const FrameSound* sound = nullptr;
     };
     void push(std::vector<Pending>& list, const Pending& p);
+    void add(const Pending& p);    // kept for the entry, or queued while live
     bool live_ = false;
     bool atEntry_ = false;
     bool collecting_ = false;

@@ -438,9 +438,11 @@ void TimelineWriter::frameLabel(const QString& name)
     tag(43, w.data());
 }
 
-void TimelineWriter::doAction(const ActionList& actions)
+namespace {
+
+// ACTIONRECORDs and the end byte.
+void writeActions(BitWriter& w, const ActionList& actions)
 {
-    BitWriter w;
     for (const Action& a : actions) {
         switch (a.op) {
         case Action::NextFrame: w.u8(0x04); break;
@@ -465,6 +467,14 @@ void TimelineWriter::doAction(const ActionList& actions)
         }
     }
     w.u8(0);
+}
+
+} // namespace
+
+void TimelineWriter::doAction(const ActionList& actions)
+{
+    BitWriter w;
+    writeActions(w, actions);
     tag(12, w.data());
 }
 
@@ -1070,23 +1080,70 @@ int SwfWriter::defineEditText(const EditTextSpec& e)
     return id;
 }
 
-int SwfWriter::defineButton2(const std::vector<ButtonRecordSpec>& records)
+int SwfWriter::defineButton2(const std::vector<ButtonRecordSpec>& records, const std::vector<ButtonChar::CondAction>& actions, bool trackAsMenu)
+{
+    int id = nextId();
+    BitWriter r;
+    for (const ButtonRecordSpec& rec : records) {
+        r.u8(rec.states & 0x0f);
+        r.u16(rec.character);
+        r.u16(rec.depth);
+        r.matrix(rec.matrix);
+        r.cxform(rec.cxform, true);
+    }
+    r.u8(0);
+    const QByteArray recordBytes = r.data();
+    BitWriter t;
+    t.u16(id);
+    t.u8(trackAsMenu ? 1 : 0);
+    // The offset counts from its own field to the first condition record.
+    t.u16(actions.empty() ? 0 : 2 + int(recordBytes.size()));
+    t.bytes(recordBytes);
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        BitWriter a;
+        writeActions(a, actions[i].actions);
+        const QByteArray body = a.data();
+        t.u16(i + 1 == actions.size() ? 0 : 4 + int(body.size()));
+        t.u16(actions[i].conditions);
+        t.bytes(body);
+    }
+    tag(34, t.data());
+    return id;
+}
+
+void SwfWriter::defineButtonSound(int buttonId, const std::array<int, 4>& soundIds)
+{
+    BitWriter t;
+    t.u16(buttonId);
+    for (int id : soundIds) {
+        t.u16(id);
+        if (id != 0)
+            t.u8(0);               // a SOUNDINFO without options
+    }
+    tag(17, t.data());
+}
+
+int SwfWriter::defineVideoStream(int frameCount, QSize size, int codec, bool smoothing, int deblocking)
 {
     int id = nextId();
     BitWriter t;
     t.u16(id);
-    t.u8(0);
-    t.u16(0);
-    for (const ButtonRecordSpec& r : records) {
-        t.u8(r.states & 0x0f);
-        t.u16(r.character);
-        t.u16(r.depth);
-        t.matrix(r.matrix);
-        t.cxform(r.cxform, true);
-    }
-    t.u8(0);
-    tag(34, t.data());
+    t.u16(frameCount);
+    t.u16(size.width());
+    t.u16(size.height());
+    t.u8(((deblocking & 0x07) << 1) | (smoothing ? 1 : 0));
+    t.u8(codec);
+    tag(60, t.data());
     return id;
+}
+
+void SwfWriter::videoFrame(int streamId, int frameNumber, const QByteArray& data)
+{
+    BitWriter t;
+    t.u16(streamId);
+    t.u16(frameNumber);
+    t.bytes(data);
+    tag(61, t.data());
 }
 
 QByteArray SwfWriter::finish(Compression c) const

@@ -3,6 +3,7 @@
 // buttons, frames and the simple frame actions. Used by the tests to build
 // their fixtures and by the generator of the program's own movies.
 // Coordinates are twips (20 per pixel).
+#include "platform/swf/SwfMovie.h"
 #include "platform/swf/SwfSound.h"
 #include "platform/swf/SwfTypes.h"
 
@@ -11,6 +12,7 @@
 #include <QPolygonF>
 #include <QRect>
 
+#include <array>
 #include <optional>
 
 namespace zv::swf {
@@ -179,7 +181,17 @@ public:
                    std::optional<FontLayout> layout = {});
     int defineText(const QRect& bounds, const Matrix& m, const std::vector<TextRun>& runs, bool withAlpha = true);
     int defineEditText(const EditTextSpec& e);
-    int defineButton2(const std::vector<ButtonRecordSpec>& records);
+    // A button: its records, and action lists each run on the transitions
+    // of its condition word (ButtonChar::Transition bits).
+    int defineButton2(const std::vector<ButtonRecordSpec>& records, const std::vector<ButtonChar::CondAction>& actions = {},
+                      bool trackAsMenu = false);
+    // DefineButtonSound: the sounds of OverUpToIdle, IdleToOverUp,
+    // OverUpToOverDown and OverDownToOverUp (0: none).
+    void defineButtonSound(int buttonId, const std::array<int, 4>& soundIds);
+    // DefineVideoStream (codec as VideoChar::Codec, deblocking 0..7); its
+    // frames follow with videoFrame().
+    int defineVideoStream(int frameCount, QSize size, int codec, bool smoothing = false, int deblocking = 0);
+    void videoFrame(int streamId, int frameNumber, const QByteArray& data);
     void fileAttributes(int flags);
     // DefineSound; for MP3 `data` is the MPEG frames after SeekSamples.
     int defineSound(const SoundFormat& f, std::uint32_t sampleCount, const QByteArray& data, std::int16_t mp3Seek = 0);

@@ -1,0 +1,113 @@
+// A movie's button in a Flash control of a window, under real pointer
+// events: its states are seen on the screen, and its actions move the movie.
+#include "platform/swf/SwfButtonMovie.h"
+#include "platform/forms/Form.h"
+#include "platform/media/SwfFlashPlayer.h"
+#include "platform/media/SwfPlayerWidget.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zv;
+using namespace zv::swf;
+using namespace zv::swf::test;
+
+namespace {
+
+class FormFilmatoPulsante : public Form {
+public:
+    FormFilmatoPulsante() : Form("FormFilmatoPulsante") {}
+    Design design() const override
+    {
+        return Design{
+            flashMovie("ShockwaveFlash1").at(0, 0, 3000, 3000),
+        }.client(4000, 4000);
+    }
+};
+
+class SwfButtonPointerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installSwfFlashPlayer();
+        form.show();
+        QFile f(dir.filePath("pulsante.swf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(buttonMovie());
+        f.close();
+        form.ctl("ShockwaveFlash1").setMovie(f.fileName());
+        widget = qobject_cast<SwfPlayerWidget*>(form.ctl("ShockwaveFlash1").widget());
+        ASSERT_NE(widget, nullptr);
+        ASSERT_GT(widget->width(), 50);
+    }
+    void TearDown() override
+    {
+        form.unload();
+        setFlashPlayerFactory(nullptr);
+        // The player goes with the event loop; no later case's pointer may reach it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A point of the movie (pixels of its 100 x 100 stage) on the control.
+    QPoint at(QPointF movie) const
+    {
+        const double s = std::min(widget->width(), widget->height()) / 100.0;
+        const QPointF offset((widget->width() - 100 * s) / 2, (widget->height() - 100 * s) / 2);
+        return (offset + movie * s).toPoint();
+    }
+    QRgb centre() const { return widget->grab().toImage().pixel(at({50, 50})); }
+
+    QTemporaryDir dir;
+    FormFilmatoPulsante form;
+    SwfPlayerWidget* widget = nullptr;
+};
+
+} // namespace
+
+TEST_F(SwfButtonPointerTest, TheButtonShowsItsStatesAndRunsItsActionsUnderThePointer)
+{
+    EXPECT_EQ(centre(), upColor);
+    QTest::mouseMove(widget, at({23, 23}));          // on the square, off its hit circle
+    EXPECT_EQ(centre(), upColor);
+    EXPECT_EQ(widget->currentFrame(), 0);
+
+    QTest::mouseMove(widget, at({50, 50}));
+    EXPECT_EQ(centre(), overColor);
+    EXPECT_EQ(widget->currentFrame(), frameOf(ButtonChar::IdleToOverUp));
+
+    QTest::mousePress(widget, Qt::LeftButton, {}, at({50, 50}));
+    EXPECT_EQ(centre(), downColor);
+    EXPECT_EQ(widget->currentFrame(), frameOf(ButtonChar::OverUpToOverDown));
+
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at({50, 50}));
+    EXPECT_EQ(centre(), overColor);
+    EXPECT_EQ(widget->currentFrame(), frameOf(ButtonChar::OverDownToOverUp));
+
+    QTest::mouseMove(widget, at({5, 5}));
+    EXPECT_EQ(centre(), upColor);
+    EXPECT_EQ(widget->currentFrame(), frameOf(ButtonChar::OverUpToIdle));
+}
+
+TEST_F(SwfButtonPointerTest, APressDraggedOutShowsOverAndAReleaseThereLetsGo)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, at({50, 50}));
+    EXPECT_EQ(centre(), downColor);
+    QTest::mouseMove(widget, at({5, 5}));
+    EXPECT_EQ(centre(), overColor);
+    EXPECT_EQ(widget->currentFrame(), frameOf(ButtonChar::OverDownToOutDown));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at({5, 5}));
+    EXPECT_EQ(centre(), upColor);
+    EXPECT_EQ(widget->currentFrame(), frameOf(ButtonChar::OutDownToIdle));
+}
+
+TEST_F(SwfButtonPointerTest, ThePointerLeavingTheControlLeavesTheButton)
+{
+    QTest::mouseMove(widget, at({50, 50}));
+    ASSERT_EQ(centre(), overColor);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+    EXPECT_EQ(centre(), upColor);
+    EXPECT_EQ(widget->currentFrame(), frameOf(ButtonChar::OverUpToIdle));
+}

@@ -1,0 +1,177 @@
+// Buttons under the pointer, through the player: states, hit areas,
+// transitions with their actions and sounds.
+#include "SwfButtonMovie.h"
+#include "SwfTestSupport.h"
+
+#include "platform/swf/SwfSoundMixer.h"
+
+using namespace zv::swf;
+using namespace zv::swf::test;
+
+namespace {
+
+const QRectF viewport(0, 0, 100, 100);
+
+struct Step {
+    const char* what;
+    std::optional<QPointF> pos;    // none: the pointer leaves the control
+    bool down;
+    QRgb shown;                    // at the button's centre
+    int frame;                     // of the main timeline after the step
+};
+
+void play(Player& p, const std::vector<Step>& steps, QPointF centre = {50, 50})
+{
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        p.setPointer(s.pos, s.down, viewport, ScaleMode::ShowAll);
+        const QImage img = p.renderImage(QSize(100, 100));
+        EXPECT_TRUE(colorNear(img, int(centre.x()), int(centre.y()), QColor::fromRgba(s.shown), 0));
+        EXPECT_EQ(p.currentFrame(), s.frame);
+    }
+}
+
+const QPointF inside(50, 50), corner(23, 23), outside(5, 5);
+
+} // namespace
+
+TEST(SwfButtons, APushButtonFollowsThePointerThroughEveryState)
+{
+    Player p(Movie::parse(buttonMovie()));
+    play(p, {
+                {"at rest", std::nullopt, false, upColor, 0},
+                {"in the square's corner, outside the hit circle", corner, false, upColor, 0},
+                {"into the hit area", inside, false, overColor, frameOf(ButtonChar::IdleToOverUp)},
+                {"moving inside", QPointF(55, 45), false, overColor, frameOf(ButtonChar::IdleToOverUp)},
+                {"press", inside, true, downColor, frameOf(ButtonChar::OverUpToOverDown)},
+                {"dragged out", outside, true, overColor, frameOf(ButtonChar::OverDownToOutDown)},
+                {"dragged back in", inside, true, downColor, frameOf(ButtonChar::OutDownToOverDown)},
+                {"release inside", inside, false, overColor, frameOf(ButtonChar::OverDownToOverUp)},
+                {"out", outside, false, upColor, frameOf(ButtonChar::OverUpToIdle)},
+            });
+}
+
+TEST(SwfButtons, AReleaseOutsideEndsThePress)
+{
+    Player p(Movie::parse(buttonMovie()));
+    play(p, {
+                {"over", inside, false, overColor, frameOf(ButtonChar::IdleToOverUp)},
+                {"press", inside, true, downColor, frameOf(ButtonChar::OverUpToOverDown)},
+                {"dragged off the control", std::nullopt, true, overColor, frameOf(ButtonChar::OverDownToOutDown)},
+                {"released there", std::nullopt, false, upColor, frameOf(ButtonChar::OutDownToIdle)},
+                // A press that starts off the button does not press it when dragged on.
+                {"pressed outside", outside, true, upColor, frameOf(ButtonChar::OutDownToIdle)},
+                {"dragged in", inside, true, upColor, frameOf(ButtonChar::OutDownToIdle)},
+            });
+}
+
+TEST(SwfButtons, AMenuButtonLetsGoWhenLeftAndTakesAPressDraggedIn)
+{
+    ButtonMovieOptions o;
+    o.trackAsMenu = true;
+    Player p(Movie::parse(buttonMovie(o)));
+    play(p, {
+                {"over", inside, false, overColor, frameOf(ButtonChar::IdleToOverUp)},
+                {"press", inside, true, downColor, frameOf(ButtonChar::OverUpToOverDown)},
+                {"dragged out", outside, true, upColor, frameOf(ButtonChar::OverDownToIdle)},
+                {"dragged back in", inside, true, downColor, frameOf(ButtonChar::IdleToOverDown)},
+            });
+}
+
+TEST(SwfButtons, TheHitAreaFollowsTheMatricesAboveTheButtonAndTheStage)
+{
+    // In a sprite moved right by 50 px and halved: the circle's centre is at
+    // (75, 25).
+    ButtonMovieOptions o;
+    o.actions = false;
+    Matrix m;
+    m.a = m.d = 0.5f;
+    m.tx = 50 * T;
+    o.sprite = m;
+    Player p(Movie::parse(buttonMovie(o)));
+    play(p,
+         {
+             {"where the button would stand unmoved", inside, false, upColor, 0},
+             {"on the moved button", QPointF(75, 25), false, overColor, 0},
+         },
+         {75, 25});
+    // Drawn twice as large, the same spot of the movie is at twice the pixels.
+    EXPECT_TRUE(p.setPointer(QPointF(10, 10), false, QRectF(0, 0, 200, 200), ScaleMode::ShowAll));
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 75, 25, QColor::fromRgba(upColor), 0));
+    EXPECT_TRUE(p.setPointer(QPointF(150, 50), false, QRectF(0, 0, 200, 200), ScaleMode::ShowAll));
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 75, 25, QColor::fromRgba(overColor), 0));
+    EXPECT_FALSE(p.setPointer(QPointF(151, 50), false, QRectF(0, 0, 200, 200), ScaleMode::ShowAll));
+}
+
+TEST(SwfButtons, EachTransitionStartsTheSoundOfItsSlot)
+{
+    std::vector<int> sounds;
+    ButtonMovieOptions o;
+    o.sounds = &sounds;
+    Player p(Movie::parse(buttonMovie(o)));
+    p.setSoundLive(true);
+    p.takeSoundEvents();
+    auto started = [&](std::optional<QPointF> pos, bool down) {
+        p.setPointer(pos, down, viewport, ScaleMode::ShowAll);
+        std::vector<int> ids;
+        for (const SoundEvent& e : p.takeSoundEvents())
+            if (e.kind == SoundEvent::Start)
+                ids.push_back(e.soundId);
+        return ids;
+    };
+    using Ids = std::vector<int>;
+    EXPECT_EQ(started(inside, false), Ids{sounds[1]});    // IdleToOverUp
+    EXPECT_EQ(started(inside, true), Ids{sounds[2]});     // OverUpToOverDown
+    EXPECT_EQ(started(outside, true), Ids{});             // dragged out: no slot
+    EXPECT_EQ(started(inside, true), Ids{});
+    EXPECT_EQ(started(inside, false), Ids{sounds[3]});    // OverDownToOverUp
+    EXPECT_EQ(started(outside, false), Ids{sounds[0]});   // OverUpToIdle
+    EXPECT_EQ(started(outside, false), Ids{});
+}
+
+TEST(SwfButtons, AButtonGoneWhilePressedEndsThePress)
+{
+    Player p(Movie::parse(buttonMovie()));
+    play(p, {
+                {"over", inside, false, overColor, frameOf(ButtonChar::IdleToOverUp)},
+                {"press", inside, true, downColor, frameOf(ButtonChar::OverUpToOverDown)},
+            });
+    p.gotoFrame(0);                // back: the display list is made anew
+    play(p, {
+                {"the new button, with the press held", inside, true, upColor, 0},
+                {"released: no release inside on a button never pressed", inside, false, overColor, frameOf(ButtonChar::IdleToOverUp)},
+            });
+}
+
+TEST(SwfButtons, TheFirstKindOfButtonRunsItsActionsOnReleaseInside)
+{
+    // DefineButton: one record in every state (the up state drawn red) and
+    // one action list, which goes to frame 1.
+    SwfWriter w(QSizeF(100, 100), 10);
+    w.setBackground(Qt::white);
+    ShapeBuilder s;
+    s.rect(QRectF(400, 400, 1200, 1200), s.addFill(solidFill(QColor::fromRgba(upColor))));
+    const int shape = w.defineShape(s);
+    BitWriter b;
+    b.u16(2);
+    b.u8(0x0f);
+    b.u16(shape);
+    b.u16(1);
+    b.matrix(Matrix());
+    b.u8(0);
+    b.u8(0x81);                    // GotoFrame 1
+    b.u16(2);
+    b.u16(1);
+    b.u8(0);
+    w.tag(7, b.data());
+    w.place(1, 2);
+    w.doAction({Action{Action::Stop, 0, {}}});
+    w.showFrame();
+    w.showFrame();
+    Player p(Movie::parse(w.finish()));
+    play(p, {
+                {"over", inside, false, upColor, 0},
+                {"press", inside, true, upColor, 0},
+                {"release", inside, false, upColor, 1},
+            });
+}
