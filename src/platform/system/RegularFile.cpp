@@ -86,8 +86,11 @@ std::optional<QByteArray> RegularFile::read(qint64 maxBytes, bool* reachedEnd)
         }
         have += n;
     }
-    if (have > maxBytes)
-        have = maxBytes; // the byte past the bound was only a probe
+    if (have > maxBytes) {
+        // The byte past the bound was only a probe: it is read again next.
+        have = maxBytes;
+        ::lseek(fd_, -1, SEEK_CUR);
+    }
     bytes.truncate(have);
     return bytes;
 }

@@ -116,6 +116,16 @@ TEST_F(RegularFileTest, ReadsStopAtTheBoundAndTellWhetherTheFileEnded)
     }
     RegularFile f(at("big"));
     EXPECT_EQ(f.size(), n);
+    // Bounded reads one after the other lose no byte between them.
+    QByteArray again;
+    bool ended = false;
+    while (!ended) {
+        const std::optional<QByteArray> part = f.read(70001, &ended);
+        ASSERT_TRUE(part);
+        again += *part;
+        ASSERT_LE(again.size(), n);
+    }
+    EXPECT_EQ(again, bytes);
 }
 
 TEST_F(RegularFileTest, AnEmptyFileIsReadWhole)
