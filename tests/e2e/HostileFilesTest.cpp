@@ -74,6 +74,19 @@ std::optional<Snapshot> answers(Session& s, const std::string& step, Ms* took = 
     return snap;
 }
 
+// After an input: the window shows its effect within the time a user may
+// wait; `took` is how long that was.
+std::optional<Snapshot> shows(Session& s, const std::string& step, const std::function<bool(const Snapshot&)>& effect,
+                              Ms* took = nullptr)
+{
+    const auto t0 = Clock::now();
+    std::optional<Snapshot> snap = s.waitProbe(effect, kAnswer);
+    if (took)
+        *took = std::chrono::duration_cast<Ms>(Clock::now() - t0);
+    EXPECT_TRUE(snap) << "no effect within 2 s after: " << step << "; " << describe(s);
+    return snap;
+}
+
 // From the start to the ready menu, answering what is asked on the way
 // (the ready-made sets' question with "No", any message with its first
 // button) and noting every message's text. Once the program has answered
@@ -167,13 +180,17 @@ void setsInTheDataFolder(Session& s, const std::vector<OddKind>& kinds)
     for (int kind : {1, 2, 1, 2}) {
         s.clickControl(*menu, "FormMenu", "Option1", kind);
         Ms took{};
-        menu = answers(s, "a click on game kind " + std::to_string(kind), &took);
+        menu = shows(
+            s, "a click on game kind " + std::to_string(kind),
+            [kind](const Snapshot& x) {
+                const ControlInfo* o = x.ctl("FormMenu", "Option1", kind);
+                return o && o->value != 0 && x.dialogs.empty();
+            },
+            &took);
         ASSERT_TRUE(menu);
         std::cout << "[ timing ] sets: click on game kind " << kind << " answered in " << took.count() << " ms"
                   << std::endl;
     }
-    menu = s.waitProbe([](const Snapshot& x) { return x.ctl("FormMenu", "Option1", 2)->value != 0; }, kAnswer);
-    ASSERT_TRUE(menu);
     const ControlInfo* list = menu->ctl("FormMenu", "List2");
     ASSERT_TRUE(list);
     for (const OddKind& k : kinds) {
@@ -192,7 +209,13 @@ void setsInTheDataFolder(Session& s, const std::vector<OddKind>& kinds)
             continue;
         s.click(list->itemRects[size_t(i)].center());
         Ms took{};
-        auto after = answers(s, "picking " + list->items[i].toStdString(), &took);
+        auto after = shows(
+            s, "picking " + list->items[i].toStdString(),
+            [i](const Snapshot& x) {
+                const ControlInfo* l = x.ctl("FormMenu", "List2");
+                return l && l->listIndex == i;
+            },
+            &took);
         ASSERT_TRUE(after);
         std::cout << "[ timing ] sets: picking " << list->items[i].toStdString() << " answered in " << took.count()
                   << " ms" << std::endl;
@@ -242,6 +265,8 @@ void mediaOfASet(Session& s, const std::vector<OddKind>& kinds, const char* ext,
         }
         s.click(p->centre());
         ASSERT_TRUE(answers(s, "a pick on place " + std::to_string(place->index)));
+        if (place == places.front())
+            s.save(s.screenshot(), "first-pick");
     }
     EXPECT_TRUE(s.alive());
 }
@@ -257,12 +282,15 @@ void defaultProfile(Session& s, const OddKind& k)
     QStringList messages;
     auto menu = toMenu(s, messages);
     ASSERT_TRUE(menu);
-    const int kind = k.odd == Odd::None ? 1 : 2;
+    // A huge profile is read only as far as its 21 lines: they are good.
+    const int kind = k.odd == Odd::None || k.odd == Odd::Huge ? 1 : 2;
     EXPECT_NE(menu->ctl("FormMenu", "Option1", kind)->value, 0) << "game kind " << kind << " is not the one chosen";
     const bool told = messages.filter("_predefinito.INI", Qt::CaseInsensitive).size() > 0;
     EXPECT_EQ(told, !k.regular) << messages.join(" | ").toStdString();
     s.clickControl(*menu, "FormMenu", "Option1", 0);
-    ASSERT_TRUE(answers(s, "a click on game kind 0"));
+    ASSERT_TRUE(shows(s, "a click on game kind 0", [](const Snapshot& x) {
+        return x.ctl("FormMenu", "Option1", 0)->value != 0;
+    }));
     if (!k.regular) {
         EXPECT_EQ(kindAt(profile), before) << "what stood at the profile's place was replaced";
         if (k.odd == Odd::DanglingLink) {
@@ -300,7 +328,9 @@ void language(Session& s, const OddKind& k, bool choice)
     EXPECT_EQ(menu->ctl("FormMenu", "Option1", 2)->caption, expected);
     s.clickControl(*menu, "FormMenu", "Option1", 1);
     Ms took{};
-    ASSERT_TRUE(answers(s, "a click on game kind 1", &took));
+    ASSERT_TRUE(shows(
+        s, "a click on game kind 1", [](const Snapshot& x) { return x.ctl("FormMenu", "Option1", 1)->value != 0; },
+        &took));
     if (k.odd == Odd::Huge && !choice) {
         std::cout << "[ timing ] 100 MB language file: a click answered in " << took.count() << " ms" << std::endl;
     }
@@ -338,6 +368,13 @@ std::vector<Row> rows()
                      true});
     }
     return r;
+}
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.place;
+    for (const OddKind& k : row.kinds)
+        *os << ' ' << k.name;
 }
 
 class HostileFiles : public ::testing::TestWithParam<Row> {};
