@@ -61,7 +61,7 @@ void makeOdd(const fs::path& path, Odd odd, const QByteArray& good, const QByteA
     fs::remove_all(path, ec);
     fs::create_directories(path.parent_path());
     switch (odd) {
-    case Odd::None:
+    case Odd::Good:
         writeFile(path, good);
         break;
     case Odd::Truncated:

@@ -12,7 +12,7 @@
 namespace e2e {
 
 enum class Odd {
-    None,           // the good file itself (a control case)
+    Good,           // the good file itself (a control case)
     Truncated,      // its first third
     Garbage,        // bytes of no format
     Empty,          // zero bytes
@@ -30,7 +30,7 @@ struct OddKind {
     bool regular; // a regular file, which the program reads
 };
 
-// Every kind but None, in a fixed order.
+// Every kind but Good, in a fixed order.
 const std::vector<OddKind>& oddKinds();
 const char* nameOf(Odd odd);
 

@@ -198,7 +198,7 @@ void setsInTheDataFolder(Session& s, const std::vector<OddKind>& kinds)
         if (!k.regular || k.odd == Odd::Empty || k.odd == Odd::Truncated) {
             EXPECT_FALSE(list->items.contains(name, Qt::CaseInsensitive)) << k.name << " is listed";
         }
-        if (k.odd == Odd::Huge || k.odd == Odd::None) {
+        if (k.odd == Odd::Huge || k.odd == Odd::Good) {
             EXPECT_TRUE(list->items.contains(name, Qt::CaseInsensitive)) << k.name << " is not listed";
         }
     }
@@ -240,9 +240,9 @@ void mediaOfASet(Session& s, const std::vector<OddKind>& kinds, const char* ext,
         set += line + "\r\n" + line + "\r\n\r\n\r\n";
     }
     fs::create_directories(dataFolder(s, "ii"));
-    makeOdd(dataFolder(s, "ii") / (std::string("000odd.") + road.ext), Odd::None, set, {});
+    makeOdd(dataFolder(s, "ii") / (std::string("000odd.") + road.ext), Odd::Good, set, {});
     // 18 tiles: all nine pairs are dealt.
-    makeOdd(s.settingsRoot() / "utenti" / "_predefinito.INI", Odd::None, profileWith({{3, " 18 "}}), {});
+    makeOdd(s.settingsRoot() / "utenti" / "_predefinito.INI", Odd::Good, profileWith({{3, " 18 "}}), {});
     QStringList messages;
     ASSERT_TRUE(toMenu(s, messages));
     Snapshot board = startGame(s, road);
@@ -283,7 +283,7 @@ void defaultProfile(Session& s, const OddKind& k)
     auto menu = toMenu(s, messages);
     ASSERT_TRUE(menu);
     // A huge profile is read only as far as its 21 lines: they are good.
-    const int kind = k.odd == Odd::None || k.odd == Odd::Huge ? 1 : 2;
+    const int kind = k.odd == Odd::Good || k.odd == Odd::Huge ? 1 : 2;
     EXPECT_NE(menu->ctl("FormMenu", "Option1", kind)->value, 0) << "game kind " << kind << " is not the one chosen";
     const bool told = messages.filter("_predefinito.INI", Qt::CaseInsensitive).size() > 0;
     EXPECT_EQ(told, !k.regular) << messages.join(" | ").toStdString();
@@ -311,7 +311,7 @@ void language(Session& s, const OddKind& k, bool choice)
     if (choice) {
         makeOdd(program / "LangSetting.ini", k.odd, chooseEnglish, gif);
     } else {
-        makeOdd(program / "LangSetting.ini", Odd::None, chooseEnglish, {});
+        makeOdd(program / "LangSetting.ini", Odd::Good, chooseEnglish, {});
         makeOdd(program / "English.lng", k.odd, fileBytes(assets() / "English.lng"), gif);
     }
     const fs::path odd = program / (choice ? "LangSetting.ini" : "English.lng");
@@ -324,7 +324,7 @@ void language(Session& s, const OddKind& k, bool choice)
         std::cout << "[ timing ] 100 MB language file: \"Avvio\" to the ready menu " << avvioToMenu.count() << " ms"
                   << std::endl;
     }
-    const QString expected = k.odd == Odd::None ? "pictures - pictures" : "immagini - immagini";
+    const QString expected = k.odd == Odd::Good ? "pictures - pictures" : "immagini - immagini";
     EXPECT_EQ(menu->ctl("FormMenu", "Option1", 2)->caption, expected);
     s.clickControl(*menu, "FormMenu", "Option1", 1);
     Ms took{};
@@ -346,7 +346,7 @@ struct Row {
 
 std::vector<OddKind> withGood(std::vector<OddKind> kinds)
 {
-    kinds.insert(kinds.begin(), OddKind{Odd::None, "good", true});
+    kinds.insert(kinds.begin(), OddKind{Odd::Good, "good", true});
     return kinds;
 }
 
