@@ -6,9 +6,11 @@
 #include "Flows.h"
 #include "HostileFiles.h"
 
-#include <gtest/gtest.h>
+#include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
 #include <QFile>
+
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <fstream>
@@ -337,6 +339,100 @@ void language(Session& s, const OddKind& k, bool choice)
     EXPECT_EQ(kindAt(odd), before);
 }
 
+// Types a file name (lower-case letters, digits, '-' and '.') as keys.
+void typeName(Session& s, const std::string& name)
+{
+    for (char c : name) {
+        const unsigned long k = c == '-' ? XK_minus : c == '.' ? XK_period : (unsigned long)(unsigned char)(c);
+        s.tap(k);
+    }
+}
+
+// Sets opened in an editor through its "Modifica memory" and the file
+// dialog: a file is loaded (a huge one up to the table's 100 pairs, with
+// its message); what is no file is never loaded and a message says so.
+void setsInAnEditor(Session& s, const std::vector<OddKind>& kinds, const char* menuItem, const char* form,
+                    const char* sub, const char* ext)
+{
+    const QByteArray good = fileBytes(assets() / "memorypronti" / "ii" / "immagini uguali.kgg");
+    const QByteArray gif = fileBytes(assets() / "memorypronti" / "gif" / "sole.gif");
+    for (const OddKind& k : kinds)
+        makeOdd(dataFolder(s, sub) / (std::string("odd-") + k.name + "." + ext), k.odd, good, gif);
+    QStringList messages;
+    ASSERT_TRUE(toMenu(s, messages));
+    clickMenu(s, "FormMenu", {"mnuCrea", menuItem});
+    auto editor = s.waitActive(form);
+    ASSERT_TRUE(editor) << describe(s);
+    for (const OddKind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const std::string name = std::string("odd-") + k.name + "." + ext;
+        auto now = answers(s, "before opening " + name);
+        ASSERT_TRUE(now);
+        s.clickControl(*now, form, "CommandModificaLista");
+        const auto openButton = [](const DialogInfo& d) {
+            const DialogInfo::Button* b = d.button("Apri");
+            return b ? b : d.button("Open");
+        };
+        auto dialog = shows(s, "\"Modifica memory\"", [&](const Snapshot& x) {
+            return !x.dialogs.empty() && openButton(x.dialogs.front());
+        });
+        ASSERT_TRUE(dialog);
+        // The name field stands left of the dialog's "Apri": a click there
+        // gives it the keys, whoever had them before.
+        const QRect open = openButton(dialog->dialogs.front())->rect;
+        s.click(open.left() - 60, open.center().y());
+        ASSERT_TRUE(answers(s, "a click in the file name"));
+        typeName(s, name);
+        s.tap(XK_Return);
+        // Whatever comes now is answered: a message with its first button,
+        // the file dialog (still open after "File not found", or inside a
+        // folder) with Escape, until the editor stands alone again.
+        QStringList seen;
+        std::optional<Snapshot> after;
+        const auto deadline = Clock::now() + 20s;
+        auto lastInput = Clock::now();
+        while (Clock::now() < deadline) {
+            after = answers(s, "opening " + name);
+            ASSERT_TRUE(after);
+            if (after->dialogs.empty() && after->active == form)
+                break;
+            if (Clock::now() - lastInput < 400ms)
+                continue;
+            lastInput = Clock::now();
+            // A message (the file dialog's own included) before the file
+            // dialog, which it blocks.
+            const DialogInfo* top = &after->dialogs.front();
+            for (const DialogInfo& d : after->dialogs)
+                if (!d.cls.contains("FileDialog"))
+                    top = &d;
+            const DialogInfo& d = *top;
+            if (d.cls.contains("FileDialog")) {
+                const DialogInfo::Button* cancel = d.button("Annulla");
+                if (!cancel)
+                    cancel = d.button("Cancel");
+                if (cancel)
+                    s.click(cancel->rect.center());
+                else
+                    s.tap(XK_Escape);
+            } else {
+                seen << d.text;
+                if (!d.buttons.empty())
+                    s.click(d.buttons.front().rect.center());
+            }
+        }
+        ASSERT_TRUE(after && after->dialogs.empty()) << describe(s);
+        const QString label = after->ctl(form, "Label1")->caption;
+        const bool loaded = label.endsWith(QString::fromStdString(name));
+        EXPECT_EQ(loaded, k.regular) << label.toStdString() << " | " << seen.join(" | ").toStdString();
+        if (!k.regular) {
+            EXPECT_FALSE(seen.isEmpty()) << "no message said that nothing was loaded";
+        }
+        if (k.odd == Odd::Huge) {
+            EXPECT_FALSE(seen.isEmpty()) << "no message said that only the first pairs were loaded";
+        }
+    }
+}
+
 struct Row {
     const char* place;
     std::vector<OddKind> kinds; // one session for all of them
@@ -360,6 +456,18 @@ std::vector<Row> rows()
                  [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "gif", boards()[3]); }});
     r.push_back({"MoviesOfASet", oddKinds(),
                  [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "swf", boards()[0]); }});
+    r.push_back({"SetsInEditorGG", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
+                     setsInAnEditor(s, k, "mnugg", "Formgg", "ii", "kgg");
+                 }});
+    r.push_back({"SetsInEditorSS", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
+                     setsInAnEditor(s, k, "mnuSS", "FormSS", "ii", "kss");
+                 }});
+    r.push_back({"SetsInEditorPG", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
+                     setsInAnEditor(s, k, "mnuPG", "Formpg", "pi", "kpg");
+                 }});
+    r.push_back({"SetsInEditorPS", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
+                     setsInAnEditor(s, k, "mnuPS", "FormPS", "pi", "kps");
+                 }});
     for (const OddKind& k : withGood(oddKinds())) {
         r.push_back({"DefaultProfile", {k}, [](Session& s, const std::vector<OddKind>& k) { defaultProfile(s, k[0]); }});
         r.push_back({"LanguageFile", {k}, [](Session& s, const std::vector<OddKind>& k) { language(s, k[0], false); },
