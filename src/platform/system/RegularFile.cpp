@@ -14,9 +14,15 @@ RegularFile::RegularFile(const QString& path)
 {
     if (path.isEmpty())
         return;
-    // O_NONBLOCK: opening a FIFO with no writer returns at once instead of
-    // waiting for one; O_NOCTTY: a terminal never becomes ours.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    // A device is not even opened (opening some has effects of its own);
+    // the check on the open descriptor below is the one that counts.
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode))
+        return;
+    // O_NONBLOCK: a FIFO put in the file's place meanwhile cannot hold the
+    // open waiting for a writer; O_NOCTTY: a terminal never becomes ours.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat st {};
