@@ -1,9 +1,14 @@
 #include "platform/system/AtomicFile.h"
 
+#include "platform/system/RegularFile.h"
+
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +31,44 @@ QByteArray folderOf(const QByteArray& path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
+// What the writer may replace: a regular file, or nothing yet. A link to a
+// regular file is kept, and the file it points to gets the new contents.
+// Anything else (a folder, a device, a FIFO, a socket, a link to one of them
+// or to nothing) is refused: 0 when the target may be written, else the
+// reason as an error number. `target` becomes the file to replace.
+int writableTarget(const QString& path, QString& target)
+{
+    if (path.isEmpty())
+        return ENOENT;
+    const QByteArray name = encoded(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        const int err = errno;
+        if (err != ENOENT)
+            return err;
+        target = path; // missing: it will be created
+        return 0;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(name.constData(), &st) != 0)
+            return ENOENT; // a link to nothing: where it points is no file of ours
+        char resolved[PATH_MAX];
+        if (!::realpath(name.constData(), resolved))
+            return errno;
+        target = QFile::decodeName(resolved);
+    } else {
+        target = path;
+    }
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return ENOTSUP;
+    return 0;
+}
+
 } // namespace
+
+AtomicFile::AtomicFile(const QString& path) : requested_(path) {}
 
 qint64 WriteFaults::take(qint64 wanted)
 {
@@ -36,13 +78,6 @@ qint64 WriteFaults::take(qint64 wanted)
     return fits;
 }
 
-AtomicFile::AtomicFile(const QString& path) : path_(path)
-{
-    // A link is kept: its target gets the new contents.
-    const QFileInfo info(path);
-    if (info.isSymLink() && !info.symLinkTarget().isEmpty())
-        path_ = info.symLinkTarget();
-}
 
 AtomicFile::~AtomicFile() { cancel(); }
 
@@ -66,10 +101,8 @@ bool AtomicFile::open()
     cancel();
     error_.clear();
     spoiled_ = false;
-    if (path_.isEmpty())
-        return fail(QStringLiteral("open"), ENOENT);
-    if (QFileInfo(path_).isDir())
-        return fail(QStringLiteral("open"), EISDIR);
+    if (const int refused = writableTarget(requested_, path_))
+        return fail(QStringLiteral("open"), refused);
     if (WriteFaults* f = WriteFaults::current(); f && f->fails(WriteFaults::Step::Open))
         return fail(QStringLiteral("open"), EACCES);
     QByteArray name = encoded(path_) + QByteArrayLiteral(".XXXXXX");
@@ -149,6 +182,11 @@ bool AtomicFile::commit()
     const QByteArray target = encoded(path_);
     if (ok && (faults && faults->fails(WriteFaults::Step::Rename)))
         ok = fail(QStringLiteral("rename"), EXDEV);
+    // What stands at the target now must still be what may be replaced.
+    if (QString now; ok) {
+        if (const int refused = writableTarget(path_, now))
+            ok = fail(QStringLiteral("rename"), refused);
+    }
     if (ok && ::rename(temp.constData(), target.constData()) != 0) {
         const int err = errno;
         ok = fail(QStringLiteral("rename"), err);
@@ -187,29 +225,65 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes)
     return f.open() && f.write(bytes) && f.commit();
 }
 
+bool isTemporaryName(const QString& name, const QStringList& targets)
+{
+    // mkostemp's six characters stand for "XXXXXX".
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch m = temporary.match(name);
+    if (!m.hasMatch())
+        return false;
+    const QString target = m.captured(1);
+    for (const QString& pattern : targets) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(target).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+int removeLeftoverTemporaries(const QString& folder, const QStringList& targets, const QDateTime& before)
+{
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!isTemporaryName(name, targets))
+            continue;
+        const QByteArray path = encoded(QDir(folder).filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const qint64 changed = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        if (changed < before.toMSecsSinceEpoch() && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 bool copyFileAtomic(const QString& source, const QString& destination)
 {
-    struct stat st {};
-    const QByteArray from = encoded(source);
-    if (source.isEmpty() || ::stat(from.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    RegularFile in(source);
+    if (!in.isOpen())
         return false;
     AtomicFile out(destination);
     bool ok = out.open();
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    while (ok) {
-        const ssize_t n = ::read(in, block.data(), size_t(block.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+    // Blocks of 1 MB; the copy ends at the size the source had when opened,
+    // so a file that keeps growing cannot hold it for ever.
+    qint64 left = in.size();
+    while (ok && left > 0) {
+        bool ended = false;
+        const std::optional<QByteArray> block = in.read(std::min<qint64>(left, 1 << 20), &ended);
+        if (!block) {
             ok = false;
-        if (n <= 0)
             break;
-        ok = out.write(block.constData(), n);
+        }
+        ok = out.write(*block);
+        left -= block->size();
+        if (ended || block->isEmpty())
+            break;
     }
-    ::close(in);
     return ok && out.commit();
 }
 

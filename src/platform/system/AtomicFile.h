@@ -4,11 +4,16 @@
 // then the flush, the sync to disk and the close, and only then is the
 // temporary file renamed over the target. On any failure the temporary file
 // is removed, the target stays exactly as it was, and the caller is told.
+// Only a regular file or a missing one is replaced; through a link, the file
+// it points to (the link stays). A folder, a device, a FIFO, a link to one of
+// those or to nothing is refused as a failed write.
 //
 // Tests may make the writer fail as a full disk would (WriteFaults below).
 #include "platform/system/ScopedOverride.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
 #include <QString>
 
 namespace zv {
@@ -41,7 +46,8 @@ private:
     bool fail(const QString& what, int err);
     bool failWrite(int err);
 
-    QString path_;
+    QString requested_;
+    QString path_; // the file replaced: the requested one, or where its link points
     QString temp_;
     QString error_;
     int fd_ = -1;
@@ -54,6 +60,18 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes);
 // Copies `source` into `destination` through AtomicFile, in blocks; a source
 // that is not a plain file, or that cannot be read whole, is a failure.
 bool copyFileAtomic(const QString& source, const QString& destination);
+
+// Whether `name` is a name the writer gives its temporary file beside a file
+// whose name matches one of `targets` (file patterns such as "*.ini",
+// compared without regard to case): the target's name, a dot, six letters
+// or digits.
+bool isTemporaryName(const QString& name, const QStringList& targets);
+
+// Removes from `folder` what saves cut short (a kill, a power cut) left: the
+// writer's temporary files beside files matching `targets`, when they were
+// last changed before `before`. Only regular files are removed, never what a
+// link stands for. Returns how many went.
+int removeLeftoverTemporaries(const QString& folder, const QStringList& targets, const QDateTime& before);
 
 // A test seam under the writer: while an instance lives, the writer fails as
 // a full disk does once `bytesBeforeFull` bytes have been written in all
