@@ -103,6 +103,8 @@ public:
         return out;
     }
     std::size_t framesPulled() const { return pulled_; }
+    // When the last sound started was to end, in milliseconds from its start.
+    int soundEnd() const { return soundEnd_; }
 
 protected:
     void open() override
@@ -111,8 +113,10 @@ protected:
         ++opens_;
     }
     void close() override { open_ = false; }
+    void soundEndsIn(int ms) override { soundEnd_ = ms; }
 
 private:
+    int soundEnd_ = -1;
     bool open_ = false;
     int opens_ = 0;
     std::size_t pulled_ = 0;

@@ -149,6 +149,22 @@ TEST_F(SoundPlayerTest, AFilePlaysItsSamplesOnTheAudioOutput)
     EXPECT_FALSE(output.isOpen()) << "the output closes once the sound is over";
 }
 
+TEST_F(SoundPlayerTest, TheOutputIsToldWhenTheSoundEndsAtItsOwnRate)
+{
+    // Two seconds at 22.05 kHz: the device may close after them, not before.
+    const QString path = env.root() + "/slow.wav";
+    ASSERT_TRUE(zv::test::writeWave16(path, 22050, 2, constant(2 * 44100, 100)));
+    player.play(path);
+    ASSERT_TRUE(waitPlayed(1));
+    EXPECT_EQ(output.soundEnd(), 2000);
+    output.pull(44100);
+    output.closeWhenSilent();
+    EXPECT_TRUE(output.isOpen()) << "one second in, the sound still plays";
+    output.pull(44100 + 100);
+    output.closeWhenSilent();
+    EXPECT_FALSE(output.isOpen());
+}
+
 TEST_F(SoundPlayerTest, AnAdpcmSoundPlays)
 {
     const QString path = env.root() + "/adpcm.wav";
