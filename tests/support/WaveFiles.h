@@ -25,34 +25,36 @@ inline std::vector<float> sineWave(std::size_t frames, double hz, int rate, doub
     return v;
 }
 
-inline bool writeWave(const QString& path, int subtype, int rate, int channels, const std::vector<float>& samples,
-                      int container = SF_FORMAT_WAV)
+// Opens `path` for writing as the given format, and writes with `write`
+// (which returns whether it wrote every frame).
+template <typename Write>
+bool writeSoundFile(const QString& path, int format, int rate, int channels, Write write)
 {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = container | subtype;
+    info.format = format;
     SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!f)
         return false;
-    const sf_count_t frames = sf_count_t(samples.size()) / channels;
-    const bool ok = sf_writef_float(f, samples.data(), frames) == frames;
+    const bool ok = write(f);
     return sf_close(f) == 0 && ok;
+}
+
+inline bool writeWave(const QString& path, int subtype, int rate, int channels, const std::vector<float>& samples,
+                      int container = SF_FORMAT_WAV)
+{
+    const sf_count_t frames = sf_count_t(samples.size()) / channels;
+    return writeSoundFile(path, container | subtype, rate, channels,
+                          [&](SNDFILE* f) { return sf_writef_float(f, samples.data(), frames) == frames; });
 }
 
 // 16-bit samples written as they stand.
 inline bool writeWave16(const QString& path, int rate, int channels, const std::vector<std::int16_t>& samples)
 {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!f)
-        return false;
     const sf_count_t frames = sf_count_t(samples.size()) / channels;
-    const bool ok = sf_writef_short(f, samples.data(), frames) == frames;
-    return sf_close(f) == 0 && ok;
+    return writeSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, channels,
+                          [&](SNDFILE* f) { return sf_writef_short(f, samples.data(), frames) == frames; });
 }
 
 // Root mean square of interleaved 16-bit samples.

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <future>
 
 #include <fcntl.h>
@@ -52,9 +51,10 @@ constexpr std::size_t frames = 6615;   // 0.3 s
 // Runs `read` on a thread of its own: a read that blocks fails the test
 // after a deadline (and a pipe it waits on is opened from the other end, so
 // the thread ends) instead of hanging the run.
-std::optional<swf::Pcm> readWithDeadline(const QString& path, std::function<std::optional<swf::Pcm>()> read)
+template <typename Read>
+auto readWithDeadline(const QString& path, Read read)
 {
-    auto done = std::async(std::launch::async, std::move(read));
+    auto done = std::async(std::launch::async, read);
     if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         ADD_FAILURE() << path.toStdString() << ": the read blocks";
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
@@ -206,12 +206,5 @@ TEST(SoundFile, BoundedReadTakesOnlyRegularFilesWithinTheBound)
     EXPECT_FALSE(readBoundedFile(env.root() + "/missing.bin", 10).has_value());
     const QString fifo = env.root() + "/fifo";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    auto done = std::async(std::launch::async, [fifo] { return readBoundedFile(fifo, 10); });
-    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        ADD_FAILURE() << "the read waits on the FIFO";
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    EXPECT_FALSE(done.get().has_value());
+    EXPECT_FALSE(readWithDeadline(fifo, [fifo] { return readBoundedFile(fifo, 10); }).has_value());
 }
