@@ -1,9 +1,12 @@
 #include "platform/system/AtomicFile.h"
 
+#include "platform/system/RegularFile.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +29,44 @@ QByteArray folderOf(const QByteArray& path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
+// What the writer may replace: a regular file, or nothing yet. A link to a
+// regular file is kept, and the file it points to gets the new contents.
+// Anything else (a folder, a device, a FIFO, a socket, a link to one of them
+// or to nothing) is refused: 0 when the target may be written, else the
+// reason as an error number. `target` becomes the file to replace.
+int writableTarget(const QString& path, QString& target)
+{
+    if (path.isEmpty())
+        return ENOENT;
+    const QByteArray name = encoded(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        const int err = errno;
+        if (err != ENOENT)
+            return err;
+        target = path; // missing: it will be created
+        return 0;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(name.constData(), &st) != 0)
+            return ENOENT; // a link to nothing: where it points is no file of ours
+        char resolved[PATH_MAX];
+        if (!::realpath(name.constData(), resolved))
+            return errno;
+        target = QFile::decodeName(resolved);
+    } else {
+        target = path;
+    }
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return ENOTSUP;
+    return 0;
+}
+
 } // namespace
+
+AtomicFile::AtomicFile(const QString& path) : requested_(path) {}
 
 qint64 WriteFaults::take(qint64 wanted)
 {
@@ -36,13 +76,6 @@ qint64 WriteFaults::take(qint64 wanted)
     return fits;
 }
 
-AtomicFile::AtomicFile(const QString& path) : path_(path)
-{
-    // A link is kept: its target gets the new contents.
-    const QFileInfo info(path);
-    if (info.isSymLink() && !info.symLinkTarget().isEmpty())
-        path_ = info.symLinkTarget();
-}
 
 AtomicFile::~AtomicFile() { cancel(); }
 
@@ -66,10 +99,8 @@ bool AtomicFile::open()
     cancel();
     error_.clear();
     spoiled_ = false;
-    if (path_.isEmpty())
-        return fail(QStringLiteral("open"), ENOENT);
-    if (QFileInfo(path_).isDir())
-        return fail(QStringLiteral("open"), EISDIR);
+    if (const int refused = writableTarget(requested_, path_))
+        return fail(QStringLiteral("open"), refused);
     if (WriteFaults* f = WriteFaults::current(); f && f->fails(WriteFaults::Step::Open))
         return fail(QStringLiteral("open"), EACCES);
     QByteArray name = encoded(path_) + QByteArrayLiteral(".XXXXXX");
@@ -149,6 +180,11 @@ bool AtomicFile::commit()
     const QByteArray target = encoded(path_);
     if (ok && (faults && faults->fails(WriteFaults::Step::Rename)))
         ok = fail(QStringLiteral("rename"), EXDEV);
+    // What stands at the target now must still be what may be replaced.
+    if (QString now; ok) {
+        if (const int refused = writableTarget(path_, now))
+            ok = fail(QStringLiteral("rename"), refused);
+    }
     if (ok && ::rename(temp.constData(), target.constData()) != 0) {
         const int err = errno;
         ok = fail(QStringLiteral("rename"), err);
@@ -189,27 +225,26 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes)
 
 bool copyFileAtomic(const QString& source, const QString& destination)
 {
-    struct stat st {};
-    const QByteArray from = encoded(source);
-    if (source.isEmpty() || ::stat(from.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    RegularFile in(source);
+    if (!in.isOpen())
         return false;
     AtomicFile out(destination);
     bool ok = out.open();
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    while (ok) {
-        const ssize_t n = ::read(in, block.data(), size_t(block.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+    // Blocks of 1 MB; the copy ends at the size the source had when opened,
+    // so a file that keeps growing cannot hold it for ever.
+    qint64 left = in.size();
+    while (ok && left > 0) {
+        bool ended = false;
+        const std::optional<QByteArray> block = in.read(std::min<qint64>(left, 1 << 20), &ended);
+        if (!block) {
             ok = false;
-        if (n <= 0)
             break;
-        ok = out.write(block.constData(), n);
+        }
+        ok = out.write(*block);
+        left -= block->size();
+        if (ended || block->isEmpty())
+            break;
     }
-    ::close(in);
     return ok && out.commit();
 }
 

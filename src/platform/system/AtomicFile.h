@@ -4,6 +4,9 @@
 // then the flush, the sync to disk and the close, and only then is the
 // temporary file renamed over the target. On any failure the temporary file
 // is removed, the target stays exactly as it was, and the caller is told.
+// Only a regular file or a missing one is replaced; through a link, the file
+// it points to (the link stays). A folder, a device, a FIFO, a link to one of
+// those or to nothing is refused as a failed write.
 //
 // Tests may make the writer fail as a full disk would (WriteFaults below).
 #include "platform/system/ScopedOverride.h"
@@ -41,7 +44,8 @@ private:
     bool fail(const QString& what, int err);
     bool failWrite(int err);
 
-    QString path_;
+    QString requested_;
+    QString path_; // the file replaced: the requested one, or where its link points
     QString temp_;
     QString error_;
     int fd_ = -1;

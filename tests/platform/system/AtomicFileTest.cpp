@@ -152,3 +152,70 @@ TEST_F(AtomicFileTest, AFileSizeLimitOfTheSystemKeepsTheOldFile)
         EXPECT_EQ(entries(dir.path()), (QStringList{"file.txt", "source.bin"}));
     }
 }
+
+// Each kind of thing a save may find at its path. Only a regular file, a
+// missing one, or a link to a regular file (whose target is written and the
+// link kept) may be replaced; anything else is refused before a temporary
+// file is even made, and stays as it was.
+TEST_F(AtomicFileTest, ReplacesOnlyARegularFileOrAMissingOneAndRefusesEveryOtherTarget)
+{
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("folder")));
+    ASSERT_TRUE(QFile::link(path, dir.filePath("to-file")));
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("to-fifo")));
+    ASSERT_TRUE(QFile::link(dir.filePath("folder"), dir.filePath("to-folder")));
+    ASSERT_TRUE(QFile::link(dir.filePath("nothing"), dir.filePath("dangling")));
+    // The device is never written: only open() runs, and an open() that
+    // wrongly succeeded is cancelled by the destructor before any rename.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.filePath("to-device")));
+
+    struct Case {
+        const char* name;
+        bool written;
+        const char* fileThatGetsIt; // where the new contents land
+    };
+    const Case cases[] = {
+        {"file.txt", true, "file.txt"}, {"missing", true, "missing"}, {"to-file", true, "file.txt"},
+        {"to-device", false, nullptr},  {"fifo", false, nullptr},     {"to-fifo", false, nullptr},
+        {"folder", false, nullptr},     {"to-folder", false, nullptr}, {"dangling", false, nullptr},
+    };
+    const auto kindOf = [](const QString& p) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0u;
+    };
+    const QStringList before = entries(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TempEnvironment::write(path, kOld));
+        const QString target = dir.filePath(QString::fromLatin1(c.name));
+        const unsigned kind = kindOf(target);
+        AtomicFile f(target);
+        const bool opened = f.open();
+        EXPECT_EQ(opened, c.written);
+        if (!opened) {
+            EXPECT_FALSE(f.errorString().isEmpty());
+            EXPECT_TRUE(f.temporaryPath().isEmpty());
+            continue; // a refused target is left exactly as it was (below)
+        }
+        ASSERT_TRUE(f.write("new") && f.commit()) << f.errorString().toStdString();
+        EXPECT_EQ(TempEnvironment::read(dir.filePath(QString::fromLatin1(c.fileThatGetsIt))), "new");
+        if (kind == S_IFLNK) {
+            EXPECT_EQ(kindOf(target), unsigned(S_IFLNK)) << "the link stays a link";
+        }
+        QFile::remove(dir.filePath("missing"));
+    }
+    EXPECT_EQ(kindOf(QStringLiteral("/dev/null")), unsigned(S_IFCHR));
+    EXPECT_EQ(kindOf(fifo), unsigned(S_IFIFO));
+    EXPECT_EQ(kindOf(dir.filePath("folder")), unsigned(S_IFDIR));
+    EXPECT_EQ(QFileInfo(dir.filePath("to-device")).symLinkTarget(), QStringLiteral("/dev/null"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nothing"))) << "a dangling link creates nothing";
+    EXPECT_EQ(entries(dir.path()), before) << "no temporary file is left anywhere";
+    EXPECT_TRUE(QDir(dir.filePath("folder")).isEmpty());
+
+    // The helpers refuse the same, and a refused save keeps the old file.
+    EXPECT_FALSE(writeFileAtomic(fifo, "x"));
+    EXPECT_FALSE(writeFileAtomic(dir.filePath("to-folder"), "x"));
+    EXPECT_FALSE(copyFileAtomic(path, dir.filePath("to-fifo")));
+    EXPECT_EQ(kindOf(fifo), unsigned(S_IFIFO));
+}
