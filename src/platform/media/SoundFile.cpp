@@ -1,6 +1,6 @@
 #include "platform/media/SoundFile.h"
 
-#include <QFile>
+#include "platform/system/RegularFile.h"
 
 #include <sndfile.h>
 
@@ -8,52 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace zv {
-
-std::optional<QByteArray> readBoundedFile(const QString& path, qint64 maxBytes)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    // stat() follows links; a pipe or a device is refused before it is opened.
-    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    // Without blocking all the same: the name may have changed in between.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<QByteArray> result;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes) {
-        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-        qint64 got = 0;
-        char extra = 0;
-        for (;;) {
-            const qint64 want = bytes.size() - got;
-            const ssize_t n = want > 0 ? ::read(fd, bytes.data() + got, std::size_t(want)) : ::read(fd, &extra, 1);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                break;
-            if (want <= 0) {
-                // The file grew past what stat() told: not a file to trust.
-                if (n == 0)
-                    result = std::move(bytes);
-                break;
-            }
-            if (n == 0) {              // shrank since: what is there
-                bytes.truncate(got);
-                result = std::move(bytes);
-                break;
-            }
-            got += n;
-        }
-    }
-    ::close(fd);
-    return result;
-}
 
 namespace {
 
@@ -157,7 +112,7 @@ std::optional<swf::Pcm> decodeWave(const QByteArray& bytes)
 
 std::optional<swf::Pcm> decodeSoundFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = readBoundedFile(path, maxSoundFileBytes);
+    const std::optional<QByteArray> bytes = readWholeRegularFile(path, maxSoundFileBytes);
     return bytes ? decodeWave(*bytes) : std::nullopt;
 }
 

@@ -15,11 +15,6 @@ namespace zv {
 // No sound file the program plays is larger.
 constexpr qint64 maxSoundFileBytes = qint64(16) << 20;
 
-// The bytes of `path` when it is a regular file (after links) of at most
-// `maxBytes` bytes; opened without blocking, so a pipe or a device named in
-// its place is refused, never waited on.
-std::optional<QByteArray> readBoundedFile(const QString& path, qint64 maxBytes);
-
 // The samples of a whole WAVE file held in memory: signed 16-bit,
 // interleaved, one or two channels (a file of more keeps its first two), at
 // the file's own rate. Nothing when the bytes are no WAVE file libsndfile
@@ -27,7 +22,9 @@ std::optional<QByteArray> readBoundedFile(const QString& path, qint64 maxBytes);
 // holds no sample or more than swf::limits::maxSoundFrames at 44.1 kHz.
 std::optional<swf::Pcm> decodeWave(const QByteArray& bytes);
 
-// readBoundedFile() and decodeWave() of a file.
+// decodeWave() of a file, read only when it is a regular file of at most
+// maxSoundFileBytes (RegularFile.h): a pipe, a device or a folder named in
+// its place is refused, never waited on.
 std::optional<swf::Pcm> decodeSoundFile(const QString& path);
 
 } // namespace zv

@@ -195,16 +195,3 @@ TEST(SoundFile, DamagedOrOddFilesAreRefusedAtOnce)
         EXPECT_FALSE(readWithDeadline(path, [path] { return decodeSoundFile(path); }).has_value());
     }
 }
-
-TEST(SoundFile, BoundedReadTakesOnlyRegularFilesWithinTheBound)
-{
-    TempEnvironment env;
-    const QString path = env.root() + "/ten.bin";
-    ASSERT_TRUE(TempEnvironment::write(path, QByteArray(10, 'x')));
-    EXPECT_EQ(readBoundedFile(path, 10), QByteArray(10, 'x'));
-    EXPECT_FALSE(readBoundedFile(path, 9).has_value());
-    EXPECT_FALSE(readBoundedFile(env.root() + "/missing.bin", 10).has_value());
-    const QString fifo = env.root() + "/fifo";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_FALSE(readWithDeadline(fifo, [fifo] { return readBoundedFile(fifo, 10); }).has_value());
-}
