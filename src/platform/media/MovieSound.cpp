@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -124,20 +125,67 @@ MovieSoundOutput& movieSoundOutput()
 
 QtMovieSoundOutput::QtMovieSoundOutput() = default;
 
-QtMovieSoundOutput::~QtMovieSoundOutput() { close(); }
+QtMovieSoundOutput::~QtMovieSoundOutput() { shutDown(); }
+
+void QtMovieSoundOutput::onAudioThread(std::function<void()> step)
+{
+    if (!thread_) {
+        thread_ = new QThread;
+        thread_->setObjectName(QStringLiteral("audio"));
+        context_ = new QObject;
+        context_->moveToThread(thread_);
+        thread_->start();
+        // The device closes before the application's objects go.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, &timers_, [this] { shutDown(); });
+    }
+    // Steps run in the order they were asked for.
+    QMetaObject::invokeMethod(context_, std::move(step), Qt::QueuedConnection);
+}
 
 void QtMovieSoundOutput::open()
 {
-    if (!device_)
-        device_ = openMovieSoundDevice([this](std::int16_t* out, std::size_t frames) { render(out, frames); });
+    onAudioThread([this] {
+        if (!device_)
+            device_ = openMovieSoundDevice([this](std::int16_t* out, std::size_t frames) { render(out, frames); });
+        deviceOpen_ = device_ != nullptr;
+    });
 }
 
-void QtMovieSoundOutput::close() { device_.reset(); }
+void QtMovieSoundOutput::close()
+{
+    if (thread_)
+        onAudioThread([this] {
+            device_.reset();
+            deviceOpen_ = false;
+        });
+}
+
+void QtMovieSoundOutput::shutDown()
+{
+    if (!thread_)
+        return;
+    // The one wait for audio on the window's thread: at the end of the run.
+    QMetaObject::invokeMethod(context_, [this] { device_.reset(); }, Qt::BlockingQueuedConnection);
+    deviceOpen_ = false;
+    thread_->quit();
+    thread_->wait();
+    delete context_;
+    delete thread_;
+    context_ = nullptr;
+    thread_ = nullptr;
+}
 
 void QtMovieSoundOutput::soundEndsIn(int ms)
 {
-    // The device pulls ahead of what is heard: a little later, the sound is over.
-    QTimer::singleShot(ms + 250, &timers_, [this] { closeWhenSilent(); });
+    // The device pulls ahead of what is heard: a little later, the sound is
+    // over, unless the device started late; then look again.
+    QTimer::singleShot(ms + 250, &timers_, [this] {
+        if (soundPlaying())
+            soundEndsIn(0);
+        else
+            closeWhenSilent();
+    });
 }
 
 // The module stands beside the program; test and benchmark programs stand

@@ -15,9 +15,14 @@
 
 #include <QObject>
 
+#include <atomic>
+#include <functional>
+
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class QThread;
 
 namespace zv {
 
@@ -71,12 +76,16 @@ private:
 MovieSoundOutput& movieSoundOutput();
 
 // The real output, over the audio device of the sound output's module
-// (MovieSoundDevice.h). Without a device it stays silent.
+// (MovieSoundDevice.h). The device is opened, pulled and closed on a thread
+// of its own, so that loading the module, reaching the sound server and
+// feeding the device never hold the window's thread. Without a device it
+// stays silent.
 class QtMovieSoundOutput : public MovieSoundOutput {
 public:
     QtMovieSoundOutput();
     ~QtMovieSoundOutput() override;
-    bool isOpen() const { return device_ != nullptr; }
+    // Whether the audio thread has the device open.
+    bool isOpen() const { return deviceOpen_; }
 
 protected:
     void open() override;
@@ -84,7 +93,12 @@ protected:
     void soundEndsIn(int ms) override;
 
 private:
-    std::unique_ptr<MovieSoundDevice> device_;
+    void onAudioThread(std::function<void()> step);
+    void shutDown();
+    QThread* thread_ = nullptr;    // started at the first open
+    QObject* context_ = nullptr;   // lives on that thread
+    std::unique_ptr<MovieSoundDevice> device_;   // touched on that thread only
+    std::atomic<bool> deviceOpen_{false};
     QObject timers_;               // context of the checks after a sound's end
 };
 
