@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <functional>
-
 #include <memory>
 #include <mutex>
 #include <vector>
