@@ -6,9 +6,12 @@
 # unexpected exit, an abort, a sanitizer report, a caught handler error on
 # stderr, or a program that stops answering.
 #
-#   tools/soak.sh [short|long|SECONDS] [BUILD_DIR] [WORKERS]
+#   tools/soak.sh [short|long|odd|SECONDS] [BUILD_DIR] [WORKERS]
 #
-# short: 3 minutes (CI); long: 30 minutes; a run goes on past its time until
+# short: 3 minutes (CI); long: 30 minutes; odd: 3 minutes with damaged and
+# odd files (truncated, garbage, empty, huge, of another kind, FIFOs,
+# folders, links to /dev/zero and to nothing) among the sets, the media of
+# sets and the players' profiles; a run goes on past its time until
 # every board has been played in every input mode. WORKERS runs that many
 # soaks side by side, each on its own X server with its own seed (default 1
 # for short, 3 for long). BUILD_DIR defaults to build/ (use the sanitizer build,
@@ -21,7 +24,8 @@ build="${2:-build}"
 case "$mode" in
   short) seconds=180; workers="${3:-1}" ;;
   long) seconds=1800; workers="${3:-3}" ;;
-  *[!0-9]*|"") echo "usage: $0 [short|long|SECONDS] [BUILD_DIR] [WORKERS]" >&2; exit 2 ;;
+  odd) seconds=180; workers="${3:-1}"; export SOAK_ODD_FILES=1 ;;
+  *[!0-9]*|"") echo "usage: $0 [short|long|odd|SECONDS] [BUILD_DIR] [WORKERS]" >&2; exit 2 ;;
   *) seconds="$mode"; workers="${3:-1}" ;;
 esac
 

@@ -1,8 +1,9 @@
 #include "editors/SetFile.h"
 
 #include "platform/system/AnsiText.h"
+#include "platform/system/RegularFile.h"
 
-#include <QFileInfo>
+#include <algorithm>
 
 namespace zv {
 
@@ -77,19 +78,41 @@ std::optional<QString> SetFieldReader::readField()
 
 namespace setfile {
 
-std::optional<QString> readText(const QString& path)
+namespace {
+
+// Reads a set file from its start, a part at a time (each twice the last),
+// and hands the text so far to `take` after every part: `take` returns its
+// result once the text holds all it needs. The reading ends there, at the
+// end of the file, or at `bound` bytes; this last part is handed over with
+// `last` set, and `whole` says whether it ends the file.
+template <typename Result, typename Take>
+std::optional<Result> readAsNeeded(const QString& path, qint64 bound, Take take)
 {
-    QString text;
-    if (QFileInfo(path).isDir() || !readAnsiFile(path, text))
+    RegularFile file(path);
+    if (!file.isOpen())
         return std::nullopt;
-    return text;
+    QString text;
+    qint64 part = 64 * 1024;
+    for (;;) {
+        bool ended = false;
+        const std::optional<QByteArray> bytes = file.read(std::min(part, bound - text.size()), &ended);
+        if (!bytes)
+            return std::nullopt;
+        text += fromAnsi(*bytes);
+        const bool last = ended || text.size() >= bound;
+        if (std::optional<Result> r = take(text, last, ended); r || last)
+            return r;
+        part *= 2;
+    }
 }
 
-int readCount(const QString& text)
+} // namespace
+
+int readCount(const QString& text, int enough)
 {
     SetFieldReader reader(text);
     int count = 0;
-    while (!reader.atEnd()) {
+    while (!reader.atEnd() && count < enough) {
         reader.readField();
         reader.readField(); // may find the end: the read counts all the same
         ++count;
@@ -97,12 +120,18 @@ int readCount(const QString& text)
     return count;
 }
 
-std::optional<int> readCountOfFile(const QString& path)
+std::optional<int> readCountOfFile(const QString& path, int enough)
 {
-    const auto text = readText(path);
-    if (!text)
+    enough = std::max(enough, 0);
+    // Two fields a read, at most a line each.
+    const qint64 bound = 2 * qint64(enough) * kLongestLine + 1;
+    return readAsNeeded<int>(path, bound, [enough](const QString& text, bool last, bool) -> std::optional<int> {
+        const int count = readCount(text, enough);
+        // A read begun in the text is a read of the file too.
+        if (count >= enough || last)
+            return count;
         return std::nullopt;
-    return readCount(*text);
+    });
 }
 
 Records readRecords(const QString& text, int maxRecords)
@@ -124,10 +153,16 @@ Records readRecords(const QString& text, int maxRecords)
 
 std::optional<Records> readRecordsOfFile(const QString& path, int maxRecords)
 {
-    const auto text = readText(path);
-    if (!text)
-        return std::nullopt;
-    return readRecords(*text, maxRecords);
+    maxRecords = std::max(maxRecords, 0);
+    const qint64 bound = 4 * qint64(maxRecords) * kLongestLine + 1;
+    return readAsNeeded<Records>(path, bound, [maxRecords](const QString& text, bool last, bool whole) -> std::optional<Records> {
+        Records r = readRecords(text, maxRecords);
+        // Text left after the last record wanted: that record is whole.
+        if (!r.moreInFile && !last)
+            return std::nullopt;
+        r.moreInFile = r.moreInFile || !whole;
+        return r;
+    });
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -59,15 +60,19 @@ namespace setfile {
 // first ones.
 inline constexpr int kBoardRecords = 1001;
 
-// The whole file, decoded from Windows-1252; nothing when it cannot be
-// opened as a file (missing, a folder, unreadable).
-std::optional<QString> readText(const QString& path);
+// A line of a set holds a word or a path; no real one is longer than this.
+// Readers take at most this much of a file per line they need, so a huge
+// or endless file is read only as far as a set could reach.
+inline constexpr qint64 kLongestLine = 4096 + 2;
 
 // The number of two-field reads that take the whole text: fields are read
 // two at a time until the end, and a last read that finds only its first
-// field still counts. A set of n pairs without commas gives 2n.
-int readCount(const QString& text);
-std::optional<int> readCountOfFile(const QString& path);
+// field still counts. A set of n pairs without commas gives 2n. Counting
+// stops once it reaches `enough`.
+int readCount(const QString& text, int enough = std::numeric_limits<int>::max());
+// The same of a file, read only as far as the count needs; nothing when it
+// cannot be opened as a file (missing, a folder, a FIFO, a device).
+std::optional<int> readCountOfFile(const QString& path, int enough);
 
 struct Records {
     std::vector<CoppiaMemory> records;
@@ -77,6 +82,8 @@ struct Records {
 // Records of four fields each, read while the text lasts, at most
 // maxRecords. A last record cut short reads its missing fields as empty.
 Records readRecords(const QString& text, int maxRecords);
+// The same of a file, read only as far as maxRecords reach; nothing when it
+// cannot be opened as a file.
 std::optional<Records> readRecordsOfFile(const QString& path, int maxRecords);
 
 // Whether a field can be written so that it reads back as it is (leading

@@ -485,8 +485,9 @@ void FormMenu::AggiornaFiles()
     for (const ml::SetPattern& pattern : ml::setPatterns(selectedKind())) {
         CartellaMemory = pattern.subfolder == QLatin1String("pi") ? CartellaDatiPI() : CartellaDatiII();
         for (const QString& name : ml::listMatching(CartellaMemory, pattern.pattern)) {
-            // A folder, or a file that cannot be read, is left out.
-            const std::optional<int> reads = setfile::readCountOfFile(CartellaMemory + name);
+            // A folder, or a file that cannot be read, is left out; a set is
+            // read only as far as it takes to know that it fills the board.
+            const std::optional<int> reads = setfile::readCountOfFile(CartellaMemory + name, profilo().NumeroTessere);
             if (!reads)
                 continue;
             if (*reads >= profilo().NumeroTessere)
@@ -505,8 +506,8 @@ void FormMenu::List2_Click()
     partita().FileMemoryScelto = paths::resolveCaseInsensitive(CartellaMemory + list.list(list.listIndex()));
     // A set that cannot be read any more limits nothing: "Gioca" then finds
     // no file and stays in the menu.
-    const int reads =
-        setfile::readCountOfFile(partita().FileMemoryScelto).value_or(std::numeric_limits<int>::max());
+    const int reads = setfile::readCountOfFile(partita().FileMemoryScelto, ml::kValoriTessere.back())
+                          .value_or(std::numeric_limits<int>::max());
     const ml::TileLimits limits = ml::limitTileCounts(reads, profilo().NumeroTessere);
     for (const auto& [count, enabled] : limits.enabled)
         if (Control* o = find(QStringLiteral("Option2"), count))

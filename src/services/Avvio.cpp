@@ -18,6 +18,7 @@ bool AvvioProgramma(SingleInstance& istanza)
         MsgBox(TestoLingua(QStringLiteral("0001")), vbCritical, TestoLingua(QStringLiteral("0002")));
         return false;
     }
+    const QDateTime avvio = QDateTime::currentDateTime();
     partita().NumeroGiocatori = 1;
     Random::seedFromClock();
 
@@ -31,6 +32,8 @@ bool AvvioProgramma(SingleInstance& istanza)
                vbCritical, QStringLiteral("Zirvano"));
         return false;
     }
+
+    RimuoviSalvataggiInterrotti(avvio);
 
     profilo().FileUtente = CartellaUtenti() + QStringLiteral("_predefinito.INI");
     profilo().NomeUtente = QStringLiteral("_predefinito");

@@ -2,12 +2,15 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/system/AnsiText.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/Paths.h"
 #include "services/Lingua.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace zv {
 
@@ -67,6 +70,32 @@ EsitoCartelle PreparaCartelle()
     return esito;
 }
 
+void RimuoviSalvataggiInterrotti(const QDateTime& avvio)
+{
+    const auto conSottocartelle = [](const QString& cartella) {
+        QStringList tutte{cartella};
+        if (cartella.isEmpty())
+            return tutte;
+        for (const QString& sotto : QDir(cartella).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            tutte.append(paths::join(cartella, sotto));
+        return tutte;
+    };
+    const std::pair<QStringList, QStringList> dove[] = {
+        {{CartellaRadice()}, {QStringLiteral("leggimi.txt")}},
+        {{CartellaUtenti()}, {QStringLiteral("*.ini")}},
+        {{CartellaDatiII()}, {QStringLiteral("*.kss"), QStringLiteral("*.kgg")}},
+        {{CartellaDatiPI()}, {QStringLiteral("*.kps"), QStringLiteral("*.kpg")}},
+        {conSottocartelle(CartellaDatiSuoni()), {QStringLiteral("*.wav")}},
+        {conSottocartelle(CartellaDatiGif()), {QStringLiteral("*.gif")}},
+        {conSottocartelle(CartellaDatiSwf()), {QStringLiteral("*.swf")}},
+        {{paths::programFolder()}, {QStringLiteral("LangSetting.ini")}},
+        {{CartellaFont()}, {kFontFile}},
+    };
+    for (const auto& [cartelle, nomi] : dove)
+        for (const QString& cartella : cartelle)
+            removeLeftoverTemporaries(cartella, nomi, avvio);
+}
+
 bool CreaCartella(const QString& path)
 {
     if (path.isEmpty())
@@ -99,8 +128,10 @@ bool FileEsiste(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(paths::toNative(path));
-    return info.isFile() && !info.isHidden();
+    // A plain file only: a folder, a FIFO or a device is no file here, nor
+    // is a link to one.
+    const QString native = paths::toNative(path);
+    return paths::isRegularFile(native) && !QFileInfo(native).isHidden();
 }
 
 void InstallaFont()

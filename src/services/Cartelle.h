@@ -9,6 +9,7 @@
 // Folder paths end in '/'. Paths given in the Windows form of the settings
 // root (C:\ImpostazioniProgrammiTevra\...) are read as the native ones, and
 // names compare without regard to case.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,13 @@ struct EsitoCartelle {
 // folder is created, the cursive font is installed. Stops at the first
 // folder that cannot be created.
 EsitoCartelle PreparaCartelle();
+
+// Removes what saves cut short by an earlier run left in the folders the
+// program writes: the writer's temporary files beside profiles, sets,
+// copied media (and in their subfolders), "leggimi.txt", "LangSetting.ini"
+// and the installed font, when they are older than `avvio`, the start of
+// this run. Nothing else is touched.
+void RimuoviSalvataggiInterrotti(const QDateTime& avvio);
 
 // Creates the one folder `path` (its parent must exist), then rewrites
 // "leggimi.txt" with the language texts "0020", " ", "0021", " ", "0022".

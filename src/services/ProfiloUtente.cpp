@@ -2,6 +2,7 @@
 
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
+#include "platform/system/RegularFile.h"
 #include "platform/dialogs/MessageBox.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
@@ -65,11 +66,8 @@ void CaricaProfilo()
     }
     // Only the start of the file can hold a profile: 21 lines of at most
     // kRigaMassima characters each, and their line ends.
-    QFile f(paths::toNative(file));
-    QByteArray inizio;
-    if (f.open(QIODevice::ReadOnly))
-        inizio = f.read(kLettiAlPiu);
-    if (f.error() != QFileDevice::NoError || !LeggiTestoProfilo(inizio, profilo()))
+    const std::optional<BoundedRead> inizio = readRegularFile(paths::toNative(file), kLettiAlPiu);
+    if (!inizio || !LeggiTestoProfilo(inizio->bytes, profilo()))
         ImpostaPredefiniti();
 }
 

@@ -271,6 +271,29 @@ std::string testName()
 
 fs::path Session::buildDir() { return fs::path(ZIRVANO_BUILD_DIR); }
 
+fs::path Session::programFolder() const { return program_.empty() ? buildDir() : program_; }
+
+namespace {
+
+// The program folder as the build makes it: the assets, the executable and
+// the audio module beside it. Large build outputs are linked, not copied.
+void copyProgramFolder(const fs::path& to)
+{
+    fs::create_directories(to);
+    fs::copy(fs::path(ZIRVANO_ASSETS_DIR), to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const char* name : {"brivale", "libbrivale_audio.so"}) {
+        const fs::path from = Session::buildDir() / name;
+        if (!fs::exists(from))
+            continue;
+        std::error_code ec;
+        fs::create_hard_link(from, to / name, ec);
+        if (ec)
+            fs::copy_file(from, to / name, fs::copy_options::overwrite_existing);
+    }
+}
+
+} // namespace
+
 fs::path Session::artifactDir() const
 {
     fs::path d = buildDir() / "tests" / "e2e-artifacts" / testName();
@@ -298,6 +321,10 @@ Session::Session(Options o) : opt_(std::move(o))
     tmp_ = templ;
     home_ = tmp_ / "home";
     runtime_ = tmp_ / "runtime";
+    if (opt_.ownProgramFolder) {
+        program_ = tmp_ / "program";
+        copyProgramFolder(program_);
+    }
     fs::create_directories(home_);
     fs::create_directories(runtime_);
     fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
@@ -410,7 +437,7 @@ void Session::start()
     probeReady_ = false;
     std::error_code ec;
     fs::remove(probeFile_, ec);
-    const fs::path exe = buildDir() / "brivale";
+    const fs::path exe = programFolder() / "brivale";
     ASSERT_TRUE(fs::exists(exe)) << exe;
     std::map<std::string, std::string> set = {
         {"DISPLAY", display_},
@@ -423,7 +450,7 @@ void Session::start()
         const auto eq = kv.find('=');
         set[kv.substr(0, eq)] = eq == std::string::npos ? "" : kv.substr(eq + 1);
     }
-    pid_ = spawn({exe.string()}, environmentWith(set, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"}), buildDir(),
+    pid_ = spawn({exe.string()}, environmentWith(set, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"}), programFolder(),
                  outFile_, errFile_);
     ended_ = false;
 }

@@ -96,6 +96,9 @@ struct Options {
     bool windowManager = false;   // run openbox (needed for Alt+F4)
     bool autoRepeat = true;       // X server key auto-repeat on (as `xset r on`)
     std::vector<std::string> env = {}; // extra NAME=value for the program
+    // Run a copy of the program folder (executable and assets) made for
+    // this session, which the test may change freely; the build's stays.
+    bool ownProgramFolder = false;
 };
 
 // One X server and one run of the program, torn down in the destructor
@@ -128,7 +131,10 @@ public:
     std::filesystem::path settingsRoot() const { return home_ / "ImpostazioniProgrammiTevra" / "brivale"; }
     // The player's profile file, found whatever the case of its name.
     std::filesystem::path profileFile(const std::string& player = "_predefinito") const;
-    static std::filesystem::path buildDir();   // where brivale stands
+    static std::filesystem::path buildDir();   // where brivale is built
+    // The program folder the program runs from: the build folder, or the
+    // session's own copy (Options::ownProgramFolder).
+    std::filesystem::path programFolder() const;
     // Folder for this test's screenshots (build/tests/e2e-artifacts/<test>).
     std::filesystem::path artifactDir() const;
 
@@ -182,7 +188,7 @@ private:
     void reap(bool block);
 
     Options opt_;
-    std::filesystem::path tmp_, home_, runtime_, probeFile_, outFile_, errFile_;
+    std::filesystem::path tmp_, home_, program_, runtime_, probeFile_, outFile_, errFile_;
     std::string display_;
     Display* dpy_ = nullptr;
     pid_t xvfb_ = -1, wm_ = -1, pid_ = -1;

@@ -26,6 +26,7 @@
 // run may end, however short SECONDS is; the summary line says what was
 // covered.
 #include "Flows.h"
+#include "HostileFiles.h"
 
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
@@ -43,6 +44,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 using namespace e2e;
 
@@ -837,6 +839,44 @@ void addLargeSets(Session& s)
     }
 }
 
+// The odd-files mode (SOAK_ODD_FILES=1): beside the good sets, damaged and
+// odd ones of every kind (HostileFiles.h) in both data folders, sets whose
+// pictures and movies are odd files, and players whose profiles are.
+void addOddFiles(Session& s)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = s.settingsRoot() / "dati";
+    const std::uintmax_t huge = std::uintmax_t(16) << 20;
+    const auto bytesOf = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    const QByteArray picture = bytesOf(data / "gif" / "sole.gif");
+    const QByteArray movie = bytesOf(data / "swf" / "sole.swf");
+    const QByteArray sound = bytesOf(data / "suoni" / "sole.wav");
+    for (const auto& [sub, ext, good] : {std::tuple{"ii", "kgg", "immagini uguali grande.kgg"},
+                                         std::tuple{"ii", "kss", "filmati uguali grande.kss"},
+                                         std::tuple{"pi", "kpg", "animali e cose grande.kpg"},
+                                         std::tuple{"pi", "kps", "parole e filmati grande.kps"}}) {
+        const QByteArray set = bytesOf(data / sub / good);
+        for (const OddKind& k : oddKinds())
+            makeOdd(data / sub / (std::string("odd ") + k.name + "." + ext), k.odd, set, picture, huge);
+    }
+    for (const auto& [sub, ext, good, other] : {std::tuple{"gif", "kgg", picture, sound}, std::tuple{"swf", "kss", movie, picture}}) {
+        QByteArray set;
+        for (const OddKind& k : oddKinds()) {
+            const fs::path medium = data / sub / (std::string("odd-") + k.name + "." + sub);
+            makeOdd(medium, k.odd, good, other, huge);
+            const QByteArray line = QByteArray::fromStdString(medium.string());
+            set += line + "\r\n" + line + "\r\n\r\n\r\n";
+        }
+        makeOdd(data / "ii" / (std::string("odd media.") + ext), Odd::Good, set, {});
+    }
+    const QByteArray profile = bytesOf(s.profileFile());
+    for (const OddKind& k : oddKinds())
+        makeOdd(s.settingsRoot() / "utenti" / (std::string("odd-") + k.name + ".ini"), k.odd, profile, picture, huge);
+}
+
 void Soaker::run()
 {
     const auto begin = Clock::now();
@@ -859,6 +899,8 @@ void Soaker::soak(Clock::time_point begin)
     if (fatal())
         return;
     addLargeSets(s_);
+    if (qEnvironmentVariableIntValue("SOAK_ODD_FILES") == 1)
+        addOddFiles(s_);
 
     const auto& roads = boards();
     for (int cycle = 0;; ++cycle) {

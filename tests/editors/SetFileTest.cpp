@@ -2,9 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using zv::CoppiaMemory;
@@ -119,14 +124,14 @@ TEST(SetFile, ReadCountOfFilesThatCannotBeOpened)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_FALSE(sf::readCountOfFile(dir.filePath("missing.kgg")).has_value());
+    EXPECT_FALSE(sf::readCountOfFile(dir.filePath("missing.kgg"), 24).has_value());
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kgg"));
-    EXPECT_FALSE(sf::readCountOfFile(dir.filePath("folder.kgg")).has_value());
+    EXPECT_FALSE(sf::readCountOfFile(dir.filePath("folder.kgg"), 24).has_value());
 
     writeBytes(dir.filePath("five.kgg"), sf::encode({{"a", "b", "", ""}, {"c", "d", "", ""}, {"e", "f", "", ""},
                                                      {"g", "h", "", ""}, {"i", "j", "k", "l"}})
                                              .value());
-    EXPECT_EQ(sf::readCountOfFile(dir.filePath("five.kgg")), 10);
+    EXPECT_EQ(sf::readCountOfFile(dir.filePath("five.kgg"), 24), 10);
 }
 
 TEST(SetFile, RecordsOfFourFields)
@@ -201,7 +206,7 @@ TEST(SetFile, RoundTripKeepsEveryWritableField)
     const auto back = sf::readRecordsOfFile(path, sf::kBoardRecords);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->records, set);
-    EXPECT_EQ(sf::readCountOfFile(path), 10);
+    EXPECT_EQ(sf::readCountOfFile(path, 24), 10);
 }
 
 TEST(SetFile, AWordThatBeginsWithBlanksComesBackWithoutThem)
@@ -221,7 +226,7 @@ TEST(SetFile, NoPairsGiveAnEmptyFile)
     writeBytes(path, "old contents\r\n");
     ASSERT_TRUE(sf::write(path, {}).ok());
     EXPECT_EQ(fileBytes(path), QByteArray());
-    EXPECT_EQ(sf::readCountOfFile(path), 0);
+    EXPECT_EQ(sf::readCountOfFile(path, 24), 0);
     EXPECT_TRUE(sf::readRecordsOfFile(path, 100)->records.empty());
 }
 
@@ -273,4 +278,92 @@ TEST(SetFile, AFileThatCannotBeWrittenIsReported)
     const sf::WriteResult r = sf::write(path, {{"a", "b", "", ""}});
     EXPECT_EQ(r.status, sf::WriteResult::Status::CannotWrite);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+namespace {
+
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// `head` followed by a hole of `size` bytes that reads as NUL bytes and
+// takes no room on the disk: a file far bigger than any real set.
+void writeHugeFile(const QString& path, const QByteArray& head, qint64 size)
+{
+    writeBytes(path, head);
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(size)), 0);
+}
+
+} // namespace
+
+TEST(SetFile, ReadCountStopsOnceItKnowsAndCountsWhatItNeedsAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("many.kgg");
+    writeBytes(path, setOf(3000).toLatin1());
+    struct Case {
+        int enough;
+        int count;
+    };
+    for (const Case c : {Case{4, 4}, Case{24, 24}, Case{6000, 6000}, Case{7000, 6000}})
+        EXPECT_EQ(sf::readCountOfFile(path, c.enough), c.count) << c.enough;
+
+    const QString small = dir.filePath("small.kgg");
+    writeBytes(small, setOf(5).toLatin1());
+    EXPECT_EQ(sf::readCountOfFile(small, 12), 10) << "a set too small for the board";
+    EXPECT_EQ(sf::readCountOfFile(small, 8), 8);
+}
+
+// A set of 256 MB (12 pairs, then a hole): the menu, a board and an editor
+// read only the start they need, which takes a few milliseconds of
+// processor time where the whole file would take far more than a second.
+TEST(SetFile, AHugeSetIsReadOnlyAsFarAsItsReaderNeeds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("huge.kgg");
+    writeHugeFile(path, setOf(1200).toLatin1(), qint64(256) << 20);
+    const double start = processorSeconds();
+    EXPECT_EQ(sf::readCountOfFile(path, 24), 24);
+    const auto board = sf::readRecordsOfFile(path, sf::kBoardRecords);
+    const auto editor = sf::readRecordsOfFile(path, 100);
+    const double spent = processorSeconds() - start;
+    ASSERT_TRUE(board && editor);
+    EXPECT_EQ(board->records.size(), 1001u);
+    EXPECT_EQ(board->records.back().PrimoElemento, "w1000");
+    EXPECT_TRUE(board->moreInFile);
+    EXPECT_EQ(editor->records.size(), 100u);
+    EXPECT_TRUE(editor->moreInFile);
+    EXPECT_LT(spent, 0.25) << "the readers went on past what they needed";
+}
+
+// Garbage without a line end, a link to /dev/zero, a FIFO: a reader reads
+// at most its bound of a file, and never opens what is not a file.
+TEST(SetFile, AFileWithoutLineEndsIsReadOnlyUpToItsBoundAndNoFileIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString line = dir.filePath("one-line.kgg");
+    writeHugeFile(line, "x", qint64(256) << 20);
+    const double start = processorSeconds();
+    const std::optional<int> count = sf::readCountOfFile(line, 24);
+    const auto editor = sf::readRecordsOfFile(line, 100);
+    const double spent = processorSeconds() - start;
+    EXPECT_EQ(count, 1);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->records.size(), 1u);
+    EXPECT_LE(editor->records[0].PrimoElemento.size(), 4 * 100 * sf::kLongestLine + 1);
+    EXPECT_TRUE(editor->moreInFile) << "the file was not read to its end";
+    EXPECT_LT(spent, 0.5);
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.kgg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.kgg")));
+    for (const char* name : {"fifo.kgg", "zero.kgg"}) {
+        EXPECT_FALSE(sf::readCountOfFile(dir.filePath(name), 24)) << name;
+        EXPECT_FALSE(sf::readRecordsOfFile(dir.filePath(name), sf::kBoardRecords)) << name;
+    }
 }

@@ -56,7 +56,7 @@ protected:
     {
         QString text;
         ProfiloUtente p;
-        EXPECT_TRUE(readAnsiFile(fileOf(fileName), text)) << fileName.toStdString();
+        EXPECT_TRUE(readAnsiFile(fileOf(fileName), text, 1 << 20)) << fileName.toStdString();
         EXPECT_TRUE(LeggiRigheProfilo(splitLines(text), p)) << fileName.toStdString();
         return p;
     }

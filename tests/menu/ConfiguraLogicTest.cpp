@@ -81,7 +81,7 @@ TEST(ConfiguraPlayerName, TheLongestAcceptedNameCanReallyBeSavedAndOneMoreIsRefu
     const QString file = zv::paths::join(dir.path(), name + QStringLiteral(".ini"));
     ASSERT_TRUE(zv::writeAnsiFileAtomic(file, QStringLiteral("Arial\r\n")));
     QString back;
-    ASSERT_TRUE(zv::readAnsiFile(file, back));
+    ASSERT_TRUE(zv::readAnsiFile(file, back, 1 << 20));
     EXPECT_EQ(back, QStringLiteral("Arial\r\n"));
 }
 

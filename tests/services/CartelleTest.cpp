@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <utility>
+
 using namespace zv;
 using zv::test::TempEnvironment;
 
@@ -193,9 +197,70 @@ TEST_F(Cartelle, ExistenceTests)
         {CartellaUtenti() + ".nascosto.ini", false, false},
         {CartellaUtenti() + "Bruno.ini", false, false},
         {QString::fromLatin1("/\0bad", 5), false, false},
+        {CartellaUtenti() + "fifo.ini", false, false},
+        {CartellaUtenti() + "zero.ini", false, false},
+        {CartellaUtenti() + "to-anna.ini", false, true},
+        {CartellaUtenti() + "dangling.ini", false, false},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(CartellaUtenti() + "fifo.ini").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", CartellaUtenti() + "zero.ini"));
+    ASSERT_TRUE(QFile::link(CartellaUtenti() + "Anna.ini", CartellaUtenti() + "to-anna.ini"));
+    ASSERT_TRUE(QFile::link(CartellaUtenti() + "nessuno.ini", CartellaUtenti() + "dangling.ini"));
     for (const auto& c : cases) {
         EXPECT_EQ(CartellaEsiste(c.path), c.cartella) << c.path.toStdString();
         EXPECT_EQ(FileEsiste(c.path), c.file) << c.path.toStdString();
     }
+}
+
+// What a save cut short by a kill leaves beside its file goes at the next
+// start, in every folder the program writes; what is newer than the start,
+// what only looks alike, links and folders stay.
+TEST_F(Cartelle, LeftoversOfSavesCutShortGoAtTheNextStart)
+{
+    ASSERT_TRUE(PreparaCartelle().ok());
+    ASSERT_TRUE(QDir().mkpath(CartellaDatiGif() + "animali"));
+    const QString lontano = env->root() + "/altrove.ini.Zx81Qa";
+    const std::pair<QString, bool> voci[] = {
+        {CartellaUtenti() + "_predefinito.INI.iFZexk", true},
+        {CartellaUtenti() + "Anna.ini.000000", true},
+        {CartellaDatiII() + "animali.kgg.AbCdEf", true},
+        {CartellaDatiPI() + "frutta.kpg.q1W2e3", true},
+        {CartellaDatiGif() + "animali/cane.gif.Rt5yU7", true},
+        {CartellaDatiSwf() + "film.swf.a1b2c3", true},
+        {CartellaDatiSuoni() + "miao.wav.ZZZZZZ", true},
+        {CartellaRadice() + "leggimi.txt.Leggi1", true},
+        {env->program() + "LangSetting.ini.Lang12", true},
+        {CartellaUtenti() + "Anna.ini", false},          // a profile
+        {CartellaUtenti() + "nota.txt.AbCdEf", false},   // not beside a file the program writes there
+        {CartellaUtenti() + "Anna.ini.abc", false},      // not six characters
+        {CartellaUtenti() + "Anna.ini.ab-cde", false},   // not letters and digits
+        {CartellaDatiII() + "frutta.kpg.q1W2e3", false}, // a word set's name in the other folder
+        {CartellaDatiGif() + "cane.wav.Rt5yU7", false},  // a sound's name among the pictures
+        {lontano, false},                                // outside the program's folders
+    };
+    const QDateTime prima = QDateTime::currentDateTime().addSecs(-60);
+    const auto invecchia = [&](const QString& path) {
+        const timeval t[2] = {{prima.toSecsSinceEpoch(), 0}, {prima.toSecsSinceEpoch(), 0}};
+        return ::utimes(QFile::encodeName(path).constData(), t) == 0;
+    };
+    for (const auto& [path, via] : voci) {
+        ASSERT_TRUE(TempEnvironment::write(path, "resto")) << path.toStdString();
+        ASSERT_TRUE(invecchia(path));
+    }
+    // Named as a leftover, but newer than the start, a link, a folder.
+    const QString nuovo = CartellaUtenti() + "Bruno.ini.N3wN3w";
+    ASSERT_TRUE(TempEnvironment::write(nuovo, "in corso"));
+    const QString link = CartellaUtenti() + "Carla.ini.L1nkL1";
+    ASSERT_TRUE(QFile::link(lontano, link));
+    const QString cartella = CartellaUtenti() + "Dario.ini.D1rD1r";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    ASSERT_TRUE(invecchia(cartella));
+
+    RimuoviSalvataggiInterrotti(QDateTime::currentDateTime().addSecs(-1));
+    for (const auto& [path, via] : voci)
+        EXPECT_EQ(QFileInfo::exists(path), !via) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(nuovo));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(lontano).isFile());
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
 }

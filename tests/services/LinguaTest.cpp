@@ -1,6 +1,7 @@
 #include "services/Lingua.h"
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/Ini.h"
 #include "ServiziFixture.h"
 
 #include <QElapsedTimer>
@@ -81,9 +82,12 @@ TEST_F(Lingua, AHugeLanguageFileIsReadOnceAndAnsweredFromMemory)
 {
     TempEnvironment::write(env->program() + "LangSetting.ini", "[Language]\r\nCurrentLanguage=Grande\r\n");
     const QString file = env->program() + "Grande.lng";
-    // Past 64000 bytes: the line scan; the last line is one of 10 MB with no line end.
+    // Past 64000 bytes: the line scan; the last line, with no line end,
+    // fills the file to the largest size a language file may have.
     QByteArray testo = "[Strings]\r\n0001=\"uno\"\r\n0002=senza virgolette\r\n[FormMenu]\r\n0001=\"secondo\"\r\n";
-    testo += "0003=\"" + QByteArray(10 * 1024 * 1024, 'x');
+    testo += "0003=\"";
+    const qsizetype lunga = ini::kLargestFile - testo.size();
+    testo += QByteArray(lunga, 'x');
     ASSERT_TRUE(TempEnvironment::write(file, testo));
     QElapsedTimer orologio;
     orologio.start();
@@ -91,10 +95,14 @@ TEST_F(Lingua, AHugeLanguageFileIsReadOnceAndAnsweredFromMemory)
         ASSERT_EQ(TestoLingua("0001"), "uno");
         ASSERT_EQ(TestoLingua(QStringLiteral("9%1").arg(i % 100, 3, 10, QChar(u'0'))), "");
     }
-    EXPECT_LT(orologio.elapsed(), 20000) << "6000 lookups of a 10 MB file";
+    EXPECT_LT(orologio.elapsed(), 20000) << "6000 lookups of a 1 MB file";
     EXPECT_EQ(TestoLingua("0002"), "enza virgolett") << "the first and last character go, quotes or not";
-    EXPECT_EQ(TestoLingua("0003").size(), 10 * 1024 * 1024 - 1);
+    EXPECT_EQ(TestoLingua("0003").size(), lunga - 1);
     EXPECT_EQ(TestoLingua("000"), "\"uno") << "the line of 0001 begins with it: key and one character go";
+
+    // One byte more, and it is no language file of ours: every text is "".
+    ASSERT_TRUE(TempEnvironment::write(file, testo + "x"));
+    EXPECT_EQ(TestoLingua("0001"), "");
 
     // The file replaced (as every writer does it) and changed in place: read again.
     ASSERT_TRUE(writeFileAtomic(file, "[Strings]\r\n0001=\"nuovo\"\r\n"));

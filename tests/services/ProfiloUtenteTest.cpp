@@ -5,7 +5,11 @@
 #include "ServiziFixture.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <sys/stat.h>
 
 using namespace zv;
 using zv::test::TempEnvironment;
@@ -262,4 +266,28 @@ TEST_F(Profilo, AHugeFileIsReadOnlyAsFarAsItsProfile)
     CaricaProfilo();
     EXPECT_EQ(profilo().FontPrimaParola, "Verdana");
     EXPECT_LT(orologio.elapsed(), 2000);
+}
+
+// A profile that is no file (a FIFO, a folder, a link to a device or to
+// nothing) gives the defaults at once, as a missing one does.
+TEST_F(Profilo, AProfileThatIsNoFileGivesTheDefaults)
+{
+    const QByteArray percorso = QFile::encodeName(file());
+    const struct {
+        const char* caso;
+        std::function<bool()> crea;
+    } casi[] = {
+        {"FIFO", [&] { return ::mkfifo(percorso.constData(), 0600) == 0; }},
+        {"folder", [&] { return QDir().mkdir(file()); }},
+        {"link to /dev/zero", [&] { return QFile::link("/dev/zero", file()); }},
+        {"dangling link", [&] { return QFile::link(file() + ".nessuno", file()); }},
+    };
+    for (const auto& c : casi) {
+        QFile::remove(file());
+        QDir().rmdir(file());
+        ASSERT_TRUE(c.crea()) << c.caso;
+        cambia(profilo());
+        CaricaProfilo();
+        EXPECT_TRUE(uguali(profilo(), ProfiloUtente{})) << c.caso;
+    }
 }

@@ -1,5 +1,8 @@
 #include "platform/forms/Pictures.h"
 
+#include "platform/system/RegularFile.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -12,15 +15,22 @@ namespace zv {
 QPixmap readPicture(const QString& file)
 {
     static const QByteArrayList ownReaders = {"png", "bmp", "xpm", "xbm", "ppm", "pgm", "pbm"};
+    const std::optional<QByteArray> bytes = readWholeRegularFile(file, kLargestPicture);
+    if (!bytes)
+        return QPixmap();
     const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
     if (ownReaders.contains(suffix)) {
-        QImageReader reader(file, suffix);
+        QBuffer buffer;
+        buffer.setData(*bytes);
+        QImageReader reader(&buffer, suffix);
         reader.setAutoDetectImageFormat(false);
         QImage image = reader.read();
         if (!image.isNull())
             return QPixmap::fromImage(std::move(image));
     }
-    return QPixmap(file);
+    QPixmap byContent;
+    byContent.loadFromData(*bytes);
+    return byContent;
 }
 
 } // namespace zv

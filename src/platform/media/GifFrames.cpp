@@ -1,6 +1,10 @@
 #include "platform/media/GifFrames.h"
 
+#include "platform/forms/Pictures.h"
+#include "platform/system/RegularFile.h"
+
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -84,9 +88,21 @@ std::shared_ptr<GifFrames> GifFrames::of(const QString& path, const QSize& size)
     return frames;
 }
 
-GifFrames::GifFrames(const QString& path, const QSize& size) : size_(size), reader_(std::make_unique<QImageReader>(path))
+GifFrames::GifFrames(const QString& path, const QSize& size) : size_(size)
 {
     ++gDecodes;
+    // Decoded from the file as the frames are needed; only a regular file of
+    // a size a picture can have is opened at all.
+    RegularFile regular(path);
+    if (!regular.isOpen() || regular.size() > kLargestPicture)
+        return;
+    file_ = std::make_unique<QFile>();
+    if (!file_->open(regular.fd(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        file_.reset();
+        return;
+    }
+    regular.release();
+    reader_ = std::make_unique<QImageReader>(file_.get());
 }
 
 GifFrames::~GifFrames() = default;
@@ -122,6 +138,7 @@ bool GifFrames::readNext()
     }
     loopCount_ = reader_->loopCount();
     reader_.reset();
+    file_.reset();
     return false;
 }
 

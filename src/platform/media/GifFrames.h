@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QFile;
 class QImageReader;
 
 namespace zv {
@@ -57,6 +58,7 @@ private:
     bool readNext();
 
     QSize size_;
+    std::unique_ptr<QFile> file_; // a regular file, opened without blocking
     std::unique_ptr<QImageReader> reader_;
     std::vector<Frame> frames_;
     int loopCount_ = 0;

@@ -2,6 +2,7 @@
 #include "platform/swf/SwfMovie.h"
 
 #include "platform/swf/SwfParse.h"
+#include "platform/system/RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -589,11 +590,8 @@ std::shared_ptr<const Movie> Movie::load(const QString& path)
                 return m;
         }
     }
-    QFile file(key);
-    QByteArray data;
     // A compressed movie is smaller than its body; a bigger file is not one of ours to play.
-    if (info.size() <= qint64(limits::maxBody) && file.open(QIODevice::ReadOnly))
-        data = file.readAll();
+    const QByteArray data = readWholeRegularFile(key, qint64(limits::maxBody)).value_or(QByteArray());
     std::shared_ptr<const Movie> m = parse(data);
     std::lock_guard lock(mutex);
     for (auto it = cache.begin(); it != cache.end();)

@@ -1,8 +1,8 @@
 #include "platform/system/AnsiText.h"
 
+#include "platform/system/RegularFile.h"
 #include "platform/system/Windows1252Table.h"
 
-#include <QFile>
 
 namespace zv {
 
@@ -30,12 +30,12 @@ QByteArray toAnsi(const QString& text)
     return out;
 }
 
-bool readAnsiFile(const QString& path, QString& text)
+bool readAnsiFile(const QString& path, QString& text, qint64 maxBytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readWholeRegularFile(path, maxBytes);
+    if (!bytes)
         return false;
-    text = fromAnsi(f.readAll());
+    text = fromAnsi(*bytes);
     return true;
 }
 

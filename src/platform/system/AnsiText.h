@@ -15,8 +15,9 @@ QString fromAnsi(const QByteArray& bytes);
 // for one written as a surrogate pair).
 QByteArray toAnsi(const QString& text);
 
-// Reads a whole file; false when it cannot be opened.
-bool readAnsiFile(const QString& path, QString& text);
+// Reads a whole file of at most `maxBytes` bytes; false when it is not a
+// regular file, cannot be read, or is larger.
+bool readAnsiFile(const QString& path, QString& text, qint64 maxBytes);
 
 // Splits text at CR LF, lone LF or lone CR. A last line without a line end
 // counts as a line; a final line end adds no empty line.

@@ -2,7 +2,9 @@
 
 #include "platform/system/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
@@ -221,6 +223,43 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes)
 {
     AtomicFile f(path);
     return f.open() && f.write(bytes) && f.commit();
+}
+
+bool isTemporaryName(const QString& name, const QStringList& targets)
+{
+    // mkostemp's six characters stand for "XXXXXX".
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch m = temporary.match(name);
+    if (!m.hasMatch())
+        return false;
+    const QString target = m.captured(1);
+    for (const QString& pattern : targets) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(target).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+int removeLeftoverTemporaries(const QString& folder, const QStringList& targets, const QDateTime& before)
+{
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!isTemporaryName(name, targets))
+            continue;
+        const QByteArray path = encoded(QDir(folder).filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const qint64 changed = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        if (changed < before.toMSecsSinceEpoch() && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool copyFileAtomic(const QString& source, const QString& destination)

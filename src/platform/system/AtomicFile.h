@@ -12,6 +12,8 @@
 #include "platform/system/ScopedOverride.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
 #include <QString>
 
 namespace zv {
@@ -58,6 +60,18 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes);
 // Copies `source` into `destination` through AtomicFile, in blocks; a source
 // that is not a plain file, or that cannot be read whole, is a failure.
 bool copyFileAtomic(const QString& source, const QString& destination);
+
+// Whether `name` is a name the writer gives its temporary file beside a file
+// whose name matches one of `targets` (file patterns such as "*.ini",
+// compared without regard to case): the target's name, a dot, six letters
+// or digits.
+bool isTemporaryName(const QString& name, const QStringList& targets);
+
+// Removes from `folder` what saves cut short (a kill, a power cut) left: the
+// writer's temporary files beside files matching `targets`, when they were
+// last changed before `before`. Only regular files are removed, never what a
+// link stands for. Returns how many went.
+int removeLeftoverTemporaries(const QString& folder, const QStringList& targets, const QDateTime& before);
 
 // A test seam under the writer: while an instance lives, the writer fails as
 // a full disk does once `bytesBeforeFull` bytes have been written in all

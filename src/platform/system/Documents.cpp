@@ -1,5 +1,7 @@
 #include "platform/system/Documents.h"
 
+#include "platform/system/Paths.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -11,7 +13,9 @@ void openDocument(const QString& path)
         double_->open(path);
         return;
     }
-    if (path.isEmpty())
+    // Only a regular file is handed over: a FIFO or a device would hold the
+    // viewer, and is as good as missing.
+    if (!paths::isRegularFile(path))
         return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
+#include "platform/system/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,13 +112,10 @@ std::shared_ptr<const Document> documentOf(const QString& path)
             if (c.path == path && c.identity == *id)
                 return c.document;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readWholeRegularFile(path, kLargestFile);
+    if (!bytes)
         return nullptr;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return nullptr;
-    auto doc = std::make_shared<const Document>(Document::fromBytes(bytes));
+    auto doc = std::make_shared<const Document>(Document::fromBytes(*bytes));
     // The identity read before the file: a change meanwhile is seen next time.
     std::lock_guard lock(cacheMutex());
     std::vector<Cached>& c = cache();
@@ -213,8 +211,12 @@ bool writeValue(const QString& file, const QString& section, const QString& key,
         return false;
     const QString path = paths::resolveForWriting(file);
     QString text;
-    if (QFileInfo::exists(path) && !readAnsiFile(path, text))
-        return false;
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+        const std::optional<QByteArray> bytes = readWholeRegularFile(path, kLargestFile);
+        if (!bytes)
+            return false;
+        text = fromAnsi(*bytes);
+    }
     QStringList lines = splitLines(text);
     const QString pair = key + u'=' + value;
 

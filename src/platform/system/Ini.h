@@ -18,6 +18,9 @@
 namespace zv::ini {
 
 inline constexpr qint64 kLargestParsedFile = 64000;
+// No real INI file of the program (a language file, the language choice)
+// comes near this; a larger one is taken as damaged and not read at all.
+inline constexpr qint64 kLargestFile = 1024 * 1024;
 inline constexpr int kMaxValueLength = 511;
 
 // A file's contents as the reader sees them, by the rules above.
@@ -40,11 +43,13 @@ private:
 // One value; "" when the section or key is missing. A file is read and
 // parsed once for as long as it stays the same on disk (same file, size and
 // times), so a language file is read once per language change. `failed` (when given)
-// becomes true when the file cannot be read, false otherwise.
+// becomes true when the file cannot be read (missing, not a regular file,
+// larger than kLargestFile), false otherwise.
 QString readValue(const QString& file, const QString& section, const QString& key, bool* failed = nullptr);
 
 // Sets one key of one section, creating the file, the section or the key as
-// needed. False when the file cannot be written.
+// needed. False when the file cannot be written, or when what stands at its
+// path cannot be read as an INI file (it is then left alone).
 bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value);
 
 } // namespace zv::ini

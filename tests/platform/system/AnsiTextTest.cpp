@@ -47,12 +47,12 @@ TEST(AnsiText, AtomicWriteAndRead)
     ASSERT_TRUE(zv::writeAnsiFileAtomic(file, QString::fromUtf8("città\r\n")));
     EXPECT_EQ(TempEnvironment::read(file), QByteArray("citt\xe0\r\n"));
     QString back;
-    ASSERT_TRUE(zv::readAnsiFile(file, back));
+    ASSERT_TRUE(zv::readAnsiFile(file, back, 1 << 20));
     EXPECT_EQ(back, QString::fromUtf8("città\r\n"));
     EXPECT_EQ(QDir(env.root()).entryList(QDir::Files), QStringList{"f.txt"});
 
     EXPECT_FALSE(zv::writeAnsiFileAtomic(env.root() + "/missing/f.txt", "x"));
-    EXPECT_FALSE(zv::readAnsiFile(env.root() + "/missing/f.txt", back));
+    EXPECT_FALSE(zv::readAnsiFile(env.root() + "/missing/f.txt", back, 1 << 20));
 }
 
 TEST(AnsiText, EveryByteHasItsCharacterAndOneQuestionMarkStandsForEachMissingCharacter)

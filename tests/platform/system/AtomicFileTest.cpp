@@ -219,3 +219,33 @@ TEST_F(AtomicFileTest, ReplacesOnlyARegularFileOrAMissingOneAndRefusesEveryOther
     EXPECT_FALSE(copyFileAtomic(path, dir.filePath("to-fifo")));
     EXPECT_EQ(kindOf(fifo), unsigned(S_IFIFO));
 }
+
+// A writer killed half-way leaves its temporary file: its name is the one
+// the leftovers' cleaner knows, and the cleaner takes it only when it is
+// older than the time given (the start of the program).
+TEST_F(AtomicFileTest, ALeftoverOfAKilledWriterIsKnownByItsNameAndRemovedWhenOlder)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile f(path);
+        if (f.open() && f.write("half"))
+            ::_exit(0); // as a kill: no cancel, no commit
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QStringList left = entries(dir.path());
+    left.removeAll("file.txt");
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(isTemporaryName(left[0], {"*.TXT"}));
+    EXPECT_FALSE(isTemporaryName(left[0], {"*.ini"}));
+    EXPECT_FALSE(isTemporaryName("file.txt", {"*.txt"}));
+
+    EXPECT_EQ(removeLeftoverTemporaries(dir.path(), {"*.txt"}, QDateTime::currentDateTime().addSecs(-3600)), 0);
+    EXPECT_EQ(removeLeftoverTemporaries(dir.path(), {"*.ini"}, QDateTime::currentDateTime().addSecs(3600)), 0);
+    EXPECT_EQ(removeLeftoverTemporaries(dir.path(), {"*.txt"}, QDateTime::currentDateTime().addSecs(3600)), 1);
+    EXPECT_EQ(entries(dir.path()), QStringList{"file.txt"});
+    EXPECT_EQ(TempEnvironment::read(path), kOld);
+}

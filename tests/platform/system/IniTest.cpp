@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using zv::ini::readValue;
 using zv::ini::writeValue;
 using zv::test::TempEnvironment;
@@ -183,4 +185,50 @@ TEST(IniWrite, FailsWhereItCannotWrite)
     EXPECT_FALSE(writeValue(env.root() + "/plainfile/sub.ini", "a", "b", "c"));
     EXPECT_FALSE(writeValue(env.root() + "/missing/sub.ini", "a", "b", "c"));
     EXPECT_FALSE(writeValue("", "a", "b", "c"));
+}
+
+// A language file or the language choice that is no file, or far larger
+// than any real one, reads as a missing file: every lookup fails at once.
+TEST(IniRead, WhatIsNoFileOrTooLargeToBeOneReadsAsMissing)
+{
+    TempEnvironment env;
+    const QString at = env.root() + "/";
+    const QByteArray value = "[Strings]\r\n0003=\"yes\"\r\n";
+    ASSERT_TRUE(TempEnvironment::write(at + "real.lng", value));
+    ASSERT_TRUE(TempEnvironment::write(at + "limit.lng", value + QByteArray(zv::ini::kLargestFile - value.size(), ';')));
+    ASSERT_TRUE(TempEnvironment::write(at + "huge.lng", value + QByteArray(zv::ini::kLargestFile, ';')));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at + "fifo.lng").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", at + "zero.lng"));
+    ASSERT_TRUE(QFile::link(at + "nothing", at + "dangling.lng"));
+    struct Case {
+        const char* name;
+        const char* found;
+    };
+    // The limit file is over 64000 bytes, so it is scanned: the value keeps
+    // what the scan keeps.
+    for (const Case c : {Case{"real.lng", "yes"}, Case{"limit.lng", "yes"}, Case{"huge.lng", nullptr},
+                         Case{"fifo.lng", nullptr}, Case{"zero.lng", nullptr}, Case{"dangling.lng", nullptr}}) {
+        bool failed = false;
+        EXPECT_EQ(readValue(at + c.name, "Strings", "0003", &failed), c.found ? QString(c.found) : QString())
+            << c.name;
+        EXPECT_EQ(failed, c.found == nullptr) << c.name;
+    }
+}
+
+// Writing a value over what is no file leaves it alone and says so.
+TEST(IniWrite, LeavesWhatIsNoFileAlone)
+{
+    TempEnvironment env;
+    const QString fifo = env.root() + "/LangSetting.ini";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(writeValue(fifo, "Language", "CurrentLanguage", "English"));
+    EXPECT_FALSE(writeValue(env.root(), "Language", "CurrentLanguage", "English")) << "a folder";
+    const QString huge = env.root() + "/huge.ini";
+    const QByteArray big(zv::ini::kLargestFile + 1, ';');
+    ASSERT_TRUE(TempEnvironment::write(huge, big));
+    EXPECT_FALSE(writeValue(huge, "Language", "CurrentLanguage", "English"));
+    EXPECT_EQ(TempEnvironment::read(huge), big) << "a file too large to be read is not replaced";
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

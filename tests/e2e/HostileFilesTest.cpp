@@ -1,0 +1,403 @@
+// Damaged and odd files in every place the program reads one, played
+// through the real program: after every input the window answers within
+// two seconds, the fallback or the message shows, and nothing outside the
+// test's own folders changes. One table: a place, and the kinds of file it
+// is tried with (HostileFiles.h).
+#include "Flows.h"
+#include "HostileFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+
+using namespace e2e;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr Ms kAnswer = 2s;
+
+QByteArray fileBytes(const fs::path& p)
+{
+    QFile f(QString::fromStdString(p.string()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+fs::path assets() { return fs::path(ZIRVANO_ASSETS_DIR); }
+
+// The kind of what stands at a path, links not followed.
+unsigned kindAt(const fs::path& p)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? unsigned(st.st_mode & S_IFMT) : 0u;
+}
+
+// What the build's program folder and the system's devices hold, to see
+// that a run changed none of it.
+std::map<std::string, std::string> outside()
+{
+    std::map<std::string, std::string> seen;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(Session::buildDir(), ec)) {
+        const std::string name = e.path().string();
+        if (name.find("/tests/") != std::string::npos || name.find("CMakeFiles") != std::string::npos ||
+            !e.is_regular_file())
+            continue;
+        const auto ext = e.path().extension();
+        if (ext == ".lng" || ext == ".ini" || ext == ".kgg" || ext == ".kss" || ext == ".gif" || ext == ".swf" ||
+            ext == ".wav" || ext == ".pdf")
+            seen[name] = std::to_string(e.file_size()) + "/" +
+                         std::to_string(fs::last_write_time(e.path()).time_since_epoch().count());
+    }
+    for (const char* dev : {"/dev/zero", "/dev/null"}) {
+        struct stat st {};
+        ::stat(dev, &st);
+        seen[dev] = std::to_string(st.st_mode) + "/" + std::to_string(st.st_rdev);
+    }
+    return seen;
+}
+
+// One probe that must come within the time a user may wait.
+std::optional<Snapshot> answers(Session& s, const std::string& step, Ms* took = nullptr)
+{
+    const auto t0 = Clock::now();
+    std::optional<Snapshot> snap = s.probe(kAnswer);
+    if (took)
+        *took = std::chrono::duration_cast<Ms>(Clock::now() - t0);
+    EXPECT_TRUE(snap) << "no answer within 2 s after: " << step;
+    return snap;
+}
+
+// After an input: the window shows its effect within the time a user may
+// wait; `took` is how long that was.
+std::optional<Snapshot> shows(Session& s, const std::string& step, const std::function<bool(const Snapshot&)>& effect,
+                              Ms* took = nullptr)
+{
+    const auto t0 = Clock::now();
+    std::optional<Snapshot> snap = s.waitProbe(effect, kAnswer);
+    if (took)
+        *took = std::chrono::duration_cast<Ms>(Clock::now() - t0);
+    EXPECT_TRUE(snap) << "no effect within 2 s after: " << step << "; " << describe(s);
+    return snap;
+}
+
+// From the start to the ready menu, answering what is asked on the way
+// (the ready-made sets' question with "No", any message with its first
+// button) and noting every message's text. Once the program has answered
+// once, every later probe must answer within 2 s.
+std::optional<Snapshot> toMenu(Session& s, QStringList& messages, Ms* avvioToMenu = nullptr)
+{
+    s.start();
+    bool answered = false;
+    auto clicked = Clock::now() - 1h;
+    std::optional<Clock::time_point> avvio;
+    const auto deadline = Clock::now() + 60s;
+    while (Clock::now() < deadline) {
+        std::optional<Snapshot> snap = s.probe(answered ? kAnswer : 5s);
+        if (!snap) {
+            EXPECT_FALSE(answered) << "the program stopped answering on its way to the menu";
+            if (answered || !s.alive())
+                return std::nullopt;
+            continue;
+        }
+        answered = true;
+        if (!snap->dialogs.empty()) {
+            const DialogInfo& d = snap->dialogs.front();
+            if (!messages.contains(d.text))
+                messages << d.text;
+            const auto* b = d.text.contains("cancellare") ? d.button("No") : nullptr;
+            if (!b && !d.buttons.empty())
+                b = &d.buttons.front();
+            if (b && Clock::now() - clicked > 500ms) {
+                s.click(b->rect.center());
+                clicked = Clock::now();
+            }
+            continue;
+        }
+        const FormInfo* splash = snap->form("FormAvvio");
+        const ControlInfo* button = snap->ctl("FormAvvio", "Command1");
+        if (snap->active == "FormAvvio" && splash && splash->rect.width() >= s.screenWidth() - 2 && button &&
+            button->onScreen && Clock::now() - clicked > 2s) {
+            s.click(button->centre());
+            clicked = Clock::now();
+            avvio = clicked;
+            continue;
+        }
+        const ControlInfo* timer = snap->ctl("FormMenu", "Timer1");
+        const ControlInfo* gioca = snap->ctl("FormMenu", "Command1", 0);
+        if (snap->active == "FormMenu" && snap->shown("FormMenu") && timer && !timer->enabled && gioca &&
+            gioca->onScreen) {
+            if (avvioToMenu && avvio)
+                *avvioToMenu = std::chrono::duration_cast<Ms>(Clock::now() - *avvio);
+            return snap;
+        }
+        waitFor([] { return false; }, 50ms);
+    }
+    ADD_FAILURE() << "the menu was never reached: " << describe(s);
+    return std::nullopt;
+}
+
+// A profile in the program's format: the defaults but for the given lines
+// (0-based), and the ready-made sets not yet offered.
+QByteArray profileWith(const std::map<int, std::string>& lines)
+{
+    std::vector<std::string> p = {"Arial", "Arial", " 2 ", " 12 ", "-2147483640 ", " 16777215 ", "-2147483640 ",
+                                  " 16777215 ", " 65535 ", " 255 ", " 16777152 ", "True", "False", " 0 ", " 4 ",
+                                  "False", "False", " 9 ", "False", "False", "False"};
+    for (const auto& [line, text] : lines)
+        p[size_t(line)] = text;
+    QByteArray out;
+    for (const std::string& l : p)
+        out += QByteArray::fromStdString(l) + "\r\n";
+    return out;
+}
+
+fs::path dataFolder(Session& s, const char* sub) { return s.settingsRoot() / "dati" / sub; }
+
+// ---- the places ---------------------------------------------------------
+
+// Sets among the sets of the data folder: the menu lists the files that
+// hold enough pairs, leaves out what is no file, and no click freezes it.
+void setsInTheDataFolder(Session& s, const std::vector<OddKind>& kinds)
+{
+    const QByteArray good = fileBytes(assets() / "memorypronti" / "ii" / "immagini uguali.kgg");
+    const QByteArray gif = fileBytes(assets() / "memorypronti" / "gif" / "sole.gif");
+    ASSERT_FALSE(good.isEmpty());
+    for (const OddKind& k : kinds)
+        makeOdd(dataFolder(s, "ii") / (std::string("odd-") + k.name + ".kgg"), k.odd, good, gif);
+    QStringList messages;
+    Ms avvioToMenu{};
+    auto menu = toMenu(s, messages, &avvioToMenu);
+    ASSERT_TRUE(menu);
+    std::cout << "[ timing ] sets: \"Avvio\" to the ready menu " << avvioToMenu.count() << " ms" << std::endl;
+    // Another kind and back: the list is built again each time.
+    for (int kind : {1, 2, 1, 2}) {
+        s.clickControl(*menu, "FormMenu", "Option1", kind);
+        Ms took{};
+        menu = shows(
+            s, "a click on game kind " + std::to_string(kind),
+            [kind](const Snapshot& x) {
+                const ControlInfo* o = x.ctl("FormMenu", "Option1", kind);
+                return o && o->value != 0 && x.dialogs.empty();
+            },
+            &took);
+        ASSERT_TRUE(menu);
+        std::cout << "[ timing ] sets: click on game kind " << kind << " answered in " << took.count() << " ms"
+                  << std::endl;
+    }
+    const ControlInfo* list = menu->ctl("FormMenu", "List2");
+    ASSERT_TRUE(list);
+    for (const OddKind& k : kinds) {
+        const QString name = QStringLiteral("odd-%1.kgg").arg(k.name);
+        if (!k.regular || k.odd == Odd::Empty || k.odd == Odd::Truncated) {
+            EXPECT_FALSE(list->items.contains(name, Qt::CaseInsensitive)) << k.name << " is listed";
+        }
+        if (k.odd == Odd::Huge || k.odd == Odd::Good) {
+            EXPECT_TRUE(list->items.contains(name, Qt::CaseInsensitive)) << k.name << " is not listed";
+        }
+    }
+    // Each listed odd set picked: the menu answers, and lowers nothing it
+    // should not (a huge set fills every count).
+    for (int i = 0; i < list->items.size(); ++i) {
+        if (!list->items[i].startsWith("odd-", Qt::CaseInsensitive) || list->itemRects[size_t(i)].isEmpty())
+            continue;
+        s.click(list->itemRects[size_t(i)].center());
+        Ms took{};
+        auto after = shows(
+            s, "picking " + list->items[i].toStdString(),
+            [i](const Snapshot& x) {
+                const ControlInfo* l = x.ctl("FormMenu", "List2");
+                return l && l->listIndex == i;
+            },
+            &took);
+        ASSERT_TRUE(after);
+        std::cout << "[ timing ] sets: picking " << list->items[i].toStdString() << " answered in " << took.count()
+                  << " ms" << std::endl;
+        if (list->items[i].contains("huge", Qt::CaseInsensitive)) {
+            EXPECT_TRUE(after->ctl("FormMenu", "Option2", 24)->enabled) << "a huge set fills 24 tiles";
+        }
+    }
+}
+
+// The media of a set: a set whose pairs name an odd picture (or movie)
+// each, played on its board: every tile deals, every pick answers.
+void mediaOfASet(Session& s, const std::vector<OddKind>& kinds, const char* ext, const BoardRoad& road)
+{
+    const std::string sub = std::string(ext) == "gif" ? "gif" : "swf";
+    const QByteArray good = fileBytes(assets() / "memorypronti" / sub / ("sole." + sub));
+    const QByteArray other = fileBytes(assets() / "memorypronti" / "suoni" / "sole.wav");
+    QByteArray set;
+    for (const OddKind& k : kinds) {
+        const fs::path medium = dataFolder(s, sub.c_str()) / (std::string("odd-") + k.name + "." + sub);
+        makeOdd(medium, k.odd, good, other, std::uintmax_t(100) << 20);
+        const QByteArray line = QByteArray::fromStdString(medium.string());
+        set += line + "\r\n" + line + "\r\n\r\n\r\n";
+    }
+    fs::create_directories(dataFolder(s, "ii"));
+    makeOdd(dataFolder(s, "ii") / (std::string("000odd.") + road.ext), Odd::Good, set, {});
+    // 18 tiles: all nine pairs are dealt.
+    makeOdd(s.settingsRoot() / "utenti" / "_predefinito.INI", Odd::Good, profileWith({{3, " 18 "}}), {});
+    QStringList messages;
+    ASSERT_TRUE(toMenu(s, messages));
+    Snapshot board = startGame(s, road);
+    ASSERT_TRUE(board.form(road.form)) << describe(s);
+    const std::vector<const ControlInfo*> places = placesInView(board, road.form);
+    EXPECT_EQ(places.size(), 2 * kinds.size()) << "every pair is dealt";
+    for (const ControlInfo* place : places) {
+        auto now = answers(s, "before a pick");
+        ASSERT_TRUE(now);
+        const ControlInfo* p = now->ctl(road.form, "FramePosto", place->index);
+        if (!p || !p->onScreen || !p->enabled) {
+            // Still judging the last pair (a wait of two or three seconds,
+            // through which the window answers).
+            s.waitProbe([&](const Snapshot& x) { return placesEnabled(x, road.form); }, 5s);
+            now = answers(s, "after a pair was judged");
+            ASSERT_TRUE(now);
+            p = now->ctl(road.form, "FramePosto", place->index);
+            if (!p || !p->onScreen)
+                continue; // found with its pair meanwhile
+        }
+        s.click(p->centre());
+        ASSERT_TRUE(answers(s, "a pick on place " + std::to_string(place->index)));
+        if (place == places.front())
+            s.save(s.screenshot(), "first-pick");
+    }
+    EXPECT_TRUE(s.alive());
+}
+
+// The default profile: the defaults, and when what stands there is no file
+// the failed save is told and what stands there stays as it was.
+void defaultProfile(Session& s, const OddKind& k)
+{
+    const fs::path profile = s.settingsRoot() / "utenti" / "_predefinito.INI";
+    // Game kind 1 in the good profile: the defaults say 2.
+    makeOdd(profile, k.odd, profileWith({{2, " 1 "}}), fileBytes(assets() / "memorypronti" / "ii" / "immagini uguali.kgg"));
+    const unsigned before = kindAt(profile);
+    QStringList messages;
+    auto menu = toMenu(s, messages);
+    ASSERT_TRUE(menu);
+    // A huge profile is read only as far as its 21 lines: they are good.
+    const int kind = k.odd == Odd::Good || k.odd == Odd::Huge ? 1 : 2;
+    EXPECT_NE(menu->ctl("FormMenu", "Option1", kind)->value, 0) << "game kind " << kind << " is not the one chosen";
+    const bool told = messages.filter("_predefinito.INI", Qt::CaseInsensitive).size() > 0;
+    EXPECT_EQ(told, !k.regular) << messages.join(" | ").toStdString();
+    s.clickControl(*menu, "FormMenu", "Option1", 0);
+    ASSERT_TRUE(shows(s, "a click on game kind 0", [](const Snapshot& x) {
+        return x.ctl("FormMenu", "Option1", 0)->value != 0;
+    }));
+    if (!k.regular) {
+        EXPECT_EQ(kindAt(profile), before) << "what stood at the profile's place was replaced";
+        if (k.odd == Odd::DanglingLink) {
+            EXPECT_FALSE(fs::exists(profile.parent_path() / ("nothing-" + profile.filename().string())));
+        }
+    } else {
+        EXPECT_EQ(kindAt(profile), unsigned(S_IFREG));
+    }
+}
+
+// The language file, or the language choice: a damaged one leaves every
+// window with its design texts (Italian), a good one gives English.
+void language(Session& s, const OddKind& k, bool choice)
+{
+    const fs::path program = s.programFolder();
+    const QByteArray chooseEnglish = "[Language]\r\nCurrentLanguage=English\r\n";
+    const QByteArray gif = fileBytes(assets() / "memorypronti" / "gif" / "sole.gif");
+    if (choice) {
+        makeOdd(program / "LangSetting.ini", k.odd, chooseEnglish, gif);
+    } else {
+        makeOdd(program / "LangSetting.ini", Odd::Good, chooseEnglish, {});
+        makeOdd(program / "English.lng", k.odd, fileBytes(assets() / "English.lng"), gif);
+    }
+    const fs::path odd = program / (choice ? "LangSetting.ini" : "English.lng");
+    const unsigned before = kindAt(odd);
+    QStringList messages;
+    Ms avvioToMenu{};
+    auto menu = toMenu(s, messages, &avvioToMenu);
+    ASSERT_TRUE(menu);
+    if (k.odd == Odd::Huge && !choice) {
+        std::cout << "[ timing ] 100 MB language file: \"Avvio\" to the ready menu " << avvioToMenu.count() << " ms"
+                  << std::endl;
+    }
+    const QString expected = k.odd == Odd::Good ? "pictures - pictures" : "immagini - immagini";
+    EXPECT_EQ(menu->ctl("FormMenu", "Option1", 2)->caption, expected);
+    s.clickControl(*menu, "FormMenu", "Option1", 1);
+    Ms took{};
+    ASSERT_TRUE(shows(
+        s, "a click on game kind 1", [](const Snapshot& x) { return x.ctl("FormMenu", "Option1", 1)->value != 0; },
+        &took));
+    if (k.odd == Odd::Huge && !choice) {
+        std::cout << "[ timing ] 100 MB language file: a click answered in " << took.count() << " ms" << std::endl;
+    }
+    EXPECT_EQ(kindAt(odd), before);
+}
+
+struct Row {
+    const char* place;
+    std::vector<OddKind> kinds; // one session for all of them
+    std::function<void(Session&, const std::vector<OddKind>&)> play;
+    bool ownProgramFolder = false;
+};
+
+std::vector<OddKind> withGood(std::vector<OddKind> kinds)
+{
+    kinds.insert(kinds.begin(), OddKind{Odd::Good, "good", true});
+    return kinds;
+}
+
+// The table: places that can hold every kind at once take one session;
+// places of one file take a session per kind.
+std::vector<Row> rows()
+{
+    std::vector<Row> r;
+    r.push_back({"SetsInDataFolder", withGood(oddKinds()), setsInTheDataFolder});
+    r.push_back({"GifsOfASet", oddKinds(),
+                 [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "gif", boards()[3]); }});
+    r.push_back({"MoviesOfASet", oddKinds(),
+                 [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "swf", boards()[0]); }});
+    for (const OddKind& k : withGood(oddKinds())) {
+        r.push_back({"DefaultProfile", {k}, [](Session& s, const std::vector<OddKind>& k) { defaultProfile(s, k[0]); }});
+        r.push_back({"LanguageFile", {k}, [](Session& s, const std::vector<OddKind>& k) { language(s, k[0], false); },
+                     true});
+        r.push_back({"LangSetting", {k}, [](Session& s, const std::vector<OddKind>& k) { language(s, k[0], true); },
+                     true});
+    }
+    return r;
+}
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.place;
+    for (const OddKind& k : row.kinds)
+        *os << ' ' << k.name;
+}
+
+class HostileFiles : public ::testing::TestWithParam<Row> {};
+
+} // namespace
+
+TEST_P(HostileFiles, TheWindowAnswersAndFallsBackAndNothingOutsideChanges)
+{
+    const Row& row = GetParam();
+    const auto before = outside();
+    {
+        Session s({.ownProgramFolder = row.ownProgramFolder});
+        row.play(s, row.kinds);
+        EXPECT_TRUE(s.alive()) << "the program ended: " << s.stderrText();
+        expectNoFaults(s);
+    }
+    EXPECT_EQ(outside(), before) << "a file outside the test's folders changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, HostileFiles, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             std::string name = info.param.place;
+                             if (info.param.kinds.size() == 1)
+                                 name += std::string("_") + info.param.kinds[0].name;
+                             return name;
+                         });
