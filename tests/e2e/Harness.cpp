@@ -110,6 +110,9 @@ static std::optional<Snapshot> parseSnapshot(const QByteArray& data)
     s.focusIndex = root.value("focusIndex").toInt(-1);
     s.popupOpen = root.contains("popup");
     s.popup = rectOf(root.value("popup"));
+    s.soundsAsked = root.value("soundsAsked").toInt();
+    s.soundsPlayed = root.value("soundsPlayed").toInt();
+    s.sound = root.value("sound").toString();
     for (const QJsonValue& dv : root.value("dialogs").toArray()) {
         const QJsonObject d = dv.toObject();
         DialogInfo di;

@@ -79,6 +79,10 @@ struct Snapshot {
     int focusIndex = -1;
     bool popupOpen = false;         // a menu or drop-down is open
     QRect popup;
+    // The program's sounds: how many were asked for, how many went to the
+    // audio output, and the file of the last one that did.
+    int soundsAsked = 0, soundsPlayed = 0;
+    QString sound;
 
     const FormInfo* form(const QString& name) const;
     const ControlInfo* ctl(const QString& form, const QString& name, int index = -1) const;

@@ -1,8 +1,9 @@
 #pragma once
-// The audio device of the movies' own sound, over Qt Multimedia's QAudioSink.
-// Like the program's sound voice (SoundVoice.h) it lives in the sound
-// output's module (libbrivale_audio.so), loaded when a movie with sound
-// first plays.
+// The audio device of the program's audio output (MovieSound.h), over Qt
+// Multimedia's QAudioSink. It lives in a module of its own beside the
+// program (libbrivale_audio.so), loaded when the first movie or sound plays:
+// a run that plays nothing neither loads Qt Multimedia and the sound
+// server's client nor opens the audio output.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

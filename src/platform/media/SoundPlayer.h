@@ -6,12 +6,18 @@
 // files were asked for.
 #include "platform/system/ScopedOverride.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace zv {
+
+namespace swf {
+struct Pcm;
+}
 
 class SoundPlayer {
 public:
@@ -27,26 +33,36 @@ SoundPlayer& soundPlayer();
 // The sound played in place of a missing or unplayable file.
 QString defaultSoundPath();
 
-class SoundVoice;
-
-// The real player: one voice of the sound output (SoundVoice.h), opened at
-// the first sound, not before.
-class QtSoundPlayer : public SoundPlayer {
+// The real player. play() only stops the sound playing and hands the path
+// to a thread of its own, which reads and decodes the file (SoundFile.h),
+// or the default sound when the file cannot be played; the samples then
+// go, on the window's thread, to the one voice of the audio output
+// (MovieSound.h), unless a newer sound was asked for in the meantime.
+// Nothing on the window's thread reads a file or waits for the decoding.
+class OutputSoundPlayer : public SoundPlayer {
 public:
-    QtSoundPlayer();
-    ~QtSoundPlayer() override;
-    QtSoundPlayer(const QtSoundPlayer&) = delete;
-    QtSoundPlayer& operator=(const QtSoundPlayer&) = delete;
+    OutputSoundPlayer();
+    ~OutputSoundPlayer() override;
+    OutputSoundPlayer(const OutputSoundPlayer&) = delete;
+    OutputSoundPlayer& operator=(const OutputSoundPlayer&) = delete;
     void play(const QString& path) override;
-    // The file the voice was last given (after the default-sound fallback).
-    QString currentSource() const;
-    // Whether the sound output has been opened (at the first sound).
-    bool isOpen() const { return voice_ != nullptr; }
+    // The file whose samples went to the audio output last (the default
+    // sound in place of an unplayable file); empty before the first sound
+    // and when not even the default sound could be played.
+    QString currentSource() const { return current_; }
+    // How many sounds were asked for, and how many went to the audio output.
+    quint64 asked() const { return asked_; }
+    quint64 played() const { return played_; }
+    // Tests: runs on the decoding thread before each file is read.
+    void setBeforeDecoding(std::function<void()> hook);
 
 private:
-    void start(const QString& path);
-    std::unique_ptr<SoundVoice> voice_;
-    bool opened_ = false;
+    struct Decoder;
+    void deliver(quint64 request, const QString& source, std::shared_ptr<const swf::Pcm> sound);
+    std::unique_ptr<Decoder> decoder_;
+    QObject receiver_;             // on the window's thread: where decoded sounds arrive
+    quint64 asked_ = 0, played_ = 0;
+    QString current_;
 };
 
 // Installs itself for its lifetime; records every request, plays nothing.

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
+#include "platform/media/SoundPlayer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -209,6 +210,11 @@ QByteArray snapshot()
         root[QStringLiteral("popup")] = rectJson(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
     if (QWidget* modal = QApplication::activeModalWidget())
         root[QStringLiteral("modalWidget")] = modal->objectName();
+    if (auto* player = dynamic_cast<OutputSoundPlayer*>(&soundPlayer())) {
+        root[QStringLiteral("soundsAsked")] = double(player->asked());
+        root[QStringLiteral("soundsPlayed")] = double(player->played());
+        root[QStringLiteral("sound")] = player->currentSource();
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 

@@ -1,4 +1,4 @@
-// The sound output's module: the movies' audio device over QAudioSink, in
+// The sound output's module: the program's audio device over QAudioSink, in
 // pull mode.
 #include "platform/media/MovieSoundDevice.h"
 
@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QMediaDevices>
-#include <QPointer>
 
 namespace zv {
 namespace {
@@ -40,7 +39,7 @@ private:
 class QAudioSinkDevice : public MovieSoundDevice {
 public:
     QAudioSinkDevice(const QAudioDevice& device, const QAudioFormat& format, MovieSoundRender render)
-        : sink_(new QAudioSink(device, format, QCoreApplication::instance()))
+        : sink_(new QAudioSink(device, format))
     {
         sink_->setBufferSize(rate * 4 / 10);   // 100 ms
         auto* source = new MixSource(std::move(render), sink_);
@@ -49,14 +48,12 @@ public:
     }
     ~QAudioSinkDevice() override
     {
-        if (!sink_)
-            return;
         sink_->stop();
-        delete sink_.data();       // takes its source with it
+        delete sink_;              // takes its source with it
     }
 
 private:
-    QPointer<QAudioSink> sink_;
+    QAudioSink* sink_;             // on the thread that opened it, which also closes it
 };
 
 } // namespace
