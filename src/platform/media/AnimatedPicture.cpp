@@ -35,6 +35,8 @@ void AnimatedPicture::setFileAnimazione(const QString& path)
     current_ = 0;
     next_ = 1;
     showFrame();
+    if (hidden_)
+        release();
 }
 
 void AnimatedPicture::takeFramesForSize()
@@ -46,16 +48,18 @@ void AnimatedPicture::takeFramesForSize()
 // after each frame's own delay.
 bool AnimatedPicture::avviaAnimazione()
 {
-    if (!frames_)
+    if (!takeFramesBack())
         return false;
     if (!running_)
         loadNextFrame(true);
+    if (hidden_)
+        release();
     return true;
 }
 
 void AnimatedPicture::fermaAnimazione()
 {
-    if (!frames_)
+    if (!frames_ && !(hidden_ && current_ >= 0))
         return;
     timer_.stop();
     running_ = false;
@@ -63,7 +67,8 @@ void AnimatedPicture::fermaAnimazione()
     playsLeft_ = -1;
     current_ = 0;
     next_ = 1;
-    showFrame();
+    if (frames_)
+        showFrame();
 }
 
 // One step: the next frame, or at the end of the frames the first one again
@@ -95,8 +100,9 @@ void AnimatedPicture::loadNextFrame(bool starting)
     delay_ = f->delay;
     if (!same)
         showFrame();
-    // A picture of one frame that loops for ever has nothing more to show.
-    if (running_ && !(frames_->complete() && frames_->frameCount() == 1))
+    // A picture of one frame that loops for ever has nothing more to show;
+    // a hidden one waits until it is shown.
+    if (running_ && !hidden_ && !(frames_->complete() && frames_->frameCount() == 1))
         timer_.start(delay_, this);
 }
 
@@ -121,6 +127,45 @@ void AnimatedPicture::timerEvent(QTimerEvent* event)
 }
 
 QPixmap AnimatedPicture::currentFrame() const { return shown_; }
+
+// The frames of a picture hidden after being shown, taken again when it is
+// started before it is shown (and let go again once it has taken its
+// step); false when there are none to take.
+bool AnimatedPicture::takeFramesBack()
+{
+    if (!frames_ && current_ >= 0 && !file_.isEmpty())
+        takeFramesForSize();
+    return frames_ != nullptr;
+}
+
+void AnimatedPicture::release()
+{
+    timer_.stop();
+    frames_.reset();
+    shown_ = QPixmap();
+}
+
+void AnimatedPicture::hideEvent(QHideEvent* event)
+{
+    QLabel::hideEvent(event);
+    hidden_ = true;
+    release();
+}
+
+// Shown again: the frames at its size, the frame it showed, and the
+// animation going on from there when it ran.
+void AnimatedPicture::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    if (!hidden_)
+        return;
+    hidden_ = false;
+    if (!takeFramesBack())
+        return;
+    showFrame();
+    if (running_ && !(frames_->complete() && frames_->frameCount() == 1))
+        timer_.start(delay_, this);
+}
 
 // A frame has the picture's size (give or take the pixel by which tiles of
 // one board may differ) and is drawn over the whole picture; a frame without

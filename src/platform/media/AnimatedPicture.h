@@ -3,7 +3,9 @@
 // first frame of its file until the animation is started, then plays it,
 // scaled to the rectangle, with the delays and the loop count of the file.
 // The decoded and scaled frames come from GifFrames, shared with every
-// other picture that shows the same file at the same size.
+// other picture that shows the same file at the same size. A picture that
+// is hidden does no work: its animation waits and it lets its frames go;
+// shown again, it takes them back and goes on from the frame it showed.
 #include <QBasicTimer>
 #include <QLabel>
 #include <QString>
@@ -35,17 +37,23 @@ public:
     int nextDelay() const { return running_ ? delay_ : -1; }
     // The timer that steps the animation (its id; 0 while none runs).
     int frameTimerId() const { return timer_.timerId(); }
+    // Whether it holds frames now (a hidden picture holds none).
+    bool holdsFrames() const { return frames_ != nullptr; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void loadNextFrame(bool starting);
     void finish();
     void showFrame();
     void takeFramesForSize();
+    bool takeFramesBack();
+    void release();
 
     QString file_;
     std::shared_ptr<GifFrames> frames_;
@@ -57,6 +65,7 @@ private:
     bool running_ = false;
     bool firstPass_ = true;   // the loop count is read at the end of the first pass
     int playsLeft_ = -1;
+    bool hidden_ = false;     // hidden after being shown: no frames, no timer
 };
 
 } // namespace zv
