@@ -125,13 +125,15 @@ inline Figure figura(std::vector<double> v)
     return f;
 }
 
-// Repaints while it counts: the controls painted, by kind, and the passes in
-// which a window repainted (each pass is one picture sent to the screen).
+// Repaints while it counts: the controls painted, by kind, the passes in
+// which a window repainted (each pass is one picture sent to the screen),
+// and the timers' wake-ups, by the kind of object they woke.
 class ConteggioDisegni : public QObject {
 public:
     void avvia()
     {
         perTipo_.clear();
+        sveglie_.clear();
         passi_ = 0;
         qApp->installEventFilter(this);
     }
@@ -142,7 +144,12 @@ public:
         QStringList parti;
         for (auto it = perTipo_.cbegin(); it != perTipo_.cend(); ++it)
             parti << QStringLiteral("%1 %2").arg(it.key()).arg(double(it.value()) / secondi, 0, 'f', 1);
-        return QStringLiteral("%1 window repaints/s; paints/s: %2").arg(double(passi_) / secondi, 0, 'f', 1).arg(parti.join(QStringLiteral(", ")));
+        QStringList timer;
+        for (auto it = sveglie_.cbegin(); it != sveglie_.cend(); ++it)
+            timer << QStringLiteral("%1 %2").arg(it.key()).arg(double(it.value()) / secondi, 0, 'f', 1);
+        return QStringLiteral("%1 window repaints/s; paints/s: %2; timer wake-ups/s: %3")
+            .arg(double(passi_) / secondi, 0, 'f', 1)
+            .arg(parti.join(QStringLiteral(", ")), timer.join(QStringLiteral(", ")));
     }
 
 protected:
@@ -152,11 +159,14 @@ protected:
             ++perTipo_[QString::fromLatin1(o->metaObject()->className())];
         else if (e->type() == QEvent::UpdateRequest && o->isWidgetType())
             ++passi_;
+        else if (e->type() == QEvent::Timer)
+            ++sveglie_[QString::fromLatin1(o->metaObject()->className())];
         return false;
     }
 
 private:
     QMap<QString, int> perTipo_;
+    QMap<QString, int> sveglie_;
     int passi_ = 0;
 };
 
@@ -206,16 +216,17 @@ bool perMano(benchmark::State& state, const char* nome, Board& f, int mani, cons
 }
 
 // The board at rest beside a bare window with the same 20 ms timer (a
-// full-screen QWidget whose timer does nothing), three times in turn, ten
+// full-screen QWidget whose timer does nothing), five times in turn, ten
 // seconds each: `apri` shows the board (a text when it is not at rest with
 // its timer), `chiudi` closes it. The board's share of one core above the
-// bare window's is the figure.
+// bare window's is the figure (the median of five turns).
 inline void aRiposo(benchmark::State& state, const char* nome, const std::function<QString()>& apri,
                     const std::function<void()>& chiudi)
 {
     constexpr int kMs = 10000;
     std::vector<double> sopra;
-    for (int giro = 0; giro < 3; ++giro) {
+    ConteggioDisegni visti;
+    for (int giro = 0; giro < 5; ++giro) {
         double nudo = 0;
         {
             QWidget finestra;
@@ -233,11 +244,13 @@ inline void aRiposo(benchmark::State& state, const char* nome, const std::functi
             return;
         }
         const double primaCarico = caricoMedio();
+        visti.avvia();
         const double tavolo = cpuDurante(kMs) / (kMs / 1000.0) * 100.0;
+        const QString diagnosi = visti.ferma(kMs / 1000.0);
         const double carico = (primaCarico + caricoMedio()) / 2;
         sopra.push_back(tavolo - nudo);
-        std::printf("%s: round %d: board %.3f %%, bare window with its timer %.3f %%, above it %.3f %% of one core (load average %.2f)\n",
-                    nome, giro + 1, tavolo, nudo, tavolo - nudo, carico);
+        std::printf("%s: round %d: board %.3f %%, bare window with its timer %.3f %%, above it %.3f %% of one core (load average %.2f) %s\n",
+                    nome, giro + 1, tavolo, nudo, tavolo - nudo, carico, qPrintable(diagnosi));
         std::fflush(stdout);
     }
     const Figure f = figura(sopra);

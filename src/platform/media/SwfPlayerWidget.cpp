@@ -290,24 +290,24 @@ void SwfPlayerWidget::updateTimer()
         return;
     }
     const int ms = std::max(1, int(std::ceil(player_->frameInterval())));
-    if (clockMs_ == ms)
+    const SwfPlayerWidget* owner = together ? nullptr : this;
+    if (clockMs_ == ms && clockOwner_ == owner)
         return;
     leaveClock();
     clockMs_ = ms;
+    clockOwner_ = owner;
     clock_.restart();
-    FrameClock::forKey({ms, together ? nullptr : this})->join(this);
+    FrameClock::forKey({ms, owner})->join(this);
 }
 
 void SwfPlayerWidget::leaveClock()
 {
     if (clockMs_ == 0)
         return;
-    if (auto it = FrameClock::all().find({clockMs_, together ? nullptr : this}); it != FrameClock::all().end() && it->second)
-        it->second->leave(this);
-    // Drawing together may have been switched since the control joined.
-    if (auto it = FrameClock::all().find({clockMs_, together ? this : nullptr}); it != FrameClock::all().end() && it->second)
+    if (auto it = FrameClock::all().find({clockMs_, clockOwner_}); it != FrameClock::all().end() && it->second)
         it->second->leave(this);
     clockMs_ = 0;
+    clockOwner_ = nullptr;
 }
 
 void SwfPlayerWidget::updateSound()

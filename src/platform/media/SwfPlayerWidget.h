@@ -118,6 +118,7 @@ private:
     swf::ScaleMode scale_ = swf::ScaleMode::ShowAll;
     Quality quality_ = Quality::High;
     int clockMs_ = 0;                     // the interval of the timer that drives it; 0: none
+    const SwfPlayerWidget* clockOwner_ = nullptr; // that timer's owner (null: shared)
     QElapsedTimer clock_;
     std::shared_ptr<swf::SoundMixer> sound_;
     MovieSoundOutput* heardOn_ = nullptr;
