@@ -55,14 +55,22 @@ QString senzaGif()
     return n == 12 ? QString() : QStringLiteral("%1 ready-made GIFs found, not 12 (is the program folder built?)").arg(n);
 }
 
+// False, with the benchmark `nome` failed, when the ready-made GIFs are not
+// at hand.
+bool gifAPortata(benchmark::State& state, const char* nome)
+{
+    const QString errore = senzaGif();
+    if (!errore.isEmpty())
+        bench::rifiuta(state, nome, errore);
+    return errore.isEmpty();
+}
+
 // The deal of 24 tiles on the GIF board's window ("Riavvia"): layout, the
 // still pictures loaded, the tiles moved onto their places.
 void BM_Deal24OnTheBoardWindow(benchmark::State& state)
 {
-    if (const QString errore = senzaGif(); !errore.isEmpty()) {
-        bench::rifiuta(state, "BM_Deal24OnTheBoardWindow", errore);
+    if (!gifAPortata(state, "BM_Deal24OnTheBoardWindow"))
         return;
-    }
     QTemporaryDir dir;
     FormmemGG& f = tavoloDi24(dir);
     for (auto _ : state)
@@ -115,10 +123,8 @@ void riporta(benchmark::State& state, double cpu, QSize lato)
 // to the tile: the one-time work of a board's pictures.
 void BM_DecodeTwelveGifs(benchmark::State& state)
 {
-    if (const QString errore = senzaGif(); !errore.isEmpty()) {
-        bench::rifiuta(state, "BM_DecodeTwelveGifs", errore);
+    if (!gifAPortata(state, "BM_DecodeTwelveGifs"))
         return;
-    }
     const QStringList gif = gifPronte();
     const bool scale = state.range(0) == 1;
     for (auto _ : state)
@@ -131,13 +137,16 @@ void BM_DecodeTwelveGifs(benchmark::State& state)
 BENCHMARK(BM_DecodeTwelveGifs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Every pair of the deal found, one after the other (a quarter of a second
-// apart at most, as a quick player finds them): the still face hidden, the
-// player shown and started as a found pair starts it. A text when the
+// apart at most, as a quick player finds them): its places and still faces
+// hidden, its players shown and started as a found pair starts them. A text when the
 // board is not 24 running players of the 12 ready-made GIFs.
 QString tuttoTrovato(FormmemGG& f)
 {
     if (const QString errore = senzaGif(); !errore.isEmpty())
         return errore;
+    // Every pair found: the places that covered the tiles are hidden.
+    for (int k = 0; k < 24; ++k)
+        f.ctl(QStringLiteral("FramePosto"), k).setVisible(false);
     QSet<QString> file;
     int avviati = 0;
     for (int p = 0; p < 12; ++p) {
@@ -177,10 +186,8 @@ BENCHMARK(BM_Board24AnimatedGifs)->Iterations(1)->Unit(benchmark::kSecond)->UseR
 // own (its focus timer), beneath the figures above.
 void BM_Board24AtRest(benchmark::State& state)
 {
-    if (const QString errore = senzaGif(); !errore.isEmpty()) {
-        bench::rifiuta(state, "BM_Board24AtRest", errore);
+    if (!gifAPortata(state, "BM_Board24AtRest"))
         return;
-    }
     QTemporaryDir dir;
     FormmemGG& f = tavoloDi24(dir);
     double cpu = 0;
@@ -195,14 +202,14 @@ BENCHMARK(BM_Board24AtRest)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->Us
 // The same board with the players as they were, in the same places.
 void BM_Board24AnimatedGifsAsBefore(benchmark::State& state)
 {
-    if (const QString errore = senzaGif(); !errore.isEmpty()) {
-        bench::rifiuta(state, "BM_Board24AnimatedGifsAsBefore", errore);
+    if (!gifAPortata(state, "BM_Board24AnimatedGifsAsBefore"))
         return;
-    }
     QTemporaryDir dir;
     FormmemGG& f = tavoloDi24(dir);
     std::vector<GiocatoreDiIeri*> giocatori;
     QSize lato;
+    for (int k = 0; k < 24; ++k)
+        f.ctl(QStringLiteral("FramePosto"), k).setVisible(false);
     for (int p = 0; p < 12; ++p)
         for (int l = 0; l < 2; ++l) {
             f.controlloTessera(p, l).setVisible(false);

@@ -3,9 +3,12 @@
 #include "platform/media/GifFrames.h"
 #include "platform/system/Paths.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -103,7 +106,7 @@ void AnimatedPicture::loadNextFrame(bool starting)
     // A picture of one frame that loops for ever has nothing more to show;
     // a hidden one waits until it is shown.
     if (running_ && !hidden_ && !(frames_->complete() && frames_->frameCount() == 1))
-        timer_.start(delay_, this);
+        scheduleStep(starting);
 }
 
 void AnimatedPicture::finish()
@@ -164,7 +167,31 @@ void AnimatedPicture::showEvent(QShowEvent* event)
         return;
     showFrame();
     if (running_ && !(frames_->complete() && frames_->frameCount() == 1))
-        timer_.start(delay_, this);
+        scheduleStep(true);
+}
+
+// Pictures keep in step: one that starts, or comes back into view, takes
+// its next step at a multiple of its frame's delay on a clock that every
+// picture shares (not sooner than half a delay from now), so pictures with
+// the same delays change their frames in the same pass of the event loop
+// and the window repaints them at once, whenever each was started. From
+// there each step follows the file's delays, without drifting.
+void AnimatedPicture::scheduleStep(bool align)
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    const qint64 now = clock.elapsed();
+    if (delay_ <= 0) {
+        due_ = now;
+    } else {
+        due_ += delay_;
+        if (align || due_ < now - delay_)
+            due_ = (now + delay_ / 2 + delay_ - 1) / delay_ * delay_;
+    }
+    timer_.start(int(std::max<qint64>(0, due_ - now)), Qt::PreciseTimer, this);
 }
 
 // A frame has the picture's size (give or take the pixel by which tiles of

@@ -37,6 +37,9 @@ public:
     int nextDelay() const { return running_ ? delay_ : -1; }
     // The timer that steps the animation (its id; 0 while none runs).
     int frameTimerId() const { return timer_.timerId(); }
+    // When the next step is due, in milliseconds on the clock that every
+    // picture shares (-1 while no step is due).
+    qint64 nextStepDue() const { return timer_.isActive() ? due_ : -1; }
     // Whether it holds frames now (a hidden picture holds none).
     bool holdsFrames() const { return frames_ != nullptr; }
 
@@ -54,6 +57,7 @@ private:
     void takeFramesForSize();
     bool takeFramesBack();
     void release();
+    void scheduleStep(bool align);
 
     QString file_;
     std::shared_ptr<GifFrames> frames_;
@@ -62,6 +66,7 @@ private:
     int current_ = -1;        // the frame shown
     int next_ = 0;            // the frame the next step shows
     int delay_ = 0;           // the delay of the frame shown
+    qint64 due_ = 0;          // when the next step is due, on the shared clock (ms)
     bool running_ = false;
     bool firstPass_ = true;   // the loop count is read at the end of the first pass
     int playsLeft_ = -1;

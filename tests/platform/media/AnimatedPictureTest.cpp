@@ -268,6 +268,36 @@ TEST_F(AnimatedPictureTest, AHiddenPictureStopsAndLetsItsFramesGoUntilShownAgain
     EXPECT_EQ(p.frameNumber(), -1);
 }
 
+// Pictures keep in step: a start puts the next step on a multiple of the
+// frame's delay on the shared clock, so pictures with the same delays change
+// their frames together whenever each was started; later steps follow the
+// file's delays from there, without drifting.
+TEST_F(AnimatedPictureTest, PicturesWithTheSameDelaysStepTogether)
+{
+    const QString gif = write(dir, "rgb.gif", rgbGif(0));
+    AnimatedPicture a, b;
+    for (AnimatedPicture* p : {&a, &b}) {
+        p->resize(16, 16);
+        p->show();
+        p->setFileAnimazione(gif);
+    }
+    ASSERT_TRUE(a.avviaAnimazione());
+    ASSERT_TRUE(b.avviaAnimazione());
+    for (AnimatedPicture* p : {&a, &b}) {
+        ASSERT_EQ(colour(*p), 'G');
+        ASSERT_GE(p->nextStepDue(), 0);
+        EXPECT_EQ(p->nextStepDue() % 200, 0) << "the step is not on the shared beat of its delay";
+    }
+    const qint64 due = a.nextStepDue();
+    step(a);
+    EXPECT_EQ(colour(a), 'B');
+    EXPECT_EQ(a.nextStepDue(), due + 300);
+    step(a);
+    EXPECT_EQ(a.nextStepDue(), due + 400);
+    a.fermaAnimazione();
+    EXPECT_EQ(a.nextStepDue(), -1);
+}
+
 TEST_F(AnimatedPictureTest, AFileRewrittenOnDiskIsDecodedAfresh)
 {
     const QString file = write(dir, "p.gif", rgbGif(0));
