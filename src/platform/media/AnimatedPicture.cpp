@@ -48,7 +48,8 @@ void AnimatedPicture::takeFramesForSize()
 }
 
 // Starting shows the frame after the one in view at once, then steps on
-// after each frame's own delay.
+// after each frame's own delay, the first step put in step with the other
+// pictures (scheduleStep).
 bool AnimatedPicture::avviaAnimazione()
 {
     if (!takeFramesBack())

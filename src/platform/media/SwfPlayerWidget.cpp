@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QTimer>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -86,15 +86,14 @@ private:
     // A control may leave (or another join) while the controls move on.
     void tick()
     {
-        ticking_ = members_;
-        for (SwfPlayerWidget* w : ticking_)
+        const std::vector<SwfPlayerWidget*> ticking = members_;
+        for (SwfPlayerWidget* w : ticking)
             if (std::find(members_.begin(), members_.end(), w) != members_.end())
                 w->onTimer();
     }
 
     QTimer timer_;
     std::vector<SwfPlayerWidget*> members_;
-    std::vector<SwfPlayerWidget*> ticking_;
 };
 
 void SwfPlayerWidget::setDrawnTogether(bool on) { together = on; }
