@@ -372,6 +372,10 @@ void SwfPlayerWidget::paintEvent(QPaintEvent*)
                 // pictures, which takes most of a small tile.
                 key.size = size();
                 picture = swf::FrameCache::pack(player_->renderImage(size(), scale_, antialias), qPremultiply(background.rgba()));
+                // Drawn over an opaque background, the picture is opaque:
+                // kept so, it is copied to the window, not blended.
+                if (together && background.alpha() == 255)
+                    picture.image = std::move(picture.image).convertToFormat(QImage::Format_RGB32);
                 cache->insert(key, player_->sharedMovie(), picture);
             }
             // A picture of a tile a pixel smaller or larger, in the middle of this one.
