@@ -116,6 +116,11 @@ void Formmem::Form_Load()
 {
     ApplicaLingua(*this);
     postoPrimaScelta_ = -1;
+    // The focus timer's tick that finds the focus on the scanning picture
+    // has nothing to do.
+    if (Control* t = find(QStringLiteral("Timer2")))
+        if (Control* p = find(QStringLiteral("PictureScansione")))
+            t->setTimerIdleWhile([p = QPointer<Control>(p)] { return p && p->hasFocus(); });
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }

@@ -234,23 +234,33 @@ int main(int argc, char** argv)
     env.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
     env.push_back("QT_QPA_PLATFORM=xcb");
 
-    ScreenProbe screen(display.c_str());
     std::vector<double> appTimes, bareTimes;
-    // One start of each first, not counted: the page cache warms up.
-    timeToFirstFrame(screen, app, env);
-    timeToFirstFrame(screen, bare, env);
-    for (int r = 0; r < rounds; ++r) {
-        const double a = timeToFirstFrame(screen, app, env);
-        const double b = timeToFirstFrame(screen, bare, env);
-        if (a < 0 || b < 0) {
-            std::fprintf(stderr, "bench_startup: round %d: no frame painted (program %.1f, bare %.1f)\n", r, a, b);
+    {
+        // The probe's connection closes before its server stops: Xlib ends
+        // the process (status 1) when a connection's server has gone.
+        ScreenProbe screen(display.c_str());
+        if (!screen.ok()) {
+            std::fprintf(stderr, "bench_startup: cannot open %s to watch the screen\n", display.c_str());
             stop(server);
             return 1;
         }
-        appTimes.push_back(a);
-        bareTimes.push_back(b);
+        // One start of each first, not counted: the page cache warms up.
+        timeToFirstFrame(screen, app, env);
+        timeToFirstFrame(screen, bare, env);
+        for (int r = 0; r < rounds; ++r) {
+            const double a = timeToFirstFrame(screen, app, env);
+            const double b = timeToFirstFrame(screen, bare, env);
+            if (a < 0 || b < 0) {
+                std::fprintf(stderr, "bench_startup: round %d: no frame painted (program %.1f, bare %.1f)\n", r, a, b);
+                break;
+            }
+            appTimes.push_back(a);
+            bareTimes.push_back(b);
+        }
     }
     stop(server);
+    if (appTimes.size() != std::size_t(rounds))
+        return 1;
 
     const Stats sa = stats(appTimes), sb = stats(bareTimes);
     std::printf("start to the first painted frame, %d starts each, alternately (ms)\n", rounds);

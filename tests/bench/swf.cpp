@@ -1,10 +1,10 @@
 // SWF engine benchmarks: parsing a large movie, one board frame of 24
 // small movies drawn at tile size, and the processor time of the
-// Flash-with-Flash board's window with its 24 tile movies playing at their
-// frame rate for ten seconds (the twelve movies of the ready-made sets, each
-// on two tiles as a deal puts them, at the tile size of a 24-tile board on a
-// 1024 x 768 screen): today's controls, which keep the drawn frames of such
-// small looping movies, beside the same controls drawing every frame.
+// Flash-with-Flash board's window over ten deals with its 24 tile movies
+// playing at their frame rate (the twelve movies of the ready-made sets,
+// each on two tiles, at the tile size of a 24-tile board on a 1024 x 768
+// screen): today's controls, drawn together, beside controls that each draw
+// on their own, and the board at rest beside a bare window with its timer.
 #include "BoardBench.h"
 #include "board/Tavoli.h"
 #include "platform/forms/Control.h"
@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -261,116 +262,110 @@ zv::FormmemSS& tavoloDi24(QTemporaryDir& dir)
 using zv::bench::attendi;
 using zv::bench::cpuDurante;
 
-double caricoMedio()
+zv::SwfPlayerWidget* giocatoreDi(zv::Control& c)
 {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
+    auto* w = qobject_cast<zv::SwfPlayerWidget*>(c.widget());
+    if (!w && c.widget())
+        w = c.widget()->findChild<zv::SwfPlayerWidget*>();
+    return w;
 }
 
-// Every tile of the board uncovered and playing, as found pairs play; then ten
-// seconds of the event loop (with a second argument of 1, after a first
-// three seconds: every frame of a loop drawn by then). Processor time of the
-// whole process over those ten seconds of real time.
-void board24Movies(benchmark::State& state, bool frameCache, std::size_t budget = FrameCache::defaultBudget)
+// The deal played to its end, as the face-up board plays: every place
+// hidden, every tile shown and playing, the pairs found one after the other
+// (a quarter of a second apart at most, as a quick player finds them), so
+// that each movie is where a game leaves it in its loop. A text when the
+// board is not 24 players of the 12 ready-made movies.
+QString tuttoTrovato(zv::FormmemSS& f)
 {
-    zv::SwfPlayerWidget::setFrameCacheEnabled(frameCache);
-    zv::SwfPlayerWidget::setFrameCacheBudget(budget);
-    QTemporaryDir dir;
-    zv::FormmemSS& f = tavoloDi24(dir);
-    QSize lato;
-    int cached = 0;
-    std::vector<zv::SwfPlayerWidget*> players;
-    // Every pair found: the places that covered the tiles are hidden.
+    if (filmatiPronti().size() != 12)
+        return QStringLiteral("%1 ready-made movies found, not 12 (is the program folder built?)").arg(filmatiPronti().size());
     for (int k = 0; k < 24; ++k)
         f.ctl(QStringLiteral("FramePosto"), k).setVisible(false);
-    for (int p = 0; p < 12; ++p)
+    QSet<QString> filmati;
+    int giocatori = 0, tenuti = 0;
+    for (int p = 0; p < 12; ++p) {
         for (int l = 0; l < 2; ++l) {
             zv::Control& c = f.controlloTessera(p, l);
             c.setVisible(true);
             c.play();
-            auto* w = qobject_cast<zv::SwfPlayerWidget*>(c.widget());
-            if (!w && c.widget())
-                w = c.widget()->findChild<zv::SwfPlayerWidget*>();
-            if (w) {
-                players.push_back(w);
-                lato = w->size();
-                cached += w->framesCached() ? 1 : 0;
+            if (zv::SwfPlayerWidget* w = giocatoreDi(c); w && w->isPlaying()) {
+                ++giocatori;
+                tenuti += w->framesCached() ? 1 : 0;
+                filmati.insert(w->movie());
             }
         }
-    if (players.size() != 24 || filmatiPronti().size() != 12) {
-        state.SkipWithError("the board does not show 24 movie players of the 12 ready-made movies");
-        f.unload();
-        return;
+        attendi(zv::Random::below(250));
     }
-    double cpu = 0, carico = 0;
-    for (auto _ : state) {
-        if (state.range(0) == 1)
-            attendi(3000);
-        const double prima = caricoMedio();
-        cpu = cpuDurante(10000);
-        carico = (prima + caricoMedio()) / 2;
-    }
-    std::shared_ptr<FrameCache> cache = players.empty() ? nullptr : players.front()->frameCache();
-    state.counters["cpu_seconds"] = cpu;
-    state.counters["cpu_percent"] = cpu / 10.0 * 100.0;
-    state.counters["tile_px"] = lato.width();
-    state.counters["tile_px_h"] = lato.height();
-    state.counters["players"] = double(players.size());
-    state.counters["cached_players"] = cached;
-    state.counters["cache_kB"] = cache ? double(cache->bytes()) / 1024 : 0;
-    state.counters["load1"] = carico;
-    state.counters["hits"] = cache ? double(cache->hits()) : 0;
-    state.counters["misses"] = cache ? double(cache->misses()) : 0;
-    f.unload();
-    zv::ImpostaAttesaFinta({});
-    zv::SwfPlayerWidget::setFrameCacheEnabled(true);
-    zv::SwfPlayerWidget::setFrameCacheBudget(FrameCache::defaultBudget);
-    const QString come = frameCache ? QStringLiteral("drawn frames kept in %1 MB").arg(double(budget) / (1 << 20)) : QStringLiteral("every frame drawn");
-    std::printf("%s%s: %.2f %% of one core over 10 s (%d of %d players keep their frames; %s; tile %dx%d; load average %.2f)\n",
-                qPrintable(come), state.range(0) == 1 ? ", after 3 s" : "", cpu * 10.0, cached, int(players.size()),
-                cache ? qPrintable(QStringLiteral("%1 of %2 pictures found").arg(cache->hits()).arg(cache->hits() + cache->misses())) : "no cache",
-                lato.width(), lato.height(), carico);
+    if (giocatori != 24 || filmati.size() != 12)
+        return QStringLiteral("%1 movies playing, %2 of them different, not 24 of 12").arg(giocatori).arg(filmati.size());
+    if (zv::SwfPlayerWidget::frameCacheEnabled() && tenuti != 24)
+        return QStringLiteral("only %1 of 24 players keep their frames").arg(tenuti);
+    return {};
 }
 
-// Today's board: the controls keep the frames they draw.
-void BM_Board24Movies(benchmark::State& state) { board24Movies(state, true); }
-BENCHMARK(BM_Board24Movies)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Ten deals of the Flash board played to its end (tuttoTrovato), each then
+// measured for eight seconds after a first one. Argument 1: today's
+// controls, drawn together; 0: each control with a timer of its own and
+// its pictures at its own size, as before.
+void board24Movies(benchmark::State& state, const char* nome, bool insieme, bool frameCache,
+                   std::size_t budget = FrameCache::defaultBudget, int mani = 10)
+{
+    zv::SwfPlayerWidget::setDrawnTogether(insieme);
+    zv::SwfPlayerWidget::setFrameCacheEnabled(frameCache);
+    zv::SwfPlayerWidget::setFrameCacheBudget(budget);
+    QTemporaryDir dir;
+    zv::FormmemSS& f = tavoloDi24(dir);
+    zv::bench::ConteggioDisegni disegni;
+    for (auto _ : state)
+        zv::bench::perMano<zv::FormmemSS>(state, nome, f, mani, tuttoTrovato, 1000, 8000, &disegni);
+    f.unload();
+    zv::ImpostaAttesaFinta({});
+    zv::SwfPlayerWidget::setDrawnTogether(true);
+    zv::SwfPlayerWidget::setFrameCacheEnabled(true);
+    zv::SwfPlayerWidget::setFrameCacheBudget(FrameCache::defaultBudget);
+}
 
-// The same with caches of other budgets (MB): one loop of the 24 tiles
-// takes about 16 MB (most tiles differ in size by a pixel, as their places
-// round to pixels, so they keep pictures of their own); a smaller cache
-// finds little more than the other tile's picture of the same size.
-void BM_Board24MoviesCacheOf(benchmark::State& state) { board24Movies(state, true, std::size_t(state.range(1)) << 20); }
-BENCHMARK(BM_Board24MoviesCacheOf)->Args({1, 8})->Args({1, 16})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Today's board beside the board as it was (Arg 0).
+void BM_Board24Movies(benchmark::State& state)
+{
+    const bool insieme = state.range(0) == 1;
+    board24Movies(state, insieme ? "Flash board, drawn together" : "Flash board, each tile on its own (as before)", insieme, true);
+}
+BENCHMARK(BM_Board24Movies)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The same board with every frame drawn, as before the frames were kept.
-void BM_Board24MoviesEveryFrameDrawn(benchmark::State& state) { board24Movies(state, false); }
-BENCHMARK(BM_Board24MoviesEveryFrameDrawn)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// The same with caches of other budgets (MB), and with every frame drawn, on
+// three deals.
+void BM_Board24MoviesCacheOf(benchmark::State& state)
+{
+    board24Movies(state, "Flash board, smaller cache", true, true, std::size_t(state.range(0)) << 20, 3);
+}
+BENCHMARK(BM_Board24MoviesCacheOf)->Arg(8)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The same board at rest, no movie playing: what the board costs of its own.
+void BM_Board24MoviesEveryFrameDrawn(benchmark::State& state)
+{
+    board24Movies(state, "Flash board, every frame drawn", true, false, FrameCache::defaultBudget, 3);
+}
+BENCHMARK(BM_Board24MoviesEveryFrameDrawn)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The board at rest (every tile covered, no movie playing) beside a bare
+// window with the same 20 ms timer, in turns.
 void BM_Board24AtRest(benchmark::State& state)
 {
     QTemporaryDir dir;
-    zv::FormmemSS& f = tavoloDi24(dir);
-    double cpu = 0;
+    zv::FormmemSS* f = &tavoloDi24(dir);
     for (auto _ : state)
-        cpu = cpuDurante(10000);
-    state.counters["cpu_percent"] = cpu / 10.0 * 100.0;
-    state.counters["load1"] = caricoMedio();
-    f.unload();
+        zv::bench::aRiposo(state, "Flash board at rest", [&] {
+            f = &zv::FormmemSS::get();
+            f->show();
+            attendi(1000);
+            return f->ctl(QStringLiteral("Timer2")).enabled() && f->ctl(QStringLiteral("Timer2")).interval() == 20
+                       ? QString()
+                       : QStringLiteral("the board's focus timer is not running every 20 ms");
+        }, [&] { f->unload(); });
     zv::ImpostaAttesaFinta({});
 }
 BENCHMARK(BM_Board24AtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zv::bench::esegui(argc, argv); }

@@ -536,13 +536,15 @@ void Control::fireTimer()
 {
     if (!alive_ || !enabled_ || interval_ <= 0)
         return;
-    if (property("zvTicking").toBool())
+    if (ticking_)
         return; // a tick whose handler is still running is not re-entered
-    setProperty("zvTicking", true);
+    if (timerIdle_ && timerIdle_())
+        return;
+    ticking_ = true;
     QPointer<Control> self(this);
     fireFromEvent(int(Event::Timer));
     if (self)
-        setProperty("zvTicking", false);
+        ticking_ = false;
 }
 
 bool Control::eventFilter(QObject* watched, QEvent* event)

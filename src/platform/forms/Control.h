@@ -164,6 +164,10 @@ public:
     // Timers.
     int interval() const { return interval_; }
     void setInterval(int ms);
+    // While `idle` holds, a tick has nothing to do and runs no handler at
+    // all: no lookup, no dispatch (a focus timer that finds the focus where
+    // it belongs). The test runs on every tick, so it must be cheap.
+    void setTimerIdleWhile(std::function<bool()> idle) { timerIdle_ = std::move(idle); }
 
     // Shapes.
     ColorRef borderColor() const { return borderColor_; }
@@ -303,6 +307,8 @@ private:
     QPixmap mouseIcon_, picture_;
     int min_ = 0, max_ = 32767, smallChange_ = 1, largeChange_ = 1, progress_ = 0;
     int interval_ = 0;
+    std::function<bool()> timerIdle_;
+    bool ticking_ = false;     // a tick's handler runs
     QString path_, pattern_;
     bool checked_ = false;
     QString movie_;

@@ -14,6 +14,7 @@ namespace {
 struct State {
     int depth = 0;
     int errors = 0;
+    long long runs = 0;
     std::vector<QPointer<QObject>> retired;
 };
 
@@ -53,6 +54,7 @@ void deleteRetired()
 void Dispatch::run(const QString& form, const QString& what, const std::function<void()>& handler)
 {
     State& s = state();
+    ++s.runs;
     ++s.depth;
     try {
         handler();
@@ -68,6 +70,8 @@ void Dispatch::run(const QString& form, const QString& what, const std::function
 int Dispatch::depth() { return state().depth; }
 
 int Dispatch::caughtErrors() { return state().errors; }
+
+long long Dispatch::handlersRun() { return state().runs; }
 
 void Dispatch::retire(QObject* object)
 {

@@ -30,6 +30,8 @@ public:
     static int depth();
     // Errors caught since the program started.
     static int caughtErrors();
+    // Handlers run through run() since the program started.
+    static long long handlersRun();
     // Deletes `object` once no handler runs (at once when none does).
     static void retire(QObject* object);
 };

@@ -3,9 +3,12 @@
 #include "platform/media/GifFrames.h"
 #include "platform/system/Paths.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -35,6 +38,8 @@ void AnimatedPicture::setFileAnimazione(const QString& path)
     current_ = 0;
     next_ = 1;
     showFrame();
+    if (hidden_)
+        release();
 }
 
 void AnimatedPicture::takeFramesForSize()
@@ -43,19 +48,22 @@ void AnimatedPicture::takeFramesForSize()
 }
 
 // Starting shows the frame after the one in view at once, then steps on
-// after each frame's own delay.
+// after each frame's own delay, the first step put in step with the other
+// pictures (scheduleStep).
 bool AnimatedPicture::avviaAnimazione()
 {
-    if (!frames_)
+    if (!takeFramesBack())
         return false;
     if (!running_)
         loadNextFrame(true);
+    if (hidden_)
+        release();
     return true;
 }
 
 void AnimatedPicture::fermaAnimazione()
 {
-    if (!frames_)
+    if (!frames_ && !(hidden_ && current_ >= 0))
         return;
     timer_.stop();
     running_ = false;
@@ -63,7 +71,8 @@ void AnimatedPicture::fermaAnimazione()
     playsLeft_ = -1;
     current_ = 0;
     next_ = 1;
-    showFrame();
+    if (frames_)
+        showFrame();
 }
 
 // One step: the next frame, or at the end of the frames the first one again
@@ -95,9 +104,10 @@ void AnimatedPicture::loadNextFrame(bool starting)
     delay_ = f->delay;
     if (!same)
         showFrame();
-    // A picture of one frame that loops for ever has nothing more to show.
-    if (running_ && !(frames_->complete() && frames_->frameCount() == 1))
-        timer_.start(delay_, this);
+    // A picture of one frame that loops for ever has nothing more to show;
+    // a hidden one waits until it is shown.
+    if (running_ && !hidden_ && !(frames_->complete() && frames_->frameCount() == 1))
+        scheduleStep(starting);
 }
 
 void AnimatedPicture::finish()
@@ -121,6 +131,69 @@ void AnimatedPicture::timerEvent(QTimerEvent* event)
 }
 
 QPixmap AnimatedPicture::currentFrame() const { return shown_; }
+
+// The frames of a picture hidden after being shown, taken again when it is
+// started before it is shown (and let go again once it has taken its
+// step); false when there are none to take.
+bool AnimatedPicture::takeFramesBack()
+{
+    if (!frames_ && current_ >= 0 && !file_.isEmpty())
+        takeFramesForSize();
+    return frames_ != nullptr;
+}
+
+void AnimatedPicture::release()
+{
+    timer_.stop();
+    frames_.reset();
+    shown_ = QPixmap();
+}
+
+void AnimatedPicture::hideEvent(QHideEvent* event)
+{
+    QLabel::hideEvent(event);
+    hidden_ = true;
+    release();
+}
+
+// Shown again: the frames at its size, the frame it showed, and the
+// animation going on from there when it ran.
+void AnimatedPicture::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    if (!hidden_)
+        return;
+    hidden_ = false;
+    if (!takeFramesBack())
+        return;
+    showFrame();
+    if (running_ && !(frames_->complete() && frames_->frameCount() == 1))
+        scheduleStep(true);
+}
+
+// Pictures keep in step: one that starts, or comes back into view, takes
+// its next step at a multiple of its frame's delay on a clock that every
+// picture shares (not sooner than half a delay from now), so pictures with
+// the same delays change their frames in the same pass of the event loop
+// and the window repaints them at once, whenever each was started. From
+// there each step follows the file's delays, without drifting.
+void AnimatedPicture::scheduleStep(bool align)
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    const qint64 now = clock.elapsed();
+    if (delay_ <= 0) {
+        due_ = now;
+    } else {
+        due_ += delay_;
+        if (align || due_ < now - delay_)
+            due_ = (now + delay_ / 2 + delay_ - 1) / delay_ * delay_;
+    }
+    timer_.start(int(std::max<qint64>(0, due_ - now)), Qt::PreciseTimer, this);
+}
 
 // A frame has the picture's size (give or take the pixel by which tiles of
 // one board may differ) and is drawn over the whole picture; a frame without

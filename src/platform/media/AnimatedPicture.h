@@ -3,7 +3,9 @@
 // first frame of its file until the animation is started, then plays it,
 // scaled to the rectangle, with the delays and the loop count of the file.
 // The decoded and scaled frames come from GifFrames, shared with every
-// other picture that shows the same file at the same size.
+// other picture that shows the same file at the same size. A picture that
+// is hidden does no work: its animation waits and it lets its frames go;
+// shown again, it takes them back and goes on from the frame it showed.
 #include <QBasicTimer>
 #include <QLabel>
 #include <QString>
@@ -35,17 +37,27 @@ public:
     int nextDelay() const { return running_ ? delay_ : -1; }
     // The timer that steps the animation (its id; 0 while none runs).
     int frameTimerId() const { return timer_.timerId(); }
+    // When the next step is due, in milliseconds on the clock that every
+    // picture shares (-1 while no step is due).
+    qint64 nextStepDue() const { return timer_.isActive() ? due_ : -1; }
+    // Whether it holds frames now (a hidden picture holds none).
+    bool holdsFrames() const { return frames_ != nullptr; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void loadNextFrame(bool starting);
     void finish();
     void showFrame();
     void takeFramesForSize();
+    bool takeFramesBack();
+    void release();
+    void scheduleStep(bool align);
 
     QString file_;
     std::shared_ptr<GifFrames> frames_;
@@ -54,9 +66,11 @@ private:
     int current_ = -1;        // the frame shown
     int next_ = 0;            // the frame the next step shows
     int delay_ = 0;           // the delay of the frame shown
+    qint64 due_ = 0;          // when the next step is due, on the shared clock (ms)
     bool running_ = false;
     bool firstPass_ = true;   // the loop count is read at the end of the first pass
     int playsLeft_ = -1;
+    bool hidden_ = false;     // hidden after being shown: no frames, no timer
 };
 
 } // namespace zv

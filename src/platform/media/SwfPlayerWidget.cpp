@@ -4,12 +4,18 @@
 #include "platform/media/MovieSound.h"
 #include "platform/system/Paths.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace zv {
 
@@ -31,7 +37,77 @@ public:
     std::shared_ptr<swf::FrameCache> cache;
 };
 
+bool together = true;
+
 } // namespace
+
+// One timer per frame interval (and, when controls are not drawn together,
+// per control), made on demand and kept by the application.
+class FrameClock : public QObject {
+public:
+    struct Key {
+        int ms;
+        const SwfPlayerWidget* owner;   // null: shared
+        bool operator<(const Key& o) const { return std::tie(ms, owner) < std::tie(o.ms, o.owner); }
+    };
+    static std::map<Key, QPointer<FrameClock>>& all()
+    {
+        static std::map<Key, QPointer<FrameClock>> clocks;
+        return clocks;
+    }
+    static FrameClock* forKey(const Key& key)
+    {
+        QPointer<FrameClock>& c = all()[key];
+        if (!c)
+            c = new FrameClock(key.ms);
+        return c;
+    }
+
+    explicit FrameClock(int ms) : QObject(QCoreApplication::instance())
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(ms);
+        connect(&timer_, &QTimer::timeout, this, &FrameClock::tick);
+    }
+    void join(SwfPlayerWidget* w)
+    {
+        if (std::find(members_.begin(), members_.end(), w) == members_.end())
+            members_.push_back(w);
+        if (!timer_.isActive())
+            timer_.start();
+    }
+    void leave(SwfPlayerWidget* w)
+    {
+        members_.erase(std::remove(members_.begin(), members_.end(), w), members_.end());
+        if (members_.empty())
+            timer_.stop();
+    }
+    bool running() const { return timer_.isActive(); }
+
+private:
+    // A control may leave (or another join) while the controls move on.
+    void tick()
+    {
+        const std::vector<SwfPlayerWidget*> ticking = members_;
+        for (SwfPlayerWidget* w : ticking)
+            if (std::find(members_.begin(), members_.end(), w) != members_.end())
+                w->onTimer();
+    }
+
+    QTimer timer_;
+    std::vector<SwfPlayerWidget*> members_;
+};
+
+void SwfPlayerWidget::setDrawnTogether(bool on) { together = on; }
+bool SwfPlayerWidget::drawnTogether() { return together; }
+
+int SwfPlayerWidget::runningClocks()
+{
+    int n = 0;
+    for (const auto& [key, clock] : FrameClock::all())
+        n += clock && clock->running() ? 1 : 0;
+    return n;
+}
 
 void SwfPlayerWidget::setFrameCacheEnabled(bool enabled) { cacheOn = enabled; }
 bool SwfPlayerWidget::frameCacheEnabled() { return cacheOn; }
@@ -64,14 +140,13 @@ bool SwfPlayerWidget::framesCached() const
     return frameBytes <= cacheBudget / maxFrameShare;
 }
 
-SwfPlayerWidget::SwfPlayerWidget(QWidget* parent) : QWidget(parent)
-{
-    setMouseTracking(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &SwfPlayerWidget::onTimer);
-}
+SwfPlayerWidget::SwfPlayerWidget(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
-SwfPlayerWidget::~SwfPlayerWidget() { silence(); }
+SwfPlayerWidget::~SwfPlayerWidget()
+{
+    leaveClock();
+    silence();
+}
 
 void SwfPlayerWidget::setMovie(const QString& path)
 {
@@ -90,9 +165,17 @@ void SwfPlayerWidget::setMovie(const QString& path)
         }
     }
     clock_.restart();
+    updateOpaque();
     updateTimer();
     updateSound();
     update();
+}
+
+// A movie paints its whole rectangle, its background included; a control
+// without one shows the window through it.
+void SwfPlayerWidget::updateOpaque()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, together && player_ && player_->movie().background().alpha() == 255);
 }
 
 void SwfPlayerWidget::play() { setPlaying(true); }
@@ -203,15 +286,29 @@ void SwfPlayerWidget::updateTimer()
 {
     // Only a visible movie that can change its picture costs timer ticks.
     bool run = player_ && isVisible() && player_->isAnimating();
-    if (run) {
-        timer_.setInterval(std::max(1, int(std::ceil(player_->frameInterval()))));
-        if (!timer_.isActive()) {
-            clock_.restart();
-            timer_.start();
-        }
-    } else {
-        timer_.stop();
+    if (!run) {
+        leaveClock();
+        return;
     }
+    const int ms = std::max(1, int(std::ceil(player_->frameInterval())));
+    const SwfPlayerWidget* owner = together ? nullptr : this;
+    if (clockMs_ == ms && clockOwner_ == owner)
+        return;
+    leaveClock();
+    clockMs_ = ms;
+    clockOwner_ = owner;
+    clock_.restart();
+    FrameClock::forKey({ms, owner})->join(this);
+}
+
+void SwfPlayerWidget::leaveClock()
+{
+    if (clockMs_ == 0)
+        return;
+    if (auto it = FrameClock::all().find({clockMs_, clockOwner_}); it != FrameClock::all().end() && it->second)
+        it->second->leave(this);
+    clockMs_ = 0;
+    clockOwner_ = nullptr;
 }
 
 void SwfPlayerWidget::updateSound()
@@ -250,7 +347,7 @@ void SwfPlayerWidget::showEvent(QShowEvent*)
 
 void SwfPlayerWidget::hideEvent(QHideEvent*)
 {
-    timer_.stop();
+    leaveClock();
     silence();
 }
 
@@ -269,16 +366,24 @@ void SwfPlayerWidget::paintEvent(QPaintEvent*)
     const bool antialias = quality_ != Quality::Low;
     if (const int frame = framesCached() ? player_->pictureFrame() : -1; frame >= 0) {
         if (auto cache = frameCache()) {
-            const swf::FrameCache::Key key{&player_->movie(), size(), scale_, antialias, frame};
-            swf::FrameCache::Picture picture = cache->find(key);
+            swf::FrameCache::Key key{&player_->movie(), size(), scale_, antialias, frame};
+            swf::FrameCache::Picture picture = together ? cache->findNear(key, 1) : cache->find(key);
+            const QColor background = player_->movie().background();
             if (picture.isNull()) {
                 // Kept without the plain background around the movie's
                 // pictures, which takes most of a small tile.
-                const QColor background = player_->movie().background();
+                key.size = size();
                 picture = swf::FrameCache::pack(player_->renderImage(size(), scale_, antialias), qPremultiply(background.rgba()));
+                // Drawn over an opaque background, the picture is opaque:
+                // kept so, it is copied to the window, not blended.
+                if (together && background.alpha() == 255)
+                    picture.image = std::move(picture.image).convertToFormat(QImage::Format_RGB32);
                 cache->insert(key, player_->sharedMovie(), picture);
             }
-            swf::FrameCache::draw(p, QPoint(0, 0), size(), picture);
+            // A picture of a tile a pixel smaller or larger, in the middle of this one.
+            if (key.size != size())
+                p.fillRect(rect(), background);
+            swf::FrameCache::draw(p, QPoint((width() - key.size.width()) / 2, (height() - key.size.height()) / 2), key.size, picture);
             return;
         }
     }

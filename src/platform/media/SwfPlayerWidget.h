@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -84,6 +83,19 @@ public:
     static constexpr int maxCachedFrames = 240;
     static constexpr std::size_t maxFrameShare = 16;
 
+    // Drawing together. Every shown, playing control of one frame rate is
+    // driven by one timer, so the tiles of a board change their pictures in
+    // the same pass of the event loop and the window repaints them at once,
+    // once per frame, wherever in its loop each tile started; controls whose
+    // sizes differ by the pixel that rounding their places adds show one
+    // picture between them; a control paints its whole rectangle itself,
+    // so nothing beneath it is painted again. On by default; off, each
+    // control has its own timer and its own exact size, for measurements.
+    static void setDrawnTogether(bool together);
+    static bool drawnTogether();
+    // Timers that drive controls now (the tests' and benchmarks' view).
+    static int runningClocks();
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -97,8 +109,11 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
+    friend class FrameClock;
     void onTimer();
     void updateTimer();
+    void leaveClock();
+    void updateOpaque();
     void updateSound();
     void silence();
     void pointer(std::optional<QPointF> pos, bool down);
@@ -109,7 +124,8 @@ private:
     bool loop_ = true;
     swf::ScaleMode scale_ = swf::ScaleMode::ShowAll;
     Quality quality_ = Quality::High;
-    QTimer timer_;
+    int clockMs_ = 0;                     // the interval of the timer that drives it; 0: none
+    const SwfPlayerWidget* clockOwner_ = nullptr; // that timer's owner (null: shared)
     QElapsedTimer clock_;
     std::shared_ptr<swf::SoundMixer> sound_;
     MovieSoundOutput* heardOn_ = nullptr;

@@ -54,12 +54,25 @@ void FrameCache::draw(QPainter& painter, QPoint at, QSize size, const Picture& p
 
 FrameCache::Picture FrameCache::find(const Key& key)
 {
+    Key exact = key;
+    return findNear(exact, 0);
+}
+
+FrameCache::Picture FrameCache::findNear(Key& key, int slack)
+{
     auto it = map_.find(key);
+    for (int dw = -slack; dw <= slack && it == map_.end(); ++dw)
+        for (int dh = -slack; dh <= slack && it == map_.end(); ++dh) {
+            Key near = key;
+            near.size += QSize(dw, dh);
+            it = map_.find(near);
+        }
     if (it == map_.end()) {
         ++misses_;
         return {};
     }
     ++hits_;
+    key.size = it->first.size;
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->picture;
 }

@@ -63,6 +63,11 @@ public:
     // The picture kept for `key` (null when none), which becomes the most
     // recently used.
     Picture find(const Key& key);
+    // The same, or else the picture of the same movie, fit and frame at a
+    // size up to `slack` pixels wider or higher or narrower or lower (tiles
+    // of a board differ by the pixel that rounding their places adds);
+    // `key.size` becomes the size of the picture found.
+    Picture findNear(Key& key, int slack);
     // Keeps `picture` for `key`, dropping the least recently used pictures
     // until it fits; a picture larger than the whole budget is not kept. The
     // cache holds `movie` while it keeps a picture of it, so the key's movie

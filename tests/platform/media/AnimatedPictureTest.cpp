@@ -4,6 +4,7 @@
 // same size.
 #include "platform/media/AnimatedPicture.h"
 #include "platform/media/GifFrames.h"
+#include "support/RgbGif.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,35 +20,9 @@
 
 using zv::AnimatedPicture;
 using zv::GifFrames;
+using zv::test::rgbGif;
 
 namespace {
-
-// 16 x 16, three frames: red for 100 ms, green for 200 ms, blue for 300 ms,
-// looping for ever (drawn with ImageMagick: convert -delay 10 red.png
-// -delay 20 lime.png -delay 30 blue.png -loop 0).
-const char* const kRgb =
-    "R0lGODlhEAAQAPAAAP8AAP///yH5BAAKAAAAIf8LTkVUU0NBUEUyLjADAQAAACH/C0ltYWdlTWFnaWNrDWdhbW1hPTAuNDU0NTUALAAAAAAQ"
-    "ABAAAAIOhI+py+0Po5y02ouzPgUAIfkEABQAAAAh/wtJbWFnZU1hZ2ljaw1nYW1tYT0wLjQ1NDU1ACwAAAAAEAAQAIAA/wD///8CDoSPqcvt"
-    "D6OctNqLsz4FACH5BAAeAAAAIf8LSW1hZ2VNYWdpY2sNZ2FtbWE9MC40NTQ1NQAsAAAAABAAEACAAAD/////Ag6Ej6nL7Q+jnLTai7M+BQA7";
-
-const QByteArray kLoopBlock = QByteArray("NETSCAPE2.0\x03\x01\x00\x00\x00", 16);
-
-// The picture with its loop block saying `loops` (0 for ever), or with no
-// loop block at all (the picture plays once).
-QByteArray rgbGif(std::optional<int> loops)
-{
-    QByteArray gif = QByteArray::fromBase64(kRgb);
-    const int at = gif.indexOf(kLoopBlock);
-    if (at < 0)
-        return {};
-    if (!loops) {
-        gif.remove(at - 3, 3 + kLoopBlock.size()); // with the extension's introducer, label and size
-        return gif;
-    }
-    gif[at + 13] = char(*loops & 0xff);
-    gif[at + 14] = char(*loops >> 8);
-    return gif;
-}
 
 QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
 {
@@ -240,6 +215,87 @@ TEST_F(AnimatedPictureTest, TilesOfOneFileAndSizeShareOneDecodeAndTheSameFrames)
 
     tiles.clear(); // the board unloads
     EXPECT_EQ(GifFrames::liveEntries(), entriesBefore);
+}
+
+// A hidden picture does no work: no timer, no frames held; shown again it
+// takes them back and goes on from the frame it showed. One hidden before
+// it is started waits for its first step until it is shown.
+TEST_F(AnimatedPictureTest, AHiddenPictureStopsAndLetsItsFramesGoUntilShownAgain)
+{
+    const int entriesBefore = GifFrames::liveEntries();
+    AnimatedPicture p;
+    p.resize(16, 16);
+    p.show();
+    p.setFileAnimazione(write(dir, "rgb.gif", rgbGif(0)));
+    ASSERT_TRUE(p.avviaAnimazione());
+    step(p);
+    ASSERT_EQ(colour(p), 'B');
+    ASSERT_EQ(GifFrames::liveEntries() - entriesBefore, 1);
+
+    p.hide();
+    EXPECT_EQ(p.frameTimerId(), 0) << "a hidden picture runs its timer";
+    EXPECT_FALSE(p.holdsFrames());
+    EXPECT_TRUE(p.currentFrame().isNull());
+    EXPECT_EQ(GifFrames::liveEntries(), entriesBefore) << "a hidden picture keeps its frames";
+    EXPECT_TRUE(p.running()) << "the animation waits, it is not stopped";
+
+    p.show();
+    EXPECT_TRUE(p.holdsFrames());
+    EXPECT_EQ(colour(p), 'B') << "it goes on from the frame it showed";
+    EXPECT_EQ(p.nextDelay(), 300);
+    step(p);
+    EXPECT_EQ(colour(p), 'R');
+
+    // Given a file and started while hidden: nothing runs and nothing is
+    // held until it is shown.
+    p.hide();
+    p.setFileAnimazione(write(dir, "other.gif", rgbGif(0)));
+    EXPECT_FALSE(p.holdsFrames());
+    EXPECT_EQ(p.frameNumber(), 0);
+    EXPECT_TRUE(p.avviaAnimazione());
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(p.frameTimerId(), 0);
+    EXPECT_FALSE(p.holdsFrames());
+    EXPECT_EQ(GifFrames::liveEntries(), entriesBefore);
+    p.show();
+    EXPECT_EQ(colour(p), 'G');
+    EXPECT_NE(p.frameTimerId(), 0);
+
+    // A file that is no picture still does not start while hidden.
+    p.hide();
+    p.setFileAnimazione(write(dir, "text.gif", "not a picture"));
+    EXPECT_FALSE(p.avviaAnimazione());
+    EXPECT_EQ(p.frameNumber(), -1);
+}
+
+// Pictures keep in step: a start puts the next step on a multiple of the
+// frame's delay on the shared clock, so pictures with the same delays change
+// their frames together whenever each was started; later steps follow the
+// file's delays from there, without drifting.
+TEST_F(AnimatedPictureTest, PicturesWithTheSameDelaysStepTogether)
+{
+    const QString gif = write(dir, "rgb.gif", rgbGif(0));
+    AnimatedPicture a, b;
+    for (AnimatedPicture* p : {&a, &b}) {
+        p->resize(16, 16);
+        p->show();
+        p->setFileAnimazione(gif);
+    }
+    ASSERT_TRUE(a.avviaAnimazione());
+    ASSERT_TRUE(b.avviaAnimazione());
+    for (AnimatedPicture* p : {&a, &b}) {
+        ASSERT_EQ(colour(*p), 'G');
+        ASSERT_GE(p->nextStepDue(), 0);
+        EXPECT_EQ(p->nextStepDue() % 200, 0) << "the step is not on the shared beat of its delay";
+    }
+    const qint64 due = a.nextStepDue();
+    step(a);
+    EXPECT_EQ(colour(a), 'B');
+    EXPECT_EQ(a.nextStepDue(), due + 300);
+    step(a);
+    EXPECT_EQ(a.nextStepDue(), due + 400);
+    a.fermaAnimazione();
+    EXPECT_EQ(a.nextStepDue(), -1);
 }
 
 TEST_F(AnimatedPictureTest, AFileRewrittenOnDiskIsDecodedAfresh)

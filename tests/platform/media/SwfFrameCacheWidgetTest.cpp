@@ -85,6 +85,7 @@ public:
     {
         TwoMovieTest::TearDown();
         SwfPlayerWidget::setFrameCacheEnabled(true);
+        SwfPlayerWidget::setDrawnTogether(true);
     }
     // What the control shows now, through the cache when it keeps frames.
     QImage shown(int i = 0) { return player(i)->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
@@ -290,4 +291,107 @@ TEST_F(SwfFrameCacheWidgetTest, TheSoundPlaysOnWhileFramesComeFromTheCache)
         }
         EXPECT_EQ(cache->entries(), 3);
     }
+}
+
+// Tiles of a board differ by the pixel that rounding their places adds: a
+// tile a pixel wider than the other shows the other's picture in its middle,
+// over the movie's background, and no picture of its own is drawn. Each
+// control paints its whole rectangle, so nothing beneath it is painted.
+TEST_F(SwfFrameCacheWidgetTest, TilesAPixelApartShareOnePicture)
+{
+    const QString path = write("f.swf", fixture(4));
+    flash(1).setWidth(2205 + 15);
+    ASSERT_EQ(player(1)->size(), QSize(148, 147));
+    for (int i = 0; i < 2; ++i) {
+        flash(i).setMovie(path);
+        flash(i).play();
+        EXPECT_TRUE(player(i)->testAttribute(Qt::WA_OpaquePaintEvent));
+    }
+    auto cache = player(0)->frameCache();
+    cache->clear();
+    const QColor background(240, 235, 200);
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE(f);
+        const QImage narrow = shown(0);
+        const QImage wide = shown(1);
+        EXPECT_EQ(cache->entries(), f + 1) << "the wider tile drew a picture of its own";
+        ASSERT_EQ(wide.size(), QSize(148, 147));
+        EXPECT_EQ(wide.copy(0, 0, 147, 147), narrow);
+        for (int y = 0; y < 147; ++y)
+            ASSERT_EQ(wide.pixelColor(147, y), background) << y;
+        nextFrame(*player(0));
+        nextFrame(*player(1));
+    }
+
+    // Drawn each on its own (as before), each size has its own pictures.
+    SwfPlayerWidget::setDrawnTogether(false);
+    cache->clear();
+    shown(0);
+    shown(1);
+    EXPECT_EQ(cache->entries(), 2);
+    SwfPlayerWidget::setDrawnTogether(true);
+
+    // Two pixels apart are two sizes.
+    flash(1).setWidth(2205 + 30);
+    cache->clear();
+    shown(0);
+    shown(1);
+    EXPECT_EQ(cache->entries(), 2);
+
+    // A control without a movie lets the window show through.
+    flash(1).setMovie(QString());
+    EXPECT_FALSE(player(1)->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+// The controls that play in view at one frame rate are driven by one timer,
+// so their frames change in the same pass of the event loop; a control
+// hidden or gone leaves it, and the last one stops it.
+TEST_F(SwfFrameCacheWidgetTest, ControlsPlayingInViewMoveOnUnderOneTimer)
+{
+    const int before = SwfPlayerWidget::runningClocks();
+    const QString path = write("f.swf", fixture(4));
+    for (int i = 0; i < 2; ++i) {
+        flash(i).setMovie(path);
+        flash(i).play();
+    }
+    EXPECT_EQ(SwfPlayerWidget::runningClocks(), before + 1);
+    flash(0).setVisible(false);
+    EXPECT_EQ(SwfPlayerWidget::runningClocks(), before + 1);
+    flash(1).setVisible(false);
+    EXPECT_EQ(SwfPlayerWidget::runningClocks(), before) << "hidden controls keep a timer running";
+    flash(0).setVisible(true);
+    flash(1).setVisible(true);
+    EXPECT_EQ(SwfPlayerWidget::runningClocks(), before + 1);
+
+    // Another frame rate has a timer of its own.
+    SwfWriter fast(QSizeF(100, 80), 25);
+    ShapeBuilder s;
+    s.rect({0, 0, 300, 300}, s.addFill(solidFill(Qt::red)));
+    const int shape = fast.defineShape(s);
+    for (int f = 0; f < 3; ++f) {
+        PlaceOptions o;
+        o.matrix = Matrix::fromTransform(QTransform().translate(100 * f, 0));
+        if (f == 0)
+            fast.place(1, shape, o);
+        else
+            fast.modify(1, o);
+        fast.showFrame();
+    }
+    flash(0).setMovie(write("fast.swf", fast.finish()));
+    flash(0).play();
+    EXPECT_EQ(SwfPlayerWidget::runningClocks(), before + 2);
+
+    // Each on its own, as before: a timer per control.
+    flash(0).setMovie(path);
+    flash(0).play();
+    ASSERT_EQ(SwfPlayerWidget::runningClocks(), before + 1);
+    SwfPlayerWidget::setDrawnTogether(false);
+    flash(0).play();
+    flash(1).play();
+    EXPECT_EQ(SwfPlayerWidget::runningClocks(), before + 2);
+    SwfPlayerWidget::setDrawnTogether(true);
+
+    form.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SwfPlayerWidget::runningClocks(), before);
 }

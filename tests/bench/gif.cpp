@@ -1,7 +1,7 @@
 // The GIF board's window with 24 tiles: the time of a deal, and the
-// processor time of the board with its 24 animated GIFs running for ten
-// seconds (every animated player shown and started, then the event loop
-// left to run for ten seconds of real time), on the twelve GIFs of the
+// processor time of the board with its 24 animated GIFs running, over ten
+// deals (every pair found and its players started, then the event loop
+// left to run for eight seconds of real time), on the twelve GIFs of the
 // ready-made sets, each on two tiles as a deal puts them, at the tile size
 // of a 24-tile board on a 1024 x 768 screen. The same run measures today's
 // players and, beside them, players as they were before their frames were
@@ -14,6 +14,7 @@
 #include "platform/media/GifFrames.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
+#include "platform/system/Random.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
@@ -24,6 +25,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -45,10 +47,30 @@ FormmemGG& tavoloDi24(QTemporaryDir& dir)
     return bench::tavoloDi24<FormmemGG>(dir, gifPronte(), QStringLiteral("bench.kgg"));
 }
 
+// A text when the ready-made GIFs are not at hand: the board would measure
+// nothing.
+QString senzaGif()
+{
+    const qsizetype n = gifPronte().size();
+    return n == 12 ? QString() : QStringLiteral("%1 ready-made GIFs found, not 12 (is the program folder built?)").arg(n);
+}
+
+// False, with the benchmark `nome` failed, when the ready-made GIFs are not
+// at hand.
+bool gifAPortata(benchmark::State& state, const char* nome)
+{
+    const QString errore = senzaGif();
+    if (!errore.isEmpty())
+        bench::rifiuta(state, nome, errore);
+    return errore.isEmpty();
+}
+
 // The deal of 24 tiles on the GIF board's window ("Riavvia"): layout, the
 // still pictures loaded, the tiles moved onto their places.
 void BM_Deal24OnTheBoardWindow(benchmark::State& state)
 {
+    if (!gifAPortata(state, "BM_Deal24OnTheBoardWindow"))
+        return;
     QTemporaryDir dir;
     FormmemGG& f = tavoloDi24(dir);
     for (auto _ : state)
@@ -76,8 +98,8 @@ private:
     QMovie* movie_;
 };
 
-// Ten seconds of the board from the moment its pictures start; with a
-// second argument of 1, ten seconds after their first three seconds (every
+// Ten seconds of the board from the moment its pictures start;
+// with a second argument of 1, ten seconds after their first three seconds (every
 // frame decoded and scaled by then: the board as it plays on).
 double cpuInDieciSecondi(const benchmark::State& state)
 {
@@ -94,12 +116,15 @@ void riporta(benchmark::State& state, double cpu, QSize lato)
     state.counters["gifs"] = double(gifPronte().size());
     state.counters["decodes"] = GifFrames::decodesStarted();
     state.counters["entries"] = GifFrames::liveEntries();
+    state.counters["load1"] = bench::caricoMedio();
 }
 
 // Reading the twelve GIFs whole, alone and with every frame smooth-scaled
 // to the tile: the one-time work of a board's pictures.
 void BM_DecodeTwelveGifs(benchmark::State& state)
 {
+    if (!gifAPortata(state, "BM_DecodeTwelveGifs"))
+        return;
     const QStringList gif = gifPronte();
     const bool scale = state.range(0) == 1;
     for (auto _ : state)
@@ -111,36 +136,58 @@ void BM_DecodeTwelveGifs(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeTwelveGifs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Today's board: the board's own players, each started as a found pair
-// starts it.
-void BM_Board24AnimatedGifs(benchmark::State& state)
+// Every pair of the deal found, one after the other (a quarter of a second
+// apart at most, as a quick player finds them): its places and still faces
+// hidden, its players shown and started as a found pair starts them. A text when the
+// board is not 24 running players of the 12 ready-made GIFs.
+QString tuttoTrovato(FormmemGG& f)
 {
-    QTemporaryDir dir;
-    FormmemGG& f = tavoloDi24(dir);
-    QSize lato;
-    for (int p = 0; p < 12; ++p)
+    if (const QString errore = senzaGif(); !errore.isEmpty())
+        return errore;
+    // Every pair found: the places that covered the tiles are hidden.
+    for (int k = 0; k < 24; ++k)
+        f.ctl(QStringLiteral("FramePosto"), k).setVisible(false);
+    QSet<QString> file;
+    int avviati = 0;
+    for (int p = 0; p < 12; ++p) {
         for (int l = 0; l < 2; ++l) {
-            // A found pair: the still face hidden, the player shown.
             f.controlloTessera(p, l).setVisible(false);
             Control* ani = f.animazioneTessera(p, l);
             ani->setVisible(true);
             ani->setFileAnimazione(ani->tag());
             ani->avviaAnimazione();
-            lato = ani->widget()->size();
+            if (ani->animazioneAvviata()) {
+                ++avviati;
+                file.insert(ani->fileAnimazione());
+            }
         }
-    double cpu = 0;
+        bench::attendi(Random::below(250));
+    }
+    if (avviati != 24 || file.size() != 12)
+        return QStringLiteral("%1 pictures animated, %2 of them different, not 24 of 12").arg(avviati).arg(file.size());
+    return {};
+}
+
+// Today's board over ten deals, each measured for eight seconds after a
+// first one.
+void BM_Board24AnimatedGifs(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    FormmemGG& f = tavoloDi24(dir);
+    bench::ConteggioDisegni disegni;
     for (auto _ : state)
-        cpu = cpuInDieciSecondi(state);
-    riporta(state, cpu, lato);
+        bench::perMano<FormmemGG>(state, "GIF board", f, 10, tuttoTrovato, 1000, 8000, &disegni);
     f.unload();
     ImpostaAttesaFinta({});
 }
-BENCHMARK(BM_Board24AnimatedGifs)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Board24AnimatedGifs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The same board at rest, no picture animated: what the board costs of its
-// own (its focus timer), beneath both figures above.
+// own (its focus timer), beneath the figures above.
 void BM_Board24AtRest(benchmark::State& state)
 {
+    if (!gifAPortata(state, "BM_Board24AtRest"))
+        return;
     QTemporaryDir dir;
     FormmemGG& f = tavoloDi24(dir);
     double cpu = 0;
@@ -155,10 +202,14 @@ BENCHMARK(BM_Board24AtRest)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->Us
 // The same board with the players as they were, in the same places.
 void BM_Board24AnimatedGifsAsBefore(benchmark::State& state)
 {
+    if (!gifAPortata(state, "BM_Board24AnimatedGifsAsBefore"))
+        return;
     QTemporaryDir dir;
     FormmemGG& f = tavoloDi24(dir);
     std::vector<GiocatoreDiIeri*> giocatori;
     QSize lato;
+    for (int k = 0; k < 24; ++k)
+        f.ctl(QStringLiteral("FramePosto"), k).setVisible(false);
     for (int p = 0; p < 12; ++p)
         for (int l = 0; l < 2; ++l) {
             f.controlloTessera(p, l).setVisible(false);
@@ -185,13 +236,4 @@ BENCHMARK(BM_Board24AnimatedGifsAsBefore)->Arg(0)->Arg(1)->Iterations(1)->Unit(b
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::esegui(argc, argv); }
