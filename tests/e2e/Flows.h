@@ -51,8 +51,10 @@ const std::vector<BoardRoad>& boards();
 // extension, "Gioca", "Gioca" of the names dialog; waits until the board is
 // active with places on screen. Returns the board's snapshot.
 // With required false, a set that is not listed returns an empty snapshot
-// without failing (the soak then goes on with another board).
-Snapshot startGame(Session& s, const BoardRoad& b, bool required = true);
+// without failing (the soak then goes on with another board). names, when
+// given, are typed into the names dialog's boxes (lower-case letters), one
+// box a name, each box clicked first.
+Snapshot startGame(Session& s, const BoardRoad& b, bool required = true, const QStringList& names = {});
 
 // Places of a board that are in play (shown on screen).
 std::vector<const ControlInfo*> placesInView(const Snapshot& snap, const QString& board);

@@ -36,7 +36,7 @@ bool waitFor(const std::function<bool()>& pred, Ms timeout, Ms poll = 20ms);
 
 // A control of a loaded form as the probe saw it.
 struct ControlInfo {
-    QString form, name, kind, caption, tag;
+    QString form, name, kind, caption, tag; // caption: a text box's text
     int index = -1;
     QRect rect;             // screen pixels; empty for menu items not on screen
     bool visible = false;   // the control's Visible property

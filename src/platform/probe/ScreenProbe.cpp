@@ -129,6 +129,8 @@ QByteArray snapshot()
                 co[QStringLiteral("enabled")] = c->enabled();
                 if (c->hasCaption())
                     co[QStringLiteral("caption")] = c->caption();
+                else if (c->kind() == Kind::TextBox)
+                    co[QStringLiteral("caption")] = c->text(); // what the box shows
                 if (c->kind() == Kind::Menu) {
                     co[QStringLiteral("rect")] = rectJson(menuItemRect(c->action()));
                     co[QStringLiteral("onScreen")] = menuItemRect(c->action()).isValid();
