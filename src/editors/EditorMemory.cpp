@@ -214,6 +214,13 @@ void EditorMemory::impostaCella(int r, int c, const QString& v)
         Elenco[r][c] = v;
 }
 
+void EditorMemory::SvuotaTabella()
+{
+    for (auto& riga : Elenco)
+        for (QString& c : riga)
+            c.clear();
+}
+
 void EditorMemory::alzaMassimo()
 {
     ctl(QStringLiteral("HScroll1")).setMax(std::min<int>(UltimaPosizione + 1, kRighe));
@@ -283,9 +290,10 @@ void EditorMemory::Command2_Click()
 {
     if (MsgBox(TestoLingua(variante_.domandaSvuota), vbYesNo | vbCritical, kZirvano) != vbYes)
         return;
-    for (int r = 0; r <= std::min<int>(UltimaPosizione, kRighe); ++r)
-        for (int c = 1; c <= 4; ++c)
-            Elenco[r][c].clear();
+    // Every row goes, not only those this opening has visited: after the
+    // editor is opened again the table still holds the last set's pairs
+    // beyond UltimaPosizione, and they would come back in the new list.
+    SvuotaTabella();
     UltimaPosizione = 1;
     ctl(QStringLiteral("HScroll1")).setMax(1);
     ctl(QStringLiteral("Label1")).setCaption(kSenzaNome);
@@ -423,9 +431,7 @@ void EditorMemory::CommandModificaLista_Click()
         MsgBox(TestoLingua(kChiaveNonLetto), vbCritical, kZirvano);
         return;
     }
-    for (auto& riga : Elenco)
-        for (QString& c : riga)
-            c.clear();
+    SvuotaTabella();
     ctl(QStringLiteral("Label1")).setCaption(path);
     int n = 0;
     for (const CoppiaMemory& coppia : letti->records) {

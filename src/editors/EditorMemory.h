@@ -139,6 +139,7 @@ protected:
     int rigaCorrente() const;                   // the navigator's value
     QString cella(int r, int c) const;          // "" outside the table
     void impostaCella(int r, int c, const QString& v);
+    void SvuotaTabella();                       // empties every row of the table
     void alzaMassimo();                         // navigator maximum = UltimaPosizione + 1 (at most 100)
     void bloccaCopia();
     // The copy rule on cell (r, c): with the copy option on, the chosen file
