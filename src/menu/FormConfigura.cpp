@@ -208,6 +208,8 @@ void FormConfigura::OptionUtente_Click(int Index)
         nuovo.setVisible(false);
         break;
     case 2:
+        NomeLasciato = p.NomeUtente;
+        FileLasciato = p.FileUtente;
         nuovo.setText(QString());
         nuovo.setVisible(true);
         nuovo.setFocus();
@@ -234,16 +236,22 @@ void FormConfigura::ListModificaUtente_Click()
 
 void FormConfigura::TextNuovoUtente_Change()
 {
-    // A name that cannot be a file name in the profile folder is not taken:
-    // the current player stays until the text is a valid name again.
+    // The new player is always the name the box shows. While the box holds
+    // no name that can be a profile file (empty, or with a character a file
+    // name cannot hold), nobody new is made: the player in force when "Nuovo
+    // giocatore" was chosen is the player again, and the next save writes
+    // that player's file.
     const QString nome = ctl("TextNuovoUtente").text();
     const QString cartella = CartellaUtenti();
-    if (!configura::playerNameAccepted(nome, cartella))
-        return;
     ProfiloUtente& p = profilo();
-    p.FileUtente = paths::join(cartella, nome + QStringLiteral(".ini"));
-    p.NomeUtente = nome;
-    ctl("Label4").setCaption(nome);
+    if (configura::playerNameAccepted(nome, cartella)) {
+        p.FileUtente = paths::join(cartella, nome + QStringLiteral(".ini"));
+        p.NomeUtente = nome;
+    } else if (!FileLasciato.isEmpty()) {
+        p.FileUtente = FileLasciato;
+        p.NomeUtente = NomeLasciato;
+    }
+    ctl("Label4").setCaption(p.NomeUtente);
 }
 
 // ---- colours, fonts, sounds ------------------------------------------------
