@@ -17,8 +17,8 @@ namespace zv {
 namespace {
 
 const QString kGiocatorePredefinito = QStringLiteral("_predefinito");
-// The text every word preview is fitted to, whatever its own caption.
-const QString kTestoMisura = QStringLiteral("  Seconda parola  ");
+// The margin measured at each end of a word preview's caption.
+const QString kMargineMisura = QStringLiteral("  ");
 
 // A colour as the profile keeps it: the signed reading of the reference.
 double comeCampo(ColorRef c) { return double(qint32(c)); }
@@ -326,10 +326,13 @@ void FormConfigura::HScroll3_Change()
 
 void FormConfigura::AdattaAnteprima(const QString& etichetta, const QString& fontName, int box)
 {
-    // The measuring label grows from the design size until the fixed text
-    // fills the first box; both boxes have the same size.
+    // The measuring label takes the caption the preview shows (in its upper
+    // or lower case), with two blanks at each end for a margin, and the
+    // largest size at which it fits the first box is the preview's: a word
+    // in a wide font or in capitals is not cut. Both boxes have the same size.
+    Control& anteprima = ctl(etichetta);
     Control& misura = ctl("LabelDimensionaFont");
-    misura.setCaption(kTestoMisura);
+    misura.setCaption(kMargineMisura + anteprima.caption() + kMargineMisura);
     misura.setFontName(fontName);
     const double larghezza = ctl("PictureSfondoParola", 0).width();
     const double dimensione = configura::fitFontSize(
@@ -339,7 +342,6 @@ void FormConfigura::AdattaAnteprima(const QString& etichetta, const QString& fon
         },
         larghezza);
 
-    Control& anteprima = ctl(etichetta);
     anteprima.setFontSize(dimensione);
     Control& riquadro = ctl("PictureSfondoParola", box);
     anteprima.setTop(std::trunc(riquadro.height() - anteprima.height()) / 2);

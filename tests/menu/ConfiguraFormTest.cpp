@@ -477,11 +477,14 @@ TEST_F(ConfiguraWindow, FontButtonsStoreTheChosenFontNameOnly)
 TEST_F(ConfiguraWindow, WordPreviewsAreFittedAndCentredInTheirBoxes)
 {
     profilo().MaiuscoloSecondaParola = true;
+    profilo().FontSecondaParola = QStringLiteral("velto1"); // the wide cursive font
     FormConfigura& f = open();
     for (int i = 0; i < 2; ++i) {
         Control& label = f.ctl(i == 0 ? QStringLiteral("LabelFontSelezionato1") : QStringLiteral("LabelFontSelezionato2"));
         Control& box = f.ctl("PictureSfondoParola", i);
-        EXPECT_GE(label.fontSize(), configura::kPreviewDesignSize) << i;
+        // The caption shown, capitals included, fills its box without running out of it.
+        EXPECT_LE(label.width(), box.width()) << i;
+        EXPECT_GT(label.width(), box.width() * 0.6) << i;
         EXPECT_DOUBLE_EQ(label.left(), std::trunc(box.width() - label.width()) / 2) << i;
         EXPECT_DOUBLE_EQ(label.top(), std::trunc(box.height() - label.height()) / 2) << i;
     }
