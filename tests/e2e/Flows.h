@@ -12,6 +12,7 @@ namespace e2e {
 
 // Profile lines (the profile file holds 21 lines in a fixed order).
 enum ProfileLine : int {
+    kFontPrimaParola = 0, kMaiuscoloPrimaParola = 18,
     kTipoMemory = 2, kNumeroTessere = 3, kColoreTessere = 8, kColoreEvidenziate = 9, kColoreSfondo = 10,
     kSuoniAttivi = 11, kMouseDiSistema = 12, kModalitaInput = 13, kVelocitaScansione = 14,
     kRipartiDallInizio = 15, kUsaRiquadro = 16, kSpessoreRiquadro = 17,

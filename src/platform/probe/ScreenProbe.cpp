@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSocketNotifier>
+#include <QTabBar>
 #include <QWidget>
 
 #include <csignal>
@@ -157,6 +158,17 @@ QByteArray snapshot()
                     }
                     co[QStringLiteral("items")] = items;
                     co[QStringLiteral("listIndex")] = c->listIndex();
+                }
+                if (auto* tabs = qobject_cast<QTabBar*>(c->widget())) {
+                    // The tabs, with where each one stands on screen.
+                    QJsonArray items;
+                    for (int i = 0; i < tabs->count(); ++i)
+                        items.append(QJsonObject{{QStringLiteral("text"), tabs->tabText(i)},
+                                                 {QStringLiteral("rect"),
+                                                  rectJson(QRect(tabs->mapToGlobal(tabs->tabRect(i).topLeft()),
+                                                                 tabs->tabRect(i).size()))}});
+                    co[QStringLiteral("items")] = items;
+                    co[QStringLiteral("listIndex")] = tabs->currentIndex();
                 }
                 if (c->kind() == Kind::StatusBar) {
                     QJsonArray panels;
