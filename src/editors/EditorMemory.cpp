@@ -12,6 +12,8 @@
 #include "platform/system/Paths.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QStyle>
 
 #include <QApplication>
 #include <QWidget>
@@ -21,6 +23,17 @@
 namespace zv {
 
 namespace {
+
+// A check box's caption of a text and a folder, fitted to the box: the
+// folder loses characters from its middle as far as needed.
+QString didascaliaConCartella(const QWidget& box, const QString& testo, const QString& cartella)
+{
+    const QFontMetrics fm(box.font());
+    const QStyle* stile = box.style();
+    const int spazio = box.width() - stile->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box)
+        - stile->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box) - fm.horizontalAdvance(testo);
+    return testo + fm.elidedText(cartella, Qt::ElideMiddle, std::max(0, spazio));
+}
 
 const QString kZirvano = QStringLiteral("Zirvano");
 const QString kSenzaNome = QStringLiteral("Senza nome");
@@ -191,7 +204,11 @@ void EditorMemory::Form_Activate()
     Sottocartella.clear();
 }
 
-void EditorMemory::Form_Resize() { Ridimensionatore.ResizeControls(); }
+void EditorMemory::Form_Resize()
+{
+    Ridimensionatore.ResizeControls();
+    MostraSottocartella();
+}
 
 // ---- the pair table ----------------------------------------------------------
 
@@ -377,7 +394,19 @@ void EditorMemory::CommandSottocartella_Click()
     if (!isLoaded())
         return;
     Sottocartella = a + u'/';
-    ctl(QStringLiteral("CheckCopiaFile")).setCaption(TestoLingua(variante_.didascaliaSottocartella) + m);
+    MostraSottocartella();
+}
+
+void EditorMemory::MostraSottocartella()
+{
+    Control* copia = find(QStringLiteral("CheckCopiaFile"));
+    if (Sottocartella.isEmpty() || !copia || !copia->widget())
+        return;
+    // The folder as the sets store it (the settings root in its Windows
+    // form); what does not fit the check box goes from its middle, so the
+    // root and the subfolder in force stay in view.
+    const QString cartella = paths::toWindowsForm(CartellaDati() + CartellaTipoMedia() + u'/' + Sottocartella);
+    copia->setCaption(didascaliaConCartella(*copia->widget(), TestoLingua(variante_.didascaliaSottocartella), cartella));
 }
 
 // ---- saving and loading -----------------------------------------------------

@@ -112,6 +112,8 @@ protected:
     void CommandSuono_Click(int quale);
     void CheckCopiaFile_Click();
     void CommandSottocartella_Click();
+    // The copy option's caption with the subfolder in force, fitted to it.
+    void MostraSottocartella();
 
     // Flash movie chooser (FormPS, FormSS).
     void ApriSceltaFilmato(int elemento);
