@@ -54,6 +54,7 @@ const QString EditorMemory::kChiaveNonScritto = QStringLiteral("0091");
 const QString EditorMemory::kChiaveTroppeCoppie = QStringLiteral("0092");
 const QString EditorMemory::kChiaveNonLetto = QStringLiteral("0093");
 const QString EditorMemory::kChiaveCopiaFallita = QStringLiteral("0094");
+const QString EditorMemory::kChiaveNomeTroppoLungo = QStringLiteral("0098");
 const QString EditorMemory::kDialogoSuoni = QStringLiteral("suoni");
 const QString EditorMemory::kDialogoFilmati = QStringLiteral("swf");
 const QString EditorMemory::kDialogoImmagini = QStringLiteral("gif");
@@ -369,8 +370,14 @@ void EditorMemory::CommandSottocartella_Click()
         return; // cancelled, or nothing typed: the subfolder in force stays
     auto fallita = [this] { MsgBox(TestoLingua(variante_.erroreSottocartella), vbCritical); };
     // The name becomes a folder name: it must stay one folder inside the
-    // kind folders of the data folder.
-    if (!NomeSottocartellaValido(a) || CartellaDati().isEmpty()) {
+    // kind folders of the data folder, valid on every system the sets
+    // travel to, and short enough for the file system.
+    const paths::NameCheck nome = paths::checkFileName(a, CartellaDatiSuoni());
+    if (nome == paths::NameCheck::TooLong) {
+        MsgBox(TestoLingua(kChiaveNomeTroppoLungo), vbCritical);
+        return;
+    }
+    if (nome != paths::NameCheck::Accepted || CartellaDati().isEmpty()) {
         fallita();
         return;
     }

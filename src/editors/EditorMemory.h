@@ -53,6 +53,7 @@ public:
     static const QString kChiaveTroppeCoppie;       // the file holds more pairs than the table
     static const QString kChiaveNonLetto;           // the set file could not be read
     static const QString kChiaveCopiaFallita;       // a chosen file could not be copied
+    static const QString kChiaveNomeTroppoLungo;    // a subfolder name too long for the file system
 
     // The editors' open dialogs for media, named after the data folder each
     // starts in the first time: "suoni", "swf", "gif".

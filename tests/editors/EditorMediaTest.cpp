@@ -248,6 +248,44 @@ TEST_F(EditorMediaTest, ASubfolderNameThatWouldLeaveTheDataFolderIsRefused)
     EXPECT_EQ(e.sottocartella(), "buono/");
 }
 
+// A name too long for the file system is told as too long, whatever its
+// characters, and nothing is made.
+TEST_F(EditorMediaTest, ASubfolderNameTooLongIsToldAsTooLong)
+{
+    struct Caso { const char* editore; QString nome; };
+    const Caso casi[] = {
+        {"Formpg", QString(300, u'a')},
+        {"FormSS", QString(256, u'b')},
+        {"Formgg", QString(128, QChar(0xE8))}, // two bytes each on disk
+    };
+    for (const Caso& c : casi) {
+        EditorMemory& e = static_cast<EditorMemory&>(*Forms::byName(c.editore));
+        e.show();
+        attivaCopia(e);
+        ScriptedInputBoxes nomi;
+        nomi.answer(c.nome);
+        ScriptedMessageBoxes risposte;
+        click(e.ctl("CommandSottocartella"));
+        ASSERT_EQ(risposte.requests().size(), 1u) << c.editore;
+        EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua("0098"), productCaption())) << c.editore;
+        EXPECT_TRUE(e.sottocartella().isEmpty()) << c.editore;
+        EXPECT_TRUE(QDir(CartellaDatiSuoni()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << c.editore;
+        e.unload();
+    }
+    // The longest name the file system takes is made.
+    Formpg& e = Formpg::get();
+    e.show();
+    attivaCopia(e);
+    ScriptedInputBoxes nomi;
+    const QString massimo(paths::maxFileNameBytes(CartellaDatiSuoni()), u'c');
+    nomi.answer(massimo);
+    ScriptedMessageBoxes risposte;
+    click(e.ctl("CommandSottocartella"));
+    EXPECT_TRUE(risposte.requests().empty());
+    EXPECT_EQ(e.sottocartella(), massimo + u'/');
+    EXPECT_TRUE(QFileInfo(CartellaDatiSuoni() + massimo).isDir());
+}
+
 TEST_F(EditorMediaTest, TheSubfolderButtonFollowsTheCopyOptionAndTheSubfolderStays)
 {
     FormPS& e = FormPS::get();
