@@ -120,3 +120,52 @@ TEST(FittedTexts, WordPreviewInCursiveCapitals)
     EXPECT_LT(ink.right, inside.right()) << "the word is cut at its right end";
     expectNoFaults(s);
 }
+
+// After a subfolder is made, the copy option names it in the form the sets
+// store it, and its caption ends before the subfolder button beside it.
+TEST(FittedTexts, CopyCaptionWithSubfolder)
+{
+    Session s;
+    startToMenu(s);
+    ASSERT_FALSE(HasFatalFailure());
+    clickMenu(s, "FormMenu", {"mnuCrea", "mnugg"});
+    auto editor = s.waitProbe([](const Snapshot& x) {
+        const ControlInfo* c = x.ctl("Formgg", "CheckCopiaFile");
+        return x.active == "Formgg" && c && c->onScreen && c->enabled;
+    }, 15s);
+    ASSERT_TRUE(editor) << describe(s);
+    const QRect check = editor->ctl("Formgg", "CheckCopiaFile")->rect;
+    // The copy option, by its square mark.
+    s.click(QPoint(check.left() + 6, check.center().y()));
+    auto button = s.waitProbe([](const Snapshot& x) {
+        const ControlInfo* b = x.ctl("Formgg", "CommandSottocartella");
+        return b && b->onScreen;
+    }, 5s);
+    ASSERT_TRUE(button) << describe(s);
+    s.clickControl(*button, "Formgg", "CommandSottocartella");
+    auto box = s.waitProbe([](const Snapshot& x) { return !x.dialogs.empty(); }, 10s);
+    ASSERT_TRUE(box) << describe(s);
+    for (const char c : std::string("animalidellafattoria"))
+        s.tap(XK_a + (c - 'a'));
+    const DialogInfo::Button* ok = box->dialogs.front().button("OK");
+    ASSERT_NE(ok, nullptr) << "no OK button in the input box";
+    s.click(ok->rect.center());
+    auto made = s.waitProbe([](const Snapshot& x) {
+        const ControlInfo* c = x.ctl("Formgg", "CheckCopiaFile");
+        return x.dialogs.empty() && c && c->caption.contains(QStringLiteral("C:\\ImpostazioniProgrammiTevra\\"));
+    }, 10s);
+    ASSERT_TRUE(made) << describe(s);
+    const ControlInfo* copy = made->ctl("Formgg", "CheckCopiaFile");
+    EXPECT_TRUE(copy->caption.endsWith(QStringLiteral("\\"))) << copy->caption.toStdString();
+    EXPECT_TRUE(copy->caption.contains(QStringLiteral("fattoria"))) << copy->caption.toStdString();
+    const QImage shot = s.screenshot();
+    s.save(shot, "copy");
+    const QRect sub = made->ctl("Formgg", "CommandSottocartella")->rect;
+    // The caption's ink, from the mark to the button, stays left of it.
+    const QRect row(check.left() + 20, check.top() + 2, sub.left() - check.left() - 20, check.height() - 4);
+    const Ink ink = inkOf(shot, row, dominantColour(shot, row));
+    ASSERT_GT(ink.width(), row.width() / 3) << "the caption is not drawn";
+    EXPECT_LT(ink.right, sub.left() - 1) << "the caption runs up to the button";
+    EXPECT_LE(check.right(), sub.left()) << "the check box lies under the button";
+    expectNoFaults(s);
+}
