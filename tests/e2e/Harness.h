@@ -43,9 +43,9 @@ struct ControlInfo {
     bool enabled = false;   // the control's Enabled property
     bool onScreen = false;  // the widget (or menu entry) is really shown
     QStringList panels;     // status bars: text of each panel (from 1)
-    QStringList items;      // list and combo boxes: the entries; tab strips: the tabs
+    QStringList items;      // list and combo boxes: the entries; tab strips: the tabs; folder lists: every row as drawn
     std::vector<QRect> itemRects; // list boxes, tab strips: screen rectangle of each entry in view (empty when scrolled out)
-    int listIndex = -1;     // list and combo boxes: the selected entry; tab strips: the tab shown (from 0)
+    int listIndex = -1;     // list and combo boxes: the selected entry; tab strips: the tab shown (from 0); folder lists: the marked row
     int value = 0;          // options, check boxes, scroll bars
     unsigned backColor = 0; // the BackColor property (colour reference)
     std::vector<bool> panelVisible;

@@ -159,6 +159,22 @@ QByteArray snapshot()
                     co[QStringLiteral("items")] = items;
                     co[QStringLiteral("listIndex")] = c->listIndex();
                 }
+                if (c->kind() == Kind::DirList) {
+                    // Every row as drawn (the path's folders, then the
+                    // subfolders), with where it stands on screen.
+                    if (auto* lw = qobject_cast<QListWidget*>(c->widget())) {
+                        QJsonArray items;
+                        for (int i = 0; i < lw->count(); ++i) {
+                            QJsonObject it{{QStringLiteral("text"), lw->item(i)->text()}};
+                            const QRect r = lw->visualItemRect(lw->item(i)).intersected(lw->viewport()->rect());
+                            if (r.isValid())
+                                it[QStringLiteral("rect")] = rectJson(QRect(lw->viewport()->mapToGlobal(r.topLeft()), r.size()));
+                            items.append(it);
+                        }
+                        co[QStringLiteral("items")] = items;
+                        co[QStringLiteral("listIndex")] = lw->currentRow();
+                    }
+                }
                 if (auto* tabs = qobject_cast<QTabBar*>(c->widget())) {
                     // The tabs, with where each one stands on screen.
                     QJsonArray items;
