@@ -55,15 +55,4 @@ QString NomeSottocartellaEsistente(const QString& nome, const QStringList& carte
     return nome;
 }
 
-bool NomeSottocartellaValido(const QString& nome)
-{
-    if (nome.isEmpty() || nome == u"." || nome == u"..")
-        return false;
-    for (QChar c : nome) {
-        if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c))
-            return false;
-    }
-    return true;
-}
-
 } // namespace zv

@@ -25,11 +25,6 @@ bool CopiaFile(const QString& sorgente, const QString& destinazione);
 // Whether two paths name the same existing file.
 bool StessoFile(const QString& a, const QString& b);
 
-// A name typed for a media subfolder must stay one folder inside the data
-// folder and be valid on every system the sets travel to: not empty, not "."
-// or "..", no separators, no control characters and none of : * ? " < > |.
-bool NomeSottocartellaValido(const QString& nome);
-
 // The name of the first folder among `cartelle` that holds a folder whose
 // name equals `nome` without regard to case (the exact name first);
 // `nome` itself when none does.

@@ -12,6 +12,8 @@
 #include "platform/system/Paths.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QStyle>
 
 #include <QApplication>
 #include <QWidget>
@@ -21,6 +23,17 @@
 namespace zv {
 
 namespace {
+
+// A check box's caption of a text and a folder, fitted to the box: the
+// folder loses characters from its middle as far as needed.
+QString didascaliaConCartella(const QWidget& box, const QString& testo, const QString& cartella)
+{
+    const QFontMetrics fm(box.font());
+    const QStyle* stile = box.style();
+    const int spazio = box.width() - stile->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box)
+        - stile->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box) - fm.horizontalAdvance(testo);
+    return testo + fm.elidedText(cartella, Qt::ElideMiddle, std::max(0, spazio));
+}
 
 const QString kZirvano = QStringLiteral("Zirvano");
 const QString kSenzaNome = QStringLiteral("Senza nome");
@@ -41,6 +54,7 @@ const QString EditorMemory::kChiaveNonScritto = QStringLiteral("0091");
 const QString EditorMemory::kChiaveTroppeCoppie = QStringLiteral("0092");
 const QString EditorMemory::kChiaveNonLetto = QStringLiteral("0093");
 const QString EditorMemory::kChiaveCopiaFallita = QStringLiteral("0094");
+const QString EditorMemory::kChiaveNomeTroppoLungo = QStringLiteral("0098");
 const QString EditorMemory::kDialogoSuoni = QStringLiteral("suoni");
 const QString EditorMemory::kDialogoFilmati = QStringLiteral("swf");
 const QString EditorMemory::kDialogoImmagini = QStringLiteral("gif");
@@ -191,7 +205,11 @@ void EditorMemory::Form_Activate()
     Sottocartella.clear();
 }
 
-void EditorMemory::Form_Resize() { Ridimensionatore.ResizeControls(); }
+void EditorMemory::Form_Resize()
+{
+    Ridimensionatore.ResizeControls();
+    MostraSottocartella();
+}
 
 // ---- the pair table ----------------------------------------------------------
 
@@ -212,6 +230,13 @@ void EditorMemory::impostaCella(int r, int c, const QString& v)
 {
     if (r >= 1 && r <= kRighe && c >= 1 && c <= 4)
         Elenco[r][c] = v;
+}
+
+void EditorMemory::SvuotaTabella()
+{
+    for (auto& riga : Elenco)
+        for (QString& c : riga)
+            c.clear();
 }
 
 void EditorMemory::alzaMassimo()
@@ -283,9 +308,10 @@ void EditorMemory::Command2_Click()
 {
     if (MsgBox(TestoLingua(variante_.domandaSvuota), vbYesNo | vbCritical, kZirvano) != vbYes)
         return;
-    for (int r = 0; r <= std::min<int>(UltimaPosizione, kRighe); ++r)
-        for (int c = 1; c <= 4; ++c)
-            Elenco[r][c].clear();
+    // Every row goes, not only those this opening has visited: after the
+    // editor is opened again the table still holds the last set's pairs
+    // beyond UltimaPosizione, and they would come back in the new list.
+    SvuotaTabella();
     UltimaPosizione = 1;
     ctl(QStringLiteral("HScroll1")).setMax(1);
     ctl(QStringLiteral("Label1")).setCaption(kSenzaNome);
@@ -344,8 +370,14 @@ void EditorMemory::CommandSottocartella_Click()
         return; // cancelled, or nothing typed: the subfolder in force stays
     auto fallita = [this] { MsgBox(TestoLingua(variante_.erroreSottocartella), vbCritical); };
     // The name becomes a folder name: it must stay one folder inside the
-    // kind folders of the data folder.
-    if (!NomeSottocartellaValido(a) || CartellaDati().isEmpty()) {
+    // kind folders of the data folder, valid on every system the sets
+    // travel to, and short enough for the file system.
+    const paths::NameCheck nome = paths::checkFileName(a, CartellaDatiSuoni());
+    if (nome == paths::NameCheck::TooLong) {
+        MsgBox(TestoLingua(kChiaveNomeTroppoLungo), vbCritical);
+        return;
+    }
+    if (nome != paths::NameCheck::Accepted || CartellaDati().isEmpty()) {
         fallita();
         return;
     }
@@ -369,7 +401,19 @@ void EditorMemory::CommandSottocartella_Click()
     if (!isLoaded())
         return;
     Sottocartella = a + u'/';
-    ctl(QStringLiteral("CheckCopiaFile")).setCaption(TestoLingua(variante_.didascaliaSottocartella) + m);
+    MostraSottocartella();
+}
+
+void EditorMemory::MostraSottocartella()
+{
+    Control* copia = find(QStringLiteral("CheckCopiaFile"));
+    if (Sottocartella.isEmpty() || !copia || !copia->widget())
+        return;
+    // The folder as the sets store it (the settings root in its Windows
+    // form); what does not fit the check box goes from its middle, so the
+    // root and the subfolder in force stay in view.
+    const QString cartella = paths::toWindowsForm(CartellaDati() + CartellaTipoMedia() + u'/' + Sottocartella);
+    copia->setCaption(didascaliaConCartella(*copia->widget(), TestoLingua(variante_.didascaliaSottocartella), cartella));
 }
 
 // ---- saving and loading -----------------------------------------------------
@@ -423,9 +467,7 @@ void EditorMemory::CommandModificaLista_Click()
         MsgBox(TestoLingua(kChiaveNonLetto), vbCritical, kZirvano);
         return;
     }
-    for (auto& riga : Elenco)
-        for (QString& c : riga)
-            c.clear();
+    SvuotaTabella();
     ctl(QStringLiteral("Label1")).setCaption(path);
     int n = 0;
     for (const CoppiaMemory& coppia : letti->records) {

@@ -53,6 +53,7 @@ public:
     static const QString kChiaveTroppeCoppie;       // the file holds more pairs than the table
     static const QString kChiaveNonLetto;           // the set file could not be read
     static const QString kChiaveCopiaFallita;       // a chosen file could not be copied
+    static const QString kChiaveNomeTroppoLungo;    // a subfolder name too long for the file system
 
     // The editors' open dialogs for media, named after the data folder each
     // starts in the first time: "suoni", "swf", "gif".
@@ -112,6 +113,8 @@ protected:
     void CommandSuono_Click(int quale);
     void CheckCopiaFile_Click();
     void CommandSottocartella_Click();
+    // The copy option's caption with the subfolder in force, fitted to it.
+    void MostraSottocartella();
 
     // Flash movie chooser (FormPS, FormSS).
     void ApriSceltaFilmato(int elemento);
@@ -139,6 +142,7 @@ protected:
     int rigaCorrente() const;                   // the navigator's value
     QString cella(int r, int c) const;          // "" outside the table
     void impostaCella(int r, int c, const QString& v);
+    void SvuotaTabella();                       // empties every row of the table
     void alzaMassimo();                         // navigator maximum = UltimaPosizione + 1 (at most 100)
     void bloccaCopia();
     // The copy rule on cell (r, c): with the copy option on, the chosen file

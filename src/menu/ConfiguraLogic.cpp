@@ -7,9 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace zv::configura {
 
@@ -22,39 +19,11 @@ const QString kDefaultPlayerFile = QStringLiteral("_predefinito.ini");
 // with a suffix of this many characters (".XXXXXX").
 constexpr int kTemporarySuffix = 7;
 
-bool forbiddenInFileName(QChar c)
-{
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    return c.unicode() < 32 || c.unicode() == 127 || forbidden.contains(c);
-}
-
 } // namespace
-
-int maxFileNameBytes(const QString& folder)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const long n = ::pathconf(native.constData(), _PC_NAME_MAX);
-    return n > 0 ? int(std::min<long>(n, 65535)) : 255;
-#else
-    (void)folder;
-    return 255;
-#endif
-}
 
 NameCheck checkPlayerName(const QString& name, const QString& folder, int maxBytes)
 {
-    if (name.isEmpty())
-        return NameCheck::Empty;
-    if (std::any_of(name.begin(), name.end(), forbiddenInFileName))
-        return NameCheck::ForbiddenCharacter;
-    if (name == u"." || name == u"..")
-        return NameCheck::Reserved;
-    if (maxBytes <= 0)
-        maxBytes = maxFileNameBytes(folder);
-    if (QFile::encodeName(name + kExtension).size() + kTemporarySuffix > maxBytes)
-        return NameCheck::TooLong;
-    return NameCheck::Accepted;
+    return paths::checkFileName(name, folder, int(QFile::encodeName(kExtension).size()) + kTemporarySuffix, maxBytes);
 }
 
 QList<ExistingPlayer> listExistingPlayers(const QString& folder)
@@ -88,10 +57,13 @@ InputModeControls inputModeControls(int mode, bool useFrame)
             .frameWidth = useFrame, .speed = mode == 2, .systemPointer = false};
 }
 
-double fitFontSize(const std::function<double(double)>& widthAt, double targetWidth, double startSize, double maxSize)
+double fitFontSize(const std::function<double(double)>& widthAt, double targetWidth, double startSize, double maxSize,
+                   double minSize)
 {
     double size = startSize;
-    while (size + 1.0 <= maxSize && widthAt(size) < targetWidth)
+    while (size - 1.0 >= minSize && widthAt(size) > targetWidth)
+        size -= 1.0;
+    while (size + 1.0 <= maxSize && widthAt(size + 1.0) <= targetWidth)
         size += 1.0;
     return size;
 }

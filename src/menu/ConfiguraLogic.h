@@ -3,6 +3,8 @@
 // player may take, the list of existing players, the speed text, which
 // controls each input mode shows, and the fitting of the word previews' font
 // size.
+#include "platform/system/Paths.h"
+
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -12,27 +14,18 @@ namespace zv::configura {
 
 // ---- players ---------------------------------------------------------------
 
-enum class NameCheck {
-    Accepted,
-    Empty,              // no name: the file ".ini" would be hidden and never listed
-    ForbiddenCharacter, // \ / : * ? " < > | or a control character
-    Reserved,           // "." or ".."
-    TooLong,            // the file name would not fit the file system
-};
+using paths::NameCheck;
+using paths::maxFileNameBytes;
 
 // Whether a typed name can become the name of a profile file in `folder`
-// (the name plus ".ini"). The empty name is refused like every name that
-// cannot be a player's file. `maxFileNameBytes` <= 0 asks the file system
-// of `folder`.
+// (the name plus ".ini", rewritten through a temporary file beside it). The
+// empty name is refused like every name that cannot be a player's file.
+// `maxFileNameBytes` <= 0 asks the file system of `folder`.
 NameCheck checkPlayerName(const QString& name, const QString& folder, int maxFileNameBytes = 0);
 inline bool playerNameAccepted(const QString& name, const QString& folder, int maxFileNameBytes = 0)
 {
     return checkPlayerName(name, folder, maxFileNameBytes) == NameCheck::Accepted;
 }
-
-// The longest file name, in bytes, that `folder`'s file system takes (255
-// when it cannot be asked).
-int maxFileNameBytes(const QString& folder);
 
 struct ExistingPlayer {
     QString name; // as the list shows it: the file name without ".ini", upper case
@@ -69,10 +62,12 @@ InputModeControls inputModeControls(int mode, bool useFrame);
 
 constexpr double kPreviewDesignSize = 14.25;
 
-// Starting at `startSize` points, adds one point while the measured width of
-// the text at that size is smaller than `targetWidth`; returns the size
-// reached. Stops at `maxSize` so a measure that never grows cannot hang.
+// The largest size, in whole-point steps from `startSize`, at which the
+// measured width of the text is not wider than `targetWidth`: steps down
+// while the text is wider (not below `minSize`), then up while the next
+// size still fits (not above `maxSize`, so a measure that never grows
+// cannot hang).
 double fitFontSize(const std::function<double(double size)>& widthAt, double targetWidth,
-                   double startSize = kPreviewDesignSize, double maxSize = 200.0);
+                   double startSize = kPreviewDesignSize, double maxSize = 200.0, double minSize = 1.0);
 
 } // namespace zv::configura

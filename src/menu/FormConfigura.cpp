@@ -17,8 +17,8 @@ namespace zv {
 namespace {
 
 const QString kGiocatorePredefinito = QStringLiteral("_predefinito");
-// The text every word preview is fitted to, whatever its own caption.
-const QString kTestoMisura = QStringLiteral("  Seconda parola  ");
+// The margin measured at each end of a word preview's caption.
+const QString kMargineMisura = QStringLiteral("  ");
 
 // A colour as the profile keeps it: the signed reading of the reference.
 double comeCampo(ColorRef c) { return double(qint32(c)); }
@@ -208,6 +208,8 @@ void FormConfigura::OptionUtente_Click(int Index)
         nuovo.setVisible(false);
         break;
     case 2:
+        NomeLasciato = p.NomeUtente;
+        FileLasciato = p.FileUtente;
         nuovo.setText(QString());
         nuovo.setVisible(true);
         nuovo.setFocus();
@@ -234,16 +236,22 @@ void FormConfigura::ListModificaUtente_Click()
 
 void FormConfigura::TextNuovoUtente_Change()
 {
-    // A name that cannot be a file name in the profile folder is not taken:
-    // the current player stays until the text is a valid name again.
+    // The new player is always the name the box shows. While the box holds
+    // no name that can be a profile file (empty, or with a character a file
+    // name cannot hold), nobody new is made: the player in force when "Nuovo
+    // giocatore" was chosen is the player again, and the next save writes
+    // that player's file.
     const QString nome = ctl("TextNuovoUtente").text();
     const QString cartella = CartellaUtenti();
-    if (!configura::playerNameAccepted(nome, cartella))
-        return;
     ProfiloUtente& p = profilo();
-    p.FileUtente = paths::join(cartella, nome + QStringLiteral(".ini"));
-    p.NomeUtente = nome;
-    ctl("Label4").setCaption(nome);
+    if (configura::playerNameAccepted(nome, cartella)) {
+        p.FileUtente = paths::join(cartella, nome + QStringLiteral(".ini"));
+        p.NomeUtente = nome;
+    } else if (!FileLasciato.isEmpty()) {
+        p.FileUtente = FileLasciato;
+        p.NomeUtente = NomeLasciato;
+    }
+    ctl("Label4").setCaption(p.NomeUtente);
 }
 
 // ---- colours, fonts, sounds ------------------------------------------------
@@ -318,10 +326,13 @@ void FormConfigura::HScroll3_Change()
 
 void FormConfigura::AdattaAnteprima(const QString& etichetta, const QString& fontName, int box)
 {
-    // The measuring label grows from the design size until the fixed text
-    // fills the first box; both boxes have the same size.
+    // The measuring label takes the caption the preview shows (in its upper
+    // or lower case), with two blanks at each end for a margin, and the
+    // largest size at which it fits the first box is the preview's: a word
+    // in a wide font or in capitals is not cut. Both boxes have the same size.
+    Control& anteprima = ctl(etichetta);
     Control& misura = ctl("LabelDimensionaFont");
-    misura.setCaption(kTestoMisura);
+    misura.setCaption(kMargineMisura + anteprima.caption() + kMargineMisura);
     misura.setFontName(fontName);
     const double larghezza = ctl("PictureSfondoParola", 0).width();
     const double dimensione = configura::fitFontSize(
@@ -331,7 +342,6 @@ void FormConfigura::AdattaAnteprima(const QString& etichetta, const QString& fon
         },
         larghezza);
 
-    Control& anteprima = ctl(etichetta);
     anteprima.setFontSize(dimensione);
     Control& riquadro = ctl("PictureSfondoParola", box);
     anteprima.setTop(std::trunc(riquadro.height() - anteprima.height()) / 2);

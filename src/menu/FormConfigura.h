@@ -72,6 +72,9 @@ private:
     clsResize Ridimensionatore;
     // The players listed by "Modifica giocatore ", in list order.
     QList<configura::ExistingPlayer> GiocatoriElencati;
+    // The player in force when "Nuovo giocatore" was chosen: it stays the
+    // player while the name box holds no name a profile file can take.
+    QString NomeLasciato, FileLasciato;
 };
 
 } // namespace zv

@@ -579,6 +579,13 @@ void FormMenu::openWindow(const QString& className)
     Form* target = className.isEmpty() ? nullptr : Forms::byName(className);
     if (!target)
         return;
+    // The menu is leaving: a layout pass still due (the names dialog's
+    // closing activated the menu again) must not run while the new window
+    // activates. A board's activation waits a second, handling events, with
+    // the player list reacting again; the pass would refill the list, and
+    // selecting its first entry would make that player the first player of
+    // every later game.
+    ctl("Timer1").setEnabled(false);
     target->show();
     // The window's activation may wait (a board waits a second before its
     // deal), handling events meanwhile: a board left through its exit

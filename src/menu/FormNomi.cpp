@@ -1,13 +1,17 @@
 #include "menu/FormNomi.h"
 
+#include "menu/ConfiguraLogic.h"
 #include "menu/FormMenu.h"
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
+#include "platform/forms/Units.h"
 #include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
 #include "services/Lingua.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
+
+#include <QFontMetricsF>
 
 namespace zv {
 
@@ -68,7 +72,22 @@ void FormNomi::Form_Activate()
             c.setCaption(c.caption().toUpper());
         }
     }
+    AdattaDomanda();
     BloccaMouse();
+}
+
+void FormNomi::AdattaDomanda()
+{
+    Control& domanda = ctl("Label1");
+    const QString testo = domanda.caption();
+    const double progetto = domanda.fontSize();
+    domanda.setFontSize(configura::fitFontSize(
+        [&domanda, &testo](double size) {
+            QFont f = domanda.font();
+            f.setPointSizeF(size);
+            return QFontMetricsF(f).horizontalAdvance(testo) * twipsPerPixel();
+        },
+        domanda.width(), progetto, progetto));
 }
 
 void FormNomi::Form_Unload(int& Cancel)

@@ -15,6 +15,9 @@ public:
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Command1_Click();
     void BloccaMouse();
+    // The prompt's font is made smaller, a point at a time, until the
+    // caption it shows fits its width (capitals need more room).
+    void AdattaDomanda();
 
 protected:
     void Form_Load() override;

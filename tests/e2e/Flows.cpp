@@ -159,7 +159,7 @@ std::vector<const ControlInfo*> placesInView(const Snapshot& snap, const QString
     return out;
 }
 
-Snapshot startGame(Session& s, const BoardRoad& b, bool required)
+Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringList& typedNames)
 {
     auto menu = waitMenuReady(s);
     if (!menu) {
@@ -239,6 +239,23 @@ Snapshot startGame(Session& s, const BoardRoad& b, bool required)
     if (!names) {
         ADD_FAILURE() << "the names dialog did not open";
         return {};
+    }
+    for (int i = 0; i < typedNames.size(); ++i) {
+        const QString typed = typedNames[i];
+        s.clickControl(*names, "FormNomi", "Text1", i);
+        for (const QChar c : typed)
+            s.tap(c.unicode());
+        auto shown = s.waitProbe(
+            [&](const Snapshot& snap) {
+                const ControlInfo* box = snap.ctl("FormNomi", "Text1", i);
+                return box && box->caption.compare(typed, Qt::CaseInsensitive) == 0;
+            },
+            5s);
+        if (!shown) {
+            ADD_FAILURE() << "the names dialog's box " << i << " does not show \"" << typed.toStdString() << '"';
+            return {};
+        }
+        names = shown;
     }
     const ControlInfo* gioca = names->ctl("FormNomi", "Command1");
     if (gioca && !gioca->enabled) {

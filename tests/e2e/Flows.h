@@ -12,6 +12,7 @@ namespace e2e {
 
 // Profile lines (the profile file holds 21 lines in a fixed order).
 enum ProfileLine : int {
+    kFontPrimaParola = 0, kMaiuscoloPrimaParola = 18,
     kTipoMemory = 2, kNumeroTessere = 3, kColoreTessere = 8, kColoreEvidenziate = 9, kColoreSfondo = 10,
     kSuoniAttivi = 11, kMouseDiSistema = 12, kModalitaInput = 13, kVelocitaScansione = 14,
     kRipartiDallInizio = 15, kUsaRiquadro = 16, kSpessoreRiquadro = 17,
@@ -51,8 +52,10 @@ const std::vector<BoardRoad>& boards();
 // extension, "Gioca", "Gioca" of the names dialog; waits until the board is
 // active with places on screen. Returns the board's snapshot.
 // With required false, a set that is not listed returns an empty snapshot
-// without failing (the soak then goes on with another board).
-Snapshot startGame(Session& s, const BoardRoad& b, bool required = true);
+// without failing (the soak then goes on with another board). names, when
+// given, are typed into the names dialog's boxes (lower-case letters), one
+// box a name, each box clicked first.
+Snapshot startGame(Session& s, const BoardRoad& b, bool required = true, const QStringList& names = {});
 
 // Places of a board that are in play (shown on screen).
 std::vector<const ControlInfo*> placesInView(const Snapshot& snap, const QString& board);

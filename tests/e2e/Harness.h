@@ -36,16 +36,16 @@ bool waitFor(const std::function<bool()>& pred, Ms timeout, Ms poll = 20ms);
 
 // A control of a loaded form as the probe saw it.
 struct ControlInfo {
-    QString form, name, kind, caption, tag;
+    QString form, name, kind, caption, tag; // caption: a text box's text
     int index = -1;
     QRect rect;             // screen pixels; empty for menu items not on screen
     bool visible = false;   // the control's Visible property
     bool enabled = false;   // the control's Enabled property
     bool onScreen = false;  // the widget (or menu entry) is really shown
     QStringList panels;     // status bars: text of each panel (from 1)
-    QStringList items;      // list and combo boxes: the entries
-    std::vector<QRect> itemRects; // list boxes: screen rectangle of each entry in view (empty when scrolled out)
-    int listIndex = -1;     // list and combo boxes: the selected entry
+    QStringList items;      // list and combo boxes: the entries; tab strips: the tabs; folder lists: every row as drawn
+    std::vector<QRect> itemRects; // list boxes, tab strips: screen rectangle of each entry in view (empty when scrolled out)
+    int listIndex = -1;     // list and combo boxes: the selected entry; tab strips: the tab shown (from 0); folder lists: the marked row
     int value = 0;          // options, check boxes, scroll bars
     unsigned backColor = 0; // the BackColor property (colour reference)
     std::vector<bool> panelVisible;

@@ -14,10 +14,8 @@ using namespace e2e;
 namespace {
 
 // Profile lines not named in Flows.h (counted from 0).
-constexpr int kFontPrimaParola = 0;
 constexpr int kColoreFontPrimaParola = 4;
 constexpr int kColoreSfondoPrimaParola = 5;
-constexpr int kMaiuscoloPrimaParola = 18;
 
 struct Caso {
     const char* board;

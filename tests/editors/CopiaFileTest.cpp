@@ -1,5 +1,6 @@
 // Copies into the data folders and the names a media subfolder may take.
 #include "editors/CopiaFile.h"
+#include "platform/system/Paths.h"
 
 #include "services/Cartelle.h"
 #include "support/TempEnvironment.h"
@@ -54,5 +55,5 @@ TEST(CopiaFileTest, SubfolderNamesMustStayOneFolderInside)
         {"c:", false}, {"chi?", false}, {"a*", false}, {"<x>", false}, {"a|b", false}, {"\"x\"", false}, {"a\tb", false},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(NomeSottocartellaValido(QString::fromUtf8(c.nome)), c.valido) << c.nome;
+        EXPECT_EQ(paths::checkFileName(QString::fromUtf8(c.nome), QString()) == paths::NameCheck::Accepted, c.valido) << c.nome;
 }

@@ -2,7 +2,12 @@
 // picture choosers and browser of the editors.
 #include "EditoriFixture.h"
 
+#include "platform/system/Paths.h"
+
 #include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QWidget>
 
 #include <sys/stat.h>
 
@@ -28,6 +33,32 @@ protected:
         Control& b = e.ctl(quale == 1 ? "CommandSuono1" : "CommandSuono2");
         b.setEnabled(true);
         click(b);
+    }
+    // The copy option names the subfolder in force as the sets store it
+    // (C:\ImpostazioniProgrammiTevra\...), whole or without characters from
+    // its middle, ending with the subfolder, and its caption fits the box.
+    static void didascaliaSottocartella(EditorMemory& e, const QString& chiave, const QString& cartella)
+    {
+        const QString testo = TestoLingua(chiave);
+        const QString intera = testo + paths::toWindowsForm(cartella);
+        ASSERT_TRUE(intera.startsWith(testo + "C:\\ImpostazioniProgrammiTevra\\brivale\\dati\\")) << intera.toStdString();
+        Control& copia = e.ctl("CheckCopiaFile");
+        const QString shown = copia.caption();
+        const qsizetype puntini = shown.indexOf(QChar(0x2026));
+        if (puntini < 0) {
+            EXPECT_EQ(shown, intera);
+        } else {
+            EXPECT_TRUE(intera.startsWith(shown.left(puntini))) << shown.toStdString();
+            EXPECT_TRUE(intera.endsWith(shown.mid(puntini + 1))) << shown.toStdString();
+        }
+        EXPECT_TRUE(shown.startsWith(testo + "C:\\")) << shown.toStdString();
+        const QString sotto = QDir(cartella).dirName();
+        EXPECT_TRUE(shown.endsWith(sotto.right(8) + "\\")) << shown.toStdString();
+        QWidget* box = copia.widget();
+        ASSERT_NE(box, nullptr);
+        const int segno = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
+            + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        EXPECT_LE(segno + QFontMetrics(box->font()).horizontalAdvance(shown), box->width()) << shown.toStdString();
     }
 };
 
@@ -137,7 +168,7 @@ TEST_F(EditorMediaTest, ASubfolderIsCreatedUnderSoundsAndMediaAndLaterCopiesGoTh
         EXPECT_TRUE(CartellaEsiste(CartellaDatiSuoni() + nome + u'/')) << c.editore;
         EXPECT_TRUE(CartellaEsiste(m)) << c.editore;
         EXPECT_EQ(e.sottocartella(), nome + u'/') << c.editore;
-        EXPECT_EQ(e.ctl("CheckCopiaFile").caption(), TestoLingua(c.chiaveDidascalia) + m) << c.editore;
+        didascaliaSottocartella(e, c.chiaveDidascalia, m);
         EXPECT_TRUE(risposte.requests().empty()) << c.editore;
 
         const QString suono = file("altrove/bue.wav");
@@ -147,6 +178,23 @@ TEST_F(EditorMediaTest, ASubfolderIsCreatedUnderSoundsAndMediaAndLaterCopiesGoTh
         EXPECT_TRUE(QFileInfo::exists(CartellaDatiSuoni() + nome + "/bue.wav")) << c.editore;
         e.unload();
     }
+}
+
+// A long subfolder name: the caption keeps the root's form and the name's
+// end, and still fits its box (the button beside it is not written over).
+TEST_F(EditorMediaTest, ALongSubfolderKeepsItsEndInTheCaption)
+{
+    Formgg& e = Formgg::get();
+    e.show();
+    attivaCopia(e);
+    ScriptedInputBoxes nomi;
+    const QString nome = QString(120, u'a') + QStringLiteral("_ultimo");
+    nomi.answer(nome);
+    ScriptedMessageBoxes risposte;
+    click(e.ctl("CommandSottocartella"));
+    ASSERT_EQ(e.sottocartella(), nome + u'/');
+    didascaliaSottocartella(e, "0054", CartellaDatiGif() + nome + u'/');
+    EXPECT_TRUE(e.ctl("CheckCopiaFile").caption().contains(QChar(0x2026)));
 }
 
 TEST_F(EditorMediaTest, ASubfolderThatExistsIsReportedTwiceAndUsed)
@@ -198,6 +246,44 @@ TEST_F(EditorMediaTest, ASubfolderNameThatWouldLeaveTheDataFolderIsRefused)
     click(e.ctl("CommandSottocartella"));
     EXPECT_TRUE(risposte.requests().empty());
     EXPECT_EQ(e.sottocartella(), "buono/");
+}
+
+// A name too long for the file system is told as too long, whatever its
+// characters, and nothing is made.
+TEST_F(EditorMediaTest, ASubfolderNameTooLongIsToldAsTooLong)
+{
+    struct Caso { const char* editore; QString nome; };
+    const Caso casi[] = {
+        {"Formpg", QString(300, u'a')},
+        {"FormSS", QString(256, u'b')},
+        {"Formgg", QString(128, QChar(0xE8))}, // two bytes each on disk
+    };
+    for (const Caso& c : casi) {
+        EditorMemory& e = static_cast<EditorMemory&>(*Forms::byName(c.editore));
+        e.show();
+        attivaCopia(e);
+        ScriptedInputBoxes nomi;
+        nomi.answer(c.nome);
+        ScriptedMessageBoxes risposte;
+        click(e.ctl("CommandSottocartella"));
+        ASSERT_EQ(risposte.requests().size(), 1u) << c.editore;
+        EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua("0098"), productCaption())) << c.editore;
+        EXPECT_TRUE(e.sottocartella().isEmpty()) << c.editore;
+        EXPECT_TRUE(QDir(CartellaDatiSuoni()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << c.editore;
+        e.unload();
+    }
+    // The longest name the file system takes is made.
+    Formpg& e = Formpg::get();
+    e.show();
+    attivaCopia(e);
+    ScriptedInputBoxes nomi;
+    const QString massimo(paths::maxFileNameBytes(CartellaDatiSuoni()), u'c');
+    nomi.answer(massimo);
+    ScriptedMessageBoxes risposte;
+    click(e.ctl("CommandSottocartella"));
+    EXPECT_TRUE(risposte.requests().empty());
+    EXPECT_EQ(e.sottocartella(), massimo + u'/');
+    EXPECT_TRUE(QFileInfo(CartellaDatiSuoni() + massimo).isDir());
 }
 
 TEST_F(EditorMediaTest, TheSubfolderButtonFollowsTheCopyOptionAndTheSubfolderStays)
@@ -532,7 +618,7 @@ TEST_F(EditorMediaTest, ASubfolderTypedInOtherLettersIsTheOneThatExists)
     EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua("0052")));
     EXPECT_EQ(riquadro(risposte.requests()[1]), riquadro(16, TestoLingua("0053")));
     EXPECT_EQ(e.sottocartella(), "Animali/");
-    EXPECT_EQ(e.ctl("CheckCopiaFile").caption(), TestoLingua("0054") + CartellaDatiGif() + "Animali/");
+    didascaliaSottocartella(e, "0054", CartellaDatiGif() + "Animali/");
     EXPECT_EQ(QDir(CartellaDatiGif()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Animali"});
     EXPECT_EQ(QDir(CartellaDatiSuoni()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"ANIMALI"});
 

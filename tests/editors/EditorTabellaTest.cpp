@@ -167,7 +167,7 @@ TEST_F(EditorTabellaTest, ClearingAnsweredNoChangesNothing)
     EXPECT_FALSE(e.ctl("CheckCopiaFile").enabled());
 }
 
-TEST_F(EditorTabellaTest, ClearingEmptiesTheRowsUpToUltimaPosizioneAndFreesTheCopyOption)
+TEST_F(EditorTabellaTest, ClearingEmptiesEveryRowAndFreesTheCopyOption)
 {
     struct Caso { const char* editore; const char* chiaveDidascalia; };
     for (const Caso& c : {Caso{"FormPS", "0008"}, Caso{"FormSS", "0034"}, Caso{"Formgg", "0049"}, Caso{"Formpg", "0066"}}) {
@@ -181,9 +181,9 @@ TEST_F(EditorTabellaTest, ClearingEmptiesTheRowsUpToUltimaPosizioneAndFreesTheCo
         ScriptedMessageBoxes risposte;
         risposte.answer(vbYes);
         click(e.ctl("Command2"));
-        for (int r = 1; r <= 3; ++r)
+        // Rows beyond UltimaPosizione go too: the question asks to empty the list.
+        for (int r = 0; r <= EditorMemory::kRighe; ++r)
             EXPECT_EQ(e.elenco()[r][1] + e.elenco()[r][2] + e.elenco()[r][3] + e.elenco()[r][4], "") << c.editore << r;
-        EXPECT_EQ(e.elenco()[4][1], "a") << c.editore;
         EXPECT_EQ(e.ultimaPosizione(), 1) << c.editore;
         EXPECT_EQ(e.ctl("HScroll1").value(), 1) << c.editore;
         EXPECT_EQ(e.ctl("Label1").caption(), "Senza nome") << c.editore;
@@ -223,6 +223,58 @@ TEST_F(EditorTabellaTest, ExitAsksAndYesShowsTheMenuKeepingTheTable)
     EXPECT_EQ(e.ctl("Text1").text(), "topo");
     EXPECT_EQ(e.ultimaPosizione(), 1);
     EXPECT_EQ(navigatore(e), "1..2 @1");
+}
+
+// The editor left with "Esci" and opened again shows pair 1 of 1 with the
+// old pairs still in its table; clearing then empties them all, and the
+// next save writes only the pairs made after it.
+TEST_F(EditorTabellaTest, ClearingAfterReopeningSavesOnlyTheNewPairs)
+{
+    for (const Tipo& t : kTipi) {
+        const bool parola = t.cartellaPI; // the word editors keep their sets in "pi"
+        EditorMemory& e = editore(t.editore);
+        e.show();
+        for (int r = 1; r <= 3; ++r)
+            e.elenco()[r] = {QString(), QStringLiteral("/m/vecchio%1").arg(r), QStringLiteral("/m/altro%1").arg(r),
+                             QStringLiteral("/s/vecchio%1.wav").arg(r), QString()};
+        e.ctl("HScroll1").setMax(3);
+        vaiA(e, 3);
+        {
+            ScriptedMessageBoxes risposte;
+            risposte.answer(vbYes);
+            click(e.ctl("mnuEsci"));
+        }
+        ASSERT_FALSE(e.isLoaded()) << t.editore;
+        Forms::byName("FormMenu")->unload();
+        e.show();
+        ASSERT_EQ(e.ultimaPosizione(), 1) << t.editore;
+        {
+            ScriptedMessageBoxes risposte;
+            risposte.answer(vbYes);
+            click(e.ctl("Command2"));
+        }
+        if (parola)
+            e.ctl("Text1").setText("nuova");
+        else
+            e.elenco()[1][1] = "/m/nuova";
+        e.elenco()[1][2] = "/m/nuova2";
+        e.ctl("HScroll1").setMax(2);
+        vaiA(e, 2);
+        if (parola) {
+            EXPECT_EQ(e.ctl("Text1").text(), "") << t.editore << ": pair 2 shows an old word";
+        }
+        EXPECT_EQ(e.ctl("Label5").caption(), "") << t.editore << ": pair 2 shows an old sound";
+        vaiA(e, 1);
+        ScriptedMessageBoxes risposte;
+        risposte.answer(vbYes); // the short set is wanted
+        ScriptedFileDialogs dialoghi;
+        const QString path = (parola ? CartellaDatiPI() : CartellaDatiII()) + "nuovo." + t.estensione;
+        dialoghi.answer(path);
+        click(e.ctl("Command1"));
+        const QByteArray primo = parola ? "nuova" : "/m/nuova";
+        EXPECT_EQ(TempEnvironment::read(path), primo + "\r\n/m/nuova2\r\n\r\n\r\n") << t.editore;
+        e.unload();
+    }
 }
 
 // ---- saving -------------------------------------------------------------------

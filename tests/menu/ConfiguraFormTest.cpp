@@ -213,9 +213,13 @@ TEST_F(ConfiguraWindow, ANewPlayerTakesTheTypedNameAndIsSavedAtEsci)
     EXPECT_EQ(profilo().NomeUtente, QStringLiteral("_predefinito"));
     EXPECT_EQ(profilo().FileUtente, CartellaUtenti() + QStringLiteral("_predefinito.ini"));
 
-    test::typeText(box, QStringLiteral("Lu/"));
+    test::typeText(box, QStringLiteral("Lu"));
     EXPECT_EQ(profilo().NomeUtente, QStringLiteral("Lu"));
     EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("Lu"));
+    // "Lu/" cannot be a file name: nobody new while the box shows it.
+    test::typeText(box, QStringLiteral("/"));
+    EXPECT_EQ(profilo().NomeUtente, QStringLiteral("_predefinito"));
+    EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("_predefinito"));
     test::pressKey(box, Qt::Key_Backspace);
     test::typeText(box, QStringLiteral("ca"));
     EXPECT_EQ(profilo().NomeUtente, QStringLiteral("Luca"));
@@ -226,25 +230,68 @@ TEST_F(ConfiguraWindow, ANewPlayerTakesTheTypedNameAndIsSavedAtEsci)
     EXPECT_EQ(readProfile(QStringLiteral("Luca.ini")).ColoreTessere, 1234.0);
 }
 
-TEST_F(ConfiguraWindow, ANameThatCannotBeAProfileFileIsNotTaken)
+// The player in force when "Nuovo giocatore" was chosen stays the player
+// while the box holds no name a profile file can take, whatever valid name
+// the box held before: nobody is made of a name the box does not show.
+TEST_F(ConfiguraWindow, ANameThatCannotBeAProfileFileMakesNobody)
+{
+    struct Caso { const char* lasciato; QString nome; };
+    const Caso casi[] = {
+        {"_predefinito", QString()}, {"_predefinito", QStringLiteral(".")}, {"_predefinito", QStringLiteral("..")},
+        {"_predefinito", QStringLiteral("../x")}, {"_predefinito", QStringLiteral("a\\b")},
+        {"_predefinito", QStringLiteral("a:b")}, {"_predefinito", QStringLiteral("a|b")},
+        {"_predefinito", QString(300, u'x')}, {"MARA", QString()}, {"MARA", QStringLiteral("a*b")},
+    };
+    for (const Caso& c : casi) {
+        const QString lasciato = QString::fromLatin1(c.lasciato);
+        const std::string caso = lasciato.toStdString() + " / " + c.nome.left(20).toStdString();
+        QDir(CartellaUtenti()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(CartellaUtenti()));
+        writeProfile(QStringLiteral("MARA.ini"), [](ProfiloUtente& p) { p.ColoreTessere = 77; });
+        FormConfigura& f = open();
+        if (lasciato != u"_predefinito") {
+            test::click(f.ctl("OptionUtente", 1));
+            Control& lista = f.ctl("ListModificaUtente");
+            ASSERT_EQ(lista.list(0), lasciato) << caso;
+            lista.setListIndex(0);
+        }
+        test::click(f.ctl("OptionUtente", 2));
+        Control& box = f.ctl("TextNuovoUtente");
+        box.setText(QStringLiteral("ok"));
+        ASSERT_EQ(profilo().NomeUtente, QStringLiteral("ok")) << caso;
+        box.setText(c.nome);
+        EXPECT_EQ(profilo().NomeUtente, lasciato) << caso;
+        EXPECT_EQ(QFileInfo(profilo().FileUtente).fileName(), lasciato + QStringLiteral(".ini")) << caso;
+        EXPECT_EQ(f.ctl("Label4").caption(), lasciato) << caso;
+        profilo().SpessoreRiquadro = 9; // a change made after the name box, kept by the player in force
+        test::click(f.ctl("mnuEsci"));
+        QStringList profili = QDir(CartellaUtenti()).entryList(QDir::Files | QDir::Hidden);
+        profili.sort();
+        EXPECT_EQ(profili, (QStringList{QStringLiteral("MARA.ini"), QStringLiteral("_predefinito.ini")})) << caso;
+        EXPECT_EQ(readProfile(lasciato + QStringLiteral(".ini")).SpessoreRiquadro, 9) << caso;
+        EXPECT_EQ(QDir(CartellaRadice()).entryList(QDir::Files), QStringList{}) << caso; // nothing left the folder
+        Forms::unloadAll();
+        resetProfilo();
+        SelezionaGiocatore(QStringLiteral("_predefinito"));
+    }
+}
+
+// The user's road: "A*B" typed, then Backspace until the box is empty.
+TEST_F(ConfiguraWindow, AnEmptiedNameBoxMakesNobody)
 {
     FormConfigura& f = open();
     test::click(f.ctl("OptionUtente", 2));
     Control& box = f.ctl("TextNuovoUtente");
-    box.setText(QStringLiteral("ok"));
-    const QString bad[] = {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a\\b"),
-                           QStringLiteral("a:b"), QStringLiteral("a|b"), QString(300, u'x')};
-    for (const QString& name : bad) {
-        box.setText(name);
-        EXPECT_EQ(profilo().NomeUtente, QStringLiteral("ok")) << name.left(20).toStdString();
-        EXPECT_EQ(profilo().FileUtente, CartellaUtenti() + QStringLiteral("ok.ini"));
-        EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("ok"));
-    }
+    test::typeText(box, QStringLiteral("A*B"));
+    EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("_predefinito"));
+    for (int i = 0; i < 3; ++i)
+        test::pressKey(box, Qt::Key_Backspace);
+    ASSERT_EQ(box.text(), QString());
+    EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("_predefinito"));
     test::click(f.ctl("mnuEsci"));
-    // The default player, left for the new one, and the new player.
-    EXPECT_EQ(QDir(CartellaUtenti()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("_predefinito.ini"), QStringLiteral("ok.ini")}));
-    EXPECT_EQ(QDir(CartellaRadice()).entryList(QDir::Files), QStringList{}); // nothing left the folder
+    EXPECT_FALSE(QFile::exists(fileOf(QStringLiteral("A.ini"))));
+    EXPECT_EQ(QDir(CartellaUtenti()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("_predefinito.ini")});
+    EXPECT_EQ(profilo().NomeUtente, QStringLiteral("_predefinito"));
 }
 
 // ---- input page ------------------------------------------------------------
@@ -430,11 +477,14 @@ TEST_F(ConfiguraWindow, FontButtonsStoreTheChosenFontNameOnly)
 TEST_F(ConfiguraWindow, WordPreviewsAreFittedAndCentredInTheirBoxes)
 {
     profilo().MaiuscoloSecondaParola = true;
+    profilo().FontSecondaParola = QStringLiteral("velto1"); // the wide cursive font
     FormConfigura& f = open();
     for (int i = 0; i < 2; ++i) {
         Control& label = f.ctl(i == 0 ? QStringLiteral("LabelFontSelezionato1") : QStringLiteral("LabelFontSelezionato2"));
         Control& box = f.ctl("PictureSfondoParola", i);
-        EXPECT_GE(label.fontSize(), configura::kPreviewDesignSize) << i;
+        // The caption shown, capitals included, fills its box without running out of it.
+        EXPECT_LE(label.width(), box.width()) << i;
+        EXPECT_GT(label.width(), box.width() * 0.6) << i;
         EXPECT_DOUBLE_EQ(label.left(), std::trunc(box.width() - label.width()) / 2) << i;
         EXPECT_DOUBLE_EQ(label.top(), std::trunc(box.height() - label.height()) / 2) << i;
     }

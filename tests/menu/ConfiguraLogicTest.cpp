@@ -157,12 +157,19 @@ TEST(ConfiguraInputModes, ShowTheControlsOfEachMode)
 
 // ---- font fitting ----------------------------------------------------------
 
-TEST(ConfiguraFitFontSize, GrowsOnePointAtATimeUntilTheTextReachesTheBox)
+TEST(ConfiguraFitFontSize, TakesTheLargestWholePointStepThatFitsTheBox)
 {
     const auto tenPerPoint = [](double size) { return 10.0 * size; };
-    EXPECT_DOUBLE_EQ(fitFontSize(tenPerPoint, 200.0), 20.25);   // 202.5 is the first width >= 200
-    EXPECT_DOUBLE_EQ(fitFontSize(tenPerPoint, 202.5), 20.25);   // reaching the width exactly stops
-    EXPECT_DOUBLE_EQ(fitFontSize(tenPerPoint, 100.0), 14.25);   // already wider: the design size stays
+    struct Case { double box, expected; };
+    const Case cases[] = {
+        {200.0, 19.25},  // 202.5 would be wider than the box
+        {202.5, 20.25},  // reaching the width exactly still fits
+        {142.5, 14.25},  // the design size fits exactly
+        {100.0, 9.25},   // wider at the design size: smaller until it fits
+        {1.0, 1.25},     // never below the least size
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(fitFontSize(tenPerPoint, c.box), c.expected) << c.box;
 }
 
 TEST(ConfiguraFitFontSize, StopsAtTheLimitWhenTheTextNeverGrows)

@@ -3,6 +3,7 @@
 #include "platform/dialogs/MessageBox.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -65,6 +66,14 @@ std::optional<QString> askForFile(QWidget* owner, const FileRequest& r)
     return dialog.selectedFiles().first();
 }
 
+// The file dialog's own messages, in the words of Qt's file dialog, so
+// that Qt's translation of the program's language gives them (Italian in
+// the Italian program).
+QString fileDialogText(const char* source, const QString& name)
+{
+    return QCoreApplication::translate("QFileDialog", source).arg(name);
+}
+
 } // namespace
 
 QString chooseFile(QWidget* owner, const FileRequest& request)
@@ -82,17 +91,18 @@ QString chooseFile(QWidget* owner, const FileRequest& request)
         if (!request.save) {
             if (info.isFile())
                 return QFileInfo(path).absoluteFilePath();
-            MsgBox(QStringLiteral("%1\nFile not found.\nCheck the file name and try again.").arg(info.fileName()),
+            MsgBox(fileDialogText("%1\nFile not found.\nPlease verify the correct file name was given.", info.fileName()),
                    vbOKOnly | vbExclamation, request.title);
             continue;
         }
         if (!info.absoluteDir().exists()) {
-            MsgBox(QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(path), vbOKOnly | vbExclamation,
-                   request.title);
+            MsgBox(fileDialogText("%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+                                  QDir::toNativeSeparators(info.absolutePath())),
+                   vbOKOnly | vbExclamation, request.title);
             continue;
         }
         if (info.exists()
-            && MsgBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+            && MsgBox(fileDialogText("%1 already exists.\nDo you want to replace it?", info.fileName()),
                       vbYesNo | vbExclamation | vbDefaultButton2, request.title) != vbYes)
             continue;
         return info.absoluteFilePath();

@@ -4,6 +4,7 @@
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/FolderList.h"
 #include "platform/forms/ListBox.h"
 #include "platform/forms/Pictures.h"
 #include "platform/forms/Units.h"
@@ -267,7 +268,7 @@ void Control::build(QWidget* parent, Control* container)
         break;
     }
     case Kind::DirList:
-        w = new QListWidget(parent);
+        w = new FolderList(parent);
         break;
     case Kind::ComboBox: case Kind::DriveList: {
         auto* c = new QComboBox(parent);
@@ -515,7 +516,7 @@ void Control::wireSignals()
         if (kind_ == Kind::DirList) {
             connect(l, &QListWidget::itemActivated, this, [=, this](QListWidgetItem* item) {
                 if (suppress_ == 0 && alive_ && item) {
-                    const QString to = item->data(Qt::UserRole).toString();
+                    const QString to = FolderList::folderOf(item);
                     Dispatch::run(form_.name(), handlerName(int(Event::Change)), [this, to] { setPath(to); });
                 }
             });
@@ -1170,7 +1171,8 @@ void Control::setText(const QString& t)
 namespace {
 int dirOffset(const QListWidget* l)
 {
-    return l->count() > 0 && l->item(0)->data(Qt::UserRole + 1).toBool() ? 1 : 0;
+    const auto* folders = qobject_cast<const FolderList*>(l);
+    return folders ? folders->pathRows() : 0;
 }
 } // namespace
 
@@ -1235,7 +1237,7 @@ QString Control::list(int i) const
         return c->itemText(i);
     auto* l = qobject_cast<QListWidget*>(widget_.data());
     if (kind_ == Kind::DirList)
-        return l->item(i + dirOffset(l))->data(Qt::UserRole).toString();
+        return FolderList::folderOf(l->item(i + dirOffset(l)));
     return l->item(i)->text();
 }
 
@@ -1570,24 +1572,11 @@ void Control::refreshFileList()
 
 void Control::refreshDirList()
 {
-    auto* l = qobject_cast<QListWidget*>(widget_.data());
+    auto* l = qobject_cast<FolderList*>(widget_.data());
     if (!l || !alive_)
         return;
     Quiet q(suppress_);
-    l->clear();
-    QDir dir(path_);
-    if (dir.cdUp()) {
-        auto* up = new QListWidgetItem(QStringLiteral(".."));
-        up->setData(Qt::UserRole, dir.absolutePath());
-        up->setData(Qt::UserRole + 1, true);
-        l->addItem(up);
-    }
-    const QFileInfoList subs = QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& s : subs) {
-        auto* item = new QListWidgetItem(s.fileName());
-        item->setData(Qt::UserRole, QDir::cleanPath(s.absoluteFilePath()));
-        l->addItem(item);
-    }
+    l->showFolder(path_);
 }
 
 // ---- menu items -----------------------------------------------------------

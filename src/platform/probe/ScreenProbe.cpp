@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSocketNotifier>
+#include <QTabBar>
 #include <QWidget>
 
 #include <csignal>
@@ -130,6 +131,8 @@ QByteArray snapshot()
                 co[QStringLiteral("enabled")] = c->enabled();
                 if (c->hasCaption())
                     co[QStringLiteral("caption")] = c->caption();
+                else if (c->kind() == Kind::TextBox)
+                    co[QStringLiteral("caption")] = c->text(); // what the box shows
                 if (c->kind() == Kind::Menu) {
                     co[QStringLiteral("rect")] = rectJson(menuItemRect(c->action()));
                     co[QStringLiteral("onScreen")] = menuItemRect(c->action()).isValid();
@@ -156,6 +159,33 @@ QByteArray snapshot()
                     }
                     co[QStringLiteral("items")] = items;
                     co[QStringLiteral("listIndex")] = c->listIndex();
+                }
+                if (c->kind() == Kind::DirList) {
+                    // Every row as drawn (the path's folders, then the
+                    // subfolders), with where it stands on screen.
+                    if (auto* lw = qobject_cast<QListWidget*>(c->widget())) {
+                        QJsonArray items;
+                        for (int i = 0; i < lw->count(); ++i) {
+                            QJsonObject it{{QStringLiteral("text"), lw->item(i)->text()}};
+                            const QRect r = lw->visualItemRect(lw->item(i)).intersected(lw->viewport()->rect());
+                            if (r.isValid())
+                                it[QStringLiteral("rect")] = rectJson(QRect(lw->viewport()->mapToGlobal(r.topLeft()), r.size()));
+                            items.append(it);
+                        }
+                        co[QStringLiteral("items")] = items;
+                        co[QStringLiteral("listIndex")] = lw->currentRow();
+                    }
+                }
+                if (auto* tabs = qobject_cast<QTabBar*>(c->widget())) {
+                    // The tabs, with where each one stands on screen.
+                    QJsonArray items;
+                    for (int i = 0; i < tabs->count(); ++i)
+                        items.append(QJsonObject{{QStringLiteral("text"), tabs->tabText(i)},
+                                                 {QStringLiteral("rect"),
+                                                  rectJson(QRect(tabs->mapToGlobal(tabs->tabRect(i).topLeft()),
+                                                                 tabs->tabRect(i).size()))}});
+                    co[QStringLiteral("items")] = items;
+                    co[QStringLiteral("listIndex")] = tabs->currentIndex();
                 }
                 if (c->kind() == Kind::StatusBar) {
                     QJsonArray panels;

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 
 namespace zv::paths {
 
@@ -103,6 +108,35 @@ QString toWindowsForm(const QString& path)
     QString rest = native.mid(root.size());
     rest.replace(u'/', u'\\');
     return QStringLiteral("C:\\ImpostazioniProgrammiTevra\\") + rest;
+}
+
+NameCheck checkFileName(const QString& name, const QString& folder, int extraBytes, int maxBytes)
+{
+    if (name.isEmpty())
+        return NameCheck::Empty;
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    if (std::any_of(name.begin(), name.end(),
+                    [](QChar c) { return c.unicode() < 32 || c.unicode() == 127 || forbidden.contains(c); }))
+        return NameCheck::ForbiddenCharacter;
+    if (name == u"." || name == u"..")
+        return NameCheck::Reserved;
+    if (maxBytes <= 0)
+        maxBytes = maxFileNameBytes(folder);
+    if (QFile::encodeName(name).size() + extraBytes > maxBytes)
+        return NameCheck::TooLong;
+    return NameCheck::Accepted;
+}
+
+int maxFileNameBytes(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const long n = ::pathconf(native.constData(), _PC_NAME_MAX);
+    return n > 0 ? int(std::min<long>(n, 65535)) : 255;
+#else
+    (void)folder;
+    return 255;
+#endif
 }
 
 bool isRegularFile(const QString& path)

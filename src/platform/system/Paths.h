@@ -38,6 +38,22 @@ QString toNativeForWriting(const QString& path);
 // its own root; any other path unchanged.
 QString toWindowsForm(const QString& path);
 
+// Whether a typed name can be the name of one file or folder in `folder`.
+enum class NameCheck {
+    Accepted,
+    Empty,
+    ForbiddenCharacter, // \ / : * ? " < > |, a control character or DEL
+    Reserved,           // "." or ".."
+    TooLong,            // with `extraBytes` more, the name would not fit the file system
+};
+// `extraBytes`: bytes the name will carry besides itself (an extension, the
+// suffix of a temporary file). `maxBytes` <= 0 asks the file system of `folder`.
+NameCheck checkFileName(const QString& name, const QString& folder, int extraBytes = 0, int maxBytes = 0);
+
+// The longest file name, in bytes, that `folder`'s file system takes (255
+// when it cannot be asked).
+int maxFileNameBytes(const QString& folder);
+
 // Whether `path` (native) names an existing regular file, following links:
 // folders, devices, pipes and sockets are not files to load media from.
 bool isRegularFile(const QString& path);

@@ -3,9 +3,12 @@
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -120,4 +123,37 @@ TEST_F(FileDialogTest, CancelGivesEmpty)
     files.cancel();
     EXPECT_EQ(chooseFile(nullptr, request(true)), "");
     EXPECT_EQ(chooseFile(nullptr, request(false)), ""); // nothing scripted
+}
+
+// The dialog's own messages speak the language of Qt's installed
+// translation: Italian in the Italian program, never English words inside it.
+TEST_F(FileDialogTest, OwnMessagesComeFromQtsTranslation)
+{
+    QTranslator italiano;
+    ASSERT_TRUE(italiano.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&italiano);
+    const QString esistente = make("set.swf");
+    struct Caso {
+        bool save;
+        QString answer;
+        QString words; // a line of the Italian message
+    };
+    const Caso casi[] = {
+        {false, dir.filePath("nessuno.swf"), "File non trovato."},
+        {true, dir.filePath("manca/nuovo.swf"), "Cartella non trovata."},
+        {true, esistente, "Vuoi sostituirlo?"},
+    };
+    for (const Caso& c : casi) {
+        ScriptedMessageBoxes domande;
+        domande.answer(vbNo);
+        files.answer(c.answer);
+        files.cancel();
+        EXPECT_EQ(chooseFile(nullptr, request(c.save)), "");
+        ASSERT_EQ(domande.requests().size(), 1u) << c.words.toStdString();
+        const QString testo = domande.requests()[0].prompt;
+        EXPECT_TRUE(testo.split(QLatin1Char('\n')).contains(c.words)) << testo.toStdString();
+        for (const char* inglese : {"not found", "exists", "replace", "Please", "Check", "Path"})
+            EXPECT_FALSE(testo.contains(QLatin1String(inglese), Qt::CaseInsensitive)) << testo.toStdString();
+    }
+    QCoreApplication::removeTranslator(&italiano);
 }

@@ -6,6 +6,7 @@
 #include "platform/media/AnimatedPicture.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -164,6 +165,54 @@ TEST_F(ControlKindsTest, FolderAndFileListsFollowPathAndPattern)
     d.setPath(dir.filePath("nessuna")); // missing folder: stays
     EXPECT_EQ(d.path(), QDir::cleanPath(dir.path()));
     EXPECT_FALSE(form.ctl("Drive1").drive().isEmpty());
+}
+
+// The folder list shows where it is: every folder of the open folder's
+// path from the root down, then its subfolders, one step further in each
+// level; a row of the path opens that folder.
+TEST_F(ControlKindsTest, FolderListShowsThePathAboveTheSubfolders)
+{
+    QDir(dir.path()).mkpath("Sotto/Uno");
+    QDir(dir.path()).mkpath("Sotto/due");
+    const QString aperta = QDir::cleanPath(dir.filePath("Sotto"));
+    Control& d = form.ctl("Dir1");
+    d.setPath(aperta);
+    auto* lista = qobject_cast<QListWidget*>(d.widget());
+    ASSERT_NE(lista, nullptr);
+
+    QStringList percorso; // "/", ..., the open folder
+    for (QDir p(aperta);; ) {
+        percorso.prepend(QDir::cleanPath(p.absolutePath()));
+        if (!p.cdUp())
+            break;
+    }
+    ASSERT_EQ(lista->count(), percorso.size() + 2);
+    int rientro = -1;
+    for (int r = 0; r < lista->count(); ++r) {
+        const QString cartella = lista->item(r)->data(Qt::UserRole).toString();
+        const QString testo = lista->item(r)->text();
+        const int blanchi = int(testo.size() - testo.trimmed().size());
+        if (r < percorso.size()) {
+            EXPECT_EQ(cartella, percorso[r]) << r;
+            EXPECT_GT(blanchi, rientro) << "each folder of the path one step further in: " << r;
+            rientro = blanchi;
+        } else {
+            EXPECT_EQ(blanchi, rientro + 3) << "the subfolders one step in from the open folder";
+        }
+    }
+    EXPECT_EQ(lista->item(percorso.size() - 1)->text().trimmed(), "Sotto");
+    EXPECT_EQ(lista->item(0)->text().trimmed(), "/");
+    EXPECT_EQ(lista->currentRow(), percorso.size() - 1) << "the open folder is marked";
+    EXPECT_EQ(d.listIndex(), -1);
+    ASSERT_EQ(d.listCount(), 2);
+    EXPECT_EQ(d.list(0), aperta + "/due");
+    EXPECT_EQ(d.list(1), aperta + "/Uno");
+
+    // A row of the path opens its folder.
+    form.log.clear();
+    emit lista->itemActivated(lista->item(percorso.size() - 2));
+    EXPECT_EQ(d.path(), QDir::cleanPath(dir.path()));
+    EXPECT_EQ(form.log.join(',').toStdString(), "Dir1_Change");
 }
 
 TEST_F(ControlKindsTest, ProgressBarAndShape)
