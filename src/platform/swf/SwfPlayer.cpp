@@ -230,7 +230,33 @@ constexpr double focalLimit = 0.98;
 
 } // namespace
 
-std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx)
+namespace {
+
+// The sRGB transfer curve, 8-bit code to linear light and back.
+double toLinear(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+int fromLinear(double l)
+{
+    const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+    return std::clamp(int(std::lround(c * 255)), 0, 255);
+}
+
+QColor mixColors(const QColor& a, const QColor& b, double w, bool linearRgb)
+{
+    auto m = [w](int x, int y) { return int(std::lround(x + (y - x) * w)); };
+    if (!linearRgb)
+        return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
+    auto l = [w](int x, int y) { return fromLinear(toLinear(x) + (toLinear(y) - toLinear(x)) * w); };
+    return QColor(l(a.red(), b.red()), l(a.green(), b.green()), l(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
+}
+
+} // namespace
+
+std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx, bool linearRgb)
 {
     std::vector<QColor> ramp(256, QColor(Qt::black));
     const int n = int(stops.size());
@@ -242,10 +268,6 @@ std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransfo
         r[std::size_t(i)] = std::clamp(int(std::lround(stops[i].first * 255)), 0, 255);
         c[std::size_t(i)] = cx.apply(stops[i].second);
     }
-    auto mix = [](const QColor& a, const QColor& b, double w) {
-        auto m = [w](int x, int y) { return int(std::lround(x + (y - x) * w)); };
-        return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
-    };
     // One walk over the stops in file order, moving on at most one stop per entry.
     std::size_t k = 0;
     for (int t = 0; t < 256; ++t) {
@@ -257,20 +279,22 @@ std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransfo
         else if (t > r[j])
             ramp[std::size_t(t)] = c[j];
         else
-            ramp[std::size_t(t)] = mix(c[k], c[j], double(t - r[k]) / double(r[j] - r[k]));
+            ramp[std::size_t(t)] = mixColors(c[k], c[j], double(t - r[k]) / double(r[j] - r[k]), linearRgb);
     }
     return ramp;
 }
 
-QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx)
+QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx, bool linearRgb)
 {
-    const std::vector<QColor> ramp = gradientRamp(stops, cx);
+    const std::vector<QColor> ramp = gradientRamp(stops, cx, linearRgb);
     QGradientStops out;
     out.reserve(qsizetype(ramp.size()));
     for (std::size_t i = 0; i < ramp.size(); ++i)
         out.append({double(i) / double(ramp.size() - 1), ramp[i]});
     return out;
 }
+
+QGradientStops rampStops(const FillStyle& f, const ColorTransform& cx) { return rampStops(f.stops, cx, f.linearRgb); }
 
 namespace {
 
@@ -358,7 +382,7 @@ struct Painter {
             g = QRadialGradient(0, 0, 16384);
         else
             g = QRadialGradient(QPointF(0, 0), 16384, QPointF(std::clamp(f.focal, -focalLimit, focalLimit) * 16384, 0));
-        g.setStops(cx.isIdentity() && f.ramp ? *f.ramp : rampStops(f.stops, cx));
+        g.setStops(cx.isIdentity() && f.ramp ? *f.ramp : rampStops(f, cx));
         g.setSpread(f.spread == 1 ? QGradient::ReflectSpread : f.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
         QBrush b(g);
         b.setTransform(f.matrix.toTransform() * toDevice);

@@ -46,6 +46,7 @@ struct FillStyle {
     QGradientStops stops;          // positions 0..1
     std::shared_ptr<const QGradientStops> ramp;   // rampStops(stops) when read from a file, else null
     std::uint8_t spread = 0;       // 0 pad, 1 reflect, 2 repeat
+    bool linearRgb = false;        // stops blended in linear light rather than as stored
     double focal = 0;              // -1..1
     std::uint16_t bitmapId = 0;
     bool clipped = false;          // bitmap: edge pixels extend instead of tiling
@@ -56,10 +57,13 @@ struct FillStyle {
 // the order the file gives them (never sorted): equal ratios make a hard edge,
 // a ratio below the one before it is reached one entry after that one. The
 // colour transform is applied to each stop before the ramp is built. No stops
-// give black, one stop gives its colour everywhere.
-std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx = {});
+// give black, one stop gives its colour everywhere. With `linearRgb` the
+// red, green and blue of neighbouring stops are mixed in linear light (alpha
+// as stored).
+std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx = {}, bool linearRgb = false);
 // The ramp as 256 evenly spaced stops, ready for a QGradient.
-QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx = {});
+QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx = {}, bool linearRgb = false);
+QGradientStops rampStops(const FillStyle& f, const ColorTransform& cx = {});
 
 struct LineStyle {
     double width = 20;             // twips

@@ -519,7 +519,7 @@ void writeFill(BitWriter& w, const FillStyle& f, int version)
         w.u8(f.kind == FillStyle::Linear ? 0x10 : f.kind == FillStyle::Radial ? 0x12 : 0x13);
         w.matrix(f.matrix);
         int n = int(std::min<qsizetype>(f.stops.size(), 15));
-        w.u8((f.spread << 6) | n);
+        w.u8((f.spread << 6) | (f.linearRgb ? 0x10 : 0) | n);
         for (int i = 0; i < n; ++i) {
             w.u8(int(std::lround(f.stops[i].first * 255)));
             writeColor(w, f.stops[i].second, version);
@@ -738,7 +738,7 @@ int SwfWriter::defineMorphShape(const ShapeBuilder& start, const ShapeBuilder& e
             rest.matrix(a.matrix);
             rest.matrix(b.matrix);
             int n = int(std::min<qsizetype>(std::min(a.stops.size(), b.stops.size()), 8));
-            rest.u8((a.spread << 6) | n);
+            rest.u8((a.spread << 6) | (a.linearRgb ? 0x10 : 0) | n);
             for (int k = 0; k < n; ++k) {
                 rest.u8(int(std::lround(a.stops[k].first * 255)));
                 rest.rgba(a.stops[k].second);
