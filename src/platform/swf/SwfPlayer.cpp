@@ -461,6 +461,27 @@ struct Painter {
         return pen;
     }
 
+    // How much a linear transform stretches lengths: least and most (its
+    // two singular values).
+    static std::pair<double, double> stretch(const QTransform& linear)
+    {
+        const double a = linear.m11(), b = linear.m12(), c = linear.m21(), d = linear.m22();
+        const double s = a * a + b * b + c * c + d * d, det = a * d - b * c;
+        const double root = std::sqrt(std::max(0.0, s * s - 4 * det * det));
+        return {std::sqrt(std::max(0.0, (s - root) / 2)), std::sqrt((s + root) / 2)};
+    }
+
+    // A line that scales with its shape is stroked where the shape is drawn,
+    // in twips, and its outline transformed with the shape: a shape stretched
+    // wide gets thick sides and a thin top. Its thinnest part stays one pixel.
+    static QPainterPath stretchedStroke(const QPainterPath& path, const LineStyle& l, const QTransform& linear)
+    {
+        const auto [least, most] = stretch(linear);
+        QPainterPathStroker stroker(strokePen(l, std::max(l.width, 1 / least)));
+        stroker.setCurveThreshold(flatness / most);
+        return devicePath(stroker.createStroke(path), linear);
+    }
+
     // The shape's fills flattened and its strokes turned into outlines under
     // `linear`; strokes hinted to the pixel grid depend on the position too
     // and are made when drawn.
@@ -477,12 +498,17 @@ struct Painter {
             auto& hairlines = out->hairlines.emplace_back();
             for (const StrokePath& sp : layer.strokes) {
                 const LineStyle& l = layer.styles.lines[sp.style];
-                const double w = strokeWidth(l, linear);
+                // A flattened transform (no width in some direction) keeps a device pen.
+                const auto [least, most] = stretch(linear);
+                const bool scales = !l.noHScale && !l.noVScale && least > 1e-6 && std::isfinite(most);
+                const double w = scales ? l.width * most : strokeWidth(l, linear);
                 hairlines.push_back(w <= 1 && !l.pixelHinting);
                 if (l.pixelHinting) {
                     strokes.emplace_back();
                 } else if (w <= 1) {
                     strokes.push_back(devicePath(sp.path, linear));
+                } else if (scales) {
+                    strokes.push_back(stretchedStroke(sp.path, l, linear));
                 } else {
                     QPainterPathStroker stroker(strokePen(l, w));
                     strokes.push_back(stroker.createStroke(devicePath(sp.path, linear)));
