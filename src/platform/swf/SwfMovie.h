@@ -191,9 +191,12 @@ struct ControlTag {
     enum Kind : std::uint8_t { Place, Remove };
     Kind kind = Place;
     bool move = false, hasCharacter = false, hasMatrix = false, hasCxform = false, hasRatio = false, hasClip = false;
+    bool hasFilters = false, hasBlend = false;
     std::uint16_t depth = 0, character = 0, ratio = 0, clipDepth = 0;
     Matrix matrix;
     ColorTransform cxform;
+    BlendMode blend = BlendMode::Normal;
+    std::shared_ptr<const FilterList> filters;   // null for none
 };
 
 struct Frame {
@@ -249,6 +252,8 @@ public:
     // alone: the movie holds no scripts, no buttons, no text fields and no
     // clip events, so nothing but the playhead decides what is drawn.
     bool drawnByFrameAlone() const { return valid_ && !interactive_; }
+    // Whether some object is filtered or blended other than normally.
+    bool hasEffects() const { return hasEffects_; }
     // The embedded font of that name (any case), bold and italic preferred as asked.
     const FontChar* fontNamed(const QString& name, bool bold, bool italic) const;
 
@@ -273,6 +278,7 @@ private:
     SoundLibrary sounds_;
     bool hasSound_ = false;
     bool interactive_ = false;     // scripts, buttons, text fields or clip events seen
+    bool hasEffects_ = false;      // filters or blend modes seen
 };
 
 } // namespace zv::swf

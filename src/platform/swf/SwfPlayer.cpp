@@ -1,5 +1,6 @@
 #include "platform/swf/SwfPlayer.h"
 
+#include "platform/swf/SwfEffects.h"
 #include "platform/swf/SwfReader.h"
 
 #include <QtMath>
@@ -35,6 +36,8 @@ struct Instance {
     ColorTransform cxform;
     std::uint16_t ratio = 0;
     std::uint16_t clipDepth = 0;
+    BlendMode blend = BlendMode::Normal;
+    std::shared_ptr<const FilterList> filters;
     std::unique_ptr<TimelineState> children;   // sprites and buttons
     InstanceToken token;
 };
@@ -116,6 +119,10 @@ struct Stepper {
             inst.ratio = c.ratio;
         if (c.hasClip)
             inst.clipDepth = c.clipDepth;
+        if (c.hasFilters)
+            inst.filters = c.filters;
+        if (c.hasBlend)
+            inst.blend = c.blend;
     }
 
     // Moves the playhead; a move backwards starts again from a fresh list.
@@ -371,6 +378,8 @@ double strokeWidth(const LineStyle& l, const QTransform& world)
 struct Painter {
     QPainter& p;
     const Movie& movie;
+    QPointF filterScale{1, 1};     // device pixels per stage pixel, for filter sizes
+    bool inLayer = false;          // drawn inside a layer: alpha and erase have something to act on
 
     // `toDevice`: gradient square -> device pixels.
     QBrush gradientBrush(const FillStyle& f, const ColorTransform& cx, const QTransform& toDevice) const
@@ -648,22 +657,135 @@ struct Painter {
                 continue;
             }
             if (masks.empty()) {
-                drawInstance(inst, world, cx, nesting);
+                drawPlaced(inst, world, cx, nesting);
                 continue;
             }
             p.save();
             p.resetTransform();
             for (const Mask& m : masks)
                 p.setClipPath(m.path, Qt::IntersectClip);
-            drawInstance(inst, world, cx, nesting);
+            drawPlaced(inst, world, cx, nesting);
             p.restore();
         }
     }
 
-    void drawInstance(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting)
+    // The area an object covers on the device (strokes and a pixel of
+    // smoothing included), empty when it draws nothing.
+    QRectF deviceBounds(const Instance& inst, const QTransform& parent, int nesting) const
     {
         const QTransform w = inst.matrix.toTransform() * parent;
-        const ColorTransform cx = inst.cxform.then(parentCx);
+        QRectF r;
+        switch (inst.ch->kind) {
+        case Character::Shape: r = w.mapRect(static_cast<const ShapeChar*>(inst.ch)->bounds); break;
+        case Character::Morph: r = w.mapRect(static_cast<const MorphChar*>(inst.ch)->at(inst.ratio)->bounds); break;
+        case Character::Text: {
+            auto* t = static_cast<const TextChar*>(inst.ch);
+            for (const auto& run : t->runs)
+                r |= (t->matrix.toTransform() * w).mapRect(run.path.controlPointRect());
+            break;
+        }
+        case Character::Bitmap: {
+            auto* b = static_cast<const BitmapChar*>(inst.ch);
+            r = w.mapRect(QRectF(0, 0, b->image.width() * 20.0, b->image.height() * 20.0));
+            break;
+        }
+        case Character::EditText: r = w.mapRect(static_cast<const EditTextChar*>(inst.ch)->bounds); break;
+        case Character::Sprite:
+        case Character::Button:
+            if (inst.children && nesting < limits::maxNesting)
+                for (const auto& [d, child] : inst.children->list)
+                    if (child.clipDepth == 0)
+                        r |= deviceBounds(child, w, nesting + 1);
+            break;
+        case Character::Font: break;
+        }
+        return r.isEmpty() ? QRectF() : r.adjusted(-2, -2, 2, 2);
+    }
+
+    // An object with filters or a blend mode other than normal is drawn alone
+    // into an image of device pixels, filtered there, then combined with what
+    // is below it: the stage, or the image of the group it stands in.
+    void drawPlaced(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting)
+    {
+        const BlendMode mode = inst.blend;
+        if (!inst.filters && mode == BlendMode::Normal) {
+            drawInstance(inst, parent, parentCx, nesting);
+            return;
+        }
+        if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && !inLayer)
+            return;                // nothing to act on: not drawn at all
+        if (p.device()->devType() != QInternal::Image) {
+            drawInstance(inst, parent, parentCx, nesting);
+            return;
+        }
+        auto& target = *static_cast<QImage*>(p.device());
+        const QRect area = target.rect();
+        const FilterList* filters = inst.filters.get();
+        QMargins grow = filters ? filterMargins(*filters, filterScale) : QMargins();
+        QRect box = mode == BlendMode::Alpha ? area : deviceBounds(inst, parent, nesting).toAlignedRect().intersected(area.marginsAdded(grow));
+        if (box.isEmpty())
+            return;
+        box = box.marginsAdded(grow);
+        // Flash leaves out the filters of an object too big for its picture.
+        constexpr int largestSide = 8191;
+        constexpr qint64 largestArea = 16777215;
+        if (filters && (box.width() > largestSide || box.height() > largestSide || qint64(box.width()) * box.height() > largestArea)) {
+            filters = nullptr;
+            box = box.marginsRemoved(grow).intersected(area);
+            if (mode == BlendMode::Normal) {
+                drawInstance(inst, parent, parentCx, nesting);
+                return;
+            }
+        }
+        if (!filters)
+            box = box.intersected(area);
+        QImage group(box.size(), QImage::Format_ARGB32_Premultiplied);
+        if (group.isNull())
+            return;
+        group.fill(Qt::transparent);
+        {
+            QPainter gp(&group);
+            gp.setRenderHints(p.renderHints());
+            gp.setPen(Qt::NoPen);
+            Painter inner{gp, movie, filterScale, inLayer || mode == BlendMode::Layer};
+            const QTransform shifted = parent * QTransform::fromTranslate(-box.left(), -box.top());
+            // A filtered object is drawn in its own colours; its colour
+            // transform then acts on the filtered picture, effects included.
+            inner.drawInstance(inst, shifted, filters ? ColorTransform() : parentCx, nesting, !filters);
+        }
+        if (filters) {
+            applyFilters(group, *filters, filterScale);
+            const ColorTransform cx = inst.cxform.then(parentCx);
+            if (!cx.isIdentity())
+                group = transformImage(group, cx).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        p.save();
+        p.resetTransform();
+        switch (mode) {
+        case BlendMode::Normal:
+        case BlendMode::Layer: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+        case BlendMode::Alpha: p.setCompositionMode(QPainter::CompositionMode_DestinationIn); break;
+        case BlendMode::Erase: p.setCompositionMode(QPainter::CompositionMode_DestinationOut); break;
+        default: {
+            // Worked out on a copy of what is below, put back through the clip.
+            const QRect onTarget = box.intersected(area);
+            QImage below = target.copy(onTarget);
+            blendOnto(below, group, box.topLeft() - onTarget.topLeft(), mode);
+            group = std::move(below);
+            box = onTarget;
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            break;
+        }
+        }
+        p.drawImage(box.topLeft(), group);
+        p.restore();
+    }
+
+    // `ownColour` false: the object's own colour transform is left out.
+    void drawInstance(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting, bool ownColour = true)
+    {
+        const QTransform w = inst.matrix.toTransform() * parent;
+        const ColorTransform cx = ownColour ? inst.cxform.then(parentCx) : parentCx;
         switch (inst.ch->kind) {
         case Character::Shape:
             drawShape(*static_cast<const ShapeChar*>(inst.ch), w, cx);
@@ -849,7 +971,25 @@ void Player::render(QPainter& painter, const QRectF& viewport, ScaleMode mode, b
     painter.setRenderHint(QPainter::Antialiasing, antialias);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, antialias);
     painter.setPen(Qt::NoPen);
-    Painter{painter, *movie_}.drawList(*main_, stage, ColorTransform(), 0);
+    if (movie_->hasEffects() && painter.device()->devType() != QInternal::Image) {
+        // Filters and blend modes read back what is drawn: they are worked
+        // out on an image, which is then shown.
+        const QRect area = viewport.toAlignedRect();
+        QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!img.isNull()) {
+            img.fill(Qt::transparent);
+            QPainter ip(&img);
+            render(ip, viewport.translated(-area.topLeft()), mode, antialias);
+            ip.end();
+            painter.resetTransform();
+            painter.drawImage(area.topLeft(), img);
+        }
+        painter.restore();
+        return;
+    }
+    // Filter sizes follow the stage's scale on the device only.
+    const QPointF filterScale(std::abs(stage.m11()) * 20, std::abs(stage.m22()) * 20);
+    Painter{painter, *movie_, filterScale}.drawList(*main_, stage, ColorTransform(), 0);
     painter.restore();
 }
 

@@ -95,6 +95,33 @@ struct ShapeRecord {
     std::uint32_t styleSet = 0;    // Style with newStyles: index of the new style set
 };
 
+// How an object is combined with what is drawn below it.
+enum class BlendMode : std::uint8_t {
+    Normal = 1, Layer, Multiply, Screen, Lighten, Darken, Difference, Add, Subtract, Invert, Alpha, Erase, Overlay, HardLight
+};
+// The file's value; unknown values draw normally.
+BlendMode blendModeOf(int value);
+
+// A bitmap filter of a placed object or button record. Sizes are pixels of
+// the stage at its own size, the angle radians.
+struct Filter {
+    enum Kind : std::uint8_t { DropShadow, Blur, Glow, Bevel, GradientGlow, Convolution, ColorMatrix, GradientBevel };
+    Kind kind = Blur;
+    QColor color = Qt::black;      // shadow and glow; the highlight of a bevel
+    QColor shadow = Qt::black;     // bevel
+    QGradientStops stops;          // gradient glow and bevel
+    double blurX = 0, blurY = 0, angle = 0, distance = 0, strength = 1;
+    int passes = 1;
+    bool inner = false, knockout = false, hideObject = false, onTop = false;
+    // Convolution: matrixX · matrixY factors row by row.
+    int matrixX = 0, matrixY = 0;
+    double divisor = 1, bias = 0;
+    std::vector<double> matrix;    // also the colour matrix: 4 rows of 5
+    QColor defaultColor = Qt::transparent;
+    bool clamp = true, preserveAlpha = false;
+};
+using FilterList = std::vector<Filter>;
+
 struct Action {
     enum Op : std::uint8_t { Play, Stop, NextFrame, PrevFrame, GotoFrame, GotoLabel, SetTarget, StopSounds };
     Op op = Stop;

@@ -72,10 +72,10 @@ QByteArray richMovie()
     TimelineWriter sprite;
     sprite.place(1, shape);
     sprite.showFrame();
-    sprite.place(2, morph, PlaceOptions{{}, {}, std::uint16_t(1000), {}, {}});
+    sprite.place(2, morph, PlaceOptions{{}, {}, std::uint16_t(1000), {}, {}, {}, {}});
     sprite.showFrame();
     int sp = w.defineSprite(sprite);
-    int button = w.defineButton2({{1, sp, 1, {}, {}}});
+    int button = w.defineButton2({{1, sp, 1, {}, {}, {}, {}}});
     PlaceOptions clip;
     clip.clipDepth = 4;
     w.place(1, shape, clip);
