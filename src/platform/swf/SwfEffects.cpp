@@ -55,7 +55,7 @@ void store(const Pixels& p, QImage& img)
 // One box pass over `n` values `stride` apart: the window of `width` pixels
 // centred on each, whole neighbours weighing 1 and the two beyond weighing
 // what is left of the width; the sum over the width, cut to whole levels.
-void blurLine(float* data, int n, std::size_t stride, double width, std::vector<double>& prefix)
+void blurLine(float* data, int n, std::size_t stride, double width, std::vector<double>& prefix, std::vector<float>& out)
 {
     const double reach = (width - 1) / 2;
     const int whole = int(std::floor(reach));
@@ -64,7 +64,7 @@ void blurLine(float* data, int n, std::size_t stride, double width, std::vector<
     for (int i = 0; i < n; ++i)
         prefix[std::size_t(i) + 1] = prefix[std::size_t(i)] + data[std::size_t(i) * stride];
     auto value = [&](int i) { return i < 0 || i >= n ? 0.0 : double(data[std::size_t(i) * stride]); };
-    std::vector<float> out(std::size_t(n), 0.0f);
+    out.assign(std::size_t(n), 0.0f);
     for (int i = 0; i < n; ++i) {
         const int lo = std::max(0, i - whole), hi = std::min(n - 1, i + whole);
         double sum = prefix[std::size_t(hi) + 1] - prefix[std::size_t(lo)];
@@ -82,17 +82,23 @@ void blurPlanes(std::vector<float>& v, int w, int h, int channels, double bx, do
     bx = std::min(bx, 255.0);
     by = std::min(by, 255.0);
     std::vector<double> prefix;
+    std::vector<float> out;
     for (int pass = 0; pass < passes; ++pass) {
         if (bx > 1)
             for (int y = 0; y < h; ++y)
                 for (int c = 0; c < channels; ++c)
-                    blurLine(&v[std::size_t(y) * std::size_t(w) * std::size_t(channels) + std::size_t(c)], w, std::size_t(channels), bx, prefix);
+                    blurLine(&v[std::size_t(y) * std::size_t(w) * std::size_t(channels) + std::size_t(c)], w, std::size_t(channels), bx, prefix, out);
         if (by > 1)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < channels; ++c)
-                    blurLine(&v[std::size_t(x) * std::size_t(channels) + std::size_t(c)], h, std::size_t(w) * std::size_t(channels), by, prefix);
+                    blurLine(&v[std::size_t(x) * std::size_t(channels) + std::size_t(c)], h, std::size_t(w) * std::size_t(channels), by, prefix, out);
     }
 }
+
+// Passes beyond the authoring tools' highest quality (3) change little and
+// cost much: a file's larger counts are taken as 3.
+constexpr int mostPasses = 3;
+int passesOf(const Filter& f) { return std::clamp(f.passes, 0, mostPasses); }
 
 // The blur size on the device: a blur of 1 is none, and stays so at any scale.
 double scaledBlur(double blur, double scale) { return (blur - 1) * scale + 1; }
@@ -128,7 +134,7 @@ AlphaPlane blurredAlpha(const Pixels& src, const Filter& f, QPointF scale)
     AlphaPlane p{src.w, src.h, std::vector<float>(std::size_t(src.w) * std::size_t(src.h))};
     for (std::size_t i = 0; i < p.a.size(); ++i)
         p.a[i] = src.v[i * 4 + 3];
-    blurPlanes(p.a, p.w, p.h, 1, scaledBlur(f.blurX, scale.x()), scaledBlur(f.blurY, scale.y()), f.passes);
+    blurPlanes(p.a, p.w, p.h, 1, scaledBlur(f.blurX, scale.x()), scaledBlur(f.blurY, scale.y()), passesOf(f));
     for (float& x : p.a)
         x /= 255.0f;
     return p;
@@ -216,7 +222,7 @@ void bevel(Pixels& px, const Filter& f, QPointF scale)
 
 void blur(Pixels& px, const Filter& f, QPointF scale)
 {
-    blurPlanes(px.v, px.w, px.h, 4, scaledBlur(f.blurX, scale.x()), scaledBlur(f.blurY, scale.y()), f.passes);
+    blurPlanes(px.v, px.w, px.h, 4, scaledBlur(f.blurX, scale.x()), scaledBlur(f.blurY, scale.y()), passesOf(f));
 }
 
 // Straight colour of a premultiplied pixel, 0..255.
@@ -297,13 +303,13 @@ bool acts(const Filter& f)
     switch (f.kind) {
     case Filter::ColorMatrix:
     case Filter::Convolution: return true;
-    default: return f.passes > 0;
+    default: return passesOf(f) > 0;
     }
 }
 
 } // namespace
 
-QMargins filterMargins(const FilterList& filters, QPointF scale)
+QMargins filterMargins(const FilterList& filters, QPointF scale, int largest)
 {
     double mx = 0, my = 0;
     for (const Filter& f : filters) {
@@ -311,23 +317,17 @@ QMargins filterMargins(const FilterList& filters, QPointF scale)
             continue;
         const double bx = std::clamp(scaledBlur(f.blurX, scale.x()), 1.0, 255.0);
         const double by = std::clamp(scaledBlur(f.blurY, scale.y()), 1.0, 255.0);
-        mx += f.passes * (bx - 1) / 2;
-        my += f.passes * (by - 1) / 2;
+        mx += passesOf(f) * (bx - 1) / 2;
+        my += passesOf(f) * (by - 1) / 2;
         if (moves(f)) {
             const QPointF o = offsetOf(f, scale);
             mx += std::abs(o.x());
             my += std::abs(o.y());
         }
     }
-    const int x = int(std::ceil(std::min(mx, 4096.0))) + 1, y = int(std::ceil(std::min(my, 4096.0))) + 1;
+    const double most = std::max(0, largest);
+    const int x = int(std::ceil(std::min(mx, most))) + 1, y = int(std::ceil(std::min(my, most))) + 1;
     return {x, y, x, y};
-}
-
-void boxBlur(QImage& image, double width, double height, int passes)
-{
-    Pixels px = pixelsOf(image);
-    blurPlanes(px.v, px.w, px.h, 4, width, height, passes);
-    store(px, image);
 }
 
 void applyFilters(QImage& image, const FilterList& filters, QPointF scale)

@@ -41,6 +41,7 @@ struct ShapeLayer {
     StyleSet styles;
     std::vector<FillPath> fills;
     std::vector<StrokePath> strokes;
+    bool tiled = false;            // some edge has one fill on each side: the fills tile the layer
 };
 
 // A shape's paths under one linear transform (scale, rotation, skew; no

@@ -380,6 +380,7 @@ struct Painter {
     const Movie& movie;
     QPointF filterScale{1, 1};     // device pixels per stage pixel, for filter sizes
     bool inLayer = false;          // drawn inside a layer: alpha and erase have something to act on
+    std::int64_t* effectBudget = nullptr;   // pixel work left for filters and groups in this picture
 
     // `toDevice`: gradient square -> device pixels.
     QBrush gradientBrush(const FillStyle& f, const ColorTransform& cx, const QTransform& toDevice) const
@@ -528,6 +529,65 @@ struct Painter {
         return out;
     }
 
+    // `path` in device pixels, moved by the painter's transform.
+    void drawFill(const FillStyle& f, const QPainterPath& path, const ColorTransform& cx, const QTransform& linear)
+    {
+        switch (f.kind) {
+        case FillStyle::Solid:
+            p.fillPath(path, cx.apply(f.color));
+            break;
+        case FillStyle::Bitmap:
+            fillBitmap(path, f, cx, linear);
+            break;
+        default:
+            p.fillPath(path, gradientBrush(f, cx, linear));
+            break;
+        }
+    }
+
+    // The fills of one layer tile the plane: a pixel on an edge they share is
+    // covered by both in parts that add up to the whole. Each fill is drawn
+    // alone and their pictures added, so the pixel gets exactly the mix of
+    // the two, with nothing of what is below showing through the seam.
+    void drawAdjacentFills(const ShapeLayer& layer, const std::vector<QPainterPath>& paths, const QTransform& world, const ColorTransform& cx)
+    {
+        const QTransform linear(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0);
+        const QRect device(0, 0, p.device()->width(), p.device()->height());
+        auto onDevice = [&](const QRectF& r) { return r.translated(world.dx(), world.dy()).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(device); };
+        QRectF covered;
+        for (const QPainterPath& path : paths)
+            covered |= path.controlPointRect();
+        const QRect box = onDevice(covered);
+        if (box.isEmpty())
+            return;
+        QImage sum(box.size(), QImage::Format_ARGB32_Premultiplied);
+        if (sum.isNull())
+            return;
+        sum.fill(Qt::transparent);
+        QPainter sp(&sum);
+        sp.setCompositionMode(QPainter::CompositionMode_Plus);
+        for (std::size_t i = 0; i < layer.fills.size(); ++i) {
+            const QRect area = onDevice(paths[i].controlPointRect());
+            if (area.isEmpty())
+                continue;
+            QImage one(area.size(), QImage::Format_ARGB32_Premultiplied);
+            one.fill(Qt::transparent);
+            {
+                QPainter op(&one);
+                op.setRenderHints(p.renderHints());
+                op.setPen(Qt::NoPen);
+                op.setTransform(QTransform::fromTranslate(world.dx() - area.left(), world.dy() - area.top()));
+                Painter{op, movie}.drawFill(layer.styles.fills[layer.fills[i].style], paths[i], cx, linear);
+            }
+            sp.drawImage(area.topLeft() - box.topLeft(), one);
+        }
+        sp.end();
+        p.save();
+        p.resetTransform();
+        p.drawImage(box.topLeft(), sum);
+        p.restore();
+    }
+
     void drawShape(const ShapeChar& shape, const QTransform& world, const ColorTransform& cx)
     {
         // Paths are drawn in device pixels, made once per scale of the shape
@@ -539,21 +599,11 @@ struct Painter {
         p.setTransform(shift);
         for (std::size_t li = 0; li < shape.layers.size(); ++li) {
             const ShapeLayer& layer = shape.layers[li];
-            for (std::size_t i = 0; i < layer.fills.size(); ++i) {
-                const FillStyle& f = layer.styles.fills[layer.fills[i].style];
-                const QPainterPath& path = paths->fills[li][i];
-                switch (f.kind) {
-                case FillStyle::Solid:
-                    p.fillPath(path, cx.apply(f.color));
-                    break;
-                case FillStyle::Bitmap:
-                    fillBitmap(path, f, cx, linear);
-                    break;
-                default:
-                    p.fillPath(path, gradientBrush(f, cx, linear));
-                    break;
-                }
-            }
+            if (layer.tiled && layer.fills.size() > 1 && p.testRenderHint(QPainter::Antialiasing))
+                drawAdjacentFills(layer, paths->fills[li], world, cx);
+            else
+                for (std::size_t i = 0; i < layer.fills.size(); ++i)
+                    drawFill(layer.styles.fills[layer.fills[i].style], paths->fills[li][i], cx, linear);
             for (std::size_t i = 0; i < layer.strokes.size(); ++i) {
                 const LineStyle& l = layer.styles.lines[layer.strokes[i].style];
                 const bool gradient = l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap;
@@ -592,13 +642,23 @@ struct Painter {
 
     void drawEditText(const EditTextChar& e, const QTransform& world, const ColorTransform& cx)
     {
-        p.setTransform(world);
         if (e.border) {
-            p.setPen(QPen(cx.apply(Qt::black), 0));
-            p.setBrush(cx.apply(Qt::white));
-            p.drawRect(e.bounds);
-            p.setBrush(Qt::NoBrush);
+            // White inside, and a black line one device pixel wide on the
+            // outermost pixels inside the bounds, laid on the pixel grid.
+            const QRectF area = world.mapRect(e.bounds);
+            const QRect box(QPoint(int(std::lround(area.left())), int(std::lround(area.top()))),
+                            QPoint(int(std::lround(area.right())) - 1, int(std::lround(area.bottom())) - 1));
+            if (!box.isEmpty()) {
+                p.resetTransform();
+                p.fillRect(box, cx.apply(Qt::white));
+                const QColor black = cx.apply(Qt::black);
+                p.fillRect(QRect(box.left(), box.top(), box.width(), 1), black);
+                p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), black);
+                p.fillRect(QRect(box.left(), box.top(), 1, box.height()), black);
+                p.fillRect(QRect(box.right(), box.top(), 1, box.height()), black);
+            }
         }
+        p.setTransform(world);
         p.save();
         p.setClipRect(e.bounds, Qt::IntersectClip);
         drawFieldText(p, e, movie, cx);
@@ -721,7 +781,7 @@ struct Painter {
         auto& target = *static_cast<QImage*>(p.device());
         const QRect area = target.rect();
         const FilterList* filters = inst.filters.get();
-        QMargins grow = filters ? filterMargins(*filters, filterScale) : QMargins();
+        QMargins grow = filters ? filterMargins(*filters, filterScale, std::max(area.width(), area.height())) : QMargins();
         QRect box = mode == BlendMode::Alpha ? area : deviceBounds(inst, parent, nesting).toAlignedRect().intersected(area.marginsAdded(grow));
         if (box.isEmpty())
             return;
@@ -739,6 +799,14 @@ struct Painter {
         }
         if (!filters)
             box = box.intersected(area);
+        // A picture holds only so much of this work; what comes after is drawn plainly.
+        const std::int64_t work = 4096 + std::int64_t(box.width()) * box.height() * (1 + (filters ? 6 * std::int64_t(filters->size()) : 0));
+        if (!effectBudget || *effectBudget < work) {
+            if (mode != BlendMode::Alpha && mode != BlendMode::Erase)
+                drawInstance(inst, parent, parentCx, nesting);
+            return;
+        }
+        *effectBudget -= work;
         QImage group(box.size(), QImage::Format_ARGB32_Premultiplied);
         if (group.isNull())
             return;
@@ -747,7 +815,7 @@ struct Painter {
             QPainter gp(&group);
             gp.setRenderHints(p.renderHints());
             gp.setPen(Qt::NoPen);
-            Painter inner{gp, movie, filterScale, inLayer || mode == BlendMode::Layer};
+            Painter inner{gp, movie, filterScale, inLayer || mode == BlendMode::Layer, effectBudget};
             const QTransform shifted = parent * QTransform::fromTranslate(-box.left(), -box.top());
             // A filtered object is drawn in its own colours; its colour
             // transform then acts on the filtered picture, effects included.
@@ -989,7 +1057,8 @@ void Player::render(QPainter& painter, const QRectF& viewport, ScaleMode mode, b
     }
     // Filter sizes follow the stage's scale on the device only.
     const QPointF filterScale(std::abs(stage.m11()) * 20, std::abs(stage.m22()) * 20);
-    Painter{painter, *movie_, filterScale}.drawList(*main_, stage, ColorTransform(), 0);
+    std::int64_t effectBudget = 8ll << 20;
+    Painter{painter, *movie_, filterScale, false, &effectBudget}.drawList(*main_, stage, ColorTransform(), 0);
     painter.restore();
 }
 

@@ -170,6 +170,8 @@ public:
     void edge(const ShapeRecord& rec)
     {
         Edge e{pen_, rec.control, rec.to, rec.curve};
+        if (fill0_ && fill1_ && fill0_ != fill1_)
+            layer_.tiled = true;
         if (fill1_)
             fills_[fill1_ - 1].push_back(e);
         if (fill0_)
