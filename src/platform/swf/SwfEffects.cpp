@@ -109,10 +109,7 @@ QPointF offsetOf(const Filter& f, QPointF scale)
     return {std::cos(f.angle) * d, std::sin(f.angle) * d};
 }
 
-bool moves(const Filter& f)
-{
-    return f.kind == Filter::DropShadow || f.kind == Filter::Bevel || f.kind == Filter::GradientBevel;
-}
+bool moves(const Filter& f) { return f.kind == Filter::DropShadow || f.bevel(); }
 
 // The blurred alpha of the source, 0..1.
 struct AlphaPlane {
@@ -185,7 +182,7 @@ void glow(Pixels& px, const Filter& f, QPointF scale)
 {
     const AlphaPlane b = blurredAlpha(px, f, scale);
     const QPointF o = f.kind == Filter::DropShadow ? offsetOf(f, scale) : QPointF();
-    const bool gradient = f.kind == Filter::GradientGlow;
+    const bool gradient = f.gradient();
     const std::vector<QColor> ramp = gradient ? gradientRamp(f.stops) : std::vector<QColor>();
     for (int y = 0; y < px.h; ++y)
         for (int x = 0; x < px.w; ++x) {
@@ -200,7 +197,7 @@ void bevel(Pixels& px, const Filter& f, QPointF scale)
 {
     const AlphaPlane b = blurredAlpha(px, f, scale);
     const QPointF o = offsetOf(f, scale);
-    const bool gradient = f.kind == Filter::GradientBevel;
+    const bool gradient = f.gradient();
     const std::vector<QColor> ramp = gradient ? gradientRamp(f.stops) : std::vector<QColor>();
     const Place place = f.onTop ? Place::Over : f.inner ? Place::Inside : Place::Behind;
     for (int y = 0; y < px.h; ++y)

@@ -75,8 +75,7 @@ std::shared_ptr<const FilterList> readFilters(Reader& r)
         case Filter::Bevel:
         case Filter::GradientGlow:
         case Filter::GradientBevel: {
-            const bool gradient = f.kind == Filter::GradientGlow || f.kind == Filter::GradientBevel;
-            if (gradient) {
+            if (f.gradient()) {
                 const int colours = r.u8();
                 std::vector<QColor> c;
                 for (int k = 0; k < colours && !r.failed(); ++k)
@@ -85,7 +84,7 @@ std::shared_ptr<const FilterList> readFilters(Reader& r)
                     f.stops.append({r.u8() / 255.0, c[std::size_t(k)]});
             } else {
                 f.color = r.rgba();
-                if (f.kind == Filter::Bevel)
+                if (f.bevel())
                     f.shadow = r.rgba();
             }
             f.blurX = fixed();
@@ -99,9 +98,8 @@ std::shared_ptr<const FilterList> readFilters(Reader& r)
             f.inner = flags & 0x80;
             f.knockout = flags & 0x40;
             f.hideObject = !(flags & 0x20);
-            const bool bevel = f.kind == Filter::Bevel || f.kind == Filter::GradientBevel;
-            f.onTop = bevel && (flags & 0x10);
-            f.passes = bevel ? flags & 0x0f : flags & 0x1f;
+            f.onTop = f.bevel() && (flags & 0x10);
+            f.passes = f.bevel() ? flags & 0x0f : flags & 0x1f;
             break;
         }
         case Filter::Blur:

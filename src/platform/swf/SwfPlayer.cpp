@@ -231,6 +231,15 @@ QImage transformImage(const QImage& src, const ColorTransform& cx)
     return img;
 }
 
+// A transparent image to draw into; null when it cannot be had.
+QImage transparentImage(QSize size)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    if (!img.isNull())
+        img.fill(Qt::transparent);
+    return img;
+}
+
 // A focal point on the circle itself would put the start of the gradient on
 // its end; it is kept just inside.
 constexpr double focalLimit = 0.98;
@@ -560,18 +569,18 @@ struct Painter {
         const QRect box = onDevice(covered);
         if (box.isEmpty())
             return;
-        QImage sum(box.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage sum = transparentImage(box.size());
         if (sum.isNull())
             return;
-        sum.fill(Qt::transparent);
         QPainter sp(&sum);
         sp.setCompositionMode(QPainter::CompositionMode_Plus);
         for (std::size_t i = 0; i < layer.fills.size(); ++i) {
             const QRect area = onDevice(paths[i].controlPointRect());
             if (area.isEmpty())
                 continue;
-            QImage one(area.size(), QImage::Format_ARGB32_Premultiplied);
-            one.fill(Qt::transparent);
+            QImage one = transparentImage(area.size());
+            if (one.isNull())
+                continue;
             {
                 QPainter op(&one);
                 op.setRenderHints(p.renderHints());
@@ -807,10 +816,9 @@ struct Painter {
             return;
         }
         *effectBudget -= work;
-        QImage group(box.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage group = transparentImage(box.size());
         if (group.isNull())
             return;
-        group.fill(Qt::transparent);
         {
             QPainter gp(&group);
             gp.setRenderHints(p.renderHints());
@@ -1043,9 +1051,8 @@ void Player::render(QPainter& painter, const QRectF& viewport, ScaleMode mode, b
         // Filters and blend modes read back what is drawn: they are worked
         // out on an image, which is then shown.
         const QRect area = viewport.toAlignedRect();
-        QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage img = transparentImage(area.size());
         if (!img.isNull()) {
-            img.fill(Qt::transparent);
             QPainter ip(&img);
             render(ip, viewport.translated(-area.topLeft()), mode, antialias);
             ip.end();

@@ -119,6 +119,8 @@ struct Filter {
     std::vector<double> matrix;    // also the colour matrix: 4 rows of 5
     QColor defaultColor = Qt::transparent;
     bool clamp = true, preserveAlpha = false;
+    bool gradient() const { return kind == GradientGlow || kind == GradientBevel; }   // colours from stops
+    bool bevel() const { return kind == Bevel || kind == GradientBevel; }
 };
 using FilterList = std::vector<Filter>;
 

@@ -419,9 +419,8 @@ void writeFilters(BitWriter& w, const FilterList& filters)
         case Filter::Bevel:
         case Filter::GradientGlow:
         case Filter::GradientBevel: {
-            const bool gradient = f.kind == Filter::GradientGlow || f.kind == Filter::GradientBevel;
-            const bool bevel = f.kind == Filter::Bevel || f.kind == Filter::GradientBevel;
-            if (gradient) {
+            const bool bevel = f.bevel();
+            if (f.gradient()) {
                 const int n = int(std::min<qsizetype>(f.stops.size(), 255));
                 w.u8(n);
                 for (int k = 0; k < n; ++k)
