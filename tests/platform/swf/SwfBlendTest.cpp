@@ -3,6 +3,8 @@
 // on the layer they stand in.
 #include "SwfTestSupport.h"
 
+#include <QPixmap>
+
 #include <cmath>
 #include <functional>
 
@@ -185,4 +187,28 @@ TEST(SwfBlend, UnknownModesDrawNormally)
         EXPECT_EQ(blendModeOf(value), BlendMode::Normal) << value;
     EXPECT_EQ(blendModeOf(3), BlendMode::Multiply);
     EXPECT_EQ(blendModeOf(14), BlendMode::HardLight);
+}
+
+TEST(SwfBlend, APainterOnAnotherDeviceShowsTheSamePicture)
+{
+    // A window paints on its own device, not on an image: the blended
+    // picture is worked out on an image and shown there, pixel for pixel.
+    const QColor source(100, 150, 250);
+    SwfWriter w = movie100();
+    w.place(1, rectShape(w, {0, 0, 100, 100}, backdrop));
+    PlaceOptions o = at(20, 20);
+    o.blend = BlendMode::Difference;
+    w.placeObject3(2, rectShape(w, {0, 0, 50, 50}, source), o);
+    w.showFrame();
+    Player p(Movie::parse(w.finish()));
+    QPixmap pixmap(100, 100);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        p.render(painter, QRectF(0, 0, 100, 100), ScaleMode::ShowAll);
+    }
+    const QImage shown = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QColor want = expected(source, 1, backdrop, [](double s, double d) { return std::abs(d - s); });
+    EXPECT_TRUE(colorNear(shown, 40, 40, want, 3));
+    EXPECT_TRUE(colorNear(shown, 10, 10, backdrop, 2));
 }
