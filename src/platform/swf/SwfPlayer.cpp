@@ -762,9 +762,12 @@ struct Painter {
         case Character::Sprite:
         case Character::Button:
             if (inst.children && nesting < limits::maxNesting)
-                for (const auto& [d, child] : inst.children->list)
-                    if (child.clipDepth == 0)
-                        r |= deviceBounds(child, w, nesting + 1);
+                for (const auto& [d, child] : inst.children->list) {
+                    if (child.clipDepth != 0)
+                        continue;
+                    const QRectF b = deviceBounds(child, w, nesting + 1);   // with what its own filters add
+                    r |= child.filters && !b.isEmpty() ? b.marginsAdded(QMarginsF(filterMargins(*child.filters, filterScale))) : b;
+                }
             break;
         case Character::Font: break;
         }

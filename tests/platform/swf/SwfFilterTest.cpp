@@ -307,3 +307,23 @@ TEST(SwfFilter, MarginsGrowWithBlurAndDistance)
     EXPECT_GE(cast.right(), 30);
     EXPECT_GE(filterMargins({blurFilter(9, 9)}, {3, 3}).left(), 12);   // (9 − 1)·3 / 2
 }
+
+TEST(SwfFilter, AFilteredChildOfABlendedClipKeepsItsWholeEffect)
+{
+    // The clip's group must hold the child's glow, which reaches beyond the
+    // child's own square: a blur of 13 reaches six pixels out, at 1/13.
+    SwfWriter w = movie100();
+    TimelineWriter clip;
+    PlaceOptions o = at(20, 20);
+    o.filters = {shadow(Filter::Glow, QColor(0, 255, 0), 13)};
+    clip.placeObject3(1, rectShape(w, {0, 0, 40, 40}, Qt::red), o);
+    clip.showFrame();
+    PlaceOptions layer;
+    layer.blend = BlendMode::Layer;
+    w.placeObject3(1, w.defineSprite(clip), layer);
+    w.showFrame();
+    const QImage img = render(w.finish());
+    EXPECT_TRUE(colorNear(img, 65, 40, over(QColor(0, 255, 0), 19 / 255.0), 2));
+    EXPECT_TRUE(colorNear(img, 14, 40, over(QColor(0, 255, 0), 19 / 255.0), 2));
+    EXPECT_TRUE(colorNear(img, 40, 65, over(QColor(0, 255, 0), 19 / 255.0), 2));
+}
