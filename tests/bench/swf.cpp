@@ -86,7 +86,52 @@ void BM_ParseLargeMovie(benchmark::State& state)
 }
 BENCHMARK(BM_ParseLargeMovie)->Unit(benchmark::kMillisecond);
 
-// The program's prize movies when the assets are at hand, else small
+// Three small movies written here: twelve turning gradient ellipses each.
+// With `effects`, the first ellipse of each casts a drop shadow and the
+// second is multiplied with what is below it.
+std::vector<std::shared_ptr<const Movie>> writtenMovies(bool effects)
+{
+    std::vector<std::shared_ptr<const Movie>> out;
+    for (int k = 0; k < 3; ++k) {
+        SwfWriter w(QSizeF(320, 240), 24);
+        w.setBackground(QColor(20 + 80 * k, 40, 90));
+        std::vector<int> ids;
+        for (int i = 0; i < 12; ++i) {
+            ShapeBuilder s;
+            QRectF box(-400, -400, 800, 800);
+            s.ellipse({0, 0}, 400, 300, s.addFill(radialFill({{0, Qt::white}, {1, QColor::fromHsv(30 * i, 255, 255)}}, gradientBox(box))));
+            ids.push_back(w.defineShape(s));
+        }
+        for (int f = 0; f < 48; ++f) {
+            for (int i = 0; i < 12; ++i) {
+                PlaceOptions o;
+                o.matrix = Matrix::fromTransform(QTransform().translate(400 + 500 * i % 6000, 800 + f * 60 % 4000).rotate(f * 7.5));
+                if (f > 0) {
+                    w.modify(i + 1, o);
+                    continue;
+                }
+                if (effects && i == 0) {
+                    Filter shadow;
+                    shadow.kind = Filter::DropShadow;
+                    shadow.color = QColor(0, 0, 0, 160);
+                    shadow.blurX = shadow.blurY = 5;
+                    shadow.distance = 4;
+                    shadow.angle = M_PI / 4;
+                    shadow.passes = 1;
+                    o.filters = {shadow};
+                }
+                if (effects && i == 1)
+                    o.blend = BlendMode::Multiply;
+                w.placeObject3(i + 1, ids[std::size_t(i)], o);
+            }
+            w.showFrame();
+        }
+        out.push_back(Movie::parse(w.finish()));
+    }
+    return out;
+}
+
+// The program's prize movies when the assets are at hand, else the small
 // movies written here.
 std::vector<std::shared_ptr<const Movie>> smallMovies()
 {
@@ -97,38 +142,12 @@ std::vector<std::shared_ptr<const Movie>> smallMovies()
         if (m->isValid())
             out.push_back(m);
     }
-    if (out.empty()) {
-        for (int k = 0; k < 3; ++k) {
-            SwfWriter w(QSizeF(320, 240), 24);
-            w.setBackground(QColor(20 + 80 * k, 40, 90));
-            std::vector<int> ids;
-            for (int i = 0; i < 12; ++i) {
-                ShapeBuilder s;
-                QRectF box(-400, -400, 800, 800);
-                s.ellipse({0, 0}, 400, 300, s.addFill(radialFill({{0, Qt::white}, {1, QColor::fromHsv(30 * i, 255, 255)}}, gradientBox(box))));
-                ids.push_back(w.defineShape(s));
-            }
-            for (int f = 0; f < 48; ++f) {
-                for (int i = 0; i < 12; ++i) {
-                    PlaceOptions o;
-                    o.matrix = Matrix::fromTransform(QTransform().translate(400 + 500 * i % 6000, 800 + f * 60 % 4000).rotate(f * 7.5));
-                    if (f == 0)
-                        w.place(i + 1, ids[std::size_t(i)], o);
-                    else
-                        w.modify(i + 1, o);
-                }
-                w.showFrame();
-            }
-            out.push_back(Movie::parse(w.finish()));
-        }
-    }
-    return out;
+    return out.empty() ? writtenMovies(false) : out;
 }
 
-void BM_RenderBoardOf24Movies(benchmark::State& state)
+// Draws a board of 24 tiles of `movies`, each playing on by a frame, per iteration.
+void renderBoard(benchmark::State& state, const std::vector<std::shared_ptr<const Movie>>& movies, QSize tile)
 {
-    const QSize tile(int(state.range(0)), int(state.range(1)));
-    auto movies = smallMovies();
     std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < 24; ++i) {
         players.push_back(std::make_unique<Player>(movies[std::size_t(i) % movies.size()]));
@@ -148,7 +167,20 @@ void BM_RenderBoardOf24Movies(benchmark::State& state)
     state.counters["movies"] = double(movies.size());
     state.counters["boards_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_RenderBoardOf24Movies(benchmark::State& state)
+{
+    renderBoard(state, smallMovies(), QSize(int(state.range(0)), int(state.range(1))));
+}
 BENCHMARK(BM_RenderBoardOf24Movies)->Args({150, 120})->Args({200, 160})->Unit(benchmark::kMillisecond);
+
+// The written movies on a board of 24 tiles of 200 x 160, plain (0) and with
+// a drop shadow and a multiplied ellipse in every movie (1).
+void BM_RenderBoardOf24MoviesWithEffects(benchmark::State& state)
+{
+    renderBoard(state, writtenMovies(state.range(0) == 1), QSize(200, 160));
+}
+BENCHMARK(BM_RenderBoardOf24MoviesWithEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A 24 fps movie of 48 frames: a turning shape, and MP3 stream sound
 // (22050 Hz mono, the test tone repeated) in whole MPEG frames per block.

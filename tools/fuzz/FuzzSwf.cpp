@@ -4,7 +4,8 @@
 // sanitizer report or runaway allocation is a bug.
 // With ZIRVANO_FUZZ_SEEDS=folder set, the start writes seed movies with
 // sound into that folder (PCM, ADPCM and, given ZIRVANO_FUZZ_MP3=file.mp3,
-// MP3 sound; event and stream sound), video and a button, for the corpus.
+// MP3 sound; event and stream sound), video, a button, and movies whose
+// objects carry every filter and every blend mode, for the corpus.
 #include "platform/swf/SwfPlayer.h"
 #include "platform/swf/SwfSoundMixer.h"
 #include "platform/swf/SwfWriter.h"
@@ -150,6 +151,53 @@ void writeSeeds(const QString& folder)
         w.showFrame();
         w.showFrame();
         save("button.swf", w.finish());
+    }
+    {
+        // Every filter on one object, every blend mode on objects in a layer
+        // and on button records.
+        SwfWriter w(QSizeF(20, 20), 12);
+        ShapeBuilder s;
+        s.rect({20, 20, 200, 200}, s.addFill(solidFill(QColor(200, 40, 90, 200))));
+        const int shape = w.defineShape(s);
+        FilterList all;
+        for (int kind = Filter::DropShadow; kind <= Filter::GradientBevel; ++kind) {
+            Filter f;
+            f.kind = Filter::Kind(kind);
+            f.blurX = 3 + kind;
+            f.blurY = 2.5;
+            f.distance = 4;
+            f.angle = 0.7;
+            f.passes = 1 + kind % 3;
+            f.inner = kind % 2;
+            f.knockout = kind == Filter::Glow;
+            f.onTop = kind == Filter::GradientBevel;
+            f.stops = {{0.0, QColor(0, 0, 0, 0)}, {0.5, Qt::red}, {1.0, Qt::white}};
+            f.matrixX = 3;
+            f.matrixY = 2;
+            f.matrix = kind == Filter::ColorMatrix ? std::vector<double>(20, 0.5) : std::vector<double>{1, 2, 1, 0, -1, 0};
+            f.divisor = 4;
+            all.push_back(f);
+        }
+        PlaceOptions filtered;
+        filtered.filters = all;
+        w.placeObject3(1, shape, filtered);
+        TimelineWriter layer;
+        for (int mode = int(BlendMode::Normal); mode <= int(BlendMode::HardLight); ++mode) {
+            PlaceOptions o;
+            o.blend = BlendMode(mode);
+            o.matrix = Matrix{1, 0, 0, 1, float(mode * 10), 0};
+            layer.placeObject3(mode, shape, o);
+        }
+        layer.showFrame();
+        PlaceOptions asLayer;
+        asLayer.blend = BlendMode::Layer;
+        w.placeObject3(2, w.defineSprite(layer), asLayer);
+        std::vector<ButtonRecordSpec> records;
+        for (int mode : {int(BlendMode::Multiply), int(BlendMode::Erase), int(BlendMode::Invert)})
+            records.push_back({1, shape, mode, {}, {}, BlendMode(mode), {all[std::size_t(mode % 8)]}});
+        w.place(3, w.defineButton2(records));
+        w.showFrame();
+        save("effects.swf", w.finish());
     }
     const QString mp3Path = qEnvironmentVariable("ZIRVANO_FUZZ_MP3");
     QFile mp3File(mp3Path);

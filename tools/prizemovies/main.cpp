@@ -136,8 +136,8 @@ QByteArray stars()
         o.matrix = place(uniform(0, W), uniform(0, H), uniform(0.6, 1.4));
         w.place(2 + i, twinkleId, o);
     }
-    w.place(40, glowId, PlaceOptions{place(W / 2, H / 2), {}, {}, {}, {}});
-    w.place(41, bigId, PlaceOptions{place(W / 2, H / 2), {}, std::uint16_t(0), {}, {}});
+    w.place(40, glowId, PlaceOptions{place(W / 2, H / 2), {}, {}, {}, {}, {}, {}});
+    w.place(41, bigId, PlaceOptions{place(W / 2, H / 2), {}, std::uint16_t(0), {}, {}, {}, {}});
 
     struct Spinner {
         double x, y, r, speed, scale, phase;

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace zv::swf {
 
@@ -48,6 +50,88 @@ QRect readStageRect(Reader& r)
     return QRect(int(v[0]), int(v[2]), int(width()), int(height()));
 }
 
+// A filter list; null when it holds none. Unknown filters end the list.
+std::shared_ptr<const FilterList> readFilters(Reader& r)
+{
+    auto fixed = [&r] { return std::int32_t(r.u32()) / 65536.0; };
+    auto single = [&r] {
+        const std::uint32_t bits = r.u32();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return std::isfinite(f) ? double(f) : 0.0;
+    };
+    auto list = std::make_shared<FilterList>();
+    const int n = r.u8();
+    for (int i = 0; i < n && !r.failed(); ++i) {
+        Filter f;
+        const int id = r.u8();
+        if (id > Filter::GradientBevel) {
+            r.skip(r.remaining());
+            break;
+        }
+        f.kind = Filter::Kind(id);
+        switch (f.kind) {
+        case Filter::DropShadow:
+        case Filter::Glow:
+        case Filter::Bevel:
+        case Filter::GradientGlow:
+        case Filter::GradientBevel: {
+            if (f.gradient()) {
+                const int colours = r.u8();
+                std::vector<QColor> c;
+                for (int k = 0; k < colours && !r.failed(); ++k)
+                    c.push_back(r.rgba());
+                for (int k = 0; k < colours && !r.failed(); ++k)
+                    f.stops.append({r.u8() / 255.0, c[std::size_t(k)]});
+            } else {
+                f.color = r.rgba();
+                if (f.bevel())
+                    f.shadow = r.rgba();
+            }
+            f.blurX = fixed();
+            f.blurY = fixed();
+            if (f.kind != Filter::Glow) {
+                f.angle = fixed();
+                f.distance = fixed();
+            }
+            f.strength = r.fixed8();
+            const std::uint8_t flags = r.u8();
+            f.inner = flags & 0x80;
+            f.knockout = flags & 0x40;
+            f.hideObject = !(flags & 0x20);
+            f.onTop = f.bevel() && (flags & 0x10);
+            f.passes = f.bevel() ? flags & 0x0f : flags & 0x1f;
+            break;
+        }
+        case Filter::Blur:
+            f.blurX = fixed();
+            f.blurY = fixed();
+            f.passes = r.u8() >> 3;
+            break;
+        case Filter::Convolution: {
+            f.matrixX = r.u8();
+            f.matrixY = r.u8();
+            f.divisor = single();
+            f.bias = single();
+            for (int k = 0; k < f.matrixX * f.matrixY && !r.failed(); ++k)
+                f.matrix.push_back(single());
+            f.defaultColor = r.rgba();
+            const std::uint8_t flags = r.u8();
+            f.clamp = flags & 0x02;
+            f.preserveAlpha = flags & 0x01;
+            break;
+        }
+        case Filter::ColorMatrix:
+            for (int k = 0; k < 20; ++k)
+                f.matrix.push_back(single());
+            break;
+        }
+        if (!r.failed())
+            list->push_back(std::move(f));
+    }
+    return list->empty() ? nullptr : std::move(list);
+}
+
 ControlTag readPlace2(Reader& t, int code, bool& clipActions)
 {
     ControlTag c;
@@ -71,39 +155,15 @@ ControlTag readPlace2(Reader& t, int code, bool& clipActions)
         t.cstring();               // instance name
     if ((c.hasClip = f & 0x40))
         c.clipDepth = t.u16();
-    // Filters, blend mode, caching and clip actions do not change what we draw.
+    if ((c.hasFilters = f2 & 0x01))
+        c.filters = readFilters(t);
+    if ((c.hasBlend = f2 & 0x02))
+        c.blend = blendModeOf(t.u8());
+    // Caching as a bitmap, visibility and clip actions do not change what we draw.
     return c;
 }
 
 std::uint32_t readUnsignedCount(Reader& r, bool wide) { return wide ? r.u32() : r.u16(); }
-
-// Skips a filter list (buttons carry one when flagged).
-void skipFilters(Reader& r)
-{
-    int n = r.u8();
-    for (int i = 0; i < n && !r.failed(); ++i) {
-        int id = r.u8();
-        switch (id) {
-        case 0: r.skip(23); break;
-        case 1: r.skip(9); break;
-        case 2: r.skip(15); break;
-        case 3: r.skip(27); break;
-        case 4:
-        case 7: {
-            int k = r.u8();
-            r.skip(std::size_t(19 + 5 * k));
-            break;
-        }
-        case 5: {
-            int x = r.u8(), y = r.u8();
-            r.skip(std::size_t(13 + 4 * x * y));
-            break;
-        }
-        case 6: r.skip(80); break;
-        default: r.skip(r.remaining()); break;
-        }
-    }
-}
 
 // The records of a button: each one placed in every state its flags name.
 void readButtonRecords(Reader& t, int code, ButtonChar& b)
@@ -121,10 +181,11 @@ void readButtonRecords(Reader& t, int code, ButtonChar& b)
         if (code == 34) {
             c.hasCxform = true;
             c.cxform = t.cxform(true);
+            c.hasFilters = c.hasBlend = true;
             if (flags & 0x10)
-                skipFilters(t);
+                c.filters = readFilters(t);
             if (flags & 0x20)
-                t.u8();
+                c.blend = blendModeOf(t.u8());
         }
         if (t.failed() || ++records > 1024)
             break;
@@ -353,7 +414,11 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
         }
         case 26:
         case 70:
-            addControl(readPlace2(t, code, interactive_));
+        {
+            const ControlTag c = readPlace2(t, code, interactive_);
+            hasEffects_ = hasEffects_ || c.filters || c.blend != BlendMode::Normal;
+            addControl(c);
+        }
             break;
         case 5:
         case 28: {
@@ -613,8 +678,14 @@ void Movie::defineTag(int code, Reader& t)
     }
     case 7:
     case 34:                       // DefineButton 1 and 2
-        ch = readButton(code, t);
+    {
+        auto b = readButton(code, t);
+        for (const auto& state : b->states)
+            for (const ControlTag& c : state)
+                hasEffects_ = hasEffects_ || c.filters || c.blend != BlendMode::Normal;
+        ch = b;
         break;
+    }
     case 17:                       // DefineButtonSound
         if (auto it = dict_.find(t.u16()); it != dict_.end() && it->second->kind == Character::Button)
             readButtonSounds(t, *static_cast<ButtonChar*>(it->second.get()));

@@ -41,6 +41,7 @@ struct ShapeLayer {
     StyleSet styles;
     std::vector<FillPath> fills;
     std::vector<StrokePath> strokes;
+    bool tiled = false;            // some edge has one fill on each side: the fills tile the layer
 };
 
 // A shape's paths under one linear transform (scale, rotation, skew; no
@@ -191,9 +192,12 @@ struct ControlTag {
     enum Kind : std::uint8_t { Place, Remove };
     Kind kind = Place;
     bool move = false, hasCharacter = false, hasMatrix = false, hasCxform = false, hasRatio = false, hasClip = false;
+    bool hasFilters = false, hasBlend = false;
     std::uint16_t depth = 0, character = 0, ratio = 0, clipDepth = 0;
     Matrix matrix;
     ColorTransform cxform;
+    BlendMode blend = BlendMode::Normal;
+    std::shared_ptr<const FilterList> filters;   // null for none
 };
 
 struct Frame {
@@ -283,6 +287,8 @@ public:
     // alone: the movie holds no scripts, no buttons, no text fields and no
     // clip events, so nothing but the playhead decides what is drawn.
     bool drawnByFrameAlone() const { return valid_ && !interactive_; }
+    // Whether some object is filtered or blended other than normally.
+    bool hasEffects() const { return hasEffects_; }
     // The embedded font of that name (any case), bold and italic preferred as asked.
     const FontChar* fontNamed(const QString& name, bool bold, bool italic) const;
 
@@ -307,6 +313,7 @@ private:
     SoundLibrary sounds_;
     bool hasSound_ = false;
     bool interactive_ = false;     // scripts, buttons, text fields or clip events seen
+    bool hasEffects_ = false;      // filters or blend modes seen
 };
 
 } // namespace zv::swf

@@ -1,5 +1,6 @@
 #include "platform/swf/SwfPlayer.h"
 
+#include "platform/swf/SwfEffects.h"
 #include "platform/swf/SwfReader.h"
 #include "platform/swf/SwfVideo.h"
 
@@ -36,6 +37,8 @@ struct Instance {
     ColorTransform cxform;
     std::uint16_t ratio = 0;
     std::uint16_t clipDepth = 0;
+    BlendMode blend = BlendMode::Normal;
+    std::shared_ptr<const FilterList> filters;
     std::unique_ptr<TimelineState> children;   // sprites and buttons
     std::unique_ptr<TimelineState> hitArea;    // buttons: the hit-test records, never drawn
     std::uint8_t buttonState = ButtonChar::Up;
@@ -145,6 +148,10 @@ struct Stepper {
             inst.ratio = c.ratio;
         if (c.hasClip)
             inst.clipDepth = c.clipDepth;
+        if (c.hasFilters)
+            inst.filters = c.filters;
+        if (c.hasBlend)
+            inst.blend = c.blend;
     }
 
     // Moves the playhead; a move backwards starts again from a fresh list.
@@ -271,13 +278,48 @@ QImage transformImage(const QImage& src, const ColorTransform& cx)
     return img;
 }
 
+// A transparent image to draw into; null when it cannot be had.
+QImage transparentImage(QSize size)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    if (!img.isNull())
+        img.fill(Qt::transparent);
+    return img;
+}
+
 // A focal point on the circle itself would put the start of the gradient on
 // its end; it is kept just inside.
 constexpr double focalLimit = 0.98;
 
 } // namespace
 
-std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx)
+namespace {
+
+// The sRGB transfer curve, 8-bit code to linear light and back.
+double toLinear(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+int fromLinear(double l)
+{
+    const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+    return std::clamp(int(std::lround(c * 255)), 0, 255);
+}
+
+QColor mixColors(const QColor& a, const QColor& b, double w, bool linearRgb)
+{
+    auto m = [w](int x, int y) { return int(std::lround(x + (y - x) * w)); };
+    if (!linearRgb)
+        return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
+    auto l = [w](int x, int y) { return fromLinear(toLinear(x) + (toLinear(y) - toLinear(x)) * w); };
+    return QColor(l(a.red(), b.red()), l(a.green(), b.green()), l(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
+}
+
+} // namespace
+
+std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx, bool linearRgb)
 {
     std::vector<QColor> ramp(256, QColor(Qt::black));
     const int n = int(stops.size());
@@ -289,10 +331,6 @@ std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransfo
         r[std::size_t(i)] = std::clamp(int(std::lround(stops[i].first * 255)), 0, 255);
         c[std::size_t(i)] = cx.apply(stops[i].second);
     }
-    auto mix = [](const QColor& a, const QColor& b, double w) {
-        auto m = [w](int x, int y) { return int(std::lround(x + (y - x) * w)); };
-        return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
-    };
     // One walk over the stops in file order, moving on at most one stop per entry.
     std::size_t k = 0;
     for (int t = 0; t < 256; ++t) {
@@ -304,20 +342,22 @@ std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransfo
         else if (t > r[j])
             ramp[std::size_t(t)] = c[j];
         else
-            ramp[std::size_t(t)] = mix(c[k], c[j], double(t - r[k]) / double(r[j] - r[k]));
+            ramp[std::size_t(t)] = mixColors(c[k], c[j], double(t - r[k]) / double(r[j] - r[k]), linearRgb);
     }
     return ramp;
 }
 
-QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx)
+QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx, bool linearRgb)
 {
-    const std::vector<QColor> ramp = gradientRamp(stops, cx);
+    const std::vector<QColor> ramp = gradientRamp(stops, cx, linearRgb);
     QGradientStops out;
     out.reserve(qsizetype(ramp.size()));
     for (std::size_t i = 0; i < ramp.size(); ++i)
         out.append({double(i) / double(ramp.size() - 1), ramp[i]});
     return out;
 }
+
+QGradientStops rampStops(const FillStyle& f, const ColorTransform& cx) { return rampStops(f.stops, cx, f.linearRgb); }
 
 namespace {
 
@@ -394,6 +434,9 @@ double strokeWidth(const LineStyle& l, const QTransform& world)
 struct Painter {
     QPainter& p;
     const Movie& movie;
+    QPointF filterScale{1, 1};     // device pixels per stage pixel, for filter sizes
+    bool inLayer = false;          // drawn inside a layer: alpha and erase have something to act on
+    std::int64_t* effectBudget = nullptr;   // pixel work left for filters and groups in this picture
 
     // `toDevice`: gradient square -> device pixels.
     QBrush gradientBrush(const FillStyle& f, const ColorTransform& cx, const QTransform& toDevice) const
@@ -405,7 +448,7 @@ struct Painter {
             g = QRadialGradient(0, 0, 16384);
         else
             g = QRadialGradient(QPointF(0, 0), 16384, QPointF(std::clamp(f.focal, -focalLimit, focalLimit) * 16384, 0));
-        g.setStops(cx.isIdentity() && f.ramp ? *f.ramp : rampStops(f.stops, cx));
+        g.setStops(cx.isIdentity() && f.ramp ? *f.ramp : rampStops(f, cx));
         g.setSpread(f.spread == 1 ? QGradient::ReflectSpread : f.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
         QBrush b(g);
         b.setTransform(f.matrix.toTransform() * toDevice);
@@ -484,6 +527,27 @@ struct Painter {
         return pen;
     }
 
+    // How much a linear transform stretches lengths: least and most (its
+    // two singular values).
+    static std::pair<double, double> stretch(const QTransform& linear)
+    {
+        const double a = linear.m11(), b = linear.m12(), c = linear.m21(), d = linear.m22();
+        const double s = a * a + b * b + c * c + d * d, det = a * d - b * c;
+        const double root = std::sqrt(std::max(0.0, s * s - 4 * det * det));
+        return {std::sqrt(std::max(0.0, (s - root) / 2)), std::sqrt((s + root) / 2)};
+    }
+
+    // A line that scales with its shape is stroked where the shape is drawn,
+    // in twips, and its outline transformed with the shape: a shape stretched
+    // wide gets thick sides and a thin top. Its thinnest part stays one pixel.
+    static QPainterPath stretchedStroke(const QPainterPath& path, const LineStyle& l, const QTransform& linear)
+    {
+        const auto [least, most] = stretch(linear);
+        QPainterPathStroker stroker(strokePen(l, std::max(l.width, 1 / least)));
+        stroker.setCurveThreshold(flatness / most);
+        return devicePath(stroker.createStroke(path), linear);
+    }
+
     // The shape's fills flattened and its strokes turned into outlines under
     // `linear`; strokes hinted to the pixel grid depend on the position too
     // and are made when drawn.
@@ -500,12 +564,17 @@ struct Painter {
             auto& hairlines = out->hairlines.emplace_back();
             for (const StrokePath& sp : layer.strokes) {
                 const LineStyle& l = layer.styles.lines[sp.style];
-                const double w = strokeWidth(l, linear);
+                // A flattened transform (no width in some direction) keeps a device pen.
+                const auto [least, most] = stretch(linear);
+                const bool scales = !l.noHScale && !l.noVScale && least > 1e-6 && std::isfinite(most);
+                const double w = scales ? l.width * most : strokeWidth(l, linear);
                 hairlines.push_back(w <= 1 && !l.pixelHinting);
                 if (l.pixelHinting) {
                     strokes.emplace_back();
                 } else if (w <= 1) {
                     strokes.push_back(devicePath(sp.path, linear));
+                } else if (scales) {
+                    strokes.push_back(stretchedStroke(sp.path, l, linear));
                 } else {
                     QPainterPathStroker stroker(strokePen(l, w));
                     strokes.push_back(stroker.createStroke(devicePath(sp.path, linear)));
@@ -514,6 +583,65 @@ struct Painter {
         }
         shape.keepPaths(linear, out);
         return out;
+    }
+
+    // `path` in device pixels, moved by the painter's transform.
+    void drawFill(const FillStyle& f, const QPainterPath& path, const ColorTransform& cx, const QTransform& linear)
+    {
+        switch (f.kind) {
+        case FillStyle::Solid:
+            p.fillPath(path, cx.apply(f.color));
+            break;
+        case FillStyle::Bitmap:
+            fillBitmap(path, f, cx, linear);
+            break;
+        default:
+            p.fillPath(path, gradientBrush(f, cx, linear));
+            break;
+        }
+    }
+
+    // The fills of one layer tile the plane: a pixel on an edge they share is
+    // covered by both in parts that add up to the whole. Each fill is drawn
+    // alone and their pictures added, so the pixel gets exactly the mix of
+    // the two, with nothing of what is below showing through the seam.
+    void drawAdjacentFills(const ShapeLayer& layer, const std::vector<QPainterPath>& paths, const QTransform& world, const ColorTransform& cx)
+    {
+        const QTransform linear(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0);
+        const QRect device(0, 0, p.device()->width(), p.device()->height());
+        auto onDevice = [&](const QRectF& r) { return r.translated(world.dx(), world.dy()).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(device); };
+        QRectF covered;
+        for (const QPainterPath& path : paths)
+            covered |= path.controlPointRect();
+        const QRect box = onDevice(covered);
+        if (box.isEmpty())
+            return;
+        QImage sum = transparentImage(box.size());
+        if (sum.isNull())
+            return;
+        QPainter sp(&sum);
+        sp.setCompositionMode(QPainter::CompositionMode_Plus);
+        for (std::size_t i = 0; i < layer.fills.size(); ++i) {
+            const QRect area = onDevice(paths[i].controlPointRect());
+            if (area.isEmpty())
+                continue;
+            QImage one = transparentImage(area.size());
+            if (one.isNull())
+                continue;
+            {
+                QPainter op(&one);
+                op.setRenderHints(p.renderHints());
+                op.setPen(Qt::NoPen);
+                op.setTransform(QTransform::fromTranslate(world.dx() - area.left(), world.dy() - area.top()));
+                Painter{op, movie}.drawFill(layer.styles.fills[layer.fills[i].style], paths[i], cx, linear);
+            }
+            sp.drawImage(area.topLeft() - box.topLeft(), one);
+        }
+        sp.end();
+        p.save();
+        p.resetTransform();
+        p.drawImage(box.topLeft(), sum);
+        p.restore();
     }
 
     void drawShape(const ShapeChar& shape, const QTransform& world, const ColorTransform& cx)
@@ -527,21 +655,11 @@ struct Painter {
         p.setTransform(shift);
         for (std::size_t li = 0; li < shape.layers.size(); ++li) {
             const ShapeLayer& layer = shape.layers[li];
-            for (std::size_t i = 0; i < layer.fills.size(); ++i) {
-                const FillStyle& f = layer.styles.fills[layer.fills[i].style];
-                const QPainterPath& path = paths->fills[li][i];
-                switch (f.kind) {
-                case FillStyle::Solid:
-                    p.fillPath(path, cx.apply(f.color));
-                    break;
-                case FillStyle::Bitmap:
-                    fillBitmap(path, f, cx, linear);
-                    break;
-                default:
-                    p.fillPath(path, gradientBrush(f, cx, linear));
-                    break;
-                }
-            }
+            if (layer.tiled && layer.fills.size() > 1 && p.testRenderHint(QPainter::Antialiasing))
+                drawAdjacentFills(layer, paths->fills[li], world, cx);
+            else
+                for (std::size_t i = 0; i < layer.fills.size(); ++i)
+                    drawFill(layer.styles.fills[layer.fills[i].style], paths->fills[li][i], cx, linear);
             for (std::size_t i = 0; i < layer.strokes.size(); ++i) {
                 const LineStyle& l = layer.styles.lines[layer.strokes[i].style];
                 const bool gradient = l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap;
@@ -597,13 +715,23 @@ struct Painter {
 
     void drawEditText(const EditTextChar& e, const QTransform& world, const ColorTransform& cx)
     {
-        p.setTransform(world);
         if (e.border) {
-            p.setPen(QPen(cx.apply(Qt::black), 0));
-            p.setBrush(cx.apply(Qt::white));
-            p.drawRect(e.bounds);
-            p.setBrush(Qt::NoBrush);
+            // White inside, and a black line one device pixel wide on the
+            // outermost pixels inside the bounds, laid on the pixel grid.
+            const QRectF area = world.mapRect(e.bounds);
+            const QRect box(QPoint(int(std::lround(area.left())), int(std::lround(area.top()))),
+                            QPoint(int(std::lround(area.right())) - 1, int(std::lround(area.bottom())) - 1));
+            if (!box.isEmpty()) {
+                p.resetTransform();
+                p.fillRect(box, cx.apply(Qt::white));
+                const QColor black = cx.apply(Qt::black);
+                p.fillRect(QRect(box.left(), box.top(), box.width(), 1), black);
+                p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), black);
+                p.fillRect(QRect(box.left(), box.top(), 1, box.height()), black);
+                p.fillRect(QRect(box.right(), box.top(), 1, box.height()), black);
+            }
         }
+        p.setTransform(world);
         p.save();
         p.setClipRect(e.bounds, Qt::IntersectClip);
         drawFieldText(p, e, movie, cx);
@@ -667,22 +795,145 @@ struct Painter {
                 continue;
             }
             if (masks.empty()) {
-                drawInstance(inst, world, cx, nesting);
+                drawPlaced(inst, world, cx, nesting);
                 continue;
             }
             p.save();
             p.resetTransform();
             for (const Mask& m : masks)
                 p.setClipPath(m.path, Qt::IntersectClip);
-            drawInstance(inst, world, cx, nesting);
+            drawPlaced(inst, world, cx, nesting);
             p.restore();
         }
     }
 
-    void drawInstance(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting)
+    // The area an object covers on the device (strokes and a pixel of
+    // smoothing included), empty when it draws nothing.
+    QRectF deviceBounds(const Instance& inst, const QTransform& parent, int nesting) const
     {
         const QTransform w = inst.matrix.toTransform() * parent;
-        const ColorTransform cx = inst.cxform.then(parentCx);
+        QRectF r;
+        switch (inst.ch->kind) {
+        case Character::Shape: r = w.mapRect(static_cast<const ShapeChar*>(inst.ch)->bounds); break;
+        case Character::Morph: r = w.mapRect(static_cast<const MorphChar*>(inst.ch)->at(inst.ratio)->bounds); break;
+        case Character::Text: {
+            auto* t = static_cast<const TextChar*>(inst.ch);
+            for (const auto& run : t->runs)
+                r |= (t->matrix.toTransform() * w).mapRect(run.path.controlPointRect());
+            break;
+        }
+        case Character::Bitmap: {
+            auto* b = static_cast<const BitmapChar*>(inst.ch);
+            r = w.mapRect(QRectF(0, 0, b->image.width() * 20.0, b->image.height() * 20.0));
+            break;
+        }
+        case Character::EditText: r = w.mapRect(static_cast<const EditTextChar*>(inst.ch)->bounds); break;
+        case Character::Sprite:
+        case Character::Button:
+            if (inst.children && nesting < limits::maxNesting)
+                for (const auto& [d, child] : inst.children->list) {
+                    if (child.clipDepth != 0)
+                        continue;
+                    const QRectF b = deviceBounds(child, w, nesting + 1);   // with what its own filters add
+                    r |= child.filters && !b.isEmpty() ? b.marginsAdded(QMarginsF(filterMargins(*child.filters, filterScale))) : b;
+                }
+            break;
+        case Character::Font: break;
+        }
+        return r.isEmpty() ? QRectF() : r.adjusted(-2, -2, 2, 2);
+    }
+
+    // An object with filters or a blend mode other than normal is drawn alone
+    // into an image of device pixels, filtered there, then combined with what
+    // is below it: the stage, or the image of the group it stands in.
+    void drawPlaced(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting)
+    {
+        const BlendMode mode = inst.blend;
+        if (!inst.filters && mode == BlendMode::Normal) {
+            drawInstance(inst, parent, parentCx, nesting);
+            return;
+        }
+        if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && !inLayer)
+            return;                // nothing to act on: not drawn at all
+        if (p.device()->devType() != QInternal::Image) {
+            drawInstance(inst, parent, parentCx, nesting);
+            return;
+        }
+        auto& target = *static_cast<QImage*>(p.device());
+        const QRect area = target.rect();
+        const FilterList* filters = inst.filters.get();
+        QMargins grow = filters ? filterMargins(*filters, filterScale, std::max(area.width(), area.height())) : QMargins();
+        QRect box = mode == BlendMode::Alpha ? area : deviceBounds(inst, parent, nesting).toAlignedRect().intersected(area.marginsAdded(grow));
+        if (box.isEmpty())
+            return;
+        box = box.marginsAdded(grow);
+        // Flash leaves out the filters of an object too big for its picture.
+        constexpr int largestSide = 8191;
+        constexpr qint64 largestArea = 16777215;
+        if (filters && (box.width() > largestSide || box.height() > largestSide || qint64(box.width()) * box.height() > largestArea)) {
+            filters = nullptr;
+            box = box.marginsRemoved(grow).intersected(area);
+            if (mode == BlendMode::Normal) {
+                drawInstance(inst, parent, parentCx, nesting);
+                return;
+            }
+        }
+        if (!filters)
+            box = box.intersected(area);
+        // A picture holds only so much of this work; what comes after is drawn plainly.
+        const std::int64_t work = 4096 + std::int64_t(box.width()) * box.height() * (1 + (filters ? 6 * std::int64_t(filters->size()) : 0));
+        if (!effectBudget || *effectBudget < work) {
+            if (mode != BlendMode::Alpha && mode != BlendMode::Erase)
+                drawInstance(inst, parent, parentCx, nesting);
+            return;
+        }
+        *effectBudget -= work;
+        QImage group = transparentImage(box.size());
+        if (group.isNull())
+            return;
+        {
+            QPainter gp(&group);
+            gp.setRenderHints(p.renderHints());
+            gp.setPen(Qt::NoPen);
+            Painter inner{gp, movie, filterScale, inLayer || mode == BlendMode::Layer, effectBudget};
+            const QTransform shifted = parent * QTransform::fromTranslate(-box.left(), -box.top());
+            // A filtered object is drawn in its own colours; its colour
+            // transform then acts on the filtered picture, effects included.
+            inner.drawInstance(inst, shifted, filters ? ColorTransform() : parentCx, nesting, !filters);
+        }
+        if (filters) {
+            applyFilters(group, *filters, filterScale);
+            const ColorTransform cx = inst.cxform.then(parentCx);
+            if (!cx.isIdentity())
+                group = transformImage(group, cx).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        p.save();
+        p.resetTransform();
+        switch (mode) {
+        case BlendMode::Normal:
+        case BlendMode::Layer: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+        case BlendMode::Alpha: p.setCompositionMode(QPainter::CompositionMode_DestinationIn); break;
+        case BlendMode::Erase: p.setCompositionMode(QPainter::CompositionMode_DestinationOut); break;
+        default: {
+            // Worked out on a copy of what is below, put back through the clip.
+            const QRect onTarget = box.intersected(area);
+            QImage below = target.copy(onTarget);
+            blendOnto(below, group, box.topLeft() - onTarget.topLeft(), mode);
+            group = std::move(below);
+            box = onTarget;
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            break;
+        }
+        }
+        p.drawImage(box.topLeft(), group);
+        p.restore();
+    }
+
+    // `ownColour` false: the object's own colour transform is left out.
+    void drawInstance(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting, bool ownColour = true)
+    {
+        const QTransform w = inst.matrix.toTransform() * parent;
+        const ColorTransform cx = ownColour ? inst.cxform.then(parentCx) : parentCx;
         switch (inst.ch->kind) {
         case Character::Shape:
             drawShape(*static_cast<const ShapeChar*>(inst.ch), w, cx);
@@ -1017,7 +1268,25 @@ void Player::render(QPainter& painter, const QRectF& viewport, ScaleMode mode, b
     painter.setRenderHint(QPainter::Antialiasing, antialias);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, antialias);
     painter.setPen(Qt::NoPen);
-    Painter{painter, *movie_}.drawList(*main_, stage, ColorTransform(), 0);
+    if (movie_->hasEffects() && painter.device()->devType() != QInternal::Image) {
+        // Filters and blend modes read back what is drawn: they are worked
+        // out on an image, which is then shown.
+        const QRect area = viewport.toAlignedRect();
+        QImage img = transparentImage(area.size());
+        if (!img.isNull()) {
+            QPainter ip(&img);
+            render(ip, viewport.translated(-area.topLeft()), mode, antialias);
+            ip.end();
+            painter.resetTransform();
+            painter.drawImage(area.topLeft(), img);
+        }
+        painter.restore();
+        return;
+    }
+    // Filter sizes follow the stage's scale on the device only.
+    const QPointF filterScale(std::abs(stage.m11()) * 20, std::abs(stage.m22()) * 20);
+    std::int64_t effectBudget = 8ll << 20;
+    Painter{painter, *movie_, filterScale, false, &effectBudget}.drawList(*main_, stage, ColorTransform(), 0);
     painter.restore();
 }
 

@@ -10,11 +10,18 @@ namespace zv::swf {
 
 namespace {
 
-QGradientStops readGradient(Reader& r, int shapeVersion, std::uint8_t& spread)
+// The head byte of a gradient: spread, interpolation and the stop count.
+int readGradientHead(Reader& r, FillStyle& f)
 {
-    std::uint8_t head = r.u8();
-    spread = std::uint8_t((head >> 6) & 3);
-    int count = head & 0x0f;
+    const std::uint8_t head = r.u8();
+    f.spread = std::uint8_t((head >> 6) & 3);
+    f.linearRgb = ((head >> 4) & 3) == 1;   // 2 and 3 are reserved: blended as stored
+    return head & 0x0f;
+}
+
+QGradientStops readGradient(Reader& r, int shapeVersion, FillStyle& f)
+{
+    const int count = readGradientHead(r, f);
     QGradientStops stops;
     for (int i = 0; i < count && !r.failed(); ++i) {
         double pos = r.u8() / 255.0;
@@ -163,6 +170,8 @@ public:
     void edge(const ShapeRecord& rec)
     {
         Edge e{pen_, rec.control, rec.to, rec.curve};
+        if (fill0_ && fill1_ && fill0_ != fill1_)
+            layer_.tiled = true;
         if (fill1_)
             fills_[fill1_ - 1].push_back(e);
         if (fill0_)
@@ -246,11 +255,9 @@ FillStyle readMorphFill(Reader& r, FillStyle& end)
         s.kind = type == 0x10 ? FillStyle::Linear : type == 0x12 ? FillStyle::Radial : FillStyle::Focal;
         s.matrix = r.matrix();
         Matrix em = r.matrix();
-        std::uint8_t head = r.u8();
-        s.spread = std::uint8_t((head >> 6) & 3);
+        const int count = readGradientHead(r, s);
         end = s;
         end.matrix = em;
-        int count = head & 0x0f;
         for (int i = 0; i < count && !r.failed(); ++i) {
             double sp = r.u8() / 255.0;
             QColor sc = r.rgba();
@@ -349,8 +356,8 @@ FillStyle readFillStyle(Reader& r, int shapeVersion)
     case 0x13:
         f.kind = type == 0x10 ? FillStyle::Linear : type == 0x12 ? FillStyle::Radial : FillStyle::Focal;
         f.matrix = r.matrix();
-        f.stops = readGradient(r, shapeVersion, f.spread);
-        f.ramp = std::make_shared<const QGradientStops>(rampStops(f.stops));
+        f.stops = readGradient(r, shapeVersion, f);
+        f.ramp = std::make_shared<const QGradientStops>(rampStops(f));
         if (type == 0x13)
             f.focal = std::clamp(r.fixed8(), -1.0, 1.0);
         break;
@@ -581,7 +588,7 @@ std::shared_ptr<const ShapeChar> MorphChar::at(int ratio) const
     for (std::size_t i = 0; i < styles.fills.size() && i < endStyles.fills.size(); ++i) {
         styles.fills[i] = lerpFill(startStyles.fills[i], endStyles.fills[i], t);
         if (styles.fills[i].kind != FillStyle::Solid && styles.fills[i].kind != FillStyle::Bitmap)
-            styles.fills[i].ramp = std::make_shared<const QGradientStops>(rampStops(styles.fills[i].stops));
+            styles.fills[i].ramp = std::make_shared<const QGradientStops>(rampStops(styles.fills[i]));
     }
     for (std::size_t i = 0; i < styles.lines.size() && i < endStyles.lines.size(); ++i) {
         styles.lines[i].width = startStyles.lines[i].width + (endStyles.lines[i].width - startStyles.lines[i].width) * t;

@@ -46,6 +46,7 @@ struct FillStyle {
     QGradientStops stops;          // positions 0..1
     std::shared_ptr<const QGradientStops> ramp;   // rampStops(stops) when read from a file, else null
     std::uint8_t spread = 0;       // 0 pad, 1 reflect, 2 repeat
+    bool linearRgb = false;        // stops blended in linear light rather than as stored
     double focal = 0;              // -1..1
     std::uint16_t bitmapId = 0;
     bool clipped = false;          // bitmap: edge pixels extend instead of tiling
@@ -56,10 +57,13 @@ struct FillStyle {
 // the order the file gives them (never sorted): equal ratios make a hard edge,
 // a ratio below the one before it is reached one entry after that one. The
 // colour transform is applied to each stop before the ramp is built. No stops
-// give black, one stop gives its colour everywhere.
-std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx = {});
+// give black, one stop gives its colour everywhere. With `linearRgb` the
+// red, green and blue of neighbouring stops are mixed in linear light (alpha
+// as stored).
+std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransform& cx = {}, bool linearRgb = false);
 // The ramp as 256 evenly spaced stops, ready for a QGradient.
-QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx = {});
+QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx = {}, bool linearRgb = false);
+QGradientStops rampStops(const FillStyle& f, const ColorTransform& cx = {});
 
 struct LineStyle {
     double width = 20;             // twips
@@ -90,6 +94,35 @@ struct ShapeRecord {
     QPointF to;                    // Edge: anchor; Style: the move target
     std::uint32_t styleSet = 0;    // Style with newStyles: index of the new style set
 };
+
+// How an object is combined with what is drawn below it.
+enum class BlendMode : std::uint8_t {
+    Normal = 1, Layer, Multiply, Screen, Lighten, Darken, Difference, Add, Subtract, Invert, Alpha, Erase, Overlay, HardLight
+};
+// The file's value; unknown values draw normally.
+BlendMode blendModeOf(int value);
+
+// A bitmap filter of a placed object or button record. Sizes are pixels of
+// the stage at its own size, the angle radians.
+struct Filter {
+    enum Kind : std::uint8_t { DropShadow, Blur, Glow, Bevel, GradientGlow, Convolution, ColorMatrix, GradientBevel };
+    Kind kind = Blur;
+    QColor color = Qt::black;      // shadow and glow; the highlight of a bevel
+    QColor shadow = Qt::black;     // bevel
+    QGradientStops stops;          // gradient glow and bevel
+    double blurX = 0, blurY = 0, angle = 0, distance = 0, strength = 1;
+    int passes = 1;
+    bool inner = false, knockout = false, hideObject = false, onTop = false;
+    // Convolution: matrixX · matrixY factors row by row.
+    int matrixX = 0, matrixY = 0;
+    double divisor = 1, bias = 0;
+    std::vector<double> matrix;    // also the colour matrix: 4 rows of 5
+    QColor defaultColor = Qt::transparent;
+    bool clamp = true, preserveAlpha = false;
+    bool gradient() const { return kind == GradientGlow || kind == GradientBevel; }   // colours from stops
+    bool bevel() const { return kind == Bevel || kind == GradientBevel; }
+};
+using FilterList = std::vector<Filter>;
 
 struct Action {
     enum Op : std::uint8_t { Play, Stop, NextFrame, PrevFrame, GotoFrame, GotoLabel, SetTarget, StopSounds };

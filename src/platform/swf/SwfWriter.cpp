@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace zv::swf {
@@ -376,8 +377,9 @@ void TimelineWriter::placeTag(int code, int depth, int character, bool move, con
     int f = (move ? 0x01 : 0) | (character ? 0x02 : 0) | (o.matrix ? 0x04 : 0) | (o.cxform ? 0x08 : 0) | (o.ratio ? 0x10 : 0)
           | (!o.name.isEmpty() ? 0x20 : 0) | (o.clipDepth ? 0x40 : 0);
     w.u8(f);
-    if (code == 70)
-        w.u8(0);
+    const bool effects = code == 70;
+    if (effects)
+        w.u8((o.filters.empty() ? 0 : 0x01) | (o.blend ? 0x02 : 0));
     w.u16(depth);
     if (character)
         w.u16(character);
@@ -391,13 +393,84 @@ void TimelineWriter::placeTag(int code, int depth, int character, bool move, con
         w.cstring(o.name);
     if (o.clipDepth)
         w.u16(*o.clipDepth);
+    if (effects && !o.filters.empty())
+        writeFilters(w, o.filters);
+    if (effects && o.blend)
+        w.u8(int(*o.blend));
     tag(code, w.data());
+}
+
+void writeFilters(BitWriter& w, const FilterList& filters)
+{
+    auto fixed = [&w](double v) { w.u32(std::uint32_t(std::int32_t(std::lround(v * 65536)))); };
+    auto single = [&w](double v) {
+        const float f = float(v);
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        w.u32(bits);
+    };
+    w.u8(int(std::min<std::size_t>(filters.size(), 255)));
+    for (std::size_t i = 0; i < filters.size() && i < 255; ++i) {
+        const Filter& f = filters[i];
+        w.u8(f.kind);
+        switch (f.kind) {
+        case Filter::DropShadow:
+        case Filter::Glow:
+        case Filter::Bevel:
+        case Filter::GradientGlow:
+        case Filter::GradientBevel: {
+            const bool bevel = f.bevel();
+            if (f.gradient()) {
+                const int n = int(std::min<qsizetype>(f.stops.size(), 255));
+                w.u8(n);
+                for (int k = 0; k < n; ++k)
+                    w.rgba(f.stops[k].second);
+                for (int k = 0; k < n; ++k)
+                    w.u8(int(std::lround(f.stops[k].first * 255)));
+            } else {
+                w.rgba(f.color);
+                if (bevel)
+                    w.rgba(f.shadow);
+            }
+            fixed(f.blurX);
+            fixed(f.blurY);
+            if (f.kind != Filter::Glow) {
+                fixed(f.angle);
+                fixed(f.distance);
+            }
+            w.u16(int(std::lround(f.strength * 256)));
+            w.u8((f.inner ? 0x80 : 0) | (f.knockout ? 0x40 : 0) | (f.hideObject ? 0 : 0x20) | (bevel && f.onTop ? 0x10 : 0)
+                 | (f.passes & (bevel ? 0x0f : 0x1f)));
+            break;
+        }
+        case Filter::Blur:
+            fixed(f.blurX);
+            fixed(f.blurY);
+            w.u8((f.passes & 0x1f) << 3);
+            break;
+        case Filter::Convolution:
+            w.u8(f.matrixX);
+            w.u8(f.matrixY);
+            single(f.divisor);
+            single(f.bias);
+            for (int k = 0; k < f.matrixX * f.matrixY; ++k)
+                single(std::size_t(k) < f.matrix.size() ? f.matrix[std::size_t(k)] : 0);
+            w.rgba(f.defaultColor);
+            w.u8((f.clamp ? 0x02 : 0) | (f.preserveAlpha ? 0x01 : 0));
+            break;
+        case Filter::ColorMatrix:
+            for (int k = 0; k < 20; ++k)
+                single(std::size_t(k) < f.matrix.size() ? f.matrix[std::size_t(k)] : 0);
+            break;
+        }
+    }
 }
 
 void TimelineWriter::place(int depth, int character, const PlaceOptions& o) { placeTag(26, depth, character, false, o); }
 void TimelineWriter::modify(int depth, const PlaceOptions& o) { placeTag(26, depth, 0, true, o); }
 void TimelineWriter::replace(int depth, int character, const PlaceOptions& o) { placeTag(26, depth, character, true, o); }
 void TimelineWriter::placeObject3(int depth, int character, const PlaceOptions& o) { placeTag(70, depth, character, false, o); }
+void TimelineWriter::modifyObject3(int depth, const PlaceOptions& o) { placeTag(70, depth, 0, true, o); }
 
 void TimelineWriter::placeObject1(int depth, int character, const Matrix& m, std::optional<ColorTransform> cx)
 {
@@ -529,7 +602,7 @@ void writeFill(BitWriter& w, const FillStyle& f, int version)
         w.u8(f.kind == FillStyle::Linear ? 0x10 : f.kind == FillStyle::Radial ? 0x12 : 0x13);
         w.matrix(f.matrix);
         int n = int(std::min<qsizetype>(f.stops.size(), 15));
-        w.u8((f.spread << 6) | n);
+        w.u8((f.spread << 6) | (f.linearRgb ? 0x10 : 0) | n);
         for (int i = 0; i < n; ++i) {
             w.u8(int(std::lround(f.stops[i].first * 255)));
             writeColor(w, f.stops[i].second, version);
@@ -748,7 +821,7 @@ int SwfWriter::defineMorphShape(const ShapeBuilder& start, const ShapeBuilder& e
             rest.matrix(a.matrix);
             rest.matrix(b.matrix);
             int n = int(std::min<qsizetype>(std::min(a.stops.size(), b.stops.size()), 8));
-            rest.u8((a.spread << 6) | n);
+            rest.u8((a.spread << 6) | (a.linearRgb ? 0x10 : 0) | n);
             for (int k = 0; k < n; ++k) {
                 rest.u8(int(std::lround(a.stops[k].first * 255)));
                 rest.rgba(a.stops[k].second);
@@ -1085,11 +1158,15 @@ int SwfWriter::defineButton2(const std::vector<ButtonRecordSpec>& records, const
     int id = nextId();
     BitWriter r;
     for (const ButtonRecordSpec& rec : records) {
-        r.u8(rec.states & 0x0f);
+        r.u8((rec.states & 0x0f) | (rec.filters.empty() ? 0 : 0x10) | (rec.blend ? 0x20 : 0));
         r.u16(rec.character);
         r.u16(rec.depth);
         r.matrix(rec.matrix);
         r.cxform(rec.cxform, true);
+        if (!rec.filters.empty())
+            writeFilters(r, rec.filters);
+        if (rec.blend)
+            r.u8(int(*rec.blend));
     }
     r.u8(0);
     const QByteArray recordBytes = r.data();

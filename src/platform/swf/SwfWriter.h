@@ -86,6 +86,9 @@ struct PlaceOptions {
     std::optional<std::uint16_t> ratio;
     std::optional<std::uint16_t> clipDepth;
     QString name;
+    // PlaceObject3 only.
+    std::optional<BlendMode> blend;
+    FilterList filters;
 };
 
 // The control tags of a timeline (the main movie or a sprite).
@@ -96,6 +99,7 @@ public:
     void replace(int depth, int character, const PlaceOptions& o = {});    // PlaceObject2, move + character
     void placeObject1(int depth, int character, const Matrix& m, std::optional<ColorTransform> cx = {});
     void placeObject3(int depth, int character, const PlaceOptions& o = {});
+    void modifyObject3(int depth, const PlaceOptions& o);                   // PlaceObject3, move
     void remove(int depth);                                                 // RemoveObject2
     void removeObject1(int character, int depth);
     void showFrame();
@@ -154,7 +158,12 @@ struct ButtonRecordSpec {
     int depth = 1;
     Matrix matrix;
     ColorTransform cxform;
+    std::optional<BlendMode> blend;
+    FilterList filters;
 };
+
+// A filter list as PlaceObject3 and button records store it.
+void writeFilters(BitWriter& w, const FilterList& filters);
 
 class SwfWriter : public TimelineWriter {
 public:

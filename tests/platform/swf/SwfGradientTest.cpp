@@ -188,3 +188,136 @@ TEST(SwfGradient, FocalGradientStartsAtTheFocalPointAndEndsOnTheCircle)
         EXPECT_TRUE(colorNear(img, fx, 50, Qt::yellow, 16)) << "focal " << focal;
     }
 }
+
+namespace {
+
+// sRGB code -> linear light and back, the standard curve.
+double linearOf(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+int srgbOf(double l)
+{
+    const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+    return int(std::lround(c * 255));
+}
+
+QColor linearMix(QColor a, QColor b, double w)
+{
+    auto m = [w](int x, int y) { return srgbOf(linearOf(x) + (linearOf(y) - linearOf(x)) * w); };
+    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), int(std::lround(a.alpha() + (b.alpha() - a.alpha()) * w)));
+}
+
+} // namespace
+
+TEST(SwfGradient, LinearRgbRampsMixInLinearLightBesidePlainOnes)
+{
+    // Two strips of one movie: the top one blends as stored, the bottom one in
+    // linear light, as a movie placing both kinds side by side does.
+    struct Case {
+        QColor from, to;
+    };
+    const std::vector<Case> cases = {{Qt::red, Qt::blue}, {Qt::red, Qt::black}, {QColor(255, 255, 0, 255), QColor(0, 0, 255, 51)}};
+    for (const Case& c : cases) {
+        SwfWriter w(QSizeF(256, 40), 10);
+        w.setBackground(Qt::white);
+        ShapeBuilder s;
+        const QRectF top(0, 0, 256 * T, 20 * T), bottom(0, 20 * T, 256 * T, 20 * T);
+        const QGradientStops stops = at({{0, c.from}, {255, c.to}});
+        s.rect(top, s.addFill(linearFill(stops, gradientBox(top))));
+        FillStyle lin = linearFill(stops, gradientBox(bottom));
+        lin.linearRgb = true;
+        s.rect(bottom, s.addFill(lin));
+        w.place(1, w.defineShape(s));
+        w.showFrame();
+        const QImage img = render(w.finish(), {256, 40});
+        auto over = [](QColor c) {   // a translucent colour over the white stage
+            const double a = c.alphaF();
+            return QColor(int(std::lround(c.red() * a + 255 * (1 - a))), int(std::lround(c.green() * a + 255 * (1 - a))),
+                          int(std::lround(c.blue() * a + 255 * (1 - a))));
+        };
+        for (int entry : {64, 128, 191}) {
+            const double wgt = entry / 255.0;
+            EXPECT_TRUE(colorNear(img, columnOf(entry), 10, over(mix(c.from, c.to, wgt)), 4)) << c.from.name().toStdString() << " plain " << entry;
+            EXPECT_TRUE(colorNear(img, columnOf(entry), 30, over(linearMix(c.from, c.to, wgt)), 4)) << c.from.name().toStdString() << " linear " << entry;
+        }
+        // The end columns lie half an entry inside, where linear light climbs steeply.
+        EXPECT_TRUE(colorNear(img, 0, 30, over(c.from), 10));
+        EXPECT_TRUE(colorNear(img, 255, 30, over(c.to), 10));
+    }
+    // Red to blue through bright magenta, not dark purple.
+    const std::vector<QColor> ramp = gradientRamp(at({{0, Qt::red}, {255, Qt::blue}}), {}, true);
+    EXPECT_GE(ramp[128].red(), 185);
+    EXPECT_GE(ramp[128].blue(), 185);
+}
+
+TEST(SwfGradient, ReservedInterpolationBlendsAsStored)
+{
+    // Interpolation 2 and 3 are reserved: the file's head byte carries them,
+    // so the movie is patched after writing.
+    SwfWriter w(QSizeF(256, 20), 10);
+    ShapeBuilder s;
+    const QRectF box(0, 0, 256 * T, 20 * T);
+    FillStyle f = linearFill(at({{0, Qt::red}, {255, Qt::blue}}), gradientBox(box));
+    f.linearRgb = true;
+    s.rect(box, s.addFill(f));
+    w.place(1, w.defineShape(s));
+    w.showFrame();
+    const QByteArray linear = w.finish();
+    // The gradient head: spread 0, interpolation 1, two stops, just before the first stop (ratio 0, then red).
+    const qsizetype head = linear.indexOf(QByteArray("\x12\x00\xff\x00\x00\xff", 6));
+    ASSERT_GT(head, 0);
+    for (char mode : {'\x22', '\x32'}) {
+        QByteArray reserved = linear;
+        reserved[head] = mode;
+        const QImage img = render(reserved, {256, 20});
+        EXPECT_TRUE(colorNear(img, columnOf(128), 10, mix(Qt::red, Qt::blue, 128 / 255.0), 4)) << int(mode);
+    }
+    EXPECT_TRUE(colorNear(render(linear, {256, 20}), columnOf(128), 10, linearMix(Qt::red, Qt::blue, 128 / 255.0), 4));
+}
+
+TEST(SwfGradient, RadialStopsSharingARatioMakeASolidDiscAndOutOfOrderStopsKeepFileOrder)
+{
+    // Radial gradient over an 80 px square around (50, 50): the ratio at a
+    // pixel is its distance from the centre over 40 px.
+    struct Case {
+        const char* name;
+        QGradientStops stops;
+    };
+    const std::vector<Case> cases = {
+        {"shared ratio", at({{0, Qt::red}, {100, Qt::red}, {100, Qt::blue}, {255, Qt::white}})},
+        {"first ratio above 0", at({{100, Qt::red}, {100, Qt::blue}, {255, Qt::white}})},
+        {"out of order", at({{0, Qt::yellow}, {160, Qt::red}, {60, Qt::green}, {255, Qt::blue}})},
+    };
+    for (const Case& c : cases) {
+        SwfWriter w(QSizeF(100, 100), 10);
+        w.setBackground(Qt::white);
+        ShapeBuilder s;
+        s.rect({0, 0, 100 * T, 100 * T}, s.addFill(radialFill(c.stops, gradientBox({10 * T, 10 * T, 80 * T, 80 * T}))));
+        w.place(1, w.defineShape(s));
+        w.showFrame();
+        const QImage img = render(w.finish());
+        const std::vector<QColor> ramp = gradientRamp(c.stops);
+        int good = 0, total = 0;
+        for (int y = 0; y < 100; y += 3)
+            for (int x = 0; x < 100; x += 3) {
+                const double t = std::min(1.0, std::hypot(x + 0.5 - 50, y + 0.5 - 50) / 40);
+                const int entry = int(std::lround(t * 255));
+                // Pixels right on a hard edge may take either side.
+                if (entry > 0 && entry < 255 && ramp[std::size_t(entry - 1)] != ramp[std::size_t(entry + 1)]
+                    && std::abs(ramp[std::size_t(entry - 1)].red() - ramp[std::size_t(entry + 1)].red()) > 12)
+                    continue;
+                ++total;
+                good += bool(colorNear(img, x, y, ramp[std::size_t(entry)], 8));
+            }
+        EXPECT_GE(good, total * 98 / 100) << c.name;
+        if (c.stops.first().second == Qt::red) {
+            // The disc inside ratio 100 (15.7 px) is solid red.
+            for (int r : {0, 6, 12, 14})
+                EXPECT_TRUE(colorNear(img, 50 + r, 50, Qt::red, 2)) << c.name << " at " << r;
+            EXPECT_TRUE(colorNear(img, 50, 50 + 17, mix(Qt::blue, Qt::white, (17.5 / 40 * 255 - 100) / 155), 10)) << c.name;
+        }
+    }
+}

@@ -72,10 +72,10 @@ QByteArray richMovie()
     TimelineWriter sprite;
     sprite.place(1, shape);
     sprite.showFrame();
-    sprite.place(2, morph, PlaceOptions{{}, {}, std::uint16_t(1000), {}, {}});
+    sprite.place(2, morph, PlaceOptions{{}, {}, std::uint16_t(1000), {}, {}, {}, {}});
     sprite.showFrame();
     int sp = w.defineSprite(sprite);
-    int button = w.defineButton2({{1, sp, 1, {}, {}}});
+    int button = w.defineButton2({{1, sp, 1, {}, {}, {}, {}}});
     PlaceOptions clip;
     clip.clipDepth = 4;
     w.place(1, shape, clip);
@@ -239,7 +239,47 @@ INSTANTIATE_TEST_SUITE_P(
                      w.showFrame();
                  return w.finish();
              }, true},
-        Case{"ActionsWithBadLengths", [] { return withTag(12, QByteArray("\x81\xff\xff\x8c\x05\x00" "ab", 8), false); }, true}),
+        Case{"ActionsWithBadLengths", [] { return withTag(12, QByteArray("\x81\xff\xff\x8c\x05\x00" "ab", 8), false); }, true},
+        Case{"FiltersAtTheirLargest", [] {
+                 // Widest blurs, most passes, a shadow cast far away, every
+                 // filter of the list on a large object, in a group of its own.
+                 SwfWriter w = movie100();
+                 FilterList all;
+                 for (int kind = Filter::DropShadow; kind <= Filter::GradientBevel; ++kind) {
+                     Filter f;
+                     f.kind = Filter::Kind(kind);
+                     f.blurX = f.blurY = 255;
+                     f.passes = 31;
+                     f.distance = 30000;
+                     f.stops = {{0.0, Qt::red}, {1.0, Qt::blue}};
+                     f.matrixX = f.matrixY = 15;
+                     f.matrix.assign(kind == Filter::ColorMatrix ? 20 : 225, 1.0);
+                     all.push_back(f);
+                 }
+                 PlaceOptions o;
+                 o.filters = all;
+                 o.blend = BlendMode::Difference;
+                 o.matrix = Matrix{40, 0, 0, 40, -2000, -2000};
+                 w.placeObject3(1, rectShape(w, {0, 0, 100, 100}, Qt::red), o);
+                 w.showFrame();
+                 return w.finish();
+             }, true},
+        Case{"ManyFilteredObjects", [] {
+                 SwfWriter w = movie100();
+                 Filter glow;
+                 glow.kind = Filter::Glow;
+                 glow.blurX = glow.blurY = 40;
+                 glow.passes = 3;
+                 const int shape = rectShape(w, {0, 0, 100, 100}, Qt::red);
+                 for (int i = 0; i < 3000; ++i) {
+                     PlaceOptions o;
+                     o.filters = {glow, glow};
+                     o.blend = BlendMode(2 + i % 13);
+                     w.placeObject3(i + 1, shape, o);
+                 }
+                 w.showFrame();
+                 return w.finish();
+             }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SwfMalformed, EveryPrefixOfAMovieIsSafe)

@@ -341,7 +341,7 @@ TEST(SwfRender, ButtonShowsItsUpStateOnly)
     int up = rectShape(w, {0, 0, 20, 20}, Qt::green);
     int over = rectShape(w, {0, 0, 20, 20}, Qt::red);
     int hit = rectShape(w, {0, 0, 100, 100}, Qt::black);
-    int b = w.defineButton2({{1, up, 2, translate(10, 10), {}}, {2 | 4, over, 3, translate(10, 10), {}}, {8, hit, 1, {}, {}}});
+    int b = w.defineButton2({{1, up, 2, translate(10, 10), {}, {}, {}}, {2 | 4, over, 3, translate(10, 10), {}, {}, {}}, {8, hit, 1, {}, {}, {}, {}}});
     QImage img = renderOne(w, b);
     EXPECT_TRUE(colorNear(img, 20, 20, Qt::green));
     EXPECT_TRUE(colorNear(img, 60, 60, Qt::white));

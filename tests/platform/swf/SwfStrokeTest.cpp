@@ -39,12 +39,14 @@ LineStyle line4(bool noH, bool noV, double widthPx = 4)
 TEST(SwfStroke, WidthFollowsTheScaleTheFlagsLeave)
 {
     // A horizontal and a vertical line of 4 px, placed scaled 3x across and
-    // 1x down. Overall scale: sqrt((3² + 1²) / 2) = sqrt(5).
+    // 1x down. Without flags the line scales with the shape in each
+    // direction: the horizontal line keeps 4 px of height, the vertical one
+    // gets 12 px of width. With one flag, one pen of the scale left.
     struct Case {
         bool noH, noV;
-        double expected;           // device pixels at stage scale 1
+        double horizontal, vertical;   // device pixels at stage scale 1
     };
-    for (const Case& c : {Case{false, false, 4 * std::sqrt(5.0)}, Case{true, false, 4}, Case{false, true, 12}, Case{true, true, 4}}) {
+    for (const Case& c : {Case{false, false, 4, 12}, Case{true, false, 4, 4}, Case{false, true, 12, 12}, Case{true, true, 4, 4}}) {
         for (int stage : {1, 2}) {
             SwfWriter w = movie100();
             ShapeBuilder s;
@@ -63,11 +65,11 @@ TEST(SwfStroke, WidthFollowsTheScaleTheFlagsLeave)
             w.showFrame();
             QImage img = render(w.finish(), {100 * stage, 100 * stage});
             // Both flags: constant device width, whatever the stage scale.
-            const double want = c.noH && c.noV ? c.expected : c.expected * stage;
+            const double zoom = c.noH && c.noV ? 1 : stage;
             const double horizontal = thicknessAcrossColumn(img, 30 * stage, 0, 40 * stage);
             const double vertical = thicknessAcrossRow(img, 60 * stage, 0, 60 * stage);
-            EXPECT_NEAR(horizontal, want, 0.6) << c.noH << c.noV << " stage " << stage;
-            EXPECT_NEAR(vertical, want, 0.6) << c.noH << c.noV << " stage " << stage;
+            EXPECT_NEAR(horizontal, c.horizontal * zoom, 0.6) << c.noH << c.noV << " stage " << stage;
+            EXPECT_NEAR(vertical, c.vertical * zoom, 0.6) << c.noH << c.noV << " stage " << stage;
         }
     }
 }
@@ -222,4 +224,76 @@ TEST(SwfStroke, CurvesCoverTheSamePixelsAsTheOutline)
             EXPECT_EQ(off, 0) << pieces << " curves at zoom " << zoom << ", worst " << worst;
         }
     }
+}
+
+TEST(SwfStroke, StretchedShapesAreStrokedThickWhereStretchedAndThinElsewhere)
+{
+    // A circle of radius 10 px with a 2 px outline, placed 4x wide and 1x
+    // high: the outline is 8 px thick at the left and right, 2 px at the top
+    // and bottom.
+    SwfWriter w = movie100();
+    ShapeBuilder s;
+    const int l = s.addLine(lineStyle(2 * T, Qt::black));
+    s.ellipse({0, 0}, 10 * T, 10 * T, 0, l);
+    PlaceOptions o;
+    Matrix m;
+    m.a = 4;
+    m.d = 1;
+    m.tx = 50 * T;
+    m.ty = 25 * T;
+    o.matrix = m;
+    w.place(1, w.defineShape(s), o);
+
+    // A diamond 60 px wide and 200 px high with a 10 px outline, squashed to
+    // a tenth of its height: its slanted outline is squashed with it, to
+    // 10 px · |(30, 100)| / 30 · 0.1 high, instead of one fat shape.
+    ShapeBuilder d;
+    const int dl = d.addLine(lineStyle(10 * T, Qt::black));
+    d.polygon(QPolygonF({{0, -100 * T}, {30 * T, 0}, {0, 100 * T}, {-30 * T, 0}}), 0, dl);
+    Matrix squash;
+    squash.d = 0.1f;
+    squash.tx = 50 * T;
+    squash.ty = 75 * T;
+    PlaceOptions od;
+    od.matrix = squash;
+    w.place(2, w.defineShape(d), od);
+    w.showFrame();
+    const QImage img = render(w.finish());
+
+    EXPECT_NEAR(thicknessAcrossRow(img, 25, 0, 50), 8, 0.7);     // left side
+    EXPECT_NEAR(thicknessAcrossRow(img, 25, 50, 100), 8, 0.7);   // right side
+    EXPECT_NEAR(thicknessAcrossColumn(img, 50, 0, 25), 2, 0.4);  // top
+    EXPECT_NEAR(thicknessAcrossColumn(img, 50, 25, 50), 2, 0.4); // bottom
+
+    const double edge = 10 * std::hypot(30.0, 100.0) / 30 * 0.1;
+    EXPECT_NEAR(thicknessAcrossColumn(img, 35, 60, 90), 2 * edge, 0.8);
+    EXPECT_TRUE(colorNear(img, 35, 75, Qt::white, 12));   // between the two edges
+}
+
+TEST(SwfStroke, RotatedStretchStrokesAlongTheStretchedAxis)
+{
+    // A square outline of 20 px with a 1 px line, stretched 6x along x and
+    // turned 90°: the stretch now runs down the screen, so the left and right
+    // edges (the square's top and bottom) stay 1 px wide and the top and
+    // bottom edges (its sides) are 6 px high.
+    SwfWriter w = movie100();
+    ShapeBuilder s;
+    const int l = s.addLine(lineStyle(1 * T, Qt::black, Qt::FlatCap, Qt::MiterJoin));
+    s.rect({-5 * T, -10 * T, 10 * T, 20 * T}, 0, l);
+    PlaceOptions o;
+    Matrix m;   // scale x by 6, then turn 90°: (x, y) -> (-y, 6x)
+    m.a = 0;
+    m.b = 6;
+    m.c = -1;
+    m.d = 0;
+    m.tx = 50 * T;
+    m.ty = 50 * T;
+    o.matrix = m;
+    w.place(1, w.defineShape(s), o);
+    w.showFrame();
+    const QImage img = render(w.finish());
+    EXPECT_NEAR(thicknessAcrossRow(img, 50, 0, 50), 1, 0.3);
+    EXPECT_NEAR(thicknessAcrossRow(img, 50, 50, 100), 1, 0.3);
+    EXPECT_NEAR(thicknessAcrossColumn(img, 50, 0, 50), 6, 0.6);
+    EXPECT_NEAR(thicknessAcrossColumn(img, 50, 50, 100), 6, 0.6);
 }
