@@ -265,6 +265,12 @@ TEST_F(Reach, F10OpensTheFirstMenuAndEscapeGivesTheKeyboardBack)
     // The bar has given the keys back: Space acts on the check box again.
     test::pressKey(f(), Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(f().log, QStringList{"Check1"});
+    // And F10 opens it again.
+    test::pressKey(f(), Qt::Key_F10);
+    ASSERT_NE(openMenu(), nullptr);
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    test::pressKey(f(), Qt::Key_Escape);
+    EXPECT_EQ(focused(), "Check1");
 }
 
 TEST_F(Reach, EnterInTheOpenMenuRunsTheItem)
