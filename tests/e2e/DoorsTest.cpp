@@ -299,15 +299,21 @@ void expectWalk(Session& s, const QString& form, int presses, const std::set<QSt
     EXPECT_FALSE(w.reached.empty()) << "Tab reached nothing on " << form.toStdString();
 }
 
-// The menu bar of the active form opens with F10 and closes with Escape.
+// The menu bar of the active form takes the keyboard with F10 (its first
+// entry's menu opens, or the entry is lit when it has none) and gives it
+// back with Escape.
 void expectMenuBarByKeys(Session& s, const QString& form)
 {
     const QString before = s.probe()->focusName;
+    ASSERT_FALSE(before.isEmpty()) << "no control of " << form.toStdString() << " has the focus";
     s.tap(XK_F10);
-    EXPECT_TRUE(s.waitProbe([](const Snapshot& x) { return x.popupOpen; }, 5s)) << "F10 opened no menu on " << form.toStdString();
-    // The first Escape closes the menu, the second leaves the bar.
-    s.tap(XK_Escape);
-    EXPECT_TRUE(s.waitProbe([](const Snapshot& x) { return !x.popupOpen; }, 5s));
+    auto bar = s.waitProbe([](const Snapshot& x) { return x.popupOpen || x.focusName.isEmpty(); }, 5s);
+    ASSERT_TRUE(bar) << "F10 did not reach the menu bar of " << form.toStdString();
+    if (bar->popupOpen) {
+        // The first Escape closes the menu, the second leaves the bar.
+        s.tap(XK_Escape);
+        EXPECT_TRUE(s.waitProbe([](const Snapshot& x) { return !x.popupOpen; }, 5s));
+    }
     s.tap(XK_Escape);
     EXPECT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.active == form && x.focusName == before; }, 5s))
         << "Escape did not give the keyboard back on " << form.toStdString();
@@ -407,5 +413,85 @@ TEST(Doors, TabGoesRoundEveryEditorAndItsMenuBarLeavesIt)
         s.click(yes->rect.center());
         ASSERT_TRUE(waitMenuReady(s)) << "leaving " << e.form;
     }
+    expectNoFaults(s);
+}
+
+namespace {
+
+// From "Sì" of a shown exit confirmation, Tab reaches "No" and never a face
+// of the two choices; both show the focus mark. Returns with "No" focused.
+void expectConfirmationStops(Session& s, const QString& form)
+{
+    auto open = s.waitProbe([&](const Snapshot& x) { return x.ctl(form, "FrameUscita")->onScreen && x.focusName == "CommandSi"; }, 10s);
+    ASSERT_TRUE(open) << "the confirmation of " << form.toStdString() << " is not shown with the focus on \"Sì\"";
+    const QImage shot = s.screenshot();
+    s.save(shot, "confirmation-" + form.toStdString());
+    EXPECT_GE(markWidth(shot, open->ctl(form, "CommandSi")->rect), 3) << form.toStdString() << ": \"Sì\"";
+    bool onNo = false;
+    for (int i = 0; i < 30 && !onNo; ++i) {
+        auto x = tabOnce(s);
+        ASSERT_TRUE(x);
+        EXPECT_FALSE(x->focusName.startsWith("Picture") && x->focusName != "PictureScansione")
+            << "Tab reached the face " << x->focusName.toStdString() << " on " << form.toStdString();
+        onNo = x->focusForm == form && x->focusName == "CommandNo";
+    }
+    ASSERT_TRUE(onNo) << "Tab never reached \"No\" on " << form.toStdString();
+    auto now = s.probe();
+    EXPECT_GE(markWidth(s.screenshot(), now->ctl(form, "CommandNo")->rect), 3) << form.toStdString() << ": \"No\"";
+}
+
+} // namespace
+
+TEST(Doors, TabGoesRoundTheBoardItsConfirmationAndThePrize)
+{
+    const BoardRoad& b = boards()[3]; // FormmemGG: no focus keeper with the mouse
+    const QString board = b.form;
+    Session s;
+    startWithProfile(s, {{kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"}});
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The menu's exit confirmation, opened from "Esci" by the keyboard.
+    bool onEsci = false;
+    for (int i = 0; i < 20 && !onEsci; ++i)
+        if (auto x = tabOnce(s))
+            onEsci = x->focusName == "Command1" && x->focusIndex == 1;
+    ASSERT_TRUE(onEsci) << "Tab never reached \"Esci\"";
+    s.tap(XK_Return);
+    expectConfirmationStops(s, "FormMenu");
+    ASSERT_FALSE(HasFatalFailure());
+    s.tap(XK_Return);
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return !x.ctl("FormMenu", "FrameUscita")->onScreen; }, 5s));
+
+    startGame(s, b);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 10s));
+    expectWalk(s, board, 6);
+    expectMenuBarByKeys(s, board);
+
+    // Its exit confirmation, from the menu bar: Alt+E.
+    s.chord({XK_Alt_L, XK_e});
+    expectConfirmationStops(s, board);
+    ASSERT_FALSE(HasFatalFailure());
+    s.tap(XK_Return);
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !x.ctl(board, "FrameUscita")->onScreen; }, 5s));
+
+    // The prize window, after both pairs are found.
+    for (int turn = 0; turn < 2; ++turn) {
+        auto now = s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 10s);
+        ASSERT_TRUE(now);
+        const auto pair = findPair(*now, board, true);
+        ASSERT_TRUE(pair);
+        s.clickControl(*now, board, "FramePosto", pair->first);
+        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->first); }, 5s));
+        s.clickControl(*now, board, "FramePosto", pair->second);
+        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->second); }, 5s));
+    }
+    ASSERT_TRUE(s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* c = x.ctl("FormPremio", "Command1");
+            return x.active == "FormPremio" && c && c->enabled && x.focusName == "Command1";
+        },
+        20s));
+    expectWalk(s, "FormPremio", 3);
     expectNoFaults(s);
 }
