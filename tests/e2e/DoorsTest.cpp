@@ -395,6 +395,32 @@ TEST(Doors, TabGoesRoundEveryEditorAndItsMenuBarLeavesIt)
         EXPECT_NE(first->focusName, "CheckCopiaFile") << e.form;
         // The pictures that choose a file are reached by another road.
         expectWalk(s, form, 16, {"Image1", "Image2"});
+        // The chooser panel open over the window: Tab stays on its controls.
+        const QString opener = form == "FormSS" || form == "FormPS" ? QStringLiteral("Command3") : QStringLiteral("Image2");
+        const QString closer = form == "FormSS" || form == "FormPS" ? QStringLiteral("Command7") : QStringLiteral("Command3");
+        auto before = s.probe();
+        if (const ControlInfo* previews = before->ctl(form, "CheckAnteprima"); previews && previews->value == 0) {
+            // The picture browser, not the system's file dialog.
+            s.clickControl(*before, form, "CheckAnteprima");
+            before = s.waitProbe([&](const Snapshot& x) { return x.ctl(form, "CheckAnteprima")->value == 1; }, 5s);
+            ASSERT_TRUE(before);
+        }
+        s.clickControl(*before, form, opener);
+        auto panel = s.waitProbe([&](const Snapshot& x) { return x.ctl(form, "Frame1")->onScreen; }, 15s);
+        ASSERT_TRUE(panel) << "the chooser panel of " << e.form << " did not open";
+        s.save(s.screenshot(), "panel-" + form.toStdString());
+        const Walk inPanel = walkRound(s, form, 10, {"Image1", "Image2"});
+        for (const std::string& p : inPanel.problems)
+            ADD_FAILURE() << e.form << " with the panel open: " << p;
+        for (const QString& k : inPanel.reached) {
+            const ControlInfo* c = byKey(*panel->form(form), k);
+            EXPECT_TRUE(c && (c->container == "Frame1" || byKey(*panel->form(form), c->container)))
+                << "Tab left the panel of " << e.form << " for " << k.toStdString();
+        }
+        EXPECT_TRUE(inPanel.reached.count(closer)) << e.form;
+        auto open2 = s.probe();
+        s.clickControl(*open2, form, closer);
+        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !x.ctl(form, "Frame1")->onScreen; }, 10s));
         // "Esci" by the keyboard: F10 and Enter, then "No" to the question;
         // Alt+E, then "Sì".
         s.tap(XK_F10);

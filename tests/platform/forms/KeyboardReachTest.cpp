@@ -198,6 +198,18 @@ TEST_F(Reach, AnOpenPanelHidesWhatLiesUnderIt)
     EXPECT_EQ(tabRound(1), QStringList{"CommandSotto"});
 }
 
+TEST_F(Reach, APanelShownOverTheFocusedControlMovesTheFocusOn)
+{
+    showActive();
+    f().ctl("CommandSotto").setFocus();
+    f().ctl("PicturePannello").setVisible(true);
+    f().ctl("PicturePannello").zOrder(0);
+    EXPECT_EQ(focused(), "CommandFaccia");
+    // Space now acts on what the user sees, not on the covered button.
+    test::pressKey(f(), Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(f().log, QStringList{"CommandFaccia"});
+}
+
 TEST_F(Reach, APanelUnderTheControlHidesNothing)
 {
     showActive();
