@@ -5,7 +5,9 @@
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListBox.h"
+#include "platform/forms/OptionButton.h"
 #include "platform/forms/Pictures.h"
+#include "platform/forms/ScrollBar.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
 #include "platform/media/AnimatedPicture.h"
@@ -240,13 +242,13 @@ void Control::build(QWidget* parent, Control* container)
         w = new PaintedBox(PaintedBox::Role::Frame, parent);
         break;
     case Kind::Option: {
-        auto* o = new QRadioButton(parent);
+        auto* o = new OptionButton(parent);
         o->setChecked(spec_.valueInt != 0);
         w = o;
         break;
     }
     case Kind::Check: {
-        auto* c = new QCheckBox(parent);
+        auto* c = new CheckBox(parent);
         c->setTristate(spec_.valueInt == 2);
         c->setCheckState(spec_.valueInt == 1 ? Qt::Checked : spec_.valueInt == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
         w = c;
@@ -287,7 +289,7 @@ void Control::build(QWidget* parent, Control* container)
         break;
     }
     case Kind::HScroll: {
-        auto* s = new QScrollBar(Qt::Horizontal, parent);
+        auto* s = new ScrollBar(parent);
         s->setTracking(false);
         s->setRange(min_, max_);
         s->setSingleStep(smallChange_);

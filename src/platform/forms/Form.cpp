@@ -3,6 +3,7 @@
 
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/KeyRouter.h"
+#include "platform/forms/MenuBar.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
 
@@ -252,6 +253,7 @@ void Form::show()
     if (!window_->isVisible()) {
         applyFullScreenWish();
         window_->show();
+        window_->focusFirstTabStop();
     }
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         window_->raise();
