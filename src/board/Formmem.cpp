@@ -116,6 +116,7 @@ void Formmem::Form_Load()
 {
     ApplicaLingua(*this);
     postoPrimaScelta_ = -1;
+    tastoUscita_ = 0;
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }

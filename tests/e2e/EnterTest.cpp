@@ -97,10 +97,8 @@ TEST(EnterOnButtons, SplashNamesDialogAndMenuExit)
 }
 
 // A board's exit confirmation answers Enter on "No" and on "Sì", in mouse
-// mode, where the board's focus keeper leaves the focus on the confirmation:
-// SS, PS, GGCS, GG. PG's focus keeper runs in every mode and takes the focus
-// back to the board at its next tick, so there the confirmation answers the
-// pointer only.
+// mode, on every board: PG's focus keeper, which runs in every mode, leaves
+// the focus on the confirmation while it is shown.
 class BoardExitByEnter : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(BoardExitByEnter, NoThenYes)
@@ -134,7 +132,7 @@ TEST_P(BoardExitByEnter, NoThenYes)
     expectNoFaults(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, BoardExitByEnter, ::testing::Values(size_t(0), size_t(1), size_t(2), size_t(3)),
+INSTANTIATE_TEST_SUITE_P(Boards, BoardExitByEnter, ::testing::Values(size_t(0), size_t(1), size_t(2), size_t(3), size_t(4)),
                          [](const auto& info) { return std::string(boards()[info.param].form); });
 
 // The prize window's button answers Enter once it is enabled, and the board
