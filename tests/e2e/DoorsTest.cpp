@@ -389,10 +389,11 @@ TEST(Doors, TabGoesRoundEveryEditorAndItsMenuBarLeavesIt)
         clickMenu(s, "FormMenu", {"mnuCrea", QString::fromLatin1(e.item)});
         auto open = s.waitActive(form, 20s);
         ASSERT_TRUE(open) << e.form;
-        // Focus starts at the top of the design, not at the copy check box.
+        // Focus starts at the first Tab stop of the design, the pair
+        // navigator, not at the copy check box at the foot.
         auto first = s.waitProbe([&](const Snapshot& x) { return x.focusForm == form; }, 5s);
         ASSERT_TRUE(first);
-        EXPECT_NE(first->focusName, "CheckCopiaFile") << e.form;
+        EXPECT_EQ(first->focusName, "HScroll1") << e.form;
         // The pictures that choose a file are reached by another road.
         expectWalk(s, form, 16, {"Image1", "Image2"});
         // The chooser panel open over the window: Tab stays on its controls.
