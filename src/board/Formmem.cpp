@@ -116,6 +116,7 @@ void Formmem::Form_Load()
 {
     ApplicaLingua(*this);
     postoPrimaScelta_ = -1;
+    tastoUscita_ = 0;
     // The focus timer's tick that finds the focus on the scanning picture
     // has nothing to do.
     if (Control* t = find(QStringLiteral("Timer2")))

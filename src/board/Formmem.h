@@ -56,6 +56,7 @@ protected:
     void Form_Activate() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyUp(int& KeyCode, int Shift) override;
 
     // The design of a board: the places, then the board's tiles, then the
@@ -115,6 +116,10 @@ private:
     void registraUscita();
     void riquadroDavanti();
     int postoPrimaScelta_ = -1;   // GGCS: the place the first pick's frame is around
+    // Whether the exit confirmation is shown with the focus on one of its
+    // choices: the keys are then its own.
+    bool tastieraAllUscita();
+    int tastoUscita_ = 0;         // a key pressed in the exit confirmation, until its release
     bool haTimer2() const { return motore.var().codice != board::Codice::GGCS; }
     // A still picture that cannot be loaded shows an empty face of the tile
     // colour.

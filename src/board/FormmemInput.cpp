@@ -14,10 +14,24 @@ void Formmem::registraInput()
 }
 
 // The window sees every key first (key preview); the shift state plays no
-// part.
+// part. A key pressed while the exit confirmation holds the keyboard is the
+// confirmation's: its release, wherever the focus is by then (an answer
+// hides the confirmation), moves or picks nothing on the board.
+void Formmem::Form_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (tastieraAllUscita())
+        tastoUscita_ = KeyCode;
+}
+
 void Formmem::Form_KeyUp(int& KeyCode, int Shift)
 {
     (void)Shift;
+    if (tastoUscita_ != 0 && KeyCode == tastoUscita_) {
+        tastoUscita_ = 0;
+        KeyCode = 0;
+        return;
+    }
     if (input.tasto(board::Sorgente::Finestra, KeyCode))
         KeyCode = 0;
 }
@@ -31,11 +45,25 @@ void Formmem::PictureScansione_KeyUp(int& KeyCode, int Shift)
 
 // Keeps the keys coming to the board: the focus goes back to the scanning
 // picture. A board that cannot take the focus (behind a modal window) lets
-// the tick pass.
+// the tick pass, and so does a board whose exit confirmation is shown: its
+// keys are the confirmation's until it is answered.
 void Formmem::Timer2_Timer()
 {
+    if (Control* uscita = find(QStringLiteral("FrameUscita")); uscita && uscita->visible())
+        return;
     if (Control* p = find(QStringLiteral("PictureScansione")))
         p->setFocus();
+}
+
+bool Formmem::tastieraAllUscita()
+{
+    Control* uscita = find(QStringLiteral("FrameUscita"));
+    if (!uscita || !uscita->visible())
+        return false;
+    for (const char* scelta : {"CommandSi", "CommandNo"})
+        if (Control* c = find(QLatin1String(scelta)); c && c->hasFocus())
+            return true;
+    return false;
 }
 
 void Formmem::spegni(int k)

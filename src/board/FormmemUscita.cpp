@@ -7,6 +7,7 @@
 
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
+#include "platform/forms/ChoiceKeys.h"
 #include "platform/system/PointerConfinement.h"
 #include "services/ProfiloUtente.h"
 
@@ -131,6 +132,7 @@ void Formmem::PresentaFinestraUscita()
     pictureNo.setMouseIcon(si.mouseIcon());
     pictureSi.setBackColor(si.backColor());
     pictureNo.setBackColor(si.backColor());
+    ChoiceKeys::attach(cornice, {&no, &si}, no);
     si.setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/ChoiceKeys.h"
 #include "platform/forms/Units.h"
 #include "platform/system/Paths.h"
 #include "platform/system/PointerConfinement.h"
@@ -621,6 +622,7 @@ void FormMenu::PresentaFinestraUscita()
     ctl("PictureNo").setMouseIcon(si.mouseIcon());
     ctl("PictureSi").setBackColor(si.backColor());
     ctl("PictureNo").setBackColor(si.backColor());
+    ChoiceKeys::attach(frameUscita, {&no, &si}, no);
     si.setFocus();
 }
 

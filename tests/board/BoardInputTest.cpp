@@ -412,7 +412,7 @@ TEST_F(TavoloTasti, ABoardWithoutPlacesTakesNoKey)
     EXPECT_TRUE(evidenziati(f).empty());
 }
 
-TEST_F(TavoloTasti, FocusTimerTakesTheFocusBackToTheScanningPicture)
+TEST_F(TavoloTasti, FocusTimerLeavesTheKeysToTheConfirmationUntilItIsAnswered)
 {
     // PS keeps its focus timer off while the confirmation is shown.
     for (Codice c : {Codice::SS, Codice::GG, Codice::PG}) {
@@ -420,9 +420,17 @@ TEST_F(TavoloTasti, FocusTimerTakesTheFocusBackToTheScanningPicture)
         test::click(f.ctl("mnuEsci"));
         ASSERT_TRUE(f.ctl("CommandSi").hasFocus()) << zv::test::nomeDi(c);
         ASSERT_TRUE(test::tick(f.ctl("Timer2"))) << zv::test::nomeDi(c);
-        EXPECT_TRUE(f.ctl("PictureScansione").hasFocus()) << zv::test::nomeDi(c);
-        // The keys drive the board beneath the confirmation.
+        EXPECT_TRUE(f.ctl("CommandSi").hasFocus()) << zv::test::nomeDi(c);
+        // The arrow keys move between the choices, not the board's cursor.
+        tasto(f, Qt::Key_Left);
+        EXPECT_TRUE(f.ctl("CommandNo").hasFocus()) << zv::test::nomeDi(c);
+        EXPECT_EQ(f.motore.PostoCorrente, 0) << zv::test::nomeDi(c);
+        // Once answered, the focus timer gives the keys back to the board.
+        tasto(f, Qt::Key_Return);
+        ASSERT_FALSE(f.ctl("FrameUscita").visible()) << zv::test::nomeDi(c);
+        EXPECT_EQ(f.motore.PostoCorrente, 0) << zv::test::nomeDi(c) << ": Enter on \"No\" picked a place too";
         tasto(f, Qt::Key_Right);
+        EXPECT_TRUE(f.ctl("PictureScansione").hasFocus()) << zv::test::nomeDi(c);
         EXPECT_EQ(f.motore.PostoCorrente, 1) << zv::test::nomeDi(c);
         f.unload();
     }

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <set>
+
 using namespace zv;
 using namespace zv::board;
 using zv::test::TavoloTasti;
@@ -222,6 +224,78 @@ TEST_F(TavoloTasti, OpeningAgainWhileShownSetsItUpAfresh)
     EXPECT_EQ(f.ctl("LabelSi").caption(), "Sì");
     EXPECT_EQ(f.ctl("FrameUscita").top(), menulogic::centreOffset(f.height(), f.ctl("FrameUscita").height()));
     EXPECT_TRUE(PointerConfinement::current().has_value());
+}
+
+// The keys of the confirmation, on every board in mouse and keyboard mode:
+// Tab, Shift+Tab and the arrows go round "No" and "Sì" only, the board's
+// cursor stays, and Escape answers no. The focus timer, where it runs,
+// ticks before every key, as it does while the player thinks.
+TEST_F(TavoloTasti, KeysStayInTheConfirmationAndEscapeAnswersNo)
+{
+    struct Passo {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* focus; // the choice holding the focus after the key
+    };
+    const Passo passi[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "CommandNo"},  {Qt::Key_Tab, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "CommandNo"}, {Qt::Key_Right, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Right, Qt::NoModifier, "CommandNo"}, {Qt::Key_Left, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Down, Qt::NoModifier, "CommandNo"},  {Qt::Key_Up, Qt::NoModifier, "CommandSi"},
+    };
+    for (Codice c : zv::test::kTavoli) {
+        for (int modo : {0, 3}) {
+            Formmem& f = apri(c, modo);
+            const std::string dove = std::string(zv::test::nomeDi(c)) + " mode " + std::to_string(modo);
+            test::click(f.ctl("mnuEsci"));
+            ASSERT_TRUE(f.ctl("CommandSi").hasFocus()) << dove;
+            const int posto = f.motore.PostoCorrente;
+            for (const Passo& p : passi) {
+                tasto(f, p.key, p.mods);
+                EXPECT_TRUE(f.ctl(p.focus).hasFocus()) << dove << " key " << p.key;
+            }
+            EXPECT_EQ(f.motore.PostoCorrente, posto) << dove << ": the keys moved the board's cursor";
+            tasto(f, Qt::Key_Escape);
+            EXPECT_FALSE(f.ctl("FrameUscita").visible()) << dove;
+            EXPECT_FALSE(PointerConfinement::current().has_value()) << dove;
+            EXPECT_TRUE(f.isLoaded()) << dove;
+            EXPECT_EQ(f.motore.PostoCorrente, posto) << dove;
+            // Escape with the confirmation hidden does nothing more.
+            tasto(f, Qt::Key_Escape);
+            EXPECT_TRUE(f.isLoaded()) << dove;
+            f.unload();
+        }
+    }
+}
+
+// Enter on "No" answers no and nothing else: on the boards that take their
+// keys at the window, its release picks no place.
+TEST_F(TavoloTasti, EnterOnNoPicksNoPlace)
+{
+    for (auto [c, modo] : {std::pair{Codice::GGCS, 1}, std::pair{Codice::GGCS, 3}, std::pair{Codice::GG, 1},
+                           std::pair{Codice::PG, 1}}) {
+        Formmem& f = apri(c, modo);
+        const std::string dove = std::string(zv::test::nomeDi(c)) + " mode " + std::to_string(modo);
+        const std::set<int> prima = [&] {
+            std::set<int> v;
+            for (int k = 0; k < kPosti; ++k)
+                if (f.ctl("FramePosto", k).visible())
+                    v.insert(k);
+            return v;
+        }();
+        test::click(f.ctl("mnuEsci"));
+        tasto(f, Qt::Key_Tab);
+        ASSERT_TRUE(f.ctl("CommandNo").hasFocus()) << dove;
+        tasto(f, Qt::Key_Return);
+        EXPECT_FALSE(f.ctl("FrameUscita").visible()) << dove;
+        EXPECT_FALSE(f.motore.SecondaScelta) << dove << ": a place was picked";
+        for (int k : prima)
+            EXPECT_TRUE(f.ctl("FramePosto", k).visible()) << dove << " place " << k;
+        // The next Enter is the board's again.
+        tasto(f, Qt::Key_Return);
+        EXPECT_TRUE(f.motore.SecondaScelta) << dove << ": the board took no Enter after the answer";
+        f.unload();
+    }
 }
 
 // The focus timer while the confirmation is shown and after no, by board and

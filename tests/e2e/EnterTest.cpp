@@ -97,10 +97,8 @@ TEST(EnterOnButtons, SplashNamesDialogAndMenuExit)
 }
 
 // A board's exit confirmation answers Enter on "No" and on "Sì", in mouse
-// mode, where the board's focus keeper leaves the focus on the confirmation:
-// SS, PS, GGCS, GG. PG's focus keeper runs in every mode and takes the focus
-// back to the board at its next tick, so there the confirmation answers the
-// pointer only.
+// mode, on every board: PG's focus keeper, which runs in every mode, leaves
+// the focus on the confirmation while it is shown.
 class BoardExitByEnter : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(BoardExitByEnter, NoThenYes)
@@ -134,7 +132,7 @@ TEST_P(BoardExitByEnter, NoThenYes)
     expectNoFaults(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, BoardExitByEnter, ::testing::Values(size_t(0), size_t(1), size_t(2), size_t(3)),
+INSTANTIATE_TEST_SUITE_P(Boards, BoardExitByEnter, ::testing::Values(size_t(0), size_t(1), size_t(2), size_t(3), size_t(4)),
                          [](const auto& info) { return std::string(boards()[info.param].form); });
 
 // The prize window's button answers Enter once it is enabled, and the board
@@ -148,17 +146,8 @@ TEST(EnterOnButtons, PrizeWindow)
     ASSERT_FALSE(HasFatalFailure());
     Snapshot snap = startGame(s, b);
     ASSERT_FALSE(HasFatalFailure());
-    // Find both pairs.
-    for (int turn = 0; turn < 2; ++turn) {
-        auto now = s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 10s);
-        ASSERT_TRUE(now);
-        const auto pair = findPair(*now, board, true);
-        ASSERT_TRUE(pair);
-        s.clickControl(*now, board, "FramePosto", pair->first);
-        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->first); }, 5s));
-        s.clickControl(*now, board, "FramePosto", pair->second);
-        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->second); }, 5s));
-    }
+    findPairsByMouse(s, board, 2);
+    ASSERT_FALSE(HasFatalFailure());
     auto prize = s.waitProbe(
         [](const Snapshot& x) {
             const ControlInfo* c = x.ctl("FormPremio", "Command1");

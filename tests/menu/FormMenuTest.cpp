@@ -374,6 +374,49 @@ TEST_F(MenuWindows, ExitConfirmationHoldsThePointerUntilNo)
     EXPECT_FALSE(frame.visible());
 }
 
+// From the keyboard: the focus starts on "Sì"; Tab, Shift+Tab and the arrow
+// keys go round "No" and "Sì" and never reach the menu's options and
+// buttons; Escape answers no; Enter answers the focused choice.
+TEST_F(MenuWindows, ExitConfirmationKeysStayInsideAndEscapeAnswersNo)
+{
+    FormMenu& m = showMenu();
+    Control& frame = m.ctl("FrameUscita");
+    test::click(m.ctl("Command1", 1));
+    ASSERT_TRUE(m.ctl("CommandSi").hasFocus());
+    struct Passo {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* focus;
+    };
+    const Passo passi[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "CommandNo"},  {Qt::Key_Tab, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Tab, Qt::NoModifier, "CommandNo"},  {Qt::Key_Backtab, Qt::ShiftModifier, "CommandSi"},
+        {Qt::Key_Left, Qt::NoModifier, "CommandNo"}, {Qt::Key_Left, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Up, Qt::NoModifier, "CommandNo"},   {Qt::Key_Down, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Right, Qt::NoModifier, "CommandNo"},
+    };
+    for (const Passo& p : passi) {
+        test::pressKey(m, p.key, QString(), p.mods);
+        EXPECT_TRUE(m.ctl(p.focus).hasFocus()) << "key " << p.key;
+    }
+    // The menu's choices did not change under the keys.
+    EXPECT_EQ(m.ctl("Option1", profilo().TipoMemory).value(), 1);
+    test::pressKey(m, Qt::Key_Escape);
+    EXPECT_FALSE(frame.visible());
+    EXPECT_FALSE(PointerConfinement::current().has_value());
+    EXPECT_EQ(ended_, 0);
+
+    // Opened again: Tab to "No" and Enter answers no; then Enter on "Sì" ends.
+    test::click(m.ctl("Command1", 1));
+    test::pressKey(m, Qt::Key_Tab);
+    test::pressKey(m, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(frame.visible());
+    EXPECT_EQ(ended_, 0);
+    test::click(m.ctl("Command1", 1));
+    test::pressKey(m, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(ended_, 1);
+}
+
 TEST_F(MenuWindows, ExitYesSavesTheProfileAndEnds)
 {
     writeProfile("anna", 1, 6);

@@ -1,5 +1,7 @@
 #include "platform/forms/CommandButton.h"
 
+#include "platform/forms/FocusMark.h"
+
 #include <QKeyEvent>
 
 namespace zv {
@@ -19,6 +21,12 @@ void CommandButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void CommandButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    paintFocusMark(*this);
 }
 
 } // namespace zv

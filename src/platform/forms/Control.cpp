@@ -6,7 +6,9 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FolderList.h"
 #include "platform/forms/ListBox.h"
+#include "platform/forms/OptionButton.h"
 #include "platform/forms/Pictures.h"
+#include "platform/forms/ScrollBar.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
 #include "platform/media/AnimatedPicture.h"
@@ -241,13 +243,13 @@ void Control::build(QWidget* parent, Control* container)
         w = new PaintedBox(PaintedBox::Role::Frame, parent);
         break;
     case Kind::Option: {
-        auto* o = new QRadioButton(parent);
+        auto* o = new OptionButton(parent);
         o->setChecked(spec_.valueInt != 0);
         w = o;
         break;
     }
     case Kind::Check: {
-        auto* c = new QCheckBox(parent);
+        auto* c = new CheckBox(parent);
         c->setTristate(spec_.valueInt == 2);
         c->setCheckState(spec_.valueInt == 1 ? Qt::Checked : spec_.valueInt == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
         w = c;
@@ -288,7 +290,7 @@ void Control::build(QWidget* parent, Control* container)
         break;
     }
     case Kind::HScroll: {
-        auto* s = new QScrollBar(Qt::Horizontal, parent);
+        auto* s = new ScrollBar(parent);
         s->setTracking(false);
         s->setRange(min_, max_);
         s->setSingleStep(smallChange_);
@@ -679,6 +681,18 @@ void Control::setVisible(bool v)
     }
     if (widget_)
         widget_->setVisible(v);
+    if (v)
+        keepFocusInView();
+}
+
+// A frame or picture box that now lies over the focused control moves the
+// focus on (FormWindow::focusOutFromBehindPanels).
+void Control::keepFocusInView()
+{
+    if (!widget_ || (kind_ != Kind::Frame && kind_ != Kind::PictureBox))
+        return;
+    if (auto* fw = qobject_cast<FormWindow*>(widget_->window()))
+        fw->focusOutFromBehindPanels();
 }
 
 void Control::setEnabled(bool v)
@@ -953,6 +967,7 @@ void Control::zOrder(int position)
         return;
     }
     widget_->raise();
+    keepFocusInView();
     if (isLightweight()) {
         // Labels, images, shapes and lines stay beneath the other controls of
         // their container.

@@ -3,6 +3,7 @@
 
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/KeyRouter.h"
+#include "platform/forms/MenuBar.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
 
@@ -252,6 +253,7 @@ void Form::show()
     if (!window_->isVisible()) {
         applyFullScreenWish();
         window_->show();
+        window_->focusFirstTabStop();
     }
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         window_->raise();
@@ -554,6 +556,12 @@ const Handlers* Form::handlersFor(const QString& name) const
 {
     auto it = handlers_.find(keyOf(name));
     return it == handlers_.end() ? nullptr : &it->second;
+}
+
+bool Form::acts(const QString& controlName) const
+{
+    const Handlers* h = handlersFor(controlName);
+    return h && (h->click || h->dblClick || h->change || h->keyDown || h->keyUp || h->keyPress || h->mouseDown || h->mouseUp);
 }
 
 void Form::fire(Event e, Control& c)

@@ -74,7 +74,14 @@
 //   disabled container, takes no mouse input; a list box clicks when its
 //   selection changes, not on focus (ListBox.h); Enter and Space press the
 //   focused button (CommandButton.h); a key acts once per press, in the
-//   window that had the press, and a held key once (KeyRouter.h).
+//   window that had the press, and a held key once (KeyRouter.h). An option
+//   or a check box takes a click anywhere in its rectangle (OptionButton.h);
+//   Tab goes round the shown, enabled controls in design order, past faces
+//   of big buttons and controls behind an open panel, and a window opens
+//   with the focus on the first of them (FormWindow, Widgets.h); a scroll
+//   bar is a Tab stop moved by keys (ScrollBar.h); F10 and Alt + letter
+//   open the menu bar (MenuBar.h); the focused control shows a mark three
+//   pixels wide (FocusMark.h).
 // - Width/Height/Left/Top are the outer size and place, ScaleWidth/
 //   ScaleHeight the inner area below the menu bar, all in twips. Form_Resize
 //   runs on every size change. A window given exactly the screen's place and
@@ -209,6 +216,10 @@ public:
     template <class F> void onKeyDown(const QString& n, F f) { handlers(n).keyDown = key(std::move(f)); }
     template <class F> void onKeyUp(const QString& n, F f) { handlers(n).keyUp = key(std::move(f)); }
     template <class F> void onKeyPress(const QString& n, F f) { handlers(n).keyPress = keyAscii(std::move(f)); }
+
+    // Whether a handler acts on the control's input (a click, a double
+    // click, a change, a key or a mouse button), as the program registered it.
+    bool acts(const QString& controlName) const;
 
     // The window while loaded.
     QWidget* window() const;

@@ -3,6 +3,7 @@
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/KeyboardState.h"
+#include "platform/forms/MenuBar.h"
 #include "platform/forms/Widgets.h"
 #include "platform/system/AnsiText.h"
 
@@ -186,6 +187,19 @@ private:
         Form* form = fw->form();
         if (!form)
             return false;
+        // The menu bar's keys, and every key while it holds the keyboard,
+        // are its own: no handler sees them, nor their releases.
+        auto* bar = qobject_cast<MenuBar*>(w);
+        if (bar && bar->keyboardMode()) {
+            st.pressed = false;
+            st.held = false;
+            return false;
+        }
+        if (!repeat && fw->menuKey(*ke)) {
+            st.pressed = false;
+            st.held = false;
+            return true;
+        }
         Control* control = controlOf(w);
         QPointer<QWidget> guard(w);
         const int shift = shiftFlags(ke->modifiers());

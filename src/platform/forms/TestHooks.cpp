@@ -96,10 +96,7 @@ void click(Control& c, int item)
             return;
         }
     }
-    // Option buttons and check boxes answer on their box and caption only.
-    const bool boxed = c.kind() == Kind::Option || c.kind() == Kind::Check;
-    const QPoint centre = boxed ? QPoint(std::min(6, w->width() / 2), w->height() / 2) : w->rect().center();
-    pressAndRelease(w, centre);
+    pressAndRelease(w, w->rect().center());
 }
 
 void doubleClick(Control& c, int item)

@@ -1,7 +1,9 @@
 #include "platform/forms/Widgets.h"
 
+#include "platform/forms/Control.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MenuBar.h"
 #include "platform/forms/Units.h"
 
 #include <QCloseEvent>
@@ -50,14 +52,122 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-QMenuBar* FormWindow::menuBar()
+MenuBar* FormWindow::menuBar()
 {
     if (!menuBar_) {
-        menuBar_ = new QMenuBar(this);
-        menuBar_->setNativeMenuBar(false);
+        menuBar_ = new MenuBar(this);
         layoutChildren();
     }
     return menuBar_;
+}
+
+bool FormWindow::menuKey(const QKeyEvent& e) { return menuBar_ && menuBarHeight() > 0 && menuBar_->takeKey(e); }
+
+// ---- Tab stops ----------------------------------------------------------------
+
+namespace {
+
+Control* controlAt(const QWidget* w)
+{
+    auto* c = qobject_cast<Control*>(w->property("zvControl").value<QObject*>());
+    return c && c->alive() ? c : nullptr;
+}
+
+bool isKind(const QWidget* w, std::initializer_list<Kind> kinds)
+{
+    const Control* c = controlAt(w);
+    if (!c)
+        return false;
+    for (Kind k : kinds)
+        if (c->kind() == k)
+            return true;
+    return false;
+}
+
+// A picture box lying on a button of its container: the button's face,
+// which passes its clicks on to the button and is no stop of its own.
+bool isFace(const QWidget* w)
+{
+    if (!isKind(w, {Kind::PictureBox}) || !w->parentWidget())
+        return false;
+    for (QObject* o : w->parentWidget()->children()) {
+        auto* s = qobject_cast<QWidget*>(o);
+        if (s && s != w && !s->isHidden() && isKind(s, {Kind::Button}) && s->geometry().contains(w->geometry()))
+            return true;
+    }
+    return false;
+}
+
+// Whether a shown frame or picture box, stacked above `w` or above one of
+// its containers, covers the whole of it (an open panel).
+bool hiddenBehindPanel(const QWidget* w, const QWidget* top)
+{
+    for (const QWidget* x = w; x && x != top; x = x->parentWidget()) {
+        const QWidget* parent = x->parentWidget();
+        if (!parent)
+            break;
+        const QRect own(w->mapTo(parent, QPoint(0, 0)), w->size());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(x)) + 1; i > 0 && i < siblings.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(siblings[i]);
+            if (s && s->isVisibleTo(top) && isKind(s, {Kind::Frame, Kind::PictureBox}) && s->geometry().contains(own))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool FormWindow::isTabStop(QWidget* w) const
+{
+    if (!w || w == this || w->isWindow() || !isAncestorOf(w))
+        return false;
+    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy())
+        return false;
+    if (!w->isVisibleTo(const_cast<FormWindow*>(this)) || !w->isEnabled())
+        return false;
+    return !isFace(w) && !hiddenBehindPanel(w, client_);
+}
+
+QWidget* FormWindow::nextTabStop(QWidget* from, bool forward) const
+{
+    QWidget* start = from && isAncestorOf(from) ? from : const_cast<FormWindow*>(this);
+    QWidget* w = start;
+    // The chain goes round through the window itself; a bound keeps a
+    // broken chain from turning forever.
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start)
+            break;
+        if (isTabStop(w))
+            return w;
+    }
+    return isTabStop(start) && start != from ? start : nullptr;
+}
+
+bool FormWindow::focusNextPrevChild(bool next)
+{
+    QWidget* to = nextTabStop(focusWidget(), next);
+    if (!to)
+        return false;
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void FormWindow::focusOutFromBehindPanels()
+{
+    QWidget* had = focusWidget();
+    if (had && had != this && isAncestorOf(had) && hiddenBehindPanel(had, client_))
+        focusNextPrevChild(true);
+}
+
+void FormWindow::focusFirstTabStop()
+{
+    if (QWidget* had = focusWidget(); had && had != this)
+        return;
+    if (QWidget* first = nextTabStop(nullptr, true))
+        first->setFocus(Qt::TabFocusReason);
 }
 
 bool FormWindow::hasMenuBar() const { return menuBar_ != nullptr; }

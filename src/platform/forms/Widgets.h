@@ -6,11 +6,12 @@
 #include <QWidget>
 #include <vector>
 
-class QMenuBar;
+class QKeyEvent;
 
 namespace zv {
 
 class Form;
+class MenuBar;
 
 // The top-level window of a loaded form: an optional menu bar over the
 // client area where the controls stand. The form unloading it (or going
@@ -22,21 +23,39 @@ public:
     explicit FormWindow(Form& form);
     Form* form() const { return form_; }
     void detach() { form_ = nullptr; }
-    QMenuBar* menuBar();             // created on first use
+    MenuBar* menuBar();              // created on first use
     bool hasMenuBar() const;
+    // A key pressed in the window that opens the menu bar (MenuBar.h).
+    bool menuKey(const QKeyEvent& e);
     int menuBarHeight() const;       // pixels, 0 without a visible menu bar
     QWidget* client() const { return client_; }
     void layoutChildren();
+
+    // Tab stops, in the order the controls were created: a control that
+    // takes the focus by Tab, enabled and shown (its containers too), not
+    // the face of a big button (a picture box lying on a button) and not
+    // hidden behind an open panel (a frame or picture box shown over the
+    // whole of it).
+    bool isTabStop(QWidget* w) const;
+    // The Tab stop after (or before) `from`, going round; nullptr when none.
+    QWidget* nextTabStop(QWidget* from, bool forward) const;
+    // Gives the focus to the first Tab stop, when no control has it.
+    void focusFirstTabStop();
+    // A panel shown or brought to the front over the control that has the
+    // focus: the focus goes on to the next Tab stop, so that no key acts
+    // on a control the user cannot see.
+    void focusOutFromBehindPanels();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Form* form_;
-    QMenuBar* menuBar_ = nullptr;
+    MenuBar* menuBar_ = nullptr;
     QWidget* client_ = nullptr;
     bool pressed_ = false;
 };

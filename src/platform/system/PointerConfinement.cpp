@@ -144,8 +144,14 @@ bool PointerGrab::confine(const QRect& rect)
     }
     XLowerWindow(d, window_);
     XSync(d, False);
-    // Events over the program's own windows still reach them as usual.
-    const int status = XGrabPointer(d, window_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+    // Events over the program's own windows still reach them as usual. The
+    // grab is made on the root window with no cursor of its own: every
+    // window is then inside the grab window, so the server goes on showing
+    // the pointer of the window under it (the control's own pointer that the
+    // program set there), as it does without a confinement. A grab on the
+    // confining window itself would show that window's pointer, which is
+    // the root's bare cursor, wherever the pointer stands.
+    const int status = XGrabPointer(d, root, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                     GrabModeAsync, GrabModeAsync, window_, None, CurrentTime);
     grabbed_ = status == GrabSuccess;
     XFlush(d);

@@ -5,7 +5,8 @@
 // On X11 the rectangle is an invisible input-only window of our own, kept at
 // the bottom of the stacking order, and the pointer is grabbed with that
 // window as its confinement: the X server itself keeps the pointer inside
-// until the grab is released. Elsewhere (the offscreen platform of the tests,
+// until the grab is released. The pointer keeps the look of the control
+// under it meanwhile. Elsewhere (the offscreen platform of the tests,
 // Wayland) only the bookkeeping happens. A confinement still in force when
 // the program ends is released, and the X server drops it anyway when the
 // connection closes.

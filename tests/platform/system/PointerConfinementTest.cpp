@@ -8,6 +8,10 @@
 
 #ifdef ZIRVANO_HAVE_X11
 #include <X11/Xlib.h>
+#include <X11/cursorfont.h>
+#endif
+#ifdef ZIRVANO_HAVE_XFIXES
+#include <X11/extensions/Xfixes.h>
 #endif
 
 using zv::PointerConfinement;
@@ -135,5 +139,89 @@ TEST(PointerConfinementX11, DestroyingTheGrabReleasesIt)
     probe.warp({5, 5});
     EXPECT_EQ(probe.position(), QPoint(5, 5));
 }
+
+#ifdef ZIRVANO_HAVE_XFIXES
+
+namespace {
+
+// The size and hot spot of the pointer the server shows.
+QRect shownPointer(Display* d)
+{
+    XFixesCursorImage* img = XFixesGetCursorImage(d);
+    if (!img)
+        return {};
+    const QRect r(img->xhot, img->yhot, img->width, img->height);
+    XFree(img);
+    return r;
+}
+
+QRect pointerOfFont(Display* d, unsigned shape)
+{
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const Cursor c = XCreateFontCursor(d, shape);
+    XDefineCursor(d, w, c);
+    XMapWindow(d, w);
+    XWarpPointer(d, 0, w, 0, 0, 0, 0, 0, 0);
+    XSync(d, False);
+    const QRect r = shownPointer(d);
+    XDestroyWindow(d, w);
+    XFreeCursor(d, c);
+    XSync(d, False);
+    return r;
+}
+
+} // namespace
+
+// Held inside a rectangle, the pointer still shows the cursor of the window
+// under it, as it does when free, never the root window's.
+TEST(PointerConfinementX11, PointerKeepsTheLookOfTheWindowUnderIt)
+{
+    OwnXServer server;
+    if (!server.display())
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    Display* d = server.display();
+    int event = 0, error = 0;
+    if (!XFixesQueryExtension(d, &event, &error))
+        GTEST_SKIP() << "the X server has no XFixes";
+    // Two cursors of the server's font that differ from each other and from
+    // the root's: a window's own, and one of a window beside it.
+    const QRect hand = pointerOfFont(d, XC_hand2);
+    const QRect watch = pointerOfFont(d, XC_watch);
+    const QRect root = shownPointer(d);
+    ASSERT_NE(hand, watch);
+    ASSERT_NE(hand, root);
+
+    const Window left = XCreateSimpleWindow(d, DefaultRootWindow(d), 100, 100, 200, 200, 0, 0, 0);
+    const Window right = XCreateSimpleWindow(d, DefaultRootWindow(d), 300, 100, 200, 200, 0, 0, 0);
+    const Cursor handCursor = XCreateFontCursor(d, XC_hand2);
+    const Cursor watchCursor = XCreateFontCursor(d, XC_watch);
+    XDefineCursor(d, left, handCursor);
+    XDefineCursor(d, right, watchCursor);
+    XMapWindow(d, left);
+    XMapWindow(d, right);
+    XSync(d, False);
+
+    zv::x11::PointerGrab grab(d);
+    // A rectangle over both windows.
+    ASSERT_TRUE(grab.confine(QRect(200, 150, 200, 100)));
+    grab.warp({250, 200});
+    XSync(d, False);
+    EXPECT_EQ(shownPointer(d), hand) << "over the left window";
+    grab.warp({350, 200});
+    XSync(d, False);
+    EXPECT_EQ(shownPointer(d), watch) << "over the right window";
+    // A window that changes its cursor while the pointer is held over it.
+    XDefineCursor(d, right, handCursor);
+    XSync(d, False);
+    EXPECT_EQ(shownPointer(d), hand) << "after the right window's cursor changed";
+
+    grab.release();
+    XFreeCursor(d, handCursor);
+    XFreeCursor(d, watchCursor);
+    XDestroyWindow(d, left);
+    XDestroyWindow(d, right);
+}
+
+#endif
 
 #endif
