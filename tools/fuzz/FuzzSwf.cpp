@@ -143,7 +143,7 @@ void writeSeeds(const QString& folder)
         ShapeBuilder s;
         s.rect(QRectF(0, 0, 960, 960), s.addFill(solidFill(Qt::red)));
         const int shape = w.defineShape(s);
-        const int button = w.defineButton2({{1, shape, 1, {}, {}}, {2 | 4, shape, 2, {}, {}}, {8, shape, 1, {}, {}}},
+        const int button = w.defineButton2({{1, shape, 1, {}, {}, {}, {}}, {2 | 4, shape, 2, {}, {}, {}, {}}, {8, shape, 1, {}, {}, {}, {}}},
                                            {{0x0001 | 0x0008, {Action{Action::GotoFrame, 1, {}}}}});
         const int sound = w.defineSound(fmt(3, 1, false), 100, le16(std::vector<std::int16_t>(100, 1000)));
         w.defineButtonSound(button, {0, sound, sound, 0});

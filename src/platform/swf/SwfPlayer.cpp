@@ -828,6 +828,11 @@ struct Painter {
             break;
         }
         case Character::EditText: r = w.mapRect(static_cast<const EditTextChar*>(inst.ch)->bounds); break;
+        case Character::Video: {
+            auto* v = static_cast<const VideoChar*>(inst.ch);
+            r = w.mapRect(QRectF(0, 0, v->width * 20.0, v->height * 20.0));
+            break;
+        }
         case Character::Sprite:
         case Character::Button:
             if (inst.children && nesting < limits::maxNesting)

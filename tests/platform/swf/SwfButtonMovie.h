@@ -50,8 +50,8 @@ inline QByteArray buttonMovie(const ButtonMovieOptions& o = {})
     ShapeBuilder circle;
     circle.ellipse(QPointF(1000, 1000), 400, 400, circle.addFill(solidFill(Qt::black)));
     const int hit = w.defineShape(circle);
-    std::vector<ButtonRecordSpec> records = {{1, square(upColor), 1, {}, {}}, {2, square(overColor), 1, {}, {}},
-                                             {4, square(downColor), 1, {}, {}}, {8, hit, 1, {}, {}}};
+    std::vector<ButtonRecordSpec> records = {{1, square(upColor), 1, {}, {}, {}, {}}, {2, square(overColor), 1, {}, {}, {}, {}},
+                                             {4, square(downColor), 1, {}, {}, {}, {}}, {8, hit, 1, {}, {}, {}, {}}};
     std::vector<ButtonChar::CondAction> actions;
     for (auto t : o.actions ? std::vector<ButtonChar::Transition>{ButtonChar::IdleToOverUp, ButtonChar::OverUpToIdle, ButtonChar::OverUpToOverDown, ButtonChar::OverDownToOverUp,
                    ButtonChar::OverDownToOutDown, ButtonChar::OutDownToOverDown, ButtonChar::OutDownToIdle, ButtonChar::IdleToOverDown,
