@@ -44,20 +44,6 @@ void typeText(Session& s, const std::string& text)
     }
 }
 
-// Tabs until the focus is on form.name (at most 40 presses).
-bool tabTo(Session& s, const QString& form, const QString& name)
-{
-    for (int i = 0; i < 40; ++i) {
-        auto snap = s.probe();
-        if (!snap)
-            return false;
-        if (snap->focusForm == form && snap->focusName == name)
-            return true;
-        tabOnce(s);
-    }
-    return false;
-}
-
 // Whether the window holding the X keyboard focus is the dialog that the
 // probe shows at r (same place and size).
 bool keyboardOn(Session& s, const QRect& r)
@@ -204,7 +190,7 @@ TEST_P(EditorByKeys, SetMadeSavedAndLeft)
     std::vector<std::string> expected;
     for (size_t pair = 0; pair < 2; ++pair) {
         for (const Element& e : k.elements) {
-            ASSERT_TRUE(tabTo(s, form, e.control)) << "Tab never reaches " << e.control << "; " << describe(s);
+            ASSERT_TRUE(tabTo(s, form, e.control, 40)) << "Tab never reaches " << e.control << "; " << describe(s);
             switch (e.kind) {
             case Element::Word:
                 typeText(s, words[pair]);
@@ -221,11 +207,11 @@ TEST_P(EditorByKeys, SetMadeSavedAndLeft)
                 // The chooser panel: "Sfoglia", the file, "Conferma".
                 s.tap(XK_Return);
                 ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.ctl(form, "Frame1")->onScreen; }, 5s));
-                ASSERT_TRUE(tabTo(s, form, "Command5")) << "Tab never reaches \"Sfoglia\"";
+                ASSERT_TRUE(tabTo(s, form, "Command5", 40)) << "Tab never reaches \"Sfoglia\"";
                 const std::string p = (media / (names[pair] + ".swf")).string();
                 fileByKeys(s, p);
                 ASSERT_FALSE(HasFatalFailure());
-                ASSERT_TRUE(tabTo(s, form, "Command6")) << "Tab never reaches \"Conferma\"";
+                ASSERT_TRUE(tabTo(s, form, "Command6", 40)) << "Tab never reaches \"Conferma\"";
                 s.tap(XK_Return);
                 ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !x.ctl(form, "Frame1")->onScreen; }, 5s));
                 expected.push_back(p);
@@ -235,7 +221,7 @@ TEST_P(EditorByKeys, SetMadeSavedAndLeft)
         }
         if (pair == 0) {
             // On to pair 2 with the navigator.
-            ASSERT_TRUE(tabTo(s, form, "HScroll1")) << "Tab never reaches the pair navigator";
+            ASSERT_TRUE(tabTo(s, form, "HScroll1", 40)) << "Tab never reaches the pair navigator";
             s.tap(XK_Right);
             ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.ctl(form, "HScroll1")->value == 2; }, 5s))
                 << "the navigator did not move to pair 2";
@@ -244,7 +230,7 @@ TEST_P(EditorByKeys, SetMadeSavedAndLeft)
 
     // Saved: the short set question, then the file.
     const auto saved = s.home() / (std::string("tastiera.") + k.ext);
-    ASSERT_TRUE(tabTo(s, form, "Command1")) << "Tab never reaches \"salva\"";
+    ASSERT_TRUE(tabTo(s, form, "Command1", 40)) << "Tab never reaches \"salva\"";
     s.tap(XK_Return);
     answerYesByEnter(s, "");
     ASSERT_FALSE(HasFatalFailure());
