@@ -122,17 +122,8 @@ TEST(EnterOnButtons, PrizeWindow)
     ASSERT_FALSE(HasFatalFailure());
     Snapshot snap = startGame(s, b);
     ASSERT_FALSE(HasFatalFailure());
-    // Find both pairs.
-    for (int turn = 0; turn < 2; ++turn) {
-        auto now = s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 10s);
-        ASSERT_TRUE(now);
-        const auto pair = findPair(*now, board, true);
-        ASSERT_TRUE(pair);
-        s.clickControl(*now, board, "FramePosto", pair->first);
-        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->first); }, 5s));
-        s.clickControl(*now, board, "FramePosto", pair->second);
-        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->second); }, 5s));
-    }
+    findPairsByMouse(s, board, 2);
+    ASSERT_FALSE(HasFatalFailure());
     auto prize = s.waitProbe(
         [](const Snapshot& x) {
             const ControlInfo* c = x.ctl("FormPremio", "Command1");

@@ -396,6 +396,21 @@ std::optional<Snapshot> tabTo(Session& s, const QString& form, const QString& na
     return std::nullopt;
 }
 
+void findPairsByMouse(Session& s, const QString& board, int pairs)
+{
+    for (int turn = 0; turn < pairs; ++turn) {
+        auto now = s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 10s);
+        ASSERT_TRUE(now) << "the board is not ready for turn " << turn + 1;
+        const auto pair = findPair(*now, board, true);
+        ASSERT_TRUE(pair) << "no pair left on the board";
+        for (int place : {pair->first, pair->second}) {
+            s.clickControl(*now, board, "FramePosto", place);
+            ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(place); }, 5s))
+                << "place " << place << " did not leave play";
+        }
+    }
+}
+
 std::optional<Snapshot> tabOnce(Session& s)
 {
     const auto before = s.probe();

@@ -83,6 +83,9 @@ int framedPlace(const Snapshot& snap, const QString& board);
 // another Tag; nullopt when the board has none.
 std::optional<std::pair<int, int>> findPair(const Snapshot& snap, const QString& board, bool same);
 
+// Finds `pairs` pairs on the active board with the mouse (mouse mode), one
+// turn each: both places of a pair, each waited for until it leaves play.
+void findPairsByMouse(Session& s, const QString& board, int pairs);
 // What the program shows now, for failure messages (saves a screenshot).
 std::string describe(Session& s);
 

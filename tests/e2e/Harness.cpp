@@ -145,6 +145,8 @@ static std::optional<Snapshot> parseSnapshot(const QByteArray& data)
             c.visible = co.value("visible").toBool();
             c.enabled = co.value("enabled").toBool();
             c.onScreen = co.value("onScreen").toBool();
+            c.acts = co.value("acts").toBool();
+            c.container = co.value("container").toString();
             for (const QJsonValue& iv : co.value("items").toArray()) {
                 c.items << iv.toObject().value("text").toString();
                 c.itemRects.push_back(rectOf(iv.toObject().value("rect")));

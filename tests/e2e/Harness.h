@@ -42,6 +42,8 @@ struct ControlInfo {
     bool visible = false;   // the control's Visible property
     bool enabled = false;   // the control's Enabled property
     bool onScreen = false;  // the widget (or menu entry) is really shown
+    bool acts = false;      // a handler acts on its input (click, change, keys, mouse buttons)
+    QString container;      // "Frame1", "Frame1(0)"; empty on the window itself
     QStringList panels;     // status bars: text of each panel (from 1)
     QStringList items;      // list and combo boxes: the entries
     std::vector<QRect> itemRects; // list boxes: screen rectangle of each entry in view (empty when scrolled out)

@@ -680,6 +680,18 @@ void Control::setVisible(bool v)
     }
     if (widget_)
         widget_->setVisible(v);
+    if (v)
+        keepFocusInView();
+}
+
+// A frame or picture box that now lies over the focused control moves the
+// focus on (FormWindow::focusOutFromBehindPanels).
+void Control::keepFocusInView()
+{
+    if (!widget_ || (kind_ != Kind::Frame && kind_ != Kind::PictureBox))
+        return;
+    if (auto* fw = qobject_cast<FormWindow*>(widget_->window()))
+        fw->focusOutFromBehindPanels();
 }
 
 void Control::setEnabled(bool v)
@@ -954,6 +966,7 @@ void Control::zOrder(int position)
         return;
     }
     widget_->raise();
+    keepFocusInView();
     if (isLightweight()) {
         // Labels, images, shapes and lines stay beneath the other controls of
         // their container.

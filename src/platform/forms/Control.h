@@ -264,6 +264,7 @@ private:
     void applyCaption();
     void applyPicture();
     void fitToCaption();
+    void keepFocusInView();
     void refreshFileList();
     void refreshDirList();
     void fire(int event);

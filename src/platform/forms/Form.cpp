@@ -558,6 +558,12 @@ const Handlers* Form::handlersFor(const QString& name) const
     return it == handlers_.end() ? nullptr : &it->second;
 }
 
+bool Form::acts(const QString& controlName) const
+{
+    const Handlers* h = handlersFor(controlName);
+    return h && (h->click || h->dblClick || h->change || h->keyDown || h->keyUp || h->keyPress || h->mouseDown || h->mouseUp);
+}
+
 void Form::fire(Event e, Control& c)
 {
     const Handlers* h = handlersFor(c.name());

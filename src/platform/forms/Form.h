@@ -210,6 +210,10 @@ public:
     template <class F> void onKeyUp(const QString& n, F f) { handlers(n).keyUp = key(std::move(f)); }
     template <class F> void onKeyPress(const QString& n, F f) { handlers(n).keyPress = keyAscii(std::move(f)); }
 
+    // Whether a handler acts on the control's input (a click, a double
+    // click, a change, a key or a mouse button), as the program registered it.
+    bool acts(const QString& controlName) const;
+
     // The window while loaded.
     QWidget* window() const;
     QWidget* clientArea() const;

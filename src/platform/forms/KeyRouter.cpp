@@ -192,10 +192,12 @@ private:
         auto* bar = qobject_cast<MenuBar*>(w);
         if (bar && bar->keyboardMode()) {
             st.pressed = false;
+            st.held = false;
             return false;
         }
         if (!repeat && fw->menuKey(*ke)) {
             st.pressed = false;
+            st.held = false;
             return true;
         }
         Control* control = controlOf(w);

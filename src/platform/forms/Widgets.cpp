@@ -155,6 +155,13 @@ bool FormWindow::focusNextPrevChild(bool next)
     return true;
 }
 
+void FormWindow::focusOutFromBehindPanels()
+{
+    QWidget* had = focusWidget();
+    if (had && had != this && isAncestorOf(had) && hiddenBehindPanel(had, client_))
+        focusNextPrevChild(true);
+}
+
 void FormWindow::focusFirstTabStop()
 {
     if (QWidget* had = focusWidget(); had && had != this)

@@ -41,6 +41,10 @@ public:
     QWidget* nextTabStop(QWidget* from, bool forward) const;
     // Gives the focus to the first Tab stop, when no control has it.
     void focusFirstTabStop();
+    // A panel shown or brought to the front over the control that has the
+    // focus: the focus goes on to the next Tab stop, so that no key acts
+    // on a control the user cannot see.
+    void focusOutFromBehindPanels();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

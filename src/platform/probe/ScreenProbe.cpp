@@ -127,6 +127,10 @@ QByteArray snapshot()
                 co[QStringLiteral("kind")] = kindName(c->kind());
                 co[QStringLiteral("visible")] = c->visible();
                 co[QStringLiteral("enabled")] = c->enabled();
+                co[QStringLiteral("acts")] = f->acts(c->name());
+                if (Control* box = c->container())
+                    co[QStringLiteral("container")] = box->index() >= 0
+                        ? QStringLiteral("%1(%2)").arg(box->name()).arg(box->index()) : box->name();
                 if (c->hasCaption())
                     co[QStringLiteral("caption")] = c->caption();
                 if (c->kind() == Kind::Menu) {

@@ -198,6 +198,18 @@ TEST_F(Reach, AnOpenPanelHidesWhatLiesUnderIt)
     EXPECT_EQ(tabRound(1), QStringList{"CommandSotto"});
 }
 
+TEST_F(Reach, APanelShownOverTheFocusedControlMovesTheFocusOn)
+{
+    showActive();
+    f().ctl("CommandSotto").setFocus();
+    f().ctl("PicturePannello").setVisible(true);
+    f().ctl("PicturePannello").zOrder(0);
+    EXPECT_EQ(focused(), "CommandFaccia");
+    // Space now acts on what the user sees, not on the covered button.
+    test::pressKey(f(), Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(f().log, QStringList{"CommandFaccia"});
+}
+
 TEST_F(Reach, APanelUnderTheControlHidesNothing)
 {
     showActive();
@@ -265,6 +277,12 @@ TEST_F(Reach, F10OpensTheFirstMenuAndEscapeGivesTheKeyboardBack)
     // The bar has given the keys back: Space acts on the check box again.
     test::pressKey(f(), Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(f().log, QStringList{"Check1"});
+    // And F10 opens it again.
+    test::pressKey(f(), Qt::Key_F10);
+    ASSERT_NE(openMenu(), nullptr);
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    test::pressKey(f(), Qt::Key_Escape);
+    EXPECT_EQ(focused(), "Check1");
 }
 
 TEST_F(Reach, EnterInTheOpenMenuRunsTheItem)
