@@ -112,7 +112,21 @@ Design EditorMemory::designComune(const std::vector<ControlSpec>& proprie) const
     };
     for (const ControlSpec& c : proprie)
         d.add(c);
-    return d.client(12000, 8280).caption(QString());
+    return d.client(12000, 8280).caption(QString()).keyPreview();
+}
+
+// Escape closes an open chooser panel, as its close button does.
+void EditorMemory::Form_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    Control* pannello = find(QStringLiteral("Frame1"));
+    if (KeyCode != vbKeyEscape || !pannello || !pannello->visible())
+        return;
+    KeyCode = 0;
+    if (variante_.elemento2 == Elemento::Filmato)
+        Command7_Click();
+    else
+        ChiudiSfoglia();
 }
 
 std::vector<ControlSpec> EditorMemory::pannelloFilmati()

@@ -98,6 +98,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
 
     // Shows the elements of row r after navigation, and after clearing.
     virtual void MostraElementi(int r) = 0;

@@ -38,7 +38,7 @@ std::vector<ControlSpec> immagine(int elemento, const QString& didascalia)
 {
     const double x = elemento == 1 ? 0 : 6000;
     return {
-        image(QStringLiteral("Image%1").arg(elemento)).at(x + 960, 600, 4080, 3480).stretch().borderStyle(1),
+        image(QStringLiteral("Image%1").arg(elemento)).at(x + 960, 600, 4080, 3480).stretch().borderStyle(1).chooser(),
         label(QStringLiteral("Label%1").arg(elemento + 2)).caption(didascalia).at(x + 240, 4200, 5520, 495).wordWrap(),
     };
 }

@@ -119,12 +119,6 @@ bool pointerInside(Session& s, const QRect& r)
     return r.contains(QPoint(x, y));
 }
 
-bool frameShown(const Snapshot& x, const QString& form)
-{
-    const ControlInfo* f = x.ctl(form, "FrameUscita");
-    return f && f->onScreen;
-}
-
 // A point of the frame outside both choices: midway between them.
 QPoint betweenChoices(const Snapshot& x, const QString& form)
 {
@@ -194,7 +188,7 @@ TEST_P(ConfinedPointer, ChoicesAndNamesDialogShowThePlayersPointer)
     // A board's exit confirmation.
     ASSERT_TRUE(startGame(s, b).active == board);
     clickMenu(s, board, {"mnuEsci"});
-    auto open = s.waitProbe([&](const Snapshot& x) { return frameShown(x, board); }, 5s);
+    auto open = s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board); }, 5s);
     ASSERT_TRUE(open) << "the board's exit confirmation did not open";
     checkConfirmation(s, *open, board, choice, arrow);
     s.clickControl(*open, board, "CommandSi");
@@ -203,11 +197,11 @@ TEST_P(ConfinedPointer, ChoicesAndNamesDialogShowThePlayersPointer)
 
     // The menu's exit confirmation.
     s.clickControl(*back, "FormMenu", "Command1", 1);
-    open = s.waitProbe([&](const Snapshot& x) { return frameShown(x, "FormMenu"); }, 5s);
+    open = s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu"); }, 5s);
     ASSERT_TRUE(open) << "the menu's exit confirmation did not open";
     checkConfirmation(s, *open, "FormMenu", choice, arrow);
     s.clickControl(*open, "FormMenu", "CommandNo");
-    back = s.waitProbe([](const Snapshot& x) { return !frameShown(x, "FormMenu"); }, 5s);
+    back = s.waitProbe([](const Snapshot& x) { return !exitConfirmationShown(x, "FormMenu"); }, 5s);
     ASSERT_TRUE(back);
 
     // The names dialog, held whole: "Gioca" and its bare background.

@@ -8,30 +8,6 @@
 
 using namespace e2e;
 
-namespace {
-
-// Tabs until the focus is on form.name (at most 30 presses).
-std::optional<Snapshot> tabTo(Session& s, const QString& form, const QString& name)
-{
-    for (int i = 0; i < 30; ++i) {
-        auto snap = s.probe();
-        if (!snap)
-            return std::nullopt;
-        if (snap->focusForm == form && snap->focusName == name)
-            return snap;
-        tabOnce(s);
-    }
-    return std::nullopt;
-}
-
-bool frameShown(const Snapshot& x, const QString& form)
-{
-    const ControlInfo* f = x.ctl(form, "FrameUscita");
-    return f && f->onScreen;
-}
-
-} // namespace
-
 TEST(EnterOnButtons, SplashNamesDialogAndMenuExit)
 {
     Session s;
@@ -57,11 +33,11 @@ TEST(EnterOnButtons, SplashNamesDialogAndMenuExit)
 
     // Menu's exit confirmation: the focus starts on "Sì"; Tab to "No", Enter.
     s.clickControl(*menu, "FormMenu", "Command1", 1);
-    auto open = s.waitProbe([](const Snapshot& x) { return frameShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s);
+    auto open = s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s);
     ASSERT_TRUE(open) << "the exit confirmation did not open with the focus on \"Sì\"";
     ASSERT_TRUE(tabTo(s, "FormMenu", "CommandNo"));
     s.tap(XK_Return);
-    auto closed = s.waitProbe([](const Snapshot& x) { return !frameShown(x, "FormMenu"); }, 5s);
+    auto closed = s.waitProbe([](const Snapshot& x) { return !exitConfirmationShown(x, "FormMenu"); }, 5s);
     ASSERT_TRUE(closed) << "Enter on \"No\" did not close the confirmation";
     ASSERT_TRUE(s.alive());
 
@@ -82,14 +58,14 @@ TEST(EnterOnButtons, SplashNamesDialogAndMenuExit)
 
     // Back to the menu through the board's confirmation, answered by Enter.
     clickMenu(s, form, {"mnuEsci"});
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return frameShown(x, form) && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, form) && x.focusName == "CommandSi"; }, 5s));
     s.tap(XK_Return);
     menu = waitMenuReady(s);
     ASSERT_TRUE(menu) << "Enter on the board's \"Sì\" did not return to the menu";
 
     // Menu's "Sì" by Enter ends the program with exit code 0.
     s.clickControl(*menu, "FormMenu", "Command1", 1);
-    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return frameShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
     s.tap(XK_Return);
     ASSERT_TRUE(s.waitExit(10s)) << "Enter on \"Sì\" did not end the program";
     EXPECT_EQ(s.exitCode(), std::optional<int>(0));
@@ -113,17 +89,17 @@ TEST_P(BoardExitByEnter, NoThenYes)
     const std::set<int> dealt = placeSet(snap, board);
 
     clickMenu(s, board, {"mnuEsci"});
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return frameShown(x, board) && x.focusName == "CommandSi"; }, 5s))
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s))
         << "the confirmation did not open with the focus on \"Sì\"";
     ASSERT_TRUE(tabTo(s, board, "CommandNo")) << "\"No\" never takes the focus";
     s.tap(XK_Return);
-    auto back = s.waitProbe([&](const Snapshot& x) { return !frameShown(x, board); }, 5s);
+    auto back = s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, 5s);
     ASSERT_TRUE(back) << "Enter on \"No\" did not close the confirmation";
     EXPECT_EQ(back->active, board);
     EXPECT_EQ(placeSet(*back, board), dealt) << "the game changed under the confirmation";
 
     clickMenu(s, board, {"mnuEsci"});
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return frameShown(x, board) && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s));
     s.tap(XK_Return);
     ASSERT_TRUE(waitMenuReady(s)) << "Enter on \"Sì\" did not return to the menu";
     auto menu = s.probe();

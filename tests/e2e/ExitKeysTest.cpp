@@ -16,12 +16,6 @@ using namespace e2e;
 
 namespace {
 
-bool frameShown(const Snapshot& x, const QString& form)
-{
-    const ControlInfo* f = x.ctl(form, "FrameUscita");
-    return f && f->onScreen;
-}
-
 // Sends the keys, each followed by the choice that must then hold the focus;
 // a key that moves it elsewhere (or nowhere) fails at once.
 void walk(Session& s, const QString& form, const std::vector<std::pair<std::vector<unsigned long>, const char*>>& keys)
@@ -32,7 +26,7 @@ void walk(Session& s, const QString& form, const std::vector<std::pair<std::vect
         auto now = s.probe();
         ASSERT_TRUE(at) << "after key " << chord.back() << " the focus is on " << (now ? now->focusForm + "." + now->focusName : QString("?")).toStdString()
                         << ", not " << focus;
-        ASSERT_TRUE(frameShown(*at, form));
+        ASSERT_TRUE(exitConfirmationShown(*at, form));
     }
 }
 
@@ -82,7 +76,7 @@ TEST(ExitKeys, MenuConfirmation)
     Snapshot menu = startToMenu(s);
     ASSERT_FALSE(HasFatalFailure());
     s.clickControl(menu, "FormMenu", "Command1", 1);
-    auto open = s.waitProbe([](const Snapshot& x) { return frameShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s);
+    auto open = s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s);
     ASSERT_TRUE(open) << "the confirmation did not open with the focus on \"Sì\"";
     walk(s, "FormMenu", kRound);
     ASSERT_FALSE(HasFatalFailure());
@@ -95,7 +89,7 @@ TEST(ExitKeys, MenuConfirmation)
             EXPECT_EQ(after->ctl("FormMenu", group, o->index)->value, o->value) << group << "(" << o->index << ")";
 
     s.tap(XK_Escape);
-    auto closed = s.waitProbe([](const Snapshot& x) { return !frameShown(x, "FormMenu"); }, 5s);
+    auto closed = s.waitProbe([](const Snapshot& x) { return !exitConfirmationShown(x, "FormMenu"); }, 5s);
     ASSERT_TRUE(closed) << "Escape did not answer no";
     EXPECT_TRUE(pointerFree(s)) << "the pointer is still held after Escape";
     ASSERT_TRUE(s.alive());
@@ -104,14 +98,14 @@ TEST(ExitKeys, MenuConfirmation)
     auto ready = waitMenuReady(s);
     ASSERT_TRUE(ready);
     s.clickControl(*ready, "FormMenu", "Command1", 1);
-    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return frameShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
     walk(s, "FormMenu", {{{XK_Tab}, "CommandNo"}});
     ASSERT_FALSE(HasFatalFailure());
     s.tap(XK_Return);
-    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return !frameShown(x, "FormMenu"); }, 5s)) << "Enter on \"No\"";
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return !exitConfirmationShown(x, "FormMenu"); }, 5s)) << "Enter on \"No\"";
     ASSERT_TRUE(s.alive());
     s.clickControl(*ready, "FormMenu", "Command1", 1);
-    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return frameShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
     s.tap(XK_Return);
     ASSERT_TRUE(s.waitExit(10s)) << "Enter on \"Sì\" did not end the program";
     EXPECT_EQ(s.exitCode(), std::optional<int>(0));
@@ -145,7 +139,7 @@ TEST_P(ExitKeysOnBoard, KeysStayInsideEscapeAnswersNoEnterAnswers)
     ASSERT_TRUE(settled);
 
     clickMenu(s, board, {"mnuEsci"});
-    auto open = s.waitProbe([&](const Snapshot& x) { return frameShown(x, board) && x.focusName == "CommandSi"; }, 5s);
+    auto open = s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s);
     ASSERT_TRUE(open) << "the confirmation did not open with the focus on \"Sì\"";
     const auto before = placesState(*open, board);
     walk(s, board, kRound);
@@ -158,7 +152,7 @@ TEST_P(ExitKeysOnBoard, KeysStayInsideEscapeAnswersNoEnterAnswers)
     EXPECT_EQ(placesState(*still, board), before) << "the keys moved or picked on the board behind";
 
     s.tap(XK_Escape);
-    auto closed = s.waitProbe([&](const Snapshot& x) { return !frameShown(x, board); }, 5s);
+    auto closed = s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, 5s);
     ASSERT_TRUE(closed) << "Escape did not answer no";
     EXPECT_EQ(closed->active, board);
     EXPECT_TRUE(pointerFree(s)) << "the pointer is still held after Escape";
@@ -166,11 +160,11 @@ TEST_P(ExitKeysOnBoard, KeysStayInsideEscapeAnswersNoEnterAnswers)
 
     // Tab to "No", Enter: no, and no place picked by that Enter.
     clickMenu(s, board, {"mnuEsci"});
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return frameShown(x, board) && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s));
     walk(s, board, {{{XK_Tab}, "CommandNo"}});
     ASSERT_FALSE(HasFatalFailure());
     s.tap(XK_Return);
-    auto answered = s.waitProbe([&](const Snapshot& x) { return !frameShown(x, board); }, 5s);
+    auto answered = s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, 5s);
     ASSERT_TRUE(answered) << "Enter on \"No\" did not answer";
     waitFor([] { return false; }, 500ms);
     auto calm = s.probe();
@@ -184,7 +178,7 @@ TEST_P(ExitKeysOnBoard, KeysStayInsideEscapeAnswersNoEnterAnswers)
 
     // Enter on "Sì" leads back to the menu.
     clickMenu(s, board, {"mnuEsci"});
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return frameShown(x, board) && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s));
     s.tap(XK_Return);
     EXPECT_TRUE(waitMenuReady(s)) << "Enter on \"Sì\" did not return to the menu";
     expectNoFaults(s);

@@ -393,6 +393,26 @@ std::string describe(Session& s)
     return d;
 }
 
+bool exitConfirmationShown(const Snapshot& snap, const QString& form)
+{
+    const ControlInfo* f = snap.ctl(form, "FrameUscita");
+    return f && f->onScreen;
+}
+
+std::optional<Snapshot> tabTo(Session& s, const QString& form, const QString& name, int presses)
+{
+    for (int i = 0; i <= presses; ++i) {
+        auto snap = s.probe();
+        if (!snap)
+            return std::nullopt;
+        if (snap->focusForm == form && snap->focusName == name)
+            return snap;
+        if (i < presses)
+            tabOnce(s);
+    }
+    return std::nullopt;
+}
+
 void findPairsByMouse(Session& s, const QString& board, int pairs)
 {
     for (int turn = 0; turn < pairs; ++turn) {

@@ -57,6 +57,9 @@ const std::vector<BoardRoad>& boards();
 // box a name, each box clicked first.
 Snapshot startGame(Session& s, const BoardRoad& b, bool required = true, const QStringList& names = {});
 
+// Whether the exit confirmation of a form (the menu or a board) is on screen.
+bool exitConfirmationShown(const Snapshot& snap, const QString& form);
+
 // Places of a board that are in play (shown on screen).
 std::vector<const ControlInfo*> placesInView(const Snapshot& snap, const QString& board);
 
@@ -91,6 +94,10 @@ std::string describe(Session& s);
 
 // Fails the test when the program wrote a fault on stderr.
 void expectNoFaults(const Session& s);
+
+// Tabs until the focus is on form.name (at most `presses` Tabs); the
+// snapshot that shows it there, nullopt when it never gets there.
+std::optional<Snapshot> tabTo(Session& s, const QString& form, const QString& name, int presses = 30);
 
 // Tab once, and wait (up to two seconds) until the focus has moved, so that
 // the next probe sees where this Tab put it. Returns the snapshot after it.

@@ -2,6 +2,7 @@
 // picture choosers and browser of the editors.
 #include "EditoriFixture.h"
 
+#include "platform/forms/Widgets.h"
 #include "platform/system/Paths.h"
 
 #include <QApplication>
@@ -443,6 +444,88 @@ TEST_F(EditorMediaTest, FormggPictureByDialogFollowsThePairTableRuleAndTheCopyRu
         EXPECT_TRUE(e.ctl("CommandSuono1").enabled()) << copia;
         EXPECT_EQ(navigatore(e), "1..2 @1") << copia;
         EXPECT_FALSE(e.ctl("CheckCopiaFile").enabled()) << copia;
+        e.unload();
+    }
+}
+
+// From the keyboard: the pictures of the GIF editors are Tab stops, and
+// Enter or Space on one chooses its picture as a click does.
+TEST_F(EditorMediaTest, PicturesTakeTheFocusAndChooseOnEnterAndSpace)
+{
+    struct Caso {
+        const char* editore;
+        const char* immagine;
+        int colonna;
+        int tasto;
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {"Formgg", "Image1", 1, Qt::Key_Return, "\r"}, {"Formgg", "Image2", 2, Qt::Key_Space, " "},
+        {"Formgg", "Image1", 1, Qt::Key_Enter, "\r"},  {"Formpg", "Image2", 2, Qt::Key_Return, "\r"},
+        {"Formpg", "Image2", 2, Qt::Key_Space, " "},
+    };
+    for (const Caso& c : casi) {
+        const std::string dove = std::string(c.editore) + " " + c.immagine + " key " + std::to_string(c.tasto);
+        const QString gif = file("foto/luna.gif", gifValida());
+        EditorMemory& e = static_cast<EditorMemory&>(*Forms::byName(c.editore));
+        e.reimpostaCampi();
+        e.show();
+        Control& img = e.ctl(c.immagine);
+        ASSERT_NE(img.widget(), nullptr);
+        // Tab reaches the picture.
+        auto* finestra = qobject_cast<FormWindow*>(e.window());
+        ASSERT_NE(finestra, nullptr);
+        EXPECT_TRUE(finestra->isTabStop(img.widget())) << dove;
+        img.setFocus();
+        ASSERT_TRUE(img.hasFocus()) << dove;
+        ScriptedFileDialogs d;
+        d.answer(gif);
+        pressKey(e, c.tasto, QString::fromLatin1(c.testo));
+        ASSERT_EQ(d.requests().size(), 1u) << dove;
+        EXPECT_EQ(e.elenco()[1][c.colonna], gif) << dove;
+        EXPECT_FALSE(img.picture().isNull()) << dove;
+        e.unload();
+    }
+    // Other keys choose nothing.
+    Formgg& e = Formgg::get();
+    e.reimpostaCampi();
+    e.show();
+    e.ctl("Image1").setFocus();
+    ScriptedFileDialogs d;
+    for (int k : {Qt::Key_A, Qt::Key_Left, Qt::Key_Escape})
+        pressKey(e, k);
+    EXPECT_TRUE(d.requests().empty());
+    e.unload();
+}
+
+// Escape closes an open chooser panel, the Flash chooser and the GIF browser,
+// as their close buttons do; with no panel open it does nothing.
+TEST_F(EditorMediaTest, EscapeClosesTheChooserPanel)
+{
+    struct Caso {
+        const char* editore;
+        const char* apre; // the control whose click opens the panel
+    };
+    for (const Caso& c : {Caso{"FormPS", "Command3"}, Caso{"FormSS", "Command4"}, Caso{"Formgg", "Image2"},
+                          Caso{"Formpg", "Image2"}}) {
+        EditorMemory& e = static_cast<EditorMemory&>(*Forms::byName(c.editore));
+        e.reimpostaCampi();
+        e.show();
+        if (e.find("CheckAnteprima"))
+            click(e.ctl("CheckAnteprima"));
+        click(e.ctl(c.apre));
+        ASSERT_TRUE(e.ctl("Frame1").visible()) << c.editore;
+        if (Control* anteprima = e.find("ShockwaveFlash3"))
+            anteprima->play();
+        pressKey(e, Qt::Key_Escape);
+        EXPECT_FALSE(e.ctl("Frame1").visible()) << c.editore;
+        if (Control* anteprima = e.find("ShockwaveFlash3")) {
+            EXPECT_FALSE(anteprima->playing()) << c.editore << ": the preview goes on behind the closed panel";
+        }
+        EXPECT_TRUE(e.isLoaded()) << c.editore;
+        pressKey(e, Qt::Key_Escape);
+        EXPECT_TRUE(e.isLoaded()) << c.editore;
+        EXPECT_FALSE(e.ctl("Frame1").visible()) << c.editore;
         e.unload();
     }
 }

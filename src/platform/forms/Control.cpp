@@ -1,5 +1,6 @@
 #include "platform/forms/Control.h"
 
+#include "platform/forms/ChooserImage.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/FlashPlayer.h"
@@ -233,7 +234,10 @@ void Control::build(QWidget* parent, Control* container)
         w = new CommandButton(parent);
         break;
     case Kind::Image:
-        w = new PaintedBox(PaintedBox::Role::Image, parent);
+        if (spec_.choosesFlag)
+            w = new ChooserImage(parent);
+        else
+            w = new PaintedBox(PaintedBox::Role::Image, parent);
         break;
     case Kind::PictureBox:
         w = new PaintedBox(PaintedBox::Role::PictureBox, parent);
@@ -488,6 +492,8 @@ void Control::wireSignals()
     };
     if (auto* b = qobject_cast<QPushButton*>(widget_.data())) {
         connect(b, &QPushButton::clicked, this, [=, this] { quietFire(Event::Click); });
+    } else if (auto* ci = qobject_cast<ChooserImage*>(widget_.data())) {
+        connect(ci, &ChooserImage::activated, this, [=, this] { quietFire(Event::Click); });
     } else if (auto* o = qobject_cast<QRadioButton*>(widget_.data())) {
         connect(o, &QRadioButton::toggled, this, [=, this](bool on) { if (on) quietFire(Event::Click); });
     } else if (auto* c = qobject_cast<QCheckBox*>(widget_.data())) {
@@ -582,7 +588,7 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         QPointer<Control> self(this);
         if (type == QEvent::MouseButtonPress) {
             pressed_ = me->button() == Qt::LeftButton;
-            if (kind_ == Kind::PictureBox)
+            if (kind_ == Kind::PictureBox || qobject_cast<ChooserImage*>(widget_.data()))
                 widget_->setFocus(Qt::MouseFocusReason);
             if (self && alive_)
                 Dispatch::run(form_.name(), handlerName(int(Event::MouseDown)),

@@ -43,6 +43,7 @@ struct ControlSpec {
     int shapeValue = 0;        // shapes: 0 rectangle, 2 oval ...
     int alignment = 0;         // 0 left, 1 right, 2 centre
     bool autoSizeFlag = false, stretchFlag = false, wordWrapFlag = false;
+    bool choosesFlag = false;  // images: a click chooses something; takes the focus and Enter/Space
     int pointer = vbDefault;
     int valueInt = 0;          // option/check value, scroll bar, progress bar
     int minValue = 0, maxValue = 32767, smallStep = 1, largeStep = 1;
@@ -83,6 +84,8 @@ struct ControlSpec {
     ControlSpec& rightAligned() { alignment = 1; return *this; }
     ControlSpec& autoSize() { autoSizeFlag = true; return *this; }
     ControlSpec& wordWrap() { wordWrapFlag = true; return *this; }
+    // An image whose click chooses something (ChooserImage.h).
+    ControlSpec& chooser() { choosesFlag = true; return *this; }
     ControlSpec& mousePointer(int p) { pointer = p; return *this; }
     ControlSpec& mouseIcon(const QString& path) { mouseIconPath = path; pointer = vbCustom; return *this; }
     ControlSpec& value(int v) { valueInt = v; return *this; }
