@@ -117,11 +117,14 @@ void Formmem::Form_Load()
     ApplicaLingua(*this);
     postoPrimaScelta_ = -1;
     tastoUscita_ = 0;
-    // The focus timer's tick that finds the focus on the scanning picture
-    // has nothing to do.
+    // The focus timer's tick that finds the focus where it belongs has
+    // nothing to do: on the scanning picture, or in the exit confirmation
+    // while it is shown.
     if (Control* t = find(QStringLiteral("Timer2")))
         if (Control* p = find(QStringLiteral("PictureScansione")))
-            t->setTimerIdleWhile([p = QPointer<Control>(p)] { return p && p->hasFocus(); });
+            t->setTimerIdleWhile([p = QPointer<Control>(p), uscita = QPointer<Control>(find(QStringLiteral("FrameUscita")))] {
+                return (p && p->hasFocus()) || (uscita && uscita->visible());
+            });
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }

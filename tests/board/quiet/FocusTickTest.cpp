@@ -93,16 +93,28 @@ TEST_F(TavoloTasti, AFocusTickThatFindsTheFocusInPlaceRunsNoHandlerAndTakesNoMem
         EXPECT_TRUE(scansione.hasFocus());
 
         if (c != Codice::PS) {
-            // The focus elsewhere: the next tick takes it back, and only that one acts.
+            // The exit confirmation shown: its keys are where they belong, and
+            // the ticks leave them there without running anything.
             test::click(f.ctl("mnuEsci"));
             ASSERT_TRUE(f.ctl("CommandSi").hasFocus());
-            const long long dopoClic = Dispatch::handlersRun();
-            test::tick(timer);
-            EXPECT_TRUE(scansione.hasFocus());
-            EXPECT_EQ(Dispatch::handlersRun(), dopoClic + 1);
+            const long long conUscita = Dispatch::handlersRun();
             for (int k = 0; k < 10; ++k)
                 test::tick(timer);
-            EXPECT_EQ(Dispatch::handlersRun(), dopoClic + 1);
+            EXPECT_TRUE(f.ctl("CommandSi").hasFocus());
+            EXPECT_EQ(Dispatch::handlersRun(), conUscita);
+            test::click(f.ctl("CommandNo"));
+            ASSERT_FALSE(f.ctl("FrameUscita").visible());
+
+            // The focus lost: the next tick takes it back, and only that one acts.
+            scansione.widget()->clearFocus();
+            ASSERT_FALSE(scansione.hasFocus());
+            const long long senzaFuoco = Dispatch::handlersRun();
+            test::tick(timer);
+            EXPECT_TRUE(scansione.hasFocus());
+            EXPECT_EQ(Dispatch::handlersRun(), senzaFuoco + 1);
+            for (int k = 0; k < 10; ++k)
+                test::tick(timer);
+            EXPECT_EQ(Dispatch::handlersRun(), senzaFuoco + 1);
         }
         f.unload();
     }
