@@ -34,9 +34,12 @@ build() {
 }
 
 # The same tree built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (no benchmarks), in build-asan/.
+# (no benchmarks), in build-asan/: at -O1 with line tables, as the
+# sanitizers advise, which compiles in half the time of -O2 -g; precompiled
+# headers do not pay there.
 build_sanitized() {
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON -DZIRVANO_BENCHMARKS=OFF >/dev/null
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON -DZIRVANO_BENCHMARKS=OFF \
+    -DZIRVANO_PCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
   cmake --build build-asan -j"$(nproc)"
 }
 
