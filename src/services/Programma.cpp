@@ -1,5 +1,6 @@
 #include "services/Programma.h"
 
+#include "platform/media/AnimatedPicture.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/system/SingleInstance.h"
 #include "services/Avvio.h"
@@ -48,6 +49,7 @@ private:
 int EseguiProgramma(const std::function<void()>& splashShown)
 {
     installSwfFlashPlayer(); // Flash controls play with our own SWF player
+    installAnimatedPicture();
     SingleInstance istanza;
     if (!AvvioProgramma(istanza))
         return 0;

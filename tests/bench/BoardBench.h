@@ -6,6 +6,7 @@
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
 #include "platform/forms/Units.h"
+#include "platform/media/AnimatedPicture.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
@@ -50,6 +51,7 @@ inline QStringList mediaPronti(const QString& folder, const QString& pattern)
 // each pair one of media on both its tiles, on a 1024 x 768 screen.
 template <class Board> Board& tavoloDi24(QTemporaryDir& dir, const QStringList& media, const QString& setName)
 {
+    installAnimatedPicture();
     QStringList righe;
     for (int i = 0; i < 12; ++i)
         righe << media.value(i % std::max<qsizetype>(1, media.size())) << media.value(i % std::max<qsizetype>(1, media.size()))

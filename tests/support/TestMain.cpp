@@ -4,6 +4,7 @@
 #include "support/HandlerErrors.h"
 
 #include "platform/forms/Dispatch.h"
+#include "platform/media/AnimatedPicture.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Animated-picture controls show real GIFs, as in the program.
+    zv::installAnimatedPicture();
     ::testing::InitGoogleTest(&argc, argv);
     // The check runs before the result printer, so a test that failed it
     // is reported as failed.

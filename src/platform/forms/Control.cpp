@@ -4,6 +4,7 @@
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/FlashPlayer.h"
+#include "platform/forms/PictureAnimation.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FolderList.h"
 #include "platform/forms/ListBox.h"
@@ -12,7 +13,6 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
-#include "platform/media/AnimatedPicture.h"
 #include "platform/system/Paths.h"
 
 #include <QAction>
@@ -124,9 +124,41 @@ FlashPlayerFactory& flashFactory()
     return f;
 }
 
+class PlaceholderAnimation : public PictureAnimation {
+public:
+    // The widget belongs to its parent, as the real picture does.
+    explicit PlaceholderAnimation(QWidget* parent) : widget_(new QWidget(parent)) {}
+    QWidget* widget() override { return widget_; }
+    QString fileAnimazione() const override { return file_; }
+    void setFileAnimazione(const QString& path) override { file_ = path; }
+    bool avviaAnimazione() override { return false; }
+    void fermaAnimazione() override {}
+    bool running() const override { return false; }
+
+private:
+    QPointer<QWidget> widget_;
+    QString file_;
+};
+
+PictureAnimationFactory& animationFactory()
+{
+    static PictureAnimationFactory f;
+    return f;
+}
+
 } // namespace
 
 void setFlashPlayerFactory(FlashPlayerFactory factory) { flashFactory() = std::move(factory); }
+
+void setPictureAnimationFactory(PictureAnimationFactory factory) { animationFactory() = std::move(factory); }
+
+std::unique_ptr<PictureAnimation> makePictureAnimation(QWidget* parent)
+{
+    if (animationFactory())
+        if (auto p = animationFactory()(parent))
+            return p;
+    return std::make_unique<PlaceholderAnimation>(parent);
+}
 
 std::unique_ptr<FlashPlayer> makeFlashPlayer(QWidget* parent)
 {
@@ -351,8 +383,8 @@ void Control::build(QWidget* parent, Control* container)
         break;
     }
     case Kind::TMaxAni:
-        animation_ = new AnimatedPicture(parent);
-        w = animation_;
+        animation_ = makePictureAnimation(parent);
+        w = animation_->widget();
         break;
     case Kind::ShockwaveFlash:
         flash_ = makeFlashPlayer(parent);

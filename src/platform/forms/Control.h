@@ -32,7 +32,7 @@ namespace zv {
 
 class Form;
 class FlashPlayer;
-class AnimatedPicture;
+class PictureAnimation;
 
 class Control : public QObject {
     Q_OBJECT
@@ -289,7 +289,7 @@ private:
     QPointer<QAction> action_;
     QPointer<QMenu> menu_;
     std::unique_ptr<FlashPlayer> flash_;
-    QPointer<AnimatedPicture> animation_;
+    std::unique_ptr<PictureAnimation> animation_;
     int suppress_ = 0;         // > 0 while code changes a value itself
 
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;

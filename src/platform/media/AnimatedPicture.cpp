@@ -1,10 +1,12 @@
 #include "platform/media/AnimatedPicture.h"
 
+#include "platform/forms/PictureAnimation.h"
 #include "platform/media/GifFrames.h"
 #include "platform/system/Paths.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimerEvent>
 
@@ -233,6 +235,39 @@ void AnimatedPicture::resizeEvent(QResizeEvent* event)
     if (auto resized = GifFrames::of(file_, size()))
         frames_ = std::move(resized);
     showFrame();
+}
+
+namespace {
+
+// The TMaxAni control's view of the picture; the picture is a child of the
+// control's parent and goes with it.
+class AnimatedPictureControl : public PictureAnimation {
+public:
+    explicit AnimatedPictureControl(QWidget* parent) : picture_(new AnimatedPicture(parent)) {}
+    QWidget* widget() override { return picture_; }
+    QString fileAnimazione() const override { return picture_ ? picture_->fileAnimazione() : QString(); }
+    void setFileAnimazione(const QString& path) override
+    {
+        if (picture_)
+            picture_->setFileAnimazione(path);
+    }
+    bool avviaAnimazione() override { return picture_ && picture_->avviaAnimazione(); }
+    void fermaAnimazione() override
+    {
+        if (picture_)
+            picture_->fermaAnimazione();
+    }
+    bool running() const override { return picture_ && picture_->running(); }
+
+private:
+    QPointer<AnimatedPicture> picture_;
+};
+
+} // namespace
+
+void installAnimatedPicture()
+{
+    setPictureAnimationFactory([](QWidget* parent) { return std::make_unique<AnimatedPictureControl>(parent); });
 }
 
 } // namespace zv

@@ -73,4 +73,8 @@ private:
     bool hidden_ = false;     // hidden after being shown: no frames, no timer
 };
 
+// Makes every TMaxAni control an AnimatedPicture (until then the forms
+// show a placeholder that never runs).
+void installAnimatedPicture();
+
 } // namespace zv
