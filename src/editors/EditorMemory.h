@@ -172,14 +172,9 @@ private:
 };
 
 // Base of a variant: one instance per class, reached by get().
-template <class T> class EditorOf : public EditorMemory {
+template <class T> class EditorOf : public FormOf<T, EditorMemory> {
 public:
-    using EditorMemory::EditorMemory;
-    static T& get()
-    {
-        static T* instance = new T(); // lives for the whole run
-        return *instance;
-    }
+    using FormOf<T, EditorMemory>::FormOf;
 };
 
 } // namespace zv
