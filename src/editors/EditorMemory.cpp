@@ -81,7 +81,9 @@ EditorMemory::EditorMemory(const QString& name, Variante v)
         onClick(QStringLiteral("Command6"), [this] { Command6_Click(); });
         onClick(QStringLiteral("Command7"), [this] { Command7_Click(); });
     } else {
-        onClick(QStringLiteral("Image1"), [this] { Immagine_Click(1); });
+        // The first element's picture, unless the first element is a word.
+        if (variante_.elemento1 != Elemento::Parola)
+            onClick(QStringLiteral("Image1"), [this] { Immagine_Click(1); });
         onClick(QStringLiteral("Image2"), [this] { Immagine_Click(2); });
         onChange(QStringLiteral("Dir1"), [this] { Dir1_Change(); });
         onChange(QStringLiteral("Drive1"), [this] { Drive1_Change(); });
