@@ -8,8 +8,11 @@ namespace zv {
 
 void Formmem::registraInput()
 {
-    onKeyUp("PictureScansione", [this](int& KeyCode, int Shift) { PictureScansione_KeyUp(KeyCode, Shift); });
     onTimer("Timer1", [this] { Timer1_Timer(); });
+    // The face-up board has neither the scanning picture nor its focus timer.
+    if (!haTimer2())
+        return;
+    onKeyUp("PictureScansione", [this](int& KeyCode, int Shift) { PictureScansione_KeyUp(KeyCode, Shift); });
     onTimer("Timer2", [this] { Timer2_Timer(); });
 }
 

@@ -6,14 +6,9 @@
 namespace zv {
 
 // A board window with one instance, reached by get().
-template <class T> class TavoloDi : public Formmem {
+template <class T> class TavoloDi : public FormOf<T, Formmem> {
 public:
-    using Formmem::Formmem;
-    static T& get()
-    {
-        static T* istanza = new T(); // lives for the whole run
-        return *istanza;
-    }
+    using FormOf<T, Formmem>::FormOf;
 };
 
 // Flash movie with Flash movie ("kss" sets).

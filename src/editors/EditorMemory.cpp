@@ -81,7 +81,9 @@ EditorMemory::EditorMemory(const QString& name, Variante v)
         onClick(QStringLiteral("Command6"), [this] { Command6_Click(); });
         onClick(QStringLiteral("Command7"), [this] { Command7_Click(); });
     } else {
-        onClick(QStringLiteral("Image1"), [this] { Immagine_Click(1); });
+        // The first element's picture, unless the first element is a word.
+        if (variante_.elemento1 != Elemento::Parola)
+            onClick(QStringLiteral("Image1"), [this] { Immagine_Click(1); });
         onClick(QStringLiteral("Image2"), [this] { Immagine_Click(2); });
         onChange(QStringLiteral("Dir1"), [this] { Dir1_Change(); });
         onChange(QStringLiteral("Drive1"), [this] { Drive1_Change(); });
@@ -197,8 +199,8 @@ void EditorMemory::Form_Load()
     Ridimensionatore.SizeFormToScreen(75);
     Posizione = 1;
     UltimaPosizione = 1;
-    ctl(QStringLiteral("CommandSuono1")).setEnabled(false);
-    ctl(QStringLiteral("CommandSuono2")).setEnabled(false);
+    CommandSuono1_->setEnabled(false);
+    CommandSuono2_->setEnabled(false);
     AnteprimeCaricate = 0;
     if (Control* f = find(QStringLiteral("File1")))
         f->setPattern(QStringLiteral("*.gif"));
@@ -210,11 +212,11 @@ void EditorMemory::Form_Activate()
     setLeft(0);
     setHeight(screenHeightTwips());
     setWidth(screenWidthTwips());
-    ctl(QStringLiteral("Label1")).setCaption(TestoLingua(variante_.nomeSet));
-    Control& nav = ctl(QStringLiteral("HScroll1"));
+    Label1_->setCaption(TestoLingua(variante_.nomeSet));
+    Control& nav = *HScroll1_;
     nav.setMax(1);
     nav.setMin(1); // a fresh navigator (value 0) moves to 1 and shows pair 1
-    ctl(QStringLiteral("CheckCopiaFile")).setEnabled(true);
+    CheckCopiaFile_->setEnabled(true);
     ctl(QStringLiteral("CommandSottocartella")).setVisible(false);
     Sottocartella.clear();
 }
@@ -255,15 +257,15 @@ void EditorMemory::SvuotaTabella()
 
 void EditorMemory::alzaMassimo()
 {
-    ctl(QStringLiteral("HScroll1")).setMax(std::min<int>(UltimaPosizione + 1, kRighe));
+    HScroll1_->setMax(std::min<int>(UltimaPosizione + 1, kRighe));
 }
 
-void EditorMemory::bloccaCopia() { ctl(QStringLiteral("CheckCopiaFile")).setEnabled(false); }
+void EditorMemory::bloccaCopia() { CheckCopiaFile_->setEnabled(false); }
 
 bool EditorMemory::applicaCopia(int r, int c, const QString& cartellaTipo)
 {
     const QString p = cella(r, c);
-    if (ctl(QStringLiteral("CheckCopiaFile")).value() != 1 || p.isEmpty())
+    if (CheckCopiaFile_->value() != 1 || p.isEmpty())
         return false;
     const QString d = DestinazioneCopia(cartellaTipo, Sottocartella, p);
     if (d.isEmpty())
@@ -295,7 +297,7 @@ QString EditorMemory::etichettaElemento(int elemento)
 void EditorMemory::HScroll1_Change()
 {
     ++navigazioni_;
-    const int v = ctl(QStringLiteral("HScroll1")).value();
+    const int v = HScroll1_->value();
     Posizione = qint16(v);
     if (UltimaPosizione < v)
         UltimaPosizione = qint16(v);
@@ -303,7 +305,7 @@ void EditorMemory::HScroll1_Change()
     if (!isLoaded())
         return;
     ctl(QStringLiteral("Label5")).setCaption(cella(v, 3));
-    ctl(QStringLiteral("Label6")).setCaption(cella(v, 4));
+    Label6_->setCaption(cella(v, 4));
     ctl(QStringLiteral("Label2")).setCaption(QString::number(Posizione) + TestoLingua(variante_.separatore)
                                              + QString::number(UltimaPosizione));
 }
@@ -311,7 +313,7 @@ void EditorMemory::HScroll1_Change()
 void EditorMemory::Text1_Change()
 {
     impostaCella(rigaCorrente(), 1, ctl(QStringLiteral("Text1")).text());
-    ctl(QStringLiteral("CommandSuono1")).setEnabled(true);
+    CommandSuono1_->setEnabled(true);
     alzaMassimo();
     bloccaCopia();
 }
@@ -327,13 +329,13 @@ void EditorMemory::Command2_Click()
     // beyond UltimaPosizione, and they would come back in the new list.
     SvuotaTabella();
     UltimaPosizione = 1;
-    ctl(QStringLiteral("HScroll1")).setMax(1);
-    ctl(QStringLiteral("Label1")).setCaption(kSenzaNome);
+    HScroll1_->setMax(1);
+    Label1_->setCaption(kSenzaNome);
     const int r = rigaCorrente();
     RinfrescaDopoSvuota(r);
     ctl(QStringLiteral("Label5")).setCaption(cella(r, 3));
-    ctl(QStringLiteral("Label6")).setCaption(cella(r, 4));
-    Control& copia = ctl(QStringLiteral("CheckCopiaFile"));
+    Label6_->setCaption(cella(r, 4));
+    Control& copia = *CheckCopiaFile_;
     copia.setEnabled(true);
     Sottocartella.clear();
     copia.setCaption(TestoLingua(variante_.didascaliaCopia));
@@ -368,13 +370,13 @@ void EditorMemory::CommandSuono_Click(int quale)
     ctl(etichetta).setCaption(cella(r, colonna));
     if (quale == 1 && variante_.secondoSegueIlPrimo && ctl(QStringLiteral("Check1")).value() == 1) {
         impostaCella(r, 4, cella(r, 3));
-        ctl(QStringLiteral("Label6")).setCaption(cella(r, 4));
+        Label6_->setCaption(cella(r, 4));
     }
 }
 
 void EditorMemory::CheckCopiaFile_Click()
 {
-    ctl(QStringLiteral("CommandSottocartella")).setVisible(ctl(QStringLiteral("CheckCopiaFile")).value() == 1);
+    ctl(QStringLiteral("CommandSottocartella")).setVisible(CheckCopiaFile_->value() == 1);
 }
 
 void EditorMemory::CommandSottocartella_Click()
@@ -482,14 +484,14 @@ void EditorMemory::CommandModificaLista_Click()
         return;
     }
     SvuotaTabella();
-    ctl(QStringLiteral("Label1")).setCaption(path);
+    Label1_->setCaption(path);
     int n = 0;
     for (const CoppiaMemory& coppia : letti->records) {
         ++n;
         Elenco[n] = {QString(), coppia.PrimoElemento, coppia.SecondoElemento, coppia.PrimoSuono, coppia.SecondoSuono};
     }
     UltimaPosizione = qint16(n + 1);
-    Control& nav = ctl(QStringLiteral("HScroll1"));
+    Control& nav = *HScroll1_;
     const int prima = navigazioni_;
     const int fine = std::min<int>(UltimaPosizione, kRighe);
     nav.setMax(fine);
@@ -499,8 +501,8 @@ void EditorMemory::CommandModificaLista_Click()
     // old one: show the loaded pair 1.
     if (navigazioni_ == prima)
         HScroll1_Change();
-    ctl(QStringLiteral("CommandSuono1")).setEnabled(true);
-    ctl(QStringLiteral("CommandSuono2")).setEnabled(true);
+    CommandSuono1_->setEnabled(true);
+    CommandSuono2_->setEnabled(true);
     if (letti->moreInFile)
         MsgBox(TestoLingua(kChiaveTroppeCoppie), vbExclamation, kZirvano);
 }
@@ -550,7 +552,7 @@ void EditorMemory::Command6_Click()
         const int r = rigaCorrente();
         impostaCella(r, 2, NomeFile);
         ctl(QStringLiteral("ShockwaveFlash1")).setMovie(NomeFile);
-        ctl(QStringLiteral("CommandSuono2")).setEnabled(true);
+        CommandSuono2_->setEnabled(true);
         applicaCopia(r, 2, QStringLiteral("swf"));
         ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
         alzaMassimo();
@@ -571,7 +573,7 @@ void EditorMemory::Riempi1()
 {
     const int r = rigaCorrente();
     impostaCella(r, 1, NomeFile);
-    ctl(QStringLiteral("CommandSuono1")).setEnabled(true);
+    CommandSuono1_->setEnabled(true);
     Control& primo = ctl(QStringLiteral("ShockwaveFlash1"));
     primo.setVisible(true);
     primo.setMovie(NomeFile);
@@ -598,7 +600,7 @@ void EditorMemory::Riempi2()
     secondo.setVisible(true);
     secondo.setMovie(NomeFile);
     secondo.play();
-    ctl(QStringLiteral("CommandSuono2")).setEnabled(true);
+    CommandSuono2_->setEnabled(true);
     applicaCopia(r, 2, QStringLiteral("swf"));
     ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
     alzaMassimo();
@@ -728,7 +730,7 @@ void EditorMemory::Check1_Click()
     const bool libero = ctl(QStringLiteral("Check1")).value() != 1;
     const QString secondo = variante_.elemento2 == Elemento::Filmato ? QStringLiteral("Command4") : QStringLiteral("Image2");
     ctl(secondo).setEnabled(libero);
-    ctl(QStringLiteral("CommandSuono2")).setEnabled(libero);
+    CommandSuono2_->setEnabled(libero);
 }
 
 } // namespace zv

@@ -169,17 +169,20 @@ private:
     Variante variante_;
     clsResize Ridimensionatore;
     int navigazioni_ = 0; // runs of the navigation handler, to tell whether a value change ran it
+
+    // The controls of every editor used often.
+    ControlRef HScroll1_{*this, QStringLiteral("HScroll1")};
+    ControlRef CommandSuono1_{*this, QStringLiteral("CommandSuono1")};
+    ControlRef CommandSuono2_{*this, QStringLiteral("CommandSuono2")};
+    ControlRef CheckCopiaFile_{*this, QStringLiteral("CheckCopiaFile")};
+    ControlRef Label1_{*this, QStringLiteral("Label1")};
+    ControlRef Label6_{*this, QStringLiteral("Label6")};
 };
 
 // Base of a variant: one instance per class, reached by get().
-template <class T> class EditorOf : public EditorMemory {
+template <class T> class EditorOf : public FormOf<T, EditorMemory> {
 public:
-    using EditorMemory::EditorMemory;
-    static T& get()
-    {
-        static T* instance = new T(); // lives for the whole run
-        return *instance;
-    }
+    using FormOf<T, EditorMemory>::FormOf;
 };
 
 } // namespace zv

@@ -136,7 +136,7 @@ void FormConfigura::Form_Activate()
     move(0, 0, screenWidthTwips(), screenHeightTwips());
     // No option is selected in the design, so this runs Option4_Click.
     ctl("Option4", ModalitaInputValida(profilo().ModalitaInput)).setValue(1);
-    ctl("Label4").setCaption(profilo().NomeUtente);
+    Label4_->setCaption(profilo().NomeUtente);
     NascondiFrame();
     ImpostaConfigurazioni();
     MostraPagina(QStringLiteral("FrameUtente"));
@@ -192,7 +192,7 @@ void FormConfigura::OptionUtente_Click(int Index)
     switch (Index) {
     case 0:
         p.NomeUtente = kGiocatorePredefinito;
-        ctl("Label4").setCaption(p.NomeUtente);
+        Label4_->setCaption(p.NomeUtente);
         p.FileUtente = paths::join(CartellaUtenti(), kGiocatorePredefinito + QStringLiteral(".ini"));
         CaricaProfilo();
         MostraProfiloCaricato();
@@ -229,7 +229,7 @@ void FormConfigura::ListModificaUtente_Click()
     ProfiloUtente& p = profilo();
     p.FileUtente = GiocatoriElencati[i].file;
     p.NomeUtente = GiocatoriElencati[i].name;
-    ctl("Label4").setCaption(p.NomeUtente);
+    Label4_->setCaption(p.NomeUtente);
     CaricaProfilo();
     MostraProfiloCaricato();
 }
@@ -251,7 +251,7 @@ void FormConfigura::TextNuovoUtente_Change()
         p.FileUtente = FileLasciato;
         p.NomeUtente = NomeLasciato;
     }
-    ctl("Label4").setCaption(p.NomeUtente);
+    Label4_->setCaption(p.NomeUtente);
 }
 
 // ---- colours, fonts, sounds ------------------------------------------------
@@ -290,15 +290,15 @@ void FormConfigura::CheckSuoni_Click() { profilo().SuoniAttivi = ctl("CheckSuoni
 
 void FormConfigura::CheckRiquadro_Click()
 {
-    profilo().UsaRiquadro = ctl("CheckRiquadro").value() == 1;
+    profilo().UsaRiquadro = CheckRiquadro_->value() == 1;
     ImpostaConfigurazioni();
 }
 
-void FormConfigura::CheckRiparti_Click() { profilo().RipartiDallInizio = ctl("CheckRiparti").value() == 1; }
+void FormConfigura::CheckRiparti_Click() { profilo().RipartiDallInizio = CheckRiparti_->value() == 1; }
 
 void FormConfigura::CheckDisabilitaMousePersonalizzato_Click()
 {
-    profilo().MouseDiSistema = ctl("CheckDisabilitaMousePersonalizzato").value() == 1;
+    profilo().MouseDiSistema = CheckDisabilitaMousePersonalizzato_->value() == 1;
 }
 
 void FormConfigura::Option4_Click(int Index)
@@ -312,14 +312,14 @@ void FormConfigura::optMaiuscolo2_Click(int Index) { profilo().MaiuscoloSecondaP
 
 void FormConfigura::HScrollRiquadro_Change()
 {
-    profilo().SpessoreRiquadro = qint16(ctl("HScrollRiquadro").value());
+    profilo().SpessoreRiquadro = qint16(HScrollRiquadro_->value());
     ImpostaConfigurazioni();
 }
 
 void FormConfigura::HScroll3_Change()
 {
-    profilo().VelocitaScansione = qint16(ctl("HScroll3").value());
-    ctl("Label7").setCaption(configura::speedText(profilo().VelocitaScansione));
+    profilo().VelocitaScansione = qint16(HScroll3_->value());
+    Label7_->setCaption(configura::speedText(profilo().VelocitaScansione));
 }
 
 // ---- the refresh -----------------------------------------------------------
@@ -334,7 +334,7 @@ void FormConfigura::AdattaAnteprima(const QString& etichetta, const QString& fon
     Control& misura = ctl("LabelDimensionaFont");
     misura.setCaption(kMargineMisura + anteprima.caption() + kMargineMisura);
     misura.setFontName(fontName);
-    const double larghezza = ctl("PictureSfondoParola", 0).width();
+    const double larghezza = PictureSfondoParola0_->width();
     const double dimensione = configura::fitFontSize(
         [&misura](double size) {
             misura.setFontSize(size);
@@ -357,12 +357,30 @@ void FormConfigura::ImpostaConfigurazioni()
     p.VelocitaScansione = VelocitaScansioneValida(p.VelocitaScansione);
     p.SpessoreRiquadro = SpessoreRiquadroValido(p.SpessoreRiquadro);
 
-    // 1. swatches
-    ctl("PicturePosto").setBackColor(p.ColoreTessere);
-    ctl("PictureSfondoParola", 0).setBackColor(p.ColoreSfondoPrimaParola);
-    ctl("PictureSfondoParola", 1).setBackColor(p.ColoreSfondoSecondaParola);
+    MostraCampioni();
+    ColoraSfondoPagine();
+    ImpostaFontAnteprime();
+    ImpostaRiquadroERipartenza();
+    MostraAnteprimaRiquadro();
+    ApplicaMaiuscolo();
+    AdattaAnteprima(QStringLiteral("LabelFontSelezionato1"), p.FontPrimaParola, 0);
+    AdattaAnteprima(QStringLiteral("LabelFontSelezionato2"), p.FontSecondaParola, 1);
+    MostraSuoniEPuntatore();
+    MostraControlliModalita();
+}
 
-    // 2. the pages and what stands on them take the board background
+// The colour swatches.
+void FormConfigura::MostraCampioni()
+{
+    const ProfiloUtente& p = profilo();
+    ctl("PicturePosto").setBackColor(p.ColoreTessere);
+    PictureSfondoParola0_->setBackColor(p.ColoreSfondoPrimaParola);
+    ctl("PictureSfondoParola", 1).setBackColor(p.ColoreSfondoSecondaParola);
+}
+
+// The pages and what stands on them take the board background.
+void FormConfigura::ColoraSfondoPagine()
+{
     for (const auto& [nome, indice] : std::initializer_list<std::pair<const char*, int>>{
              {"FrameParole", -1}, {"FrameUtente", -1}, {"FramePunt", -1}, {"CheckRiparti", -1},
              {"Frame1", 0}, {"Frame1", 1}, {"optMaiuscolo1", 0}, {"optMaiuscolo1", 1},
@@ -370,54 +388,73 @@ void FormConfigura::ImpostaConfigurazioni()
              {"OptionUtente", 2}, {"Option4", 0}, {"Option4", 1}, {"Option4", 2}, {"Option4", 3},
              {"CheckRiquadro", -1}, {"Label1", -1}, {"Label2", -1}, {"CheckSuoni", -1},
              {"CheckDisabilitaMousePersonalizzato", -1}})
-        ctl(QLatin1String(nome), indice).setBackColor(p.ColoreSfondo);
+        ctl(QLatin1String(nome), indice).setBackColor(profilo().ColoreSfondo);
+}
 
-    // 3. word previews: font and colour
-    Control& parola1 = ctl("LabelFontSelezionato1");
-    Control& parola2 = ctl("LabelFontSelezionato2");
-    parola1.setFontName(p.FontPrimaParola);
-    parola2.setFontName(p.FontSecondaParola);
-    parola1.setForeColor(p.ColoreFontPrimaParola);
-    parola2.setForeColor(p.ColoreFontSecondaParola);
+// The word previews: font and colour.
+void FormConfigura::ImpostaFontAnteprime()
+{
+    const ProfiloUtente& p = profilo();
+    LabelFontSelezionato1_->setFontName(p.FontPrimaParola);
+    LabelFontSelezionato2_->setFontName(p.FontSecondaParola);
+    LabelFontSelezionato1_->setForeColor(p.ColoreFontPrimaParola);
+    LabelFontSelezionato2_->setForeColor(p.ColoreFontSecondaParola);
+}
 
-    // 4. frame width, restart, frame (these may refresh once more)
-    ctl("HScrollRiquadro").setValue(p.SpessoreRiquadro);
-    ctl("CheckRiparti").setValue(p.RipartiDallInizio ? 1 : 0);
-    ctl("CheckRiquadro").setValue(p.UsaRiquadro ? 1 : 0);
+// Frame width, restart, frame: setting them may refresh the pages once more.
+void FormConfigura::ImpostaRiquadroERipartenza()
+{
+    const ProfiloUtente& p = profilo();
+    HScrollRiquadro_->setValue(p.SpessoreRiquadro);
+    CheckRiparti_->setValue(p.RipartiDallInizio ? 1 : 0);
+    CheckRiquadro_->setValue(p.UsaRiquadro ? 1 : 0);
+}
 
-    // 5. highlight preview
-    Control& riquadro = ctl("ShapeRiquadro");
-    riquadro.setBorderWidth(p.SpessoreRiquadro);
-    riquadro.setBorderColor(p.ColoreEvidenziate);
-    riquadro.setFillColor(p.ColoreEvidenziate);
+// The highlight preview.
+void FormConfigura::MostraAnteprimaRiquadro()
+{
+    const ProfiloUtente& p = profilo();
+    ShapeRiquadro_->setBorderWidth(p.SpessoreRiquadro);
+    ShapeRiquadro_->setBorderColor(p.ColoreEvidenziate);
+    ShapeRiquadro_->setFillColor(p.ColoreEvidenziate);
+}
 
-    // 6. upper case
+// Upper or lower case of the previews, and the options that say it.
+void FormConfigura::ApplicaMaiuscolo()
+{
+    const ProfiloUtente& p = profilo();
+    Control& parola1 = LabelFontSelezionato1_;
+    Control& parola2 = LabelFontSelezionato2_;
     parola1.setCaption(p.MaiuscoloPrimaParola ? parola1.caption().toUpper() : parola1.caption().toLower());
     ctl("optMaiuscolo1", p.MaiuscoloPrimaParola ? 0 : 1).setValue(1);
     parola2.setCaption(p.MaiuscoloSecondaParola ? parola2.caption().toUpper() : parola2.caption().toLower());
     ctl("optMaiuscolo2", p.MaiuscoloSecondaParola ? 0 : 1).setValue(1);
+}
 
-    // 7, 8. font size of the previews, centred in their boxes
-    AdattaAnteprima(QStringLiteral("LabelFontSelezionato1"), p.FontPrimaParola, 0);
-    AdattaAnteprima(QStringLiteral("LabelFontSelezionato2"), p.FontSecondaParola, 1);
-
-    // 9. sounds and pointer
+// Sound effects and the system pointer.
+void FormConfigura::MostraSuoniEPuntatore()
+{
+    const ProfiloUtente& p = profilo();
     ctl("CheckSuoni").setValue(p.SuoniAttivi ? 1 : 0);
-    ctl("CheckDisabilitaMousePersonalizzato").setValue(p.MouseDiSistema ? 1 : 0);
+    CheckDisabilitaMousePersonalizzato_->setValue(p.MouseDiSistema ? 1 : 0);
+}
 
-    // 10. the controls of the input mode
+// The controls that the input mode uses are shown, the others hidden.
+void FormConfigura::MostraControlliModalita()
+{
+    const ProfiloUtente& p = profilo();
     const configura::InputModeControls modo = configura::inputModeControls(p.ModalitaInput, p.UsaRiquadro);
-    ctl("CheckRiparti").setVisible(modo.restart);
-    ctl("CheckRiquadro").setVisible(modo.useFrame);
-    riquadro.setFillStyle(modo.previewFilled ? 0 : 1);
-    ctl("HScrollRiquadro").setVisible(modo.frameWidth);
-    ctl("HScroll3").setVisible(modo.speed);
-    ctl("Label7").setVisible(modo.speed);
+    CheckRiparti_->setVisible(modo.restart);
+    CheckRiquadro_->setVisible(modo.useFrame);
+    ShapeRiquadro_->setFillStyle(modo.previewFilled ? 0 : 1);
+    HScrollRiquadro_->setVisible(modo.frameWidth);
+    HScroll3_->setVisible(modo.speed);
+    Label7_->setVisible(modo.speed);
     if (modo.speed) {
-        ctl("HScroll3").setValue(p.VelocitaScansione);
-        ctl("Label7").setCaption(configura::speedText(p.VelocitaScansione));
+        HScroll3_->setValue(p.VelocitaScansione);
+        Label7_->setCaption(configura::speedText(p.VelocitaScansione));
     }
-    ctl("CheckDisabilitaMousePersonalizzato").setVisible(modo.systemPointer);
+    CheckDisabilitaMousePersonalizzato_->setVisible(modo.systemPointer);
 }
 
 ZV_REGISTER_FORM(FormConfigura)

@@ -36,6 +36,15 @@ private:
     void MostraPagina(const QString& frame);
     void MostraProfiloCaricato();
     void AdattaAnteprima(const QString& etichetta, const QString& fontName, int box);
+    // The steps of ImpostaConfigurazioni, in its order.
+    void MostraCampioni();
+    void ColoraSfondoPagine();
+    void ImpostaFontAnteprime();
+    void ImpostaRiquadroERipartenza();
+    void MostraAnteprimaRiquadro();
+    void ApplicaMaiuscolo();
+    void MostraSuoniEPuntatore();
+    void MostraControlliModalita();
 
     void TabStrip1_Click();
     void OptionUtente_Click(int Index);
@@ -75,6 +84,19 @@ private:
     // The player in force when "Nuovo giocatore" was chosen: it stays the
     // player while the name box holds no name a profile file can take.
     QString NomeLasciato, FileLasciato;
+
+    // The controls used often.
+    ControlRef Label4_{*this, QStringLiteral("Label4")};
+    ControlRef Label7_{*this, QStringLiteral("Label7")};
+    ControlRef HScrollRiquadro_{*this, QStringLiteral("HScrollRiquadro")};
+    ControlRef HScroll3_{*this, QStringLiteral("HScroll3")};
+    ControlRef CheckRiquadro_{*this, QStringLiteral("CheckRiquadro")};
+    ControlRef CheckRiparti_{*this, QStringLiteral("CheckRiparti")};
+    ControlRef CheckDisabilitaMousePersonalizzato_{*this, QStringLiteral("CheckDisabilitaMousePersonalizzato")};
+    ControlRef ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
+    ControlRef LabelFontSelezionato1_{*this, QStringLiteral("LabelFontSelezionato1")};
+    ControlRef LabelFontSelezionato2_{*this, QStringLiteral("LabelFontSelezionato2")};
+    ControlRef PictureSfondoParola0_{*this, QStringLiteral("PictureSfondoParola"), 0};
 };
 
 } // namespace zv

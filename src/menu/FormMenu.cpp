@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <limits>
-#include <stdexcept>
 
 namespace zv {
 
@@ -75,21 +74,21 @@ FormMenu::FormMenu() : FormOf("FormMenu")
     // A frame or the window hears of a movement only over its free area:
     // one that reaches it from a control on it is left to that control.
     onMouseMove("Frame1", [this](int, int, double x, double y) {
-        if (!overControlIn(&ctl("Frame1"), x, y))
+        if (!overControlIn(&*Frame1_, x, y))
             Frame1_MouseMove();
     });
     onMouseMove("Frame2", [this](int, int, double x, double y) {
-        if (!overControlIn(&ctl("Frame2"), x, y))
+        if (!overControlIn(&*Frame2_, x, y))
             Frame2_MouseMove();
     });
     onMouseMove("Frame3", [this](int, int, double x, double y) {
-        if (!overControlIn(&ctl("Frame3"), x, y))
+        if (!overControlIn(&*Frame3_, x, y))
             Frame3_MouseMove();
     });
     onMouseMove("CommandSi", [this](int, int, double, double) { CommandSi_MouseMove(); });
     onMouseMove("CommandNo", [this](int, int, double, double) { CommandNo_MouseMove(); });
     onMouseMove("FrameUscita", [this](int, int, double x, double y) {
-        if (!overControlIn(&ctl("FrameUscita"), x, y))
+        if (!overControlIn(&*FrameUscita_, x, y))
             FrameUscita_MouseMove();
     });
 
@@ -199,11 +198,11 @@ void FormMenu::Form_Load()
     partita().CambioUtenteAbilitato = true;
     MLSFillMenuLanguages();
     ApplicaLingua(*this);
-    ctl("Timer1").setEnabled(false);
+    Timer1_->setEnabled(false);
     for (Control* c : group(*this, QStringLiteral("Command1")))
         c->setBackColor(look::Grey);
-    ctl("PictureGioca").setBackColor(look::Grey);
-    ctl("PictureEsci").setBackColor(look::Grey);
+    PictureGioca_->setBackColor(look::Grey);
+    PictureEsci_->setBackColor(look::Grey);
     Ridimensionatore = clsResize();
     for (std::size_t i = 0; i < ValoriTessere.size(); ++i)
         ValoriTessere[i] = static_cast<qint16>(ml::kValoriTessere[i]);
@@ -215,7 +214,7 @@ void FormMenu::Form_Activate()
 {
     move(0, 0, screenWidthTwips(), screenHeightTwips());
     attesePassata_ = 0;
-    ctl("Timer1").setEnabled(true);
+    Timer1_->setEnabled(true);
 }
 
 void FormMenu::Form_Resize()
@@ -227,208 +226,6 @@ void FormMenu::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     SbloccaMouse();
-}
-
-// ---- layout pass ----------------------------------------------------------
-
-void FormMenu::Timer1_Timer()
-{
-    // The fitting measures the controls at the window's full-screen size:
-    // while the window system has not given the window that size yet, the
-    // pass waits for the next tick (a few seconds at most).
-    const bool schermoIntero = width() == screenWidthTwips() && height() == screenHeightTwips();
-    if (!schermoIntero && attesePassata_ < kAttesePassataMassime) {
-        ++attesePassata_;
-        return;
-    }
-    attesePassata_ = 0;
-    try {
-        layoutPointerCaptionsFonts();
-    } catch (const std::exception&) {
-        // The pass ends here and the timer stays on: it runs again shortly.
-        return;
-    }
-    layoutListsAndSelections();
-}
-
-void FormMenu::upperCaseCaptions()
-{
-    for (const char* n : {"LabelGioca", "LabelEsci", "Frame1", "Frame2", "Frame3"}) {
-        Control& c = ctl(QString::fromLatin1(n));
-        c.setCaption(c.caption().toUpper());
-    }
-    for (Control* o : group(*this, QStringLiteral("Option1")))
-        o->setCaption(o->caption().toUpper());
-}
-
-void FormMenu::layoutPointerCaptionsFonts()
-{
-    const ProfiloUtente& p = profilo();
-
-    // 1. The pointer of every control but the set list.
-    const int pointer = p.MouseDiSistema ? vbDefault : vbCustom;
-    const QPixmap icon = ctl("CommandSi").mouseIcon();
-    std::vector<Control*> pointed;
-    for (const char* n : {"Frame1", "Frame2", "Frame3"})
-        pointed.push_back(&ctl(QString::fromLatin1(n)));
-    for (const char* g : {"Option1", "Option2", "Option3"})
-        for (Control* o : group(*this, QString::fromLatin1(g)))
-            pointed.push_back(o);
-    pointed.push_back(&ctl("Combo1"));
-    for (Control* b : group(*this, QStringLiteral("Command1")))
-        pointed.push_back(b);
-    for (const char* n : {"PictureGioca", "ImageGioca", "LabelGioca", "PictureEsci", "ImageEsci", "LabelEsci",
-                          "CommandSi", "CommandNo", "PictureSi", "ImageSi", "LabelSi", "PictureNo", "ImageNo",
-                          "LabelNo"})
-        pointed.push_back(&ctl(QString::fromLatin1(n)));
-    for (Control* c : pointed) {
-        c->setMousePointer(pointer);
-        if (c->mouseIcon().isNull())
-            c->setMouseIcon(icon);
-    }
-
-    // 2, 3, 4. Every fitting starts from the measuring label's design font,
-    // whatever an earlier pass or another step left in it.
-    Control& measure = ctl("LabelDimensionaFont");
-    fontDiProgetto(measure);
-    measure.setFontSize(12);
-    if (p.MaiuscoloPrimaParola)
-        upperCaseCaptions();
-    if (Control* o = find(QStringLiteral("Option3"), partita().NumeroGiocatori - 1))
-        o->setBackColor(look::Red);
-    else
-        throw std::out_of_range("Option3");
-
-    // 5. The texts of the big buttons.
-    Control& gioca = ctl("LabelGioca");
-    Control& esci = ctl("LabelEsci");
-    measure.setCaption(ml::longerOf(esci.caption(), gioca.caption()) + QStringLiteral("   "));
-    const int buttonSize = ml::growFontSize(int(measure.fontSize()), [&](int size) {
-        measure.setFontSize(size);
-        return measure.width() < esci.width();
-    });
-    measure.setFontSize(buttonSize);
-    gioca.setFontSize(buttonSize);
-    esci.setFontSize(buttonSize);
-
-    // 6. The option texts.
-    QStringList kinds;
-    for (Control* o : group(*this, QStringLiteral("Option1")))
-        kinds << o->caption();
-    Control& kind0 = ctl("Option1", 0);
-    measure.setFontSize(14);
-    measure.setCaption(ml::optionMeasureText(kinds));
-    const int optionSize = ml::growFontSize(14, [&](int size) {
-        measure.setFontSize(size);
-        return measure.width() < kind0.width() && measure.height() < kind0.height();
-    });
-    measure.setFontSize(optionSize);
-    for (Control* o : group(*this, QStringLiteral("Option1")))
-        o->setFontSize(optionSize);
-    for (qint16 n : ValoriTessere)
-        ctl("Option2", n).setFontSize(optionSize);
-    for (Control* o : group(*this, QStringLiteral("Option3")))
-        o->setFontSize(optionSize);
-
-    // 7. The frame captions. Measured in the frames' own font (bold), so
-    // that the caption as drawn stays within its frame; and lower than the
-    // first row of options inside a frame, so that it never covers them.
-    // Every pass starts from the same design font, whatever an earlier pass
-    // left in the measuring label.
-    Control& frame2 = ctl("Frame2");
-    const QString frameText =
-        ml::longerOf(ml::longerOf(ctl("Frame1").caption(), frame2.caption()), ctl("Frame3").caption());
-    measure.setFontName(frame2.fontName());
-    measure.setFontBold(frame2.fontBold());
-    measure.setFontSize(14);
-    measure.setCaption(frameText + QStringLiteral("     "));
-    const double rowLimit = 2 * double(roundHalfEven(ctl("Option2", 4).height()));
-    double firstRow = rowLimit;
-    for (Control* o : group(*this, QStringLiteral("Option1")))
-        firstRow = std::min(firstRow, o->top());
-    for (Control* o : group(*this, QStringLiteral("Option3")))
-        firstRow = std::min(firstRow, o->top());
-    const int frameSize = ml::growFontSize(14, [&](int size) {
-        measure.setFontSize(size + 1);
-        const bool fits = measure.width() < frame2.width() && measure.height() < firstRow;
-        measure.setFontSize(size);
-        return fits;
-    });
-    measure.setFontSize(frameSize);
-    for (const char* n : {"Frame1", "Frame2", "Frame3"})
-        ctl(QString::fromLatin1(n)).setFontSize(frameSize);
-    fontDiProgetto(measure);
-}
-
-// The font of a control's design: name and style.
-void FormMenu::fontDiProgetto(Control& c)
-{
-    const ControlSpec& d = c.designRow();
-    if (d.fontName)
-        c.setFontName(*d.fontName);
-    const int stile = d.fontStyle < 0 ? 0 : d.fontStyle;
-    c.setFontBold((stile & Bold) != 0);
-    c.setFontItalic((stile & Italic) != 0);
-}
-
-void FormMenu::layoutListsAndSelections()
-{
-    // Each step stands alone: one that fails is left out and the next runs.
-    auto step = [](auto&& body) {
-        try {
-            body();
-        } catch (const std::exception&) {
-        }
-    };
-    ProfiloUtente& p = profilo();
-
-    // 8, 9. The players: one entry per profile file.
-    step([&] { ctl("Combo1").clear(); });
-    step([&] {
-        const QStringList entries =
-            ml::profileEntries(ml::listMatching(CartellaUtenti(), QStringLiteral("*.ini")), profilo().MaiuscoloPrimaParola);
-        for (const QString& e : entries)
-            ctl("Combo1").addItem(e);
-    });
-    // 10. The current player is selected; selecting runs Combo1_Click.
-    step([&] {
-        Control& combo = ctl("Combo1");
-        for (int i = 0; i < combo.listCount(); ++i)
-            if (profilo().NomeUtente.toUpper() == combo.list(i).toUpper())
-                combo.setListIndex(i);
-    });
-    // 11. The list is shown only when there is a choice to make.
-    step([&] {
-        Control& combo = ctl("Combo1");
-        if (combo.listCount() > 1) {
-            combo.setFontName(QStringLiteral("Arial"));
-            combo.setFontSize(std::max(14.0, ctl("LabelGioca").fontSize() - 20));
-            combo.setVisible(true);
-        } else {
-            combo.setVisible(false);
-        }
-    });
-    // 12 to 15. The current choices.
-    step([&] {
-        Control& o = ctl("Option1", profilo().TipoMemory);
-        o.setValue(1);
-        o.setBackColor(look::Red);
-    });
-    step([&] { AggiornaFiles(); });
-    step([&] {
-        Control& o = ctl("Option2", profilo().NumeroTessere);
-        o.setValue(1);
-        o.setBackColor(look::Red);
-    });
-    step([&] {
-        Control& o = ctl("Option3", partita().NumeroGiocatori - 1);
-        o.setValue(1);
-        o.setBackColor(look::Red);
-    });
-    (void)p;
-    // 16.
-    if (Control* t = find(QStringLiteral("Timer1")))
-        t->setEnabled(false);
 }
 
 // ---- choices --------------------------------------------------------------
@@ -480,7 +277,7 @@ int FormMenu::selectedKind()
 
 void FormMenu::AggiornaFiles()
 {
-    Control& list = ctl("List2");
+    Control& list = *List2_;
     list.clear();
     const bool upper = profilo().MaiuscoloPrimaParola;
     for (const ml::SetPattern& pattern : ml::setPatterns(selectedKind())) {
@@ -499,7 +296,7 @@ void FormMenu::AggiornaFiles()
 
 void FormMenu::List2_Click()
 {
-    Control& list = ctl("List2");
+    Control& list = *List2_;
     if (list.listIndex() < 0)
         return;
     // The list may show the name in upper case; the file is the one whose
@@ -522,7 +319,7 @@ void FormMenu::Combo1_Click()
 {
     if (!partita().CambioUtenteAbilitato)
         return;
-    Control& combo = ctl("Combo1");
+    Control& combo = *Combo1_;
     if (combo.listIndex() < 0)
         return;
     SalvaProfiloAvvisando(true); // the menu's own save, at every pass
@@ -545,7 +342,7 @@ void FormMenu::Combo1_Click()
         o->setValue(1);
         o->setBackColor(look::Red);
     }
-    ctl("Timer1").setEnabled(true);
+    Timer1_->setEnabled(true);
 }
 
 void FormMenu::Command1_Click(int Index)
@@ -561,7 +358,7 @@ void FormMenu::Command1_Click(int Index)
     if (!isLoaded())
         return;
 
-    Control& list = ctl("List2");
+    Control& list = *List2_;
     if (list.listIndex() < 0) {
         if (list.listCount() == 0)
             return;
@@ -586,7 +383,7 @@ void FormMenu::openWindow(const QString& className)
     // the player list reacting again; the pass would refill the list, and
     // selecting its first entry would make that player the first player of
     // every later game.
-    ctl("Timer1").setEnabled(false);
+    Timer1_->setEnabled(false);
     target->show();
     // The window's activation may wait (a board waits a second before its
     // deal), handling events meanwhile: a board left through its exit
@@ -601,11 +398,11 @@ void FormMenu::openWindow(const QString& className)
 
 void FormMenu::PresentaFinestraUscita()
 {
-    Control& frameUscita = ctl("FrameUscita");
-    Control& si = ctl("CommandSi");
-    Control& no = ctl("CommandNo");
-    Control& labelSi = ctl("LabelSi");
-    Control& labelNo = ctl("LabelNo");
+    Control& frameUscita = *FrameUscita_;
+    Control& si = *CommandSi_;
+    Control& no = *CommandNo_;
+    Control& labelSi = *LabelSi_;
+    Control& labelNo = *LabelNo_;
 
     frameUscita.setTop(ml::centreOffset(height(), frameUscita.height()));
     frameUscita.setLeft(ml::centreOffset(width(), frameUscita.width()));
@@ -615,27 +412,27 @@ void FormMenu::PresentaFinestraUscita()
     BloccaMouse();
     PortaMousePosizione();
 
-    look::fitChoiceCaptions(ctl("LabelDimensionaFont"), labelSi, labelNo);
+    look::fitChoiceCaptions(*LabelDimensionaFont_, labelSi, labelNo);
 
     frameUscita.setVisible(true);
-    ctl("ImageNo").setMouseIcon(si.mouseIcon());
-    ctl("PictureNo").setMouseIcon(si.mouseIcon());
-    ctl("PictureSi").setBackColor(si.backColor());
-    ctl("PictureNo").setBackColor(si.backColor());
+    ImageNo_->setMouseIcon(si.mouseIcon());
+    PictureNo_->setMouseIcon(si.mouseIcon());
+    PictureSi_->setBackColor(si.backColor());
+    PictureNo_->setBackColor(si.backColor());
     ChoiceKeys::attach(frameUscita, {&no, &si}, no);
     si.setFocus();
 }
 
 void FormMenu::BloccaMouse()
 {
-    Control& frameUscita = ctl("FrameUscita");
+    Control& frameUscita = *FrameUscita_;
     PointerConfinement::confineTo(PointerConfinement::screenRectOf(frameUscita.widget()));
 }
 
 void FormMenu::PortaMousePosizione()
 {
     // The middle of the frame, which the confinement holds anyway.
-    Control& frameUscita = ctl("FrameUscita");
+    Control& frameUscita = *FrameUscita_;
     PointerConfinement::moveTo(PointerConfinement::screenRectOf(frameUscita.widget()).center());
 }
 
@@ -650,7 +447,7 @@ void FormMenu::CommandSi_Click()
 void FormMenu::CommandNo_Click()
 {
     SbloccaMouse();
-    ctl("FrameUscita").setVisible(false);
+    FrameUscita_->setVisible(false);
 }
 
 // ---- languages ------------------------------------------------------------
@@ -696,7 +493,7 @@ void FormMenu::mnuLanguage_Click(int Index)
                QStringLiteral("Zirvano"));
     if (!isLoaded())
         return;
-    ctl("Timer1").setEnabled(true);
+    Timer1_->setEnabled(true);
 }
 
 // ---- hover look -------------------------------------------------------------
@@ -709,8 +506,8 @@ void FormMenu::Command1_MouseMove(int Index)
     for (Control* b : group(*this, QStringLiteral("Command1")))
         b->setBackColor(look::Grey);
     hovered->setBackColor(look::Red);
-    ctl("PictureEsci").setBackColor(ctl("Command1", 1).backColor());
-    ctl("PictureGioca").setBackColor(ctl("Command1", 0).backColor());
+    PictureEsci_->setBackColor(Command1Esci_->backColor());
+    PictureGioca_->setBackColor(Command1Gioca_->backColor());
 }
 
 void FormMenu::Option1_MouseMove(int Index)
@@ -766,25 +563,25 @@ void FormMenu::Form_MouseMove(int, int, double X, double Y)
     for (Control* b : group(*this, QStringLiteral("Command1"))) {
         if (b->backColor() != look::Grey) {
             b->setBackColor(look::Grey);
-            look::paint(&ctl("PictureEsci"), ctl("Command1", 1).backColor());
-            look::paint(&ctl("PictureGioca"), ctl("Command1", 0).backColor());
+            look::paint(&*PictureEsci_, Command1Esci_->backColor());
+            look::paint(&*PictureGioca_, Command1Gioca_->backColor());
         }
     }
 }
 
 void FormMenu::CommandSi_MouseMove()
 {
-    look::hoverChoice(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
+    look::hoverChoice(*CommandSi_, *CommandNo_, *PictureSi_, *PictureNo_);
 }
 
 void FormMenu::CommandNo_MouseMove()
 {
-    look::hoverChoice(ctl("CommandNo"), ctl("CommandSi"), ctl("PictureNo"), ctl("PictureSi"));
+    look::hoverChoice(*CommandNo_, *CommandSi_, *PictureNo_, *PictureSi_);
 }
 
 void FormMenu::FrameUscita_MouseMove()
 {
-    look::restChoices(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
+    look::restChoices(*CommandSi_, *CommandNo_, *PictureSi_, *PictureNo_);
 }
 
 ZV_REGISTER_FORM(FormMenu)

@@ -65,8 +65,26 @@ protected:
     void Form_MouseMove(int Button, int Shift, double X, double Y) override;
 
 private:
-    void layoutPointerCaptionsFonts();
+    // The layout pass, first part: pointer, captions and fonts; false when
+    // it stops (no option for the number of players).
+    bool layoutPointerCaptionsFonts();
+    void givePointerToControls();
+    void startMeasuring();
+    bool markPlayersOption();
+    void fitButtonTexts();
+    void fitOptionTexts();
+    void fitFrameCaptions();
+    // Second part: lists and selections, each step standing alone.
     void layoutListsAndSelections();
+    void emptyPlayerList();
+    void fillPlayerList();
+    void selectCurrentPlayer();
+    void showPlayerListForChoice();
+    void selectCurrentKind();
+    void selectCurrentTileCount();
+    void selectCurrentPlayers();
+    static void selectOption(Control& o);
+
     void upperCaseCaptions();
     void openWindow(const QString& className);
     void colourGroup(const QString& name, int hovered, int selected);
@@ -74,6 +92,29 @@ private:
     // Whether (x, y), in the container's units, lies on a visible control
     // placed directly in it (nullptr: the window).
     bool overControlIn(Control* container, double x, double y) const;
+
+    // The controls used often.
+    ControlRef Timer1_{*this, QStringLiteral("Timer1")};
+    ControlRef Combo1_{*this, QStringLiteral("Combo1")};
+    ControlRef List2_{*this, QStringLiteral("List2")};
+    ControlRef Frame1_{*this, QStringLiteral("Frame1")};
+    ControlRef Frame2_{*this, QStringLiteral("Frame2")};
+    ControlRef Frame3_{*this, QStringLiteral("Frame3")};
+    ControlRef Command1Gioca_{*this, QStringLiteral("Command1"), 0};
+    ControlRef Command1Esci_{*this, QStringLiteral("Command1"), 1};
+    ControlRef PictureGioca_{*this, QStringLiteral("PictureGioca")};
+    ControlRef PictureEsci_{*this, QStringLiteral("PictureEsci")};
+    ControlRef LabelGioca_{*this, QStringLiteral("LabelGioca")};
+    ControlRef LabelEsci_{*this, QStringLiteral("LabelEsci")};
+    ControlRef LabelDimensionaFont_{*this, QStringLiteral("LabelDimensionaFont")};
+    ControlRef FrameUscita_{*this, QStringLiteral("FrameUscita")};
+    ControlRef CommandSi_{*this, QStringLiteral("CommandSi")};
+    ControlRef CommandNo_{*this, QStringLiteral("CommandNo")};
+    ControlRef PictureSi_{*this, QStringLiteral("PictureSi")};
+    ControlRef PictureNo_{*this, QStringLiteral("PictureNo")};
+    ControlRef ImageNo_{*this, QStringLiteral("ImageNo")};
+    ControlRef LabelSi_{*this, QStringLiteral("LabelSi")};
+    ControlRef LabelNo_{*this, QStringLiteral("LabelNo")};
 };
 
 } // namespace zv

@@ -40,7 +40,7 @@ Design FormNomi::design() const
 void FormNomi::Form_Load()
 {
     ApplicaLingua(*this);
-    ctl("Label1").setCaption(TestoLingua(partita().NumeroGiocatori == 1 ? QStringLiteral("0045")
+    Label1_->setCaption(TestoLingua(partita().NumeroGiocatori == 1 ? QStringLiteral("0045")
                                                                         : QStringLiteral("0046")));
     for (Control* box : members(QStringLiteral("Text1"))) {
         box->setText(QString());
@@ -48,7 +48,7 @@ void FormNomi::Form_Load()
     }
     for (int i = 0; i < partita().NumeroGiocatori && i < 3; ++i)
         ctl("Text1", i).setVisible(true);
-    ctl("Command1").setMousePointer(profilo().MouseDiSistema ? vbDefault : vbCustom);
+    Command1_->setMousePointer(profilo().MouseDiSistema ? vbDefault : vbCustom);
 
     // A fixed dialog over the middle of the menu.
     Form& owner = FormMenu::get();
@@ -67,10 +67,8 @@ void FormNomi::Form_Activate()
     if (profilo().MaiuscoloPrimaParola) {
         for (Control* box : members(QStringLiteral("Text1")))
             box->setText(box->text().toUpper());
-        for (const char* n : {"Label1", "Command1"}) {
-            Control& c = ctl(QString::fromLatin1(n));
-            c.setCaption(c.caption().toUpper());
-        }
+        for (Control* c : {&*Label1_, &*Command1_})
+            c->setCaption(c->caption().toUpper());
     }
     AdattaDomanda();
     BloccaMouse();
@@ -78,7 +76,7 @@ void FormNomi::Form_Activate()
 
 void FormNomi::AdattaDomanda()
 {
-    Control& domanda = ctl("Label1");
+    Control& domanda = Label1_;
     const QString testo = domanda.caption();
     const double progetto = domanda.fontSize();
     domanda.setFontSize(configura::fitFontSize(
@@ -99,7 +97,7 @@ void FormNomi::Form_Unload(int& Cancel)
 void FormNomi::Text1_Change(int Index)
 {
     (void)Index;
-    ctl("Command1").setEnabled(true);
+    Command1_->setEnabled(true);
 }
 
 void FormNomi::Text1_KeyPress(int Index, int& KeyAscii)

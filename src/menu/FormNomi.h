@@ -23,6 +23,10 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
+
+private:
+    ControlRef Label1_{*this, QStringLiteral("Label1")};
+    ControlRef Command1_{*this, QStringLiteral("Command1")};
 };
 
 } // namespace zv

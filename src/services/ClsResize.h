@@ -25,14 +25,9 @@ public:
         int Left = 0, Top = 0, Width = 0, Height = 0; // lines: x1, y1, x2, y2
     };
 
-    Form* SourceForm() const { return source_; }
-    // Attaches the window; nothing else happens.
-    void SetSourceForm(Form& frm) { source_ = &frm; }
     // A fresh resizer attached to the window, as a load handler creates it.
     void attach(Form& frm);
 
-    // Records the positions again.
-    void ReInitialise() { StoreControlPositions(); }
     // Sizes the window to percent of the screen, centres it and rescales the
     // controls.
     void SizeFormToScreen(int percent);

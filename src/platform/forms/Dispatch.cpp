@@ -56,15 +56,27 @@ void Dispatch::run(const QString& form, const QString& what, const std::function
     State& s = state();
     ++s.runs;
     ++s.depth;
+    attempt(form, what, handler);
+    if (--s.depth == 0)
+        deleteRetired();
+}
+
+bool Dispatch::attempt(const QString& form, const QString& what, const std::function<void()>& step)
+{
     try {
-        handler();
+        step();
+        return true;
     } catch (const std::exception& e) {
         report(form, what, typeName(typeid(e)), QString::fromLocal8Bit(e.what()));
     } catch (...) {
         report(form, what, QStringLiteral("unknown exception"), QString());
     }
-    if (--s.depth == 0)
-        deleteRetired();
+    return false;
+}
+
+void Dispatch::fault(const QString& form, const QString& what, const QString& message)
+{
+    report(form, what, QStringLiteral("programming error"), message);
 }
 
 int Dispatch::depth() { return state().depth; }

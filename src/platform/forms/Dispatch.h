@@ -26,6 +26,13 @@ public:
     // Runs `handler`, named `form`.`what` in an error line ("List2_Click",
     // "Form_Activate"), as a handler of a Qt event.
     static void run(const QString& form, const QString& what, const std::function<void()>& handler);
+    // Runs `step`, a part of a handler that the handler goes on without
+    // when it fails: an exception it throws is written and counted as in
+    // run(). Returns whether the step ran to its end.
+    static bool attempt(const QString& form, const QString& what, const std::function<void()>& step);
+    // Writes and counts a fault of the program found without an exception
+    // (a window that names a control its design lacks), as a caught error.
+    static void fault(const QString& form, const QString& what, const QString& message);
     // Handlers of the runtime running now (nested waits included).
     static int depth();
     // Errors caught since the program started.

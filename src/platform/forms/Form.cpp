@@ -14,13 +14,19 @@
 #include <QScreen>
 
 #include <cmath>
+#include <set>
 
 namespace zv {
 
 namespace {
 
+struct Factory {
+    QString name; // as registered
+    std::function<Form&()> get;
+};
+
 struct Registry {
-    std::map<QString, std::function<Form&()>> factories; // lower-case names
+    std::map<QString, Factory> factories; // by lower-case name
     std::vector<Form*> forms;
     Form* active = nullptr;
 };
@@ -72,14 +78,22 @@ Form* Forms::byName(const QString& name)
         if (keyOf(f->name()) == keyOf(name))
             return f;
     auto it = registry().factories.find(keyOf(name));
-    return it == registry().factories.end() ? nullptr : &it->second();
+    return it == registry().factories.end() ? nullptr : &it->second.get();
 }
 
 std::vector<Form*> Forms::all() { return registry().forms; }
 
 void Forms::registerFactory(const QString& name, std::function<Form&()> get)
 {
-    registry().factories[keyOf(name)] = std::move(get);
+    registry().factories[keyOf(name)] = Factory{name, std::move(get)};
+}
+
+QStringList Forms::registeredNames()
+{
+    QStringList names;
+    for (const auto& [key, factory] : registry().factories)
+        names << factory.name;
+    return names;
 }
 
 void Forms::unloadAll()
@@ -145,6 +159,7 @@ void Form::load()
     }
     loaded_ = true;
     buildControls(d);
+    checkNames(d);
     if (d.clientWidth > 0 && d.clientHeight > 0)
         window_->resize(toPixels(d.clientWidth), toPixels(d.clientHeight) + window_->menuBarHeight());
     window_->layoutChildren();
@@ -181,6 +196,39 @@ Control* Form::createControl(const ControlSpec& designRow)
     else
         c->build(container && container->widget() ? container->widget() : window_->client(), container);
     return c;
+}
+
+// A name the window gives in code or as a container that is no control of
+// its design is a fault of the program: it is reported at once, rather than
+// as a handler that never runs or as a failure when the line that uses it
+// runs in front of the user.
+void Form::checkNames(const Design& d)
+{
+    const QString what = QStringLiteral("load");
+    std::set<QString> names;
+    std::set<std::pair<QString, int>> built;
+    for (const ControlSpec& designRow : d.controls) {
+        if (!designRow.container.isEmpty()) {
+            const auto [cname, cindex] = parseContainer(designRow.container);
+            if (!built.count({keyOf(cname), cindex}))
+                Dispatch::fault(name_, what,
+                                QStringLiteral("%1, the container of %2, is no control built before it")
+                                    .arg(designRow.container, designRow.name));
+        }
+        built.insert({keyOf(designRow.name), designRow.index});
+        names.insert(keyOf(designRow.name));
+    }
+    for (const auto& [key, h] : handlers_)
+        if (!names.count(key))
+            Dispatch::fault(name_, what, QStringLiteral("a handler is registered for %1, which is no control of the window")
+                                             .arg(h.control));
+    for (ControlRef* r : refs_) {
+        r->found_ = find(r->name_, r->index_);
+        if (!r->found_)
+            Dispatch::fault(name_, what,
+                            QStringLiteral("%1%2 is held by the window but is no control of it")
+                                .arg(r->name_, r->index_ >= 0 ? QStringLiteral("(%1)").arg(r->index_) : QString()));
+    }
 }
 
 // Labels, images, shapes and lines lie beneath the other controls of their
@@ -237,6 +285,8 @@ void Form::teardown()
         w->hide();
     }
     controls_.clear();
+    for (ControlRef* r : refs_)
+        r->found_ = nullptr;
     loaded_ = false;
     window_ = nullptr;
     if (registry().active == this)
@@ -544,13 +594,44 @@ void Form::unloadControl(const QString& name, int index)
     if (!c)
         return;
     controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+    for (ControlRef* r : refs_)
+        if (r->found_ == c)
+            r->found_ = nullptr;
     c->kill();
     c->retire();
 }
 
+// ---- controls held by name ---------------------------------------------------
+
+ControlRef::ControlRef(Form& form, const QString& name, int index) : form_(form), name_(name), index_(index)
+{
+    form_.refs_.push_back(this);
+}
+
+ControlRef::~ControlRef()
+{
+    auto& refs = form_.refs_;
+    refs.erase(std::remove(refs.begin(), refs.end(), this), refs.end());
+}
+
+// The window is not loaded, or the control was unloaded: as ctl() does.
+Control& ControlRef::find() const
+{
+    Control& c = form_.ctl(name_, index_);
+    if (form_.isLoaded())
+        found_ = &c;
+    return c;
+}
+
 // ---- events ---------------------------------------------------------------
 
-Handlers& Form::handlers(const QString& name) { return handlers_[keyOf(name)]; }
+Handlers& Form::handlers(const QString& name)
+{
+    Handlers& h = handlers_[keyOf(name)];
+    if (h.control.isEmpty())
+        h.control = name;
+    return h;
+}
 
 const Handlers* Form::handlersFor(const QString& name) const
 {

@@ -27,6 +27,7 @@
 //   private:
 //       void Command1_Click() { Forms::byName("FormMenu")->show(); unload(); }
 //       clsResize Ridimensionatore;                       // fields live for the whole run
+//       ControlRef Image1_{*this, "Image1"};              // a control used often
 //   };
 //   ZV_REGISTER_FORM(FormAvvio)                           // in the .cpp: makes Forms::byName find it
 //
@@ -47,9 +48,17 @@
 //   setters); find() gives nullptr where ctl() throws std::out_of_range.
 //   controls() lists them in creation order (menu items included, members
 //   loaded at run time last); members("Name") lists an array by index.
+//   A control the code uses often is a ControlRef member, found once at
+//   each load: Image1_->setVisible(true).
 // - Handlers are registered once, in the constructor, by control name; a
 //   handler of an array receives the Index, and any handler may leave the
-//   index out. Mouse handlers get (Index,) Button, Shift, X, Y in twips; key
+//   index out.
+// - Names are checked when the window loads: every handler's control, every
+//   ControlRef and every container of the design (.in) must be a control of
+//   the design (containers: one built before). A name that is not is a
+//   fault of the program, written and counted as a caught error
+//   (Dispatch.h), so that every test that loads the window fails; the
+//   window goes on loading. Mouse handlers get (Index,) Button, Shift, X, Y in twips; key
 //   handlers (Index,) int& KeyCode, int Shift / int& KeyAscii, by reference:
 //   KeyAscii = 0 swallows the character, another value types that one;
 //   KeyCode = 0 in the window's Form_KeyDown (KeyPreview) keeps the key from
@@ -94,6 +103,7 @@
 #include "platform/forms/Design.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -106,6 +116,7 @@ class QMenuBar;
 
 namespace zv {
 
+class ControlRef;
 class FormWindow;
 
 enum class Event { Click, DblClick, Change, Scroll, Timer, GotFocus, LostFocus, MouseDown, MouseMove, MouseUp, KeyDown, KeyPress, KeyUp };
@@ -129,6 +140,7 @@ int shiftFlags(Qt::KeyboardModifiers m);
 int buttonFlags(Qt::MouseButtons b);
 
 struct Handlers {
+    QString control; // the name as the window registered it
     std::function<void(int)> click, dblClick, change, scroll, timer, gotFocus, lostFocus;
     std::function<void(int, int, int, double, double)> mouseDown, mouseMove, mouseUp;
     std::function<void(int, int&, int)> keyDown, keyUp;
@@ -152,7 +164,6 @@ public:
     void showModal();
     void hide();
     bool isLoaded() const { return loaded_; }
-    bool isUnloading() const { return unloading_; }
     bool isShown() const;
     bool isModal() const { return modalDepth_ > 0; }
     // Makes this the program's active window (runs Form_Activate unless it
@@ -271,7 +282,7 @@ private:
     }
     void buildControls(const Design& d);
     Control* createControl(const ControlSpec& designRow);
-    void applyWindowGeometry();
+    void checkNames(const Design& d);
     void applyFullScreenWish();
     void restack();
     void teardown();
@@ -295,8 +306,33 @@ private:
     int freeze_ = 0;
     std::function<void()> modalExit_;
     std::vector<ControlSpec> building_;
+    std::vector<ControlRef*> refs_;
     friend class FormWindow;
     friend class Control;
+    friend class ControlRef;
+};
+
+// A control of the window held by name and found once at each load (see the
+// header comment). Like ctl(), it loads the window when it is not loaded.
+class ControlRef {
+public:
+    ControlRef(Form& form, const QString& name, int index = -1);
+    ~ControlRef();
+    ControlRef(const ControlRef&) = delete;
+    ControlRef& operator=(const ControlRef&) = delete;
+
+    Control& get() const { return found_ ? *found_ : find(); }
+    Control* operator->() const { return &get(); }
+    Control& operator*() const { return get(); }
+    operator Control&() const { return get(); }
+
+private:
+    Control& find() const;
+    Form& form_;
+    QString name_;
+    int index_;
+    mutable Control* found_ = nullptr; // while the window is loaded
+    friend class Form;
 };
 
 // The registry of windows by class name.
@@ -308,14 +344,17 @@ public:
     // Every window created so far.
     static std::vector<Form*> all();
     static void registerFactory(const QString& name, std::function<Form&()> get);
+    // The names of the registered window classes, in alphabetical order.
+    static QStringList registeredNames();
     // Tests: unloads every loaded window and forgets the active window.
     static void unloadAll();
 };
 
-// Base of a window class: one instance per class, reached by get().
-template <class T> class FormOf : public Form {
+// Base of a window class: one instance per class, reached by get(). Base is
+// Form, or a window class that several windows share (a board, an editor).
+template <class T, class Base = Form> class FormOf : public Base {
 public:
-    using Form::Form;
+    using Base::Base;
     static T& get()
     {
         static T* instance = new T(); // lives for the whole run

@@ -1,0 +1,256 @@
+// The main menu's layout pass: 50 ms after the window becomes active (and
+// after a player switch or a language change) it gives the controls the
+// profile's pointer, fits the captions' fonts to the full-screen controls,
+// fills the player list and selects the current choices.
+#include "menu/FormMenu.h"
+
+#include "menu/MenuLogic.h"
+#include "menu/MenuLook.h"
+#include "platform/forms/Dispatch.h"
+#include "platform/forms/Units.h"
+#include "services/Cartelle.h"
+#include "services/Modulo1.h"
+#include "services/ProfiloUtente.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zv {
+
+namespace ml = menulogic;
+
+void FormMenu::Timer1_Timer()
+{
+    // The fitting measures the controls at the window's full-screen size:
+    // while the window system has not given the window that size yet, the
+    // pass waits for the next tick (a few seconds at most).
+    const bool schermoIntero = width() == screenWidthTwips() && height() == screenHeightTwips();
+    if (!schermoIntero && attesePassata_ < kAttesePassataMassime) {
+        ++attesePassata_;
+        return;
+    }
+    attesePassata_ = 0;
+    // When the first part stops, the pass ends there and the timer stays
+    // on: the pass runs again shortly.
+    bool completa = false;
+    Dispatch::attempt(name(), QStringLiteral("layoutPointerCaptionsFonts"),
+                      [&] { completa = layoutPointerCaptionsFonts(); });
+    if (completa)
+        layoutListsAndSelections();
+}
+
+void FormMenu::upperCaseCaptions()
+{
+    for (Control* c : {&*LabelGioca_, &*LabelEsci_, &*Frame1_, &*Frame2_, &*Frame3_})
+        c->setCaption(c->caption().toUpper());
+    for (Control* o : members(QStringLiteral("Option1")))
+        o->setCaption(o->caption().toUpper());
+}
+
+bool FormMenu::layoutPointerCaptionsFonts()
+{
+    givePointerToControls();
+    startMeasuring();
+    if (profilo().MaiuscoloPrimaParola)
+        upperCaseCaptions();
+    if (!markPlayersOption())
+        return false;
+    fitButtonTexts();
+    fitOptionTexts();
+    fitFrameCaptions();
+    return true;
+}
+
+// Every control but the set list takes the pointer of the profile, and the
+// custom cursor where it has none of its own.
+void FormMenu::givePointerToControls()
+{
+    const int pointer = profilo().MouseDiSistema ? vbDefault : vbCustom;
+    const QPixmap icon = CommandSi_->mouseIcon();
+    std::vector<Control*> pointed{&*Frame1_, &*Frame2_, &*Frame3_};
+    for (const char* g : {"Option1", "Option2", "Option3"})
+        for (Control* o : members(QString::fromLatin1(g)))
+            pointed.push_back(o);
+    pointed.push_back(&*Combo1_);
+    for (Control* b : members(QStringLiteral("Command1")))
+        pointed.push_back(b);
+    for (Control* c : {&*PictureGioca_, &ctl("ImageGioca"), &*LabelGioca_, &*PictureEsci_, &ctl("ImageEsci"),
+                       &*LabelEsci_, &*CommandSi_, &*CommandNo_, &*PictureSi_, &ctl("ImageSi"), &*LabelSi_,
+                       &*PictureNo_, &*ImageNo_, &*LabelNo_})
+        pointed.push_back(c);
+    for (Control* c : pointed) {
+        c->setMousePointer(pointer);
+        if (c->mouseIcon().isNull())
+            c->setMouseIcon(icon);
+    }
+}
+
+// Every fitting starts from the measuring label's design font, whatever an
+// earlier pass or another step left in it.
+void FormMenu::startMeasuring()
+{
+    fontDiProgetto(*LabelDimensionaFont_);
+    LabelDimensionaFont_->setFontSize(12);
+}
+
+// The option of the number of players shows red; without one for that
+// number the pass stops.
+bool FormMenu::markPlayersOption()
+{
+    Control* o = find(QStringLiteral("Option3"), partita().NumeroGiocatori - 1);
+    if (!o)
+        return false;
+    o->setBackColor(look::Red);
+    return true;
+}
+
+// The texts of the big buttons.
+void FormMenu::fitButtonTexts()
+{
+    Control& measure = LabelDimensionaFont_;
+    Control& gioca = LabelGioca_;
+    Control& esci = LabelEsci_;
+    measure.setCaption(ml::longerOf(esci.caption(), gioca.caption()) + QStringLiteral("   "));
+    const int buttonSize = ml::growFontSize(int(measure.fontSize()), [&](int size) {
+        measure.setFontSize(size);
+        return measure.width() < esci.width();
+    });
+    measure.setFontSize(buttonSize);
+    gioca.setFontSize(buttonSize);
+    esci.setFontSize(buttonSize);
+}
+
+// The option texts.
+void FormMenu::fitOptionTexts()
+{
+    Control& measure = LabelDimensionaFont_;
+    QStringList kinds;
+    for (Control* o : members(QStringLiteral("Option1")))
+        kinds << o->caption();
+    Control& kind0 = ctl("Option1", 0);
+    measure.setFontSize(14);
+    measure.setCaption(ml::optionMeasureText(kinds));
+    const int optionSize = ml::growFontSize(14, [&](int size) {
+        measure.setFontSize(size);
+        return measure.width() < kind0.width() && measure.height() < kind0.height();
+    });
+    measure.setFontSize(optionSize);
+    for (Control* o : members(QStringLiteral("Option1")))
+        o->setFontSize(optionSize);
+    for (qint16 n : ValoriTessere)
+        ctl("Option2", n).setFontSize(optionSize);
+    for (Control* o : members(QStringLiteral("Option3")))
+        o->setFontSize(optionSize);
+}
+
+// The frame captions. Measured in the frames' own font (bold), so that the
+// caption as drawn stays within its frame; and lower than the first row of
+// options inside a frame, so that it never covers them. Every pass starts
+// from the same design font, whatever an earlier pass left in the measuring
+// label.
+void FormMenu::fitFrameCaptions()
+{
+    Control& measure = LabelDimensionaFont_;
+    Control& frame2 = Frame2_;
+    const QString frameText = ml::longerOf(ml::longerOf(Frame1_->caption(), frame2.caption()), Frame3_->caption());
+    measure.setFontName(frame2.fontName());
+    measure.setFontBold(frame2.fontBold());
+    measure.setFontSize(14);
+    measure.setCaption(frameText + QStringLiteral("     "));
+    const double rowLimit = 2 * double(roundHalfEven(ctl("Option2", 4).height()));
+    double firstRow = rowLimit;
+    for (Control* o : members(QStringLiteral("Option1")))
+        firstRow = std::min(firstRow, o->top());
+    for (Control* o : members(QStringLiteral("Option3")))
+        firstRow = std::min(firstRow, o->top());
+    const int frameSize = ml::growFontSize(14, [&](int size) {
+        measure.setFontSize(size + 1);
+        const bool fits = measure.width() < frame2.width() && measure.height() < firstRow;
+        measure.setFontSize(size);
+        return fits;
+    });
+    measure.setFontSize(frameSize);
+    for (Control* f : {&*Frame1_, &*Frame2_, &*Frame3_})
+        f->setFontSize(frameSize);
+    fontDiProgetto(measure);
+}
+
+// The font of a control's design: name and style.
+void FormMenu::fontDiProgetto(Control& c)
+{
+    const ControlSpec& d = c.designRow();
+    if (d.fontName)
+        c.setFontName(*d.fontName);
+    const int stile = d.fontStyle < 0 ? 0 : d.fontStyle;
+    c.setFontBold((stile & Bold) != 0);
+    c.setFontItalic((stile & Italic) != 0);
+}
+
+void FormMenu::layoutListsAndSelections()
+{
+    // Each step stands alone: one that fails is reported and left out, and
+    // the next runs.
+    using Step = void (FormMenu::*)();
+    static constexpr std::pair<const char*, Step> steps[] = {
+        {"emptyPlayerList", &FormMenu::emptyPlayerList},
+        {"fillPlayerList", &FormMenu::fillPlayerList},
+        {"selectCurrentPlayer", &FormMenu::selectCurrentPlayer},
+        {"showPlayerListForChoice", &FormMenu::showPlayerListForChoice},
+        {"selectCurrentKind", &FormMenu::selectCurrentKind},
+        {"AggiornaFiles", &FormMenu::AggiornaFiles},
+        {"selectCurrentTileCount", &FormMenu::selectCurrentTileCount},
+        {"selectCurrentPlayers", &FormMenu::selectCurrentPlayers},
+    };
+    for (const auto& [what, step] : steps)
+        Dispatch::attempt(name(), QString::fromLatin1(what), [this, step = step] { (this->*step)(); });
+    // The pass is over: the one it may have asked for meanwhile is not due.
+    if (Control* t = find(QStringLiteral("Timer1")))
+        t->setEnabled(false);
+}
+
+void FormMenu::emptyPlayerList() { Combo1_->clear(); }
+
+// One entry per profile file.
+void FormMenu::fillPlayerList()
+{
+    const QStringList entries =
+        ml::profileEntries(ml::listMatching(CartellaUtenti(), QStringLiteral("*.ini")), profilo().MaiuscoloPrimaParola);
+    for (const QString& e : entries)
+        Combo1_->addItem(e);
+}
+
+// Selecting the current player runs Combo1_Click.
+void FormMenu::selectCurrentPlayer()
+{
+    Control& combo = Combo1_;
+    for (int i = 0; i < combo.listCount(); ++i)
+        if (profilo().NomeUtente.toUpper() == combo.list(i).toUpper())
+            combo.setListIndex(i);
+}
+
+// The list is shown only when there is a choice to make.
+void FormMenu::showPlayerListForChoice()
+{
+    Control& combo = Combo1_;
+    if (combo.listCount() > 1) {
+        combo.setFontName(QStringLiteral("Arial"));
+        combo.setFontSize(std::max(14.0, LabelGioca_->fontSize() - 20));
+        combo.setVisible(true);
+    } else {
+        combo.setVisible(false);
+    }
+}
+
+void FormMenu::selectCurrentKind() { selectOption(ctl("Option1", profilo().TipoMemory)); }
+void FormMenu::selectCurrentTileCount() { selectOption(ctl("Option2", profilo().NumeroTessere)); }
+void FormMenu::selectCurrentPlayers() { selectOption(ctl("Option3", partita().NumeroGiocatori - 1)); }
+
+// Selects the option (which runs its click handler when it was not
+// selected) and shows it red.
+void FormMenu::selectOption(Control& o)
+{
+    o.setValue(1);
+    o.setBackColor(look::Red);
+}
+
+} // namespace zv
