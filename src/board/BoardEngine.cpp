@@ -38,7 +38,7 @@ void BoardEngine::aggiornaTessera(int p, int lato)
 
 // ---- Activation -------------------------------------------------------------
 
-void BoardEngine::Form_Activate()
+void BoardEngine::activate()
 {
     const Sentinella guardia(epoca, false);
     smazzataInVista_ = false;
@@ -60,7 +60,7 @@ void BoardEngine::Form_Activate()
     }
     vista_.preparaInput();
     PostoCorrente = 0;
-    if (imp.ModalitaInput == kModoTastiera && (var_.codice == Codice::SS || var_.codice == Codice::PS))
+    if (imp.ModalitaInput == ModoInput::Tastiera && (var_.codice == Codice::SS || var_.codice == Codice::PS))
         vista_.evidenzia(PostoCorrente);
     vista_.coloraSfondo();
     if (var_.parole)
@@ -73,7 +73,7 @@ void BoardEngine::Form_Activate()
     CaricaMemory();
 }
 
-void BoardEngine::Form_Unload()
+void BoardEngine::close()
 {
     ++epoca.caricamento;
     smazzataInVista_ = false;
@@ -102,7 +102,7 @@ void BoardEngine::CaricaMemory()
     NumeroCoppie = static_cast<int>(ElencoCoppie.size());
     vista_.abilitaRiavvia(true);
     Disponi();
-    if (imp.ModalitaInput == kModoTastiera)
+    if (imp.ModalitaInput == ModoInput::Tastiera)
         primaEvidenzaTastiera();
 }
 
@@ -126,10 +126,10 @@ void BoardEngine::primaEvidenzaTastiera()
 // "Riavvia" deals anew from the set in memory; the new deal starts with the
 // highlight where a game read afresh has it: on the place the next key acts
 // on, and nowhere else.
-void BoardEngine::mnuAvvia_Click()
+void BoardEngine::redeal()
 {
     Disponi();
-    if (NumeroCoppie >= 2 && imp.ModalitaInput == kModoTastiera)
+    if (NumeroCoppie >= 2 && imp.ModalitaInput == ModoInput::Tastiera)
         primaEvidenzaTastiera();
 }
 
@@ -169,6 +169,8 @@ void BoardEngine::Disponi()
     mescola();
     smazzataInVista_ = true;
 }
+
+void BoardEngine::relayout() { Ridisponi(); }
 
 void BoardEngine::Ridisponi()
 {
@@ -255,10 +257,10 @@ void BoardEngine::mescola()
     }
     SecondaScelta = false;
     PostoCorrente = 0;
-    if (imp.ModalitaInput == 1)
+    if (imp.ModalitaInput == ModoInput::ScansioneManuale)
         vista_.evidenzia(PostoCorrente);
     InputAbilitato = true;
-    if (imp.ModalitaInput == kModoScansioneAutomatica) {
+    if (imp.ModalitaInput == ModoInput::ScansioneAutomatica) {
         PostoCorrente = N - 1;
         vista_.timerScansione(true, imp.VelocitaScansione * 250);
     }
@@ -293,7 +295,7 @@ void BoardEngine::ControllaFine()
         vista_.mostraPremio();
         return;
     }
-    if (imp.ModalitaInput != kModoTastiera)
+    if (imp.ModalitaInput != ModoInput::Tastiera)
         return;
     if (var_.codice == Codice::GGCS) {
         ProssimoPiuUno();
@@ -305,6 +307,8 @@ void BoardEngine::ControllaFine()
     }
     vista_.evidenzia(PostoCorrente);
 }
+
+void BoardEngine::stepCursor() { ProssimoPiuUno(); }
 
 void BoardEngine::ProssimoPiuUno()
 {
@@ -384,14 +388,14 @@ bool BoardEngine::animaCoppia(int p, const Sentinella& guardia)
     return true;
 }
 
-void BoardEngine::FramePosto_Click(int Index)
+void BoardEngine::pick(int Index)
 {
     if (Index < 0 || Index >= kPosti || !posti[static_cast<std::size_t>(Index)].Visible)
         return;
     // Set when the board closes or deals anew while this pick waits: the
     // rest of the pick belongs to a game that is gone.
     const Sentinella guardia(epoca);
-    const bool automatica = imp.ModalitaInput == kModoScansioneAutomatica;
+    const bool automatica = imp.ModalitaInput == ModoInput::ScansioneAutomatica;
     const int N = imp.NumeroTessere;
 
     if (var_.cercaPrima || var_.cercaSeconda)

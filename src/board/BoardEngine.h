@@ -64,13 +64,20 @@ struct Tessera {
     int posto = -1;             // the place it lies on in this deal
 };
 
+// How the player picks. The profile stores it as 0 to 3, in this order.
+//   Mouse: every key is ignored.
+//   ScansioneManuale: Space steps the highlight, Enter picks.
+//   ScansioneAutomatica: a timer steps the highlight, Space picks.
+//   Tastiera: the arrow keys step, Enter picks.
+// The mouse picks in every mode.
+enum class ModoInput { Mouse = 0, ScansioneManuale = 1, ScansioneAutomatica = 2, Tastiera = 3 };
+
 // What the engine reads of the profile and the game parameters at every
 // activation.
 struct Impostazioni {
     int NumeroTessere = 12;
-    int ModalitaInput = 0;
+    ModoInput ModalitaInput = ModoInput::Mouse;
     int VelocitaScansione = 4;
-    bool UsaRiquadro = false;
     bool MaiuscoloPrimaParola = false;
     int NumeroGiocatori = 1;
     std::array<QString, 3> NomiGiocatori;
@@ -140,23 +147,75 @@ public:
     virtual void mostraPremio() = 0;
 };
 
+// The public face speaks of the game (activate, pick, redeal...); inside,
+// the board's own procedures and fields keep their Italian names.
 class BoardEngine {
 public:
     BoardEngine(Codice codice, VistaTavolo& vista);
 
     const Variante& var() const { return var_; }
 
-    // The window's handlers.
-    void Form_Activate();
-    void Form_Unload();          // the window closes: waits that outlive it stop
-    void mnuAvvia_Click();
-    void FramePosto_Click(int Index);
+    // ---- What happens to a board ----------------------------------------
+
+    // The board is activated: it reads the settings and the set, and deals.
+    void activate();
+    // The board closes: the waits that outlive it stop, and no key is taken
+    // until the next deal.
+    void close();
+    // "Riavvia": a new deal from the set in memory.
+    void redeal();
+    // The player picks place `place` (a click, or the pick key on the
+    // cursor's place).
+    void pick(int place);
+    // The window changed size: the deal's places and tiles are laid out
+    // again on the new size, each tile on its place.
+    void relayout();
+    // The cursor of the keys and the scanning steps on to the next covered
+    // place, or moves onto `place`.
+    void stepCursor();
+    void moveCursor(int place) { PostoCorrente = place; }
+
+    // ---- What the windows and the tests read ----------------------------
+
+    ModoInput inputMode() const { return imp.ModalitaInput; }
+    int tileCount() const { return imp.NumeroTessere; }
+    int columns() const { return Colonne; }
+    // The place under the cursor.
+    int cursor() const { return PostoCorrente; }
+    // A pick opened a turn: the next one ends it.
+    bool turnOpen() const { return SecondaScelta; }
+    const QString& firstPickTag() const { return TagPrimaScelta; }
+    // Keys are taken (a deal stands and no turn is being judged).
+    bool takingInput() const { return InputAbilitato; }
+    int tilesFound() const { return TessereTrovate; }
+    bool gameOver() const { return TessereTrovate >= imp.NumeroTessere; }
+    // Seconds both tiles of a turn stay open.
+    int turnWait() const { return TempoAttesa; }
+    const Punteggio& score() const { return punteggio; }
+    // The records read from the set, contents in lower case.
+    int pairsRead() const { return NumeroCoppie; }
+    const std::vector<Record>& records() const { return ElencoCoppie; }
+    const Posto& place(int k) const { return posti[static_cast<std::size_t>(k)]; }
+    // Tile `side` (0 first, 1 second) of pair `pair`.
+    const Tessera& tile(int pair, int side) const
+    {
+        return tessere[static_cast<std::size_t>(pair)][static_cast<std::size_t>(side)];
+    }
+    const QString& placeSound(int k) const { return SuonoPosto[static_cast<std::size_t>(k)]; }
+    const std::array<QString, 2>& pairSounds(int pair) const { return Suoni[static_cast<std::size_t>(pair)]; }
+    // The reference size of the words' font, in twips.
+    int wordWidth() const { return LarghezzaParola; }
+    int wordHeight() const { return AltezzaParola; }
+    const Epoca& epoch() const { return epoca; }
+
+private:
+    // Tests reach a state no game reaches from where the test stands
+    // (tests/board/EngineTestAccess.h).
+    friend struct EngineTestAccess;
 
     // The board's procedures.
     void CaricaMemory();
     void Disponi();
-    // The window changed size: the deal's places and tiles are laid out
-    // again on the new size, each tile on its place.
     void Ridisponi();
     void Nascondi();
     void Carica();
@@ -164,6 +223,12 @@ public:
     void AggiornaMosse();
     void ControllaFine();
     void ProssimoPiuUno();
+
+    void aggiornaPosto(int k) { vista_.posto(k, posti[static_cast<std::size_t>(k)]); }
+    void aggiornaTessera(int p, int lato);
+    void mostraImmagineSotto(int Index);
+    bool animaCoppia(int p, const Sentinella& guardia);
+    void primaEvidenzaTastiera();
 
     // Fields of the board.
     Griglia griglia;
@@ -188,17 +253,6 @@ public:
     // tessere[p][0] first tile of pair p, [p][1] second tile.
     std::array<std::array<Tessera, 2>, kCoppieMassime> tessere{};
     Epoca epoca;
-
-    int NumeroTessere() const { return imp.NumeroTessere; }
-    bool partitaFinita() const { return TessereTrovate >= imp.NumeroTessere; }
-
-private:
-    void aggiornaPosto(int k) { vista_.posto(k, posti[static_cast<std::size_t>(k)]); }
-    void aggiornaTessera(int p, int lato);
-    void mostraImmagineSotto(int Index);
-    bool animaCoppia(int p, const Sentinella& guardia);
-    void evidenziaCorrente();
-    void primaEvidenzaTastiera();
 
     Variante var_;
     VistaTavolo& vista_;

@@ -63,9 +63,9 @@ int passoColonna(int posto, int N, int colonne, int verso, const std::function<b
     return passoAvanti(k, N, coperto);
 }
 
-bool gestisce(Codice codice, Sorgente sorgente, int modo)
+bool gestisce(Codice codice, Sorgente sorgente, ModoInput modo)
 {
-    const bool tastiera = modo == kModoTastiera;
+    const bool tastiera = modo == ModoInput::Tastiera;
     switch (codice) {
     case Codice::SS:
     case Codice::PS:
@@ -79,18 +79,18 @@ bool gestisce(Codice codice, Sorgente sorgente, int modo)
     return false;
 }
 
-Azione azione(int modo, int KeyCode)
+Azione azione(ModoInput modo, int KeyCode)
 {
     switch (modo) {
-    case kModoScansioneManuale:
+    case ModoInput::ScansioneManuale:
         if (KeyCode == kSpazio)
             return Azione::Avanti;
         if (KeyCode == kInvio)
             return Azione::Scelta;
         return Azione::Nessuna;
-    case kModoScansioneAutomatica:
+    case ModoInput::ScansioneAutomatica:
         return KeyCode == kSpazio ? Azione::Scelta : Azione::Nessuna;
-    case kModoTastiera:
+    case ModoInput::Tastiera:
         switch (KeyCode) {
         case kSinistra: return Azione::Indietro;
         case kDestra: return Azione::Avanti;
@@ -99,9 +99,10 @@ Azione azione(int modo, int KeyCode)
         case kInvio: return Azione::Scelta;
         default: return Azione::Nessuna;
         }
-    default:
+    case ModoInput::Mouse:
         return Azione::Nessuna;
     }
+    return Azione::Nessuna;
 }
 
 InputTavolo::InputTavolo(BoardEngine& motore, VistaTavolo& vista, VistaInput& input)
@@ -111,14 +112,14 @@ InputTavolo::InputTavolo(BoardEngine& motore, VistaTavolo& vista, VistaInput& in
 
 std::function<bool(int)> InputTavolo::coperto() const
 {
-    return [this](int k) { return k >= 0 && k < kPosti && motore_.posti[static_cast<std::size_t>(k)].Visible; };
+    return [this](int k) { return k >= 0 && k < kPosti && motore_.place(k).Visible; };
 }
 
 bool InputTavolo::qualchePostoCoperto() const
 {
-    const int N = std::clamp(motore_.NumeroTessere(), 0, kPosti);
+    const int N = std::clamp(motore_.tileCount(), 0, kPosti);
     for (int k = 0; k < N; ++k)
-        if (motore_.posti[static_cast<std::size_t>(k)].Visible)
+        if (motore_.place(k).Visible)
             return true;
     return false;
 }
@@ -127,13 +128,13 @@ bool InputTavolo::accettaTasti() const
 {
     // A board without a place in play (nothing dealt since it was opened
     // again) takes no key either.
-    return !motore_.partitaFinita() && motore_.InputAbilitato && motore_.imp.ModalitaInput != kModoMouse
+    return !motore_.gameOver() && motore_.takingInput() && motore_.inputMode() != ModoInput::Mouse
         && qualchePostoCoperto();
 }
 
 bool InputTavolo::tasto(Sorgente sorgente, int KeyCode)
 {
-    const int modo = motore_.imp.ModalitaInput;
+    const ModoInput modo = motore_.inputMode();
     if (!gestisce(motore_.var().codice, sorgente, modo) || !accettaTasti())
         return false;
     const Azione a = azione(modo, KeyCode);
@@ -148,42 +149,42 @@ bool InputTavolo::tasto(Sorgente sorgente, int KeyCode)
 
 void InputTavolo::sposta(Azione a)
 {
-    const int N = motore_.NumeroTessere();
-    int& posto = motore_.PostoCorrente;
+    const int N = motore_.tileCount();
+    const int posto = motore_.cursor();
     input_.spegni(posto);
     switch (a) {
-    case Azione::Avanti: motore_.ProssimoPiuUno(); break;
-    case Azione::Indietro: posto = passoIndietro(posto, N, coperto()); break;
-    case Azione::Su: posto = passoColonna(posto, N, motore_.Colonne, -1, coperto()); break;
-    case Azione::Giu: posto = passoColonna(posto, N, motore_.Colonne, 1, coperto()); break;
+    case Azione::Avanti: motore_.stepCursor(); break;
+    case Azione::Indietro: motore_.moveCursor(passoIndietro(posto, N, coperto())); break;
+    case Azione::Su: motore_.moveCursor(passoColonna(posto, N, motore_.columns(), -1, coperto())); break;
+    case Azione::Giu: motore_.moveCursor(passoColonna(posto, N, motore_.columns(), 1, coperto())); break;
     default: break;
     }
-    vista_.evidenzia(posto);
+    vista_.evidenzia(motore_.cursor());
 }
 
 void InputTavolo::scegli()
 {
-    const int modo = motore_.imp.ModalitaInput;
+    const ModoInput modo = motore_.inputMode();
     // The pick may wait, and the board may be closed meanwhile: then nothing
     // follows. A new deal after the prize window does not stop the restart
     // rule, which then applies to the new game.
-    const Sentinella guardia(motore_.epoca, false);
-    motore_.FramePosto_Click(motore_.PostoCorrente);
-    if (!guardia.valida() || modo == kModoTastiera)
+    const Sentinella guardia(motore_.epoch(), false);
+    motore_.pick(motore_.cursor());
+    if (!guardia.valida() || modo == ModoInput::Tastiera)
         return;
     if (input_.ripartiDallInizio()) {
-        motore_.PostoCorrente = motore_.NumeroTessere() - 1;
+        motore_.moveCursor(motore_.tileCount() - 1);
         vista_.coloraPosti();
     }
 }
 
 void InputTavolo::Timer1_Timer()
 {
-    if (motore_.partitaFinita() || motore_.imp.ModalitaInput != kModoScansioneAutomatica)
+    if (motore_.gameOver() || motore_.inputMode() != ModoInput::ScansioneAutomatica)
         return;
-    input_.spegni(motore_.PostoCorrente);
-    motore_.ProssimoPiuUno();
-    vista_.evidenzia(motore_.PostoCorrente);
+    input_.spegni(motore_.cursor());
+    motore_.stepCursor();
+    vista_.evidenzia(motore_.cursor());
 }
 
 } // namespace zv::board

@@ -1,21 +1,13 @@
 #pragma once
 // Keyboard and scanning input of the boards: the steps of the cursor
 // PostoCorrente over the covered places, the keys of each input mode, the
-// automatic scanning step. The pick itself is the engine's FramePosto_Click.
-//
-// Input modes: 0 mouse (every key ignored), 1 manual scanning (Space steps,
-// Enter picks), 2 automatic scanning (a timer steps, Space picks),
-// 3 keyboard (arrows step, Enter picks). A key acts once, on release.
+// automatic scanning step. The pick itself is the engine's pick(). The keys
+// of each input mode are told at ModoInput; a key acts once, on release.
 #include "board/BoardEngine.h"
 
 #include <functional>
 
 namespace zv::board {
-
-inline constexpr int kModoMouse = 0;
-inline constexpr int kModoScansioneManuale = 1;
-inline constexpr int kModoScansioneAutomatica = 2;
-inline constexpr int kModoTastiera = 3;
 
 // ---- Steps of the cursor (no window) -------------------------------------
 // `coperto(k)`: place k is shown, so still in play. Places are 0 .. N - 1,
@@ -42,12 +34,12 @@ enum class Sorgente { Finestra, PictureScansione };
 // Whether that handler serves the mode on that board: SS and PS take every
 // key on PictureScansione; GGCS on the window; GG and PG take the scanning
 // keys on the window and the keyboard mode's on PictureScansione.
-bool gestisce(Codice codice, Sorgente sorgente, int modo);
+bool gestisce(Codice codice, Sorgente sorgente, ModoInput modo);
 
 enum class Azione { Nessuna, Avanti, Indietro, Su, Giu, Scelta };
 // What a key code does in a mode (Space 32, Enter 13, Left 37, Up 38,
 // Right 39, Down 40); keys of other modes do nothing.
-Azione azione(int modo, int KeyCode);
+Azione azione(ModoInput modo, int KeyCode);
 
 // The window side of the input: the highlight of a place cleared, and the
 // restart setting.

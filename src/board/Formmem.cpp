@@ -120,11 +120,11 @@ void Formmem::Form_Load()
     // The focus timer's tick that finds the focus where it belongs has
     // nothing to do: on the scanning picture, or in the exit confirmation
     // while it is shown.
-    if (Control* t = find(QStringLiteral("Timer2")))
-        if (Control* p = find(QStringLiteral("PictureScansione")))
-            t->setTimerIdleWhile([p = QPointer<Control>(p), uscita = QPointer<Control>(find(QStringLiteral("FrameUscita")))] {
-                return (p && p->hasFocus()) || (uscita && uscita->visible());
-            });
+    const Controlli& c = cc();
+    if (c.timer2 && c.pictureScansione)
+        c.timer2->setTimerIdleWhile([p = QPointer<Control>(c.pictureScansione), uscita = QPointer<Control>(c.uscita)] {
+            return (p && p->hasFocus()) || (uscita && uscita->visible());
+        });
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }
@@ -132,7 +132,7 @@ void Formmem::Form_Load()
 void Formmem::Form_Activate()
 {
     partita().CambioUtenteAbilitato = true;
-    motore.Form_Activate();
+    motore.activate();
 }
 
 void Formmem::Form_Resize()
@@ -140,36 +140,98 @@ void Formmem::Form_Resize()
     Ridimensionatore.ResizeControls();
     // The resizer puts every control back on its scaled design place; the
     // places and tiles of a deal belong to the grid of the new size.
-    motore.Ridisponi();
+    motore.relayout();
 }
 
 void Formmem::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     SbloccaMouse();
-    motore.Form_Unload();
+    motore.close();
 }
 
 Control& Formmem::controlloTessera(int coppia, int lato)
 {
-    switch (motore.var().codice) {
-    case Codice::SS: return ctl(lato == 0 ? "ShockwaveFlash1" : "ShockwaveFlash2", coppia);
-    case Codice::PS: return ctl(lato == 0 ? "FrameTessera1" : "ShockwaveFlash1", coppia);
-    case Codice::GG:
-    case Codice::GGCS: return ctl(lato == 0 ? "Image1" : "Image2", coppia);
-    case Codice::PG: return ctl(lato == 0 ? "FrameTessera1" : "Image2", coppia);
-    }
-    return ctl("FramePosto", coppia);
+    return *cc().tessere.at(static_cast<std::size_t>(coppia)).at(static_cast<std::size_t>(lato));
 }
 
 Control* Formmem::animazioneTessera(int coppia, int lato)
 {
-    switch (motore.var().codice) {
-    case Codice::GG:
-    case Codice::GGCS: return &ctl(lato == 0 ? "TMaxAni1" : "TMaxAni2", coppia);
-    case Codice::PG: return lato == 1 ? &ctl("TMaxAni1", coppia) : nullptr;
-    default: return nullptr;
+    return cc().animazioni.at(static_cast<std::size_t>(coppia)).at(static_cast<std::size_t>(lato));
+}
+
+// ---- The controls used often ---------------------------------------------------
+
+const Formmem::Controlli& Formmem::cc()
+{
+    load();
+    if (!isLoaded() || !controlli_.finestra || controlli_.finestra != window())
+        trovaControlli();
+    return controlli_;
+}
+
+void Formmem::trovaControlli()
+{
+    auto uno = [this](const char* nome, int indice = -1) { return &ctl(QLatin1String(nome), indice); };
+    auto seC = [this](const char* nome) { return find(QLatin1String(nome)); };
+    // The tile and the animated player of each side of a pair, by board.
+    struct Nomi {
+        std::array<const char*, 2> tessera;
+        std::array<const char*, 2> animazione;
+    };
+    auto nomi = [](Codice codice) -> Nomi {
+        switch (codice) {
+        case Codice::SS: return {{"ShockwaveFlash1", "ShockwaveFlash2"}, {nullptr, nullptr}};
+        case Codice::PS: return {{"FrameTessera1", "ShockwaveFlash1"}, {nullptr, nullptr}};
+        case Codice::GG:
+        case Codice::GGCS: return {{"Image1", "Image2"}, {"TMaxAni1", "TMaxAni2"}};
+        case Codice::PG: return {{"FrameTessera1", "Image2"}, {nullptr, "TMaxAni1"}};
+        }
+        return {};
+    };
+    const Codice codice = motore.var().codice;
+    const bool parole = motore.var().parole;
+    const Nomi n = nomi(codice);
+    Controlli c;
+    for (int k = 0; k < board::kPosti; ++k)
+        c.posti[static_cast<std::size_t>(k)] = uno("FramePosto", k);
+    for (int p = 0; p < board::kCoppieMassime; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        for (std::size_t lato = 0; lato < 2; ++lato) {
+            c.tessere[i][lato] = uno(n.tessera[lato], p);
+            if (n.animazione[lato])
+                c.animazioni[i][lato] = uno(n.animazione[lato], p);
+        }
+        if (parole) {
+            c.parole[i] = uno("LabelParola1", p);
+            c.cornici[i] = uno("FrameTessera1", p);
+        }
     }
+    c.pictureScansione = seC("PictureScansione");
+    c.timer1 = uno("Timer1");
+    c.timer2 = seC("Timer2");
+    c.statusBar = uno("StatusBar1");
+    c.picture1 = uno("Picture1");
+    c.riquadro = uno("ShapeRiquadro");
+    c.shape1 = seC("Shape1");
+    c.dimensionaFont = uno("LabelDimensionaFont");
+    c.mnuAvvia = uno("mnuAvvia");
+    c.uscita = uno("FrameUscita");
+    c.si = uno("CommandSi");
+    c.no = uno("CommandNo");
+    c.pictureSi = uno("PictureSi");
+    c.pictureNo = uno("PictureNo");
+    c.labelSi = uno("LabelSi");
+    c.labelNo = uno("LabelNo");
+    c.imageSi = uno("ImageSi");
+    c.imageNo = uno("ImageNo");
+    c.finestra = window();
+    controlli_ = c;
+}
+
+board::ModoInput Formmem::modoDelProfilo()
+{
+    return static_cast<board::ModoInput>(ModalitaInputValida(profilo().ModalitaInput));
 }
 
 // ---- Settings and the set ------------------------------------------------------
@@ -179,9 +241,8 @@ board::Impostazioni Formmem::impostazioni()
     const ProfiloUtente& p = profilo();
     board::Impostazioni i;
     i.NumeroTessere = p.NumeroTessere;
-    i.ModalitaInput = p.ModalitaInput;
+    i.ModalitaInput = modoDelProfilo();
     i.VelocitaScansione = p.VelocitaScansione;
-    i.UsaRiquadro = p.UsaRiquadro;
     i.MaiuscoloPrimaParola = p.MaiuscoloPrimaParola;
     i.NumeroGiocatori = partita().NumeroGiocatori;
     i.NomiGiocatori = partita().NomiGiocatori;
@@ -221,7 +282,7 @@ board::Griglia Formmem::disponi(int numeroTessere)
 void Formmem::preparaPostiTrasparenti()
 {
     for (int k = 0; k < board::kPosti; ++k) {
-        Control& p = ctl("FramePosto", k);
+        Control& p = framePosto(k);
         p.setBackColor(profilo().ColoreTessere);
         p.setBackStyle(0);
         p.setBorderStyle(0);
@@ -251,7 +312,7 @@ void Formmem::riempiSchermo()
 
 void Formmem::preparaPannelli(int numeroGiocatori, const std::array<QString, 3>& nomi)
 {
-    Control& barra = ctl("StatusBar1");
+    Control& barra = *cc().statusBar;
     for (int i = 1; i <= 3; ++i)
         barra.setPanelVisible(i, false);
     for (int i = 1; i <= numeroGiocatori; ++i) {
@@ -263,10 +324,11 @@ void Formmem::preparaPannelli(int numeroGiocatori, const std::array<QString, 3>&
 void Formmem::preparaParole()
 {
     const ProfiloUtente& p = profilo();
-    for (int i = 0; i < board::kCoppieMassime; ++i) {
-        Control& parola = ctl("LabelParola1", i);
+    const Controlli& c = cc();
+    for (std::size_t i = 0; i < board::kCoppieMassime; ++i) {
+        Control& parola = *c.parole[i];
         parola.setForeColor(p.ColoreFontPrimaParola);
-        ctl("FrameTessera1", i).setBackColor(p.ColoreSfondoPrimaParola);
+        c.cornici[i]->setBackColor(p.ColoreSfondoPrimaParola);
         parola.setFontName(p.FontPrimaParola);
         parola.setCaption(QString());
     }
@@ -274,65 +336,66 @@ void Formmem::preparaParole()
 
 void Formmem::preparaInput()
 {
+    using board::ModoInput;
     const ProfiloUtente& p = profilo();
+    const Controlli& cs = cc();
     const Codice c = motore.var().codice;
     const bool coperte = c != Codice::GGCS;
-    const int modo = p.ModalitaInput;
+    const ModoInput modo = modoDelProfilo();
     auto colora = [&] {
         if (coperte)
-            for (int k = 0; k < board::kPosti; ++k)
-                ctl("FramePosto", k).setBackColor(p.ColoreTessere);
+            for (Control* posto : cs.posti)
+                posto->setBackColor(p.ColoreTessere);
     };
     auto puntatore = [&](bool personale) {
-        const QPixmap icona = ctl("FramePosto", 0).mouseIcon();
-        for (int k = 0; k < board::kPosti; ++k) {
-            Control& posto = ctl("FramePosto", k);
+        const QPixmap icona = cs.posti[0]->mouseIcon();
+        for (Control* posto : cs.posti) {
             if (personale && !p.MouseDiSistema && coperte) {
-                posto.setMouseIcon(icona);
-                posto.setMousePointer(vbCustom);
+                posto->setMouseIcon(icona);
+                posto->setMousePointer(vbCustom);
             } else {
-                posto.setMousePointer(vbDefault);
+                posto->setMousePointer(vbDefault);
             }
         }
     };
     auto timer2 = [&](bool attivo) {
         if (haTimer2())
-            ctl("Timer2").setEnabled(attivo);
+            cs.timer2->setEnabled(attivo);
     };
     const bool ssPs = c == Codice::SS || c == Codice::PS;
-    if (modo == 0) {
+    if (modo == ModoInput::Mouse) {
         if (c == Codice::SS)
             timer2(true);
         if (c == Codice::PS)
             timer2(false);
-        ctl("Timer1").setEnabled(false);
+        cs.timer1->setEnabled(false);
         colora();
         puntatore(true);
     }
     if (c == Codice::GGCS || p.UsaRiquadro) {
         if (c == Codice::GGCS) {
-            Control& s1 = ctl("Shape1");
+            Control& s1 = *cs.shape1;
             s1.setBorderWidth(p.SpessoreRiquadro);
             s1.setBorderColor(p.ColoreTessere);
             s1.setVisible(false);
         }
-        Control& riquadro = ctl("ShapeRiquadro");
+        Control& riquadro = *cs.riquadro;
         riquadro.setBorderWidth(p.SpessoreRiquadro);
         riquadro.setBorderColor(p.ColoreEvidenziate);
     }
-    if (modo == 1) {
-        ctl("Timer1").setEnabled(false);
+    if (modo == ModoInput::ScansioneManuale) {
+        cs.timer1->setEnabled(false);
         if (ssPs)
             timer2(true);
         colora();
         puntatore(false);
-    } else if (modo == 2) {
+    } else if (modo == ModoInput::ScansioneAutomatica) {
         if (ssPs)
             timer2(true);
         colora();
         puntatore(false);
-    } else if (modo == 3) {
-        ctl("Timer1").setEnabled(false);
+    } else if (modo == ModoInput::Tastiera) {
+        cs.timer1->setEnabled(false);
         if (ssPs)
             timer2(true);
         colora();
@@ -346,7 +409,7 @@ void Formmem::coloraSfondo()
 {
     const double sfondo = profilo().ColoreSfondo;
     if (motore.var().codice == Codice::SS || motore.var().codice == Codice::PS)
-        ctl("PictureScansione").setBackColor(sfondo);
+        cc().pictureScansione->setBackColor(sfondo);
     setBackColor(sfondo);
 }
 
@@ -354,7 +417,7 @@ void Formmem::misuraParola(int& larghezza, int& altezza)
 {
     // The reference is the design size of the last word label as the
     // resizer scales it to the window, whatever a deal fitted it to.
-    Control& rif = ctl("LabelParola1", 11);
+    Control& rif = *cc().parole[11];
     rif.setAutoSize(false);
     const Design d = design();
     const double sx = d.clientWidth > 0 ? scaleWidth() / d.clientWidth : 1.0;
@@ -367,7 +430,7 @@ void Formmem::misuraParola(int& larghezza, int& altezza)
 
 void Formmem::posto(int k, const board::Posto& p)
 {
-    Control& c = ctl("FramePosto", k);
+    Control& c = framePosto(k);
     if (p.r.width > 0) {
         c.setHeight(p.r.height);
         c.setWidth(p.r.width);
@@ -379,7 +442,7 @@ void Formmem::posto(int k, const board::Posto& p)
     c.setVisible(p.Visible);
 }
 
-void Formmem::postoDavanti(int k) { ctl("FramePosto", k).zOrder(0); }
+void Formmem::postoDavanti(int k) { framePosto(k).zOrder(0); }
 
 void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board::Rettangolo& r)
 {
@@ -407,16 +470,18 @@ void Formmem::caricaImmagine(Control& immagine, const QString& file)
 
 void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
 {
+    const Controlli& cs = cc();
+    const auto i = static_cast<std::size_t>(coppia);
     auto parola = [&] {
-        Control& l = ctl("LabelParola1", coppia);
+        Control& l = *cs.parole.at(i);
         l.setCaption(r[0]);
         if (maiuscolo)
             l.setCaption(l.caption().toUpper());
     };
     switch (motore.var().codice) {
     case Codice::SS: {
-        Control& f1 = ctl("ShockwaveFlash1", coppia);
-        Control& f2 = ctl("ShockwaveFlash2", coppia);
+        Control& f1 = *cs.tessere.at(i)[0];
+        Control& f2 = *cs.tessere.at(i)[1];
         // A movie that cannot be played shows the broken-picture mark on the
         // board's background, never the colour of a covered tile.
         f1.setBackColor(profilo().ColoreSfondo);
@@ -429,7 +494,7 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
     }
     case Codice::PS: {
         parola();
-        Control& f1 = ctl("ShockwaveFlash1", coppia);
+        Control& f1 = *cs.tessere.at(i)[1];
         f1.setBackColor(profilo().ColoreSfondo);
         f1.setMovie(r[1]);
         f1.stopPlay();
@@ -437,22 +502,22 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
     }
     case Codice::GG:
     case Codice::GGCS:
-        caricaImmagine(ctl("Image1", coppia), r[0]);
-        caricaImmagine(ctl("Image2", coppia), r[1]);
-        ctl("TMaxAni1", coppia).setTag(r[0]);
-        ctl("TMaxAni2", coppia).setTag(r[1]);
+        caricaImmagine(*cs.tessere.at(i)[0], r[0]);
+        caricaImmagine(*cs.tessere.at(i)[1], r[1]);
+        cs.animazioni.at(i)[0]->setTag(r[0]);
+        cs.animazioni.at(i)[1]->setTag(r[1]);
         break;
     case Codice::PG:
         parola();
-        caricaImmagine(ctl("Image2", coppia), r[1]);
-        ctl("TMaxAni1", coppia).setFileAnimazione(r[1]);
+        caricaImmagine(*cs.tessere.at(i)[1], r[1]);
+        cs.animazioni.at(i)[1]->setFileAnimazione(r[1]);
         break;
     }
 }
 
 board::MisuraTesto Formmem::misuraTesto(const QString& parola, int punti)
 {
-    QFont font = ctl("LabelParola1", 0).font();
+    QFont font = cc().parole[0]->font();
     font.setPointSize(punti);
     const QFontMetricsF fm(font);
     // A word label is as wide as the advance of its text and is centred in
@@ -468,21 +533,22 @@ board::MisuraTesto Formmem::misuraTesto(const QString& parola, int punti)
 
 void Formmem::adattaParole(int larghezza, int altezza)
 {
-    Control& rif = ctl("LabelParola1", 11);
+    const Controlli& cs = cc();
+    Control& rif = *cs.parole[11];
     rif.setAutoSize(false);
     rif.setWidth(larghezza);
     rif.setHeight(altezza);
-    Control& misura = ctl("LabelDimensionaFont");
+    Control& misura = *cs.dimensionaFont;
     misura.setFontName(profilo().FontPrimaParola);
     misura.setFontSize(board::kFontIniziale);
     QStringList parole;
-    for (int i = 0; i < board::kCoppieMassime; ++i)
-        parole.append(ctl("LabelParola1", i).caption());
+    for (const Control* l : cs.parole)
+        parole.append(l->caption());
     misura.setCaption(parole.value(board::indiceParolaPiuLunga(parole)));
     // Every word stands inside its tile, clear of its border by a margin:
     // the reference alone is the same for every tile count, and a small tile
     // of a large grid is narrower than it.
-    const Control& tessera = ctl("FrameTessera1", 0);
+    const Control& tessera = *cs.cornici[0];
     const double bordo = tessera.borderStyle() != 0 ? twipsPerPixel() : 0;
     const int larghezzaInterna = static_cast<int>(tessera.width() - 2 * bordo);
     const int altezzaInterna = static_cast<int>(tessera.height() - 2 * bordo);
@@ -493,9 +559,9 @@ void Formmem::adattaParole(int larghezza, int altezza)
     const int punti = board::adattaFont(parole, limiti, [this](const QString& p, int pt) { return misuraTesto(p, pt); });
     misura.setFontSize(punti);
     rif.setAutoSize(true);
-    for (int i = 0; i < board::kCoppieMassime; ++i) {
-        Control& l = ctl("LabelParola1", i);
-        const Control& cornice = ctl("FrameTessera1", i);
+    for (std::size_t i = 0; i < board::kCoppieMassime; ++i) {
+        Control& l = *cs.parole[i];
+        const Control& cornice = *cs.cornici[i];
         l.setFontSize(punti);
         l.setLeft(board::centra(static_cast<int>(cornice.width()), static_cast<int>(l.width())));
         l.setTop(board::centra(static_cast<int>(cornice.height()), static_cast<int>(l.height())));
@@ -521,13 +587,13 @@ void Formmem::avviaAnimazione(int coppia, int lato)
 
 void Formmem::cornicePrimaScelta(int k)
 {
-    Control& s = ctl("Shape1");
+    Control& s = *cc().shape1;
     postoPrimaScelta_ = k;
     if (k < 0) {
         s.setVisible(false);
         return;
     }
-    const Control& p = ctl("FramePosto", k);
+    const Control& p = framePosto(k);
     s.setWidth(p.width());
     s.setHeight(p.height());
     s.setTop(p.top());
@@ -539,11 +605,11 @@ void Formmem::cornicePrimaScelta(int k)
 
 void Formmem::SistemaRiquadro()
 {
-    const int k = motore.PostoCorrente;
+    const int k = motore.cursor();
     if (k < 0 || k >= board::kPosti)
         return;
-    Control& s = ctl("ShapeRiquadro");
-    const Control& p = ctl("FramePosto", k);
+    Control& s = *cc().riquadro;
+    const Control& p = framePosto(k);
     s.setVisible(p.visible());
     // A ring of the border width in pixels, all round the place and just
     // outside it; the shape draws its border inside its own rectangle.
@@ -559,16 +625,16 @@ void Formmem::riquadroDavanti()
 {
     // The frame stands in front of every place and tile (a shape would lie
     // beneath the frames of the places), and behind the exit confirmation.
-    if (QWidget* w = ctl("ShapeRiquadro").widget())
+    if (QWidget* w = cc().riquadro->widget())
         w->raise();
-    Control& uscita = ctl("FrameUscita");
+    Control& uscita = *cc().uscita;
     if (uscita.visible())
         uscita.zOrder(0);
 }
 
 void Formmem::segueEvidenza()
 {
-    if (ctl("ShapeRiquadro").visible())
+    if (cc().riquadro->visible())
         SistemaRiquadro();
     if (motore.var().codice == Codice::GGCS && postoPrimaScelta_ >= 0)
         cornicePrimaScelta(postoPrimaScelta_);
@@ -578,9 +644,9 @@ void Formmem::togliEvidenza()
 {
     const Codice c = motore.var().codice;
     if (c != Codice::GGCS)
-        for (int k = 0; k < board::kPosti; ++k)
-            ctl("FramePosto", k).setBackColor(profilo().ColoreTessere);
-    ctl("ShapeRiquadro").setVisible(false);
+        for (Control* posto : cc().posti)
+            posto->setBackColor(profilo().ColoreTessere);
+    cc().riquadro->setVisible(false);
 }
 
 void Formmem::evidenzia(int k)
@@ -588,36 +654,36 @@ void Formmem::evidenzia(int k)
     if (motore.var().codice == Codice::GGCS || profilo().UsaRiquadro)
         SistemaRiquadro();
     else if (k >= 0 && k < board::kPosti)
-        ctl("FramePosto", k).setBackColor(profilo().ColoreEvidenziate);
+        framePosto(k).setBackColor(profilo().ColoreEvidenziate);
 }
 
 void Formmem::coloraPosti()
 {
-    for (int k = 0; k < board::kPosti; ++k) {
-        Control& p = ctl("FramePosto", k);
-        p.setBackColor(profilo().ColoreTessere);
-        p.setMousePointer(vbDefault);
+    for (Control* p : cc().posti) {
+        p->setBackColor(profilo().ColoreTessere);
+        p->setMousePointer(vbDefault);
     }
 }
 
 void Formmem::timerScansione(bool attivo, int intervalloMs)
 {
-    Control& t = ctl("Timer1");
+    Control& t = *cc().timer1;
     if (attivo)
         t.setInterval(intervalloMs);
     t.setEnabled(attivo);
 }
 
-void Formmem::abilitaRiavvia(bool abilitato) { ctl("mnuAvvia").setEnabled(abilitato); }
+void Formmem::abilitaRiavvia(bool abilitato) { cc().mnuAvvia->setEnabled(abilitato); }
 
 void Formmem::pannelli(const std::array<QString, 3>& testi, int conIcona)
 {
-    Control& barra = ctl("StatusBar1");
+    const Controlli& cs = cc();
+    Control& barra = *cs.statusBar;
     for (int i = 1; i <= 3; ++i) {
         barra.setPanelPicture(i, QPixmap());
         barra.setPanelText(i, testi[static_cast<std::size_t>(i - 1)]);
     }
-    barra.setPanelPicture(conIcona + 1, ctl("Picture1").picture());
+    barra.setPanelPicture(conIcona + 1, cs.picture1->picture());
 }
 
 QString Formmem::testo(const char* chiave) { return TestoLingua(QString::fromLatin1(chiave)); }

@@ -14,7 +14,11 @@
 #include "platform/forms/Form.h"
 #include "services/ClsResize.h"
 
+#include <QPointer>
 #include <QString>
+
+#include <array>
+#include <functional>
 
 namespace zv {
 
@@ -26,8 +30,8 @@ public:
     board::InputTavolo input;
 
     // Handlers.
-    void FramePosto_Click(int Index) { motore.FramePosto_Click(Index); }
-    void mnuAvvia_Click() { motore.mnuAvvia_Click(); }
+    void FramePosto_Click(int Index) { motore.pick(Index); }
+    void mnuAvvia_Click() { motore.redeal(); }
 
     // Keyboard and scanning input (FormmemInput.cpp).
     void PictureScansione_KeyUp(int& KeyCode, int Shift);
@@ -44,6 +48,8 @@ public:
     void CommandSi_MouseMove(int Button, int Shift, double X, double Y);
     void CommandNo_MouseMove(int Button, int Shift, double X, double Y);
     void FrameUscita_MouseMove(int Button, int Shift, double X, double Y);
+    // Runs one step of the opening of the exit confirmation (mnuEsci_Click).
+    void passoUscita(const std::function<void()>& passo);
 
     // The controls of tile `lato` (0 first, 1 second) of pair `coppia`: the
     // tile itself (movie, word frame or still picture) and its animated
@@ -112,6 +118,47 @@ protected:
     clsResize Ridimensionatore;
 
 private:
+    // The controls the board uses often, found once a load: the places,
+    // the tiles, the scanning picture, the timers, the status bar, the
+    // frames and the exit confirmation. A control that a board does not
+    // have is nullptr.
+    struct Controlli {
+        QPointer<QWidget> finestra;   // the window they were found in
+        std::array<Control*, board::kPosti> posti{};
+        // The tile and its animated player of side [lato] of pair [coppia].
+        std::array<std::array<Control*, 2>, board::kCoppieMassime> tessere{};
+        std::array<std::array<Control*, 2>, board::kCoppieMassime> animazioni{};
+        // PS and PG: the word labels and their frames.
+        std::array<Control*, board::kCoppieMassime> parole{};
+        std::array<Control*, board::kCoppieMassime> cornici{};
+        Control* pictureScansione = nullptr;
+        Control* timer1 = nullptr;
+        Control* timer2 = nullptr;
+        Control* statusBar = nullptr;
+        Control* picture1 = nullptr;
+        Control* riquadro = nullptr;        // ShapeRiquadro
+        Control* shape1 = nullptr;          // GGCS: the frame of the first pick
+        Control* dimensionaFont = nullptr;  // LabelDimensionaFont
+        Control* mnuAvvia = nullptr;
+        Control* uscita = nullptr;          // FrameUscita
+        Control* si = nullptr;
+        Control* no = nullptr;
+        Control* pictureSi = nullptr;
+        Control* pictureNo = nullptr;
+        Control* labelSi = nullptr;
+        Control* labelNo = nullptr;
+        Control* imageSi = nullptr;
+        Control* imageNo = nullptr;
+    };
+    // The controls of the loaded window (loading it, as ctl() does, when it
+    // is not loaded).
+    const Controlli& cc();
+    Control& framePosto(int k) { return *cc().posti.at(static_cast<std::size_t>(k)); }
+    void trovaControlli();
+    Controlli controlli_;
+    // The input mode of the profile, which stores it as 0 to 3.
+    static board::ModoInput modoDelProfilo();
+
     void registraInput();
     void registraUscita();
     void riquadroDavanti();

@@ -52,27 +52,27 @@ void Formmem::PictureScansione_KeyUp(int& KeyCode, int Shift)
 // keys are the confirmation's until it is answered.
 void Formmem::Timer2_Timer()
 {
-    if (Control* uscita = find(QStringLiteral("FrameUscita")); uscita && uscita->visible())
+    if (!isLoaded())
         return;
-    if (Control* p = find(QStringLiteral("PictureScansione")))
-        p->setFocus();
+    const Controlli& c = cc();
+    if (c.uscita->visible())
+        return;
+    if (c.pictureScansione)
+        c.pictureScansione->setFocus();
 }
 
 bool Formmem::tastieraAllUscita()
 {
-    Control* uscita = find(QStringLiteral("FrameUscita"));
-    if (!uscita || !uscita->visible())
+    if (!isLoaded())
         return false;
-    for (const char* scelta : {"CommandSi", "CommandNo"})
-        if (Control* c = find(QLatin1String(scelta)); c && c->hasFocus())
-            return true;
-    return false;
+    const Controlli& c = cc();
+    return c.uscita->visible() && (c.si->hasFocus() || c.no->hasFocus());
 }
 
 void Formmem::spegni(int k)
 {
     if (k >= 0 && k < board::kPosti)
-        ctl("FramePosto", k).setBackColor(profilo().ColoreTessere);
+        framePosto(k).setBackColor(profilo().ColoreTessere);
 }
 
 bool Formmem::ripartiDallInizio() { return profilo().RipartiDallInizio; }

@@ -8,10 +8,9 @@
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
 #include "platform/forms/ChoiceKeys.h"
+#include "platform/forms/Dispatch.h"
 #include "platform/system/PointerConfinement.h"
 #include "services/ProfiloUtente.h"
-
-#include <exception>
 
 namespace zv {
 
@@ -24,16 +23,6 @@ namespace {
 const QString kImmagineSi = QStringLiteral("uscitasi.png");
 const QString kImmagineNo = QStringLiteral("uscitano.png");
 const QString kCursore = QStringLiteral("cursore.png");
-
-// Runs one step of opening the confirmation; a step that fails is skipped
-// and the opening goes on with the next one.
-template <class F> void passo(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 bool dentro(const Control& c, double x, double y)
 {
@@ -82,7 +71,7 @@ void Formmem::registraUscita()
     // A move over a button that the button leaves to the frame is still a
     // move over that choice, not over the frame between them.
     onMouseMove("FrameUscita", [this](int b, int s, double x, double y) {
-        if (!dentro(ctl("CommandSi"), x, y) && !dentro(ctl("CommandNo"), x, y))
+        if (!dentro(*cc().si, x, y) && !dentro(*cc().no, x, y))
             FrameUscita_MouseMove(b, s, x, y);
     });
 }
@@ -94,41 +83,49 @@ void Formmem::mnuEsci_Click()
     // SS and PS keep their focus keeper off while the confirmation opens;
     // SS starts it again at once unless the board is played with the mouse.
     if (focusAttorno)
-        passo([&] { ctl("Timer2").setEnabled(false); });
-    passo([&] { ctl("FrameUscita").zOrder(0); });
-    passo([&] { PresentaFinestraUscita(); });
-    if (c == Codice::SS && profilo().ModalitaInput != board::kModoMouse)
-        passo([&] { ctl("Timer2").setEnabled(true); });
+        passoUscita([&] { cc().timer2->setEnabled(false); });
+    passoUscita([&] { cc().uscita->zOrder(0); });
+    passoUscita([&] { PresentaFinestraUscita(); });
+    if (c == Codice::SS && modoDelProfilo() != board::ModoInput::Mouse)
+        passoUscita([&] { cc().timer2->setEnabled(true); });
+}
+
+// A step that fails is reported and counted as a failing handler is, and
+// the opening goes on with the next one.
+void Formmem::passoUscita(const std::function<void()>& passo)
+{
+    Dispatch::run(name(), QStringLiteral("mnuEsci_Click"), passo);
 }
 
 void Formmem::PresentaFinestraUscita()
 {
-    Control& cornice = ctl("FrameUscita");
-    Control& si = ctl("CommandSi");
-    Control& no = ctl("CommandNo");
-    Control& labelSi = ctl("LabelSi");
-    Control& labelNo = ctl("LabelNo");
-    Control& pictureSi = ctl("PictureSi");
-    Control& pictureNo = ctl("PictureNo");
+    const Controlli& cs = cc();
+    Control& cornice = *cs.uscita;
+    Control& si = *cs.si;
+    Control& no = *cs.no;
+    Control& labelSi = *cs.labelSi;
+    Control& labelNo = *cs.labelNo;
+    Control& pictureSi = *cs.pictureSi;
+    Control& pictureNo = *cs.pictureNo;
 
     cornice.setTop(menulogic::centreOffset(height(), cornice.height()));
     cornice.setLeft(menulogic::centreOffset(width(), cornice.width()));
     cornice.zOrder(0);
     cornice.setBackColor(backColor());
     look::prepareChoices(si, no, labelSi, labelNo);
-    for (const char* faccia : {"ImageSi", "PictureSi", "ImageNo", "LabelNo", "LabelSi", "PictureNo"})
-        ctl(faccia).setMousePointer(si.mousePointer());
-    for (const char* faccia : {"ImageSi", "PictureSi", "LabelNo", "LabelSi"})
-        ctl(faccia).setMouseIcon(si.mouseIcon());
+    for (Control* faccia : {cs.imageSi, cs.pictureSi, cs.imageNo, cs.labelNo, cs.labelSi, cs.pictureNo})
+        faccia->setMousePointer(si.mousePointer());
+    for (Control* faccia : {cs.imageSi, cs.pictureSi, cs.labelNo, cs.labelSi})
+        faccia->setMouseIcon(si.mouseIcon());
     pictureSi.setBackColor(si.backColor());
     pictureNo.setBackColor(si.backColor());
     BloccaMouse();
     PortaMousePosizione();
 
-    look::fitChoiceCaptions(ctl("LabelDimensionaFont"), labelSi, labelNo);
+    look::fitChoiceCaptions(*cs.dimensionaFont, labelSi, labelNo);
 
     cornice.setVisible(true);
-    ctl("ImageNo").setMouseIcon(si.mouseIcon());
+    cs.imageNo->setMouseIcon(si.mouseIcon());
     pictureNo.setMouseIcon(si.mouseIcon());
     pictureSi.setBackColor(si.backColor());
     pictureNo.setBackColor(si.backColor());
@@ -138,13 +135,13 @@ void Formmem::PresentaFinestraUscita()
 
 void Formmem::BloccaMouse()
 {
-    PointerConfinement::confineTo(PointerConfinement::screenRectOf(ctl("FrameUscita").widget()));
+    PointerConfinement::confineTo(PointerConfinement::screenRectOf(cc().uscita->widget()));
 }
 
 // The centre of the frame's screen rectangle.
 void Formmem::PortaMousePosizione()
 {
-    PointerConfinement::moveTo(PointerConfinement::screenRectOf(ctl("FrameUscita").widget()).center());
+    PointerConfinement::moveTo(PointerConfinement::screenRectOf(cc().uscita->widget()).center());
 }
 
 void Formmem::CommandSi_Click()
@@ -158,28 +155,31 @@ void Formmem::CommandSi_Click()
 void Formmem::CommandNo_Click()
 {
     SbloccaMouse();
-    ctl("FrameUscita").setVisible(false);
+    cc().uscita->setVisible(false);
     const Codice c = motore.var().codice;
-    if ((c == Codice::SS || c == Codice::PS) && profilo().ModalitaInput != board::kModoMouse)
-        ctl("Timer2").setEnabled(true);
+    if ((c == Codice::SS || c == Codice::PS) && modoDelProfilo() != board::ModoInput::Mouse)
+        cc().timer2->setEnabled(true);
 }
 
 void Formmem::CommandSi_MouseMove(int Button, int Shift, double X, double Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
-    look::hoverChoice(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
+    const Controlli& cs = cc();
+    look::hoverChoice(*cs.si, *cs.no, *cs.pictureSi, *cs.pictureNo);
 }
 
 void Formmem::CommandNo_MouseMove(int Button, int Shift, double X, double Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
-    look::hoverChoice(ctl("CommandNo"), ctl("CommandSi"), ctl("PictureNo"), ctl("PictureSi"));
+    const Controlli& cs = cc();
+    look::hoverChoice(*cs.no, *cs.si, *cs.pictureNo, *cs.pictureSi);
 }
 
 void Formmem::FrameUscita_MouseMove(int Button, int Shift, double X, double Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
-    look::restChoices(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
+    const Controlli& cs = cc();
+    look::restChoices(*cs.si, *cs.no, *cs.pictureSi, *cs.pictureNo);
 }
 
 } // namespace zv

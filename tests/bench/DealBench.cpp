@@ -84,9 +84,9 @@ void BM_Deal24Engine(benchmark::State& state)
     VistaVuota vista;
     vista.set = setDi(static_cast<int>(state.range(0)));
     BoardEngine motore(Codice::GG, vista);
-    motore.Form_Activate(); // reads the set once
+    motore.activate(); // reads the set once
     for (auto _ : state)
-        motore.Disponi();
+        motore.redeal();
 }
 BENCHMARK(BM_Deal24Engine)->Arg(12)->Arg(1001);
 

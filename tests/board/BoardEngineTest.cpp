@@ -144,7 +144,7 @@ struct Tavolo {
     {
         std::vector<int> k;
         for (int i = 0; i < kPosti; ++i)
-            if (motore.posti[static_cast<std::size_t>(i)].Tag == QString::number(p))
+            if (motore.place(i).Tag == QString::number(p))
                 k.push_back(i);
         EXPECT_EQ(k.size(), 2u) << "pair " << p;
         return {k.at(0), k.at(1)};
@@ -153,8 +153,8 @@ struct Tavolo {
     std::pair<int, int> coppiaSbagliata() const { return {postiDi(0).first, postiDi(1).first}; }
     void scegli(std::pair<int, int> k)
     {
-        motore.FramePosto_Click(k.first);
-        motore.FramePosto_Click(k.second);
+        motore.pick(k.first);
+        motore.pick(k.second);
     }
 };
 
@@ -169,32 +169,32 @@ TEST(BoardDeal, EveryPairOnExactlyTwoPlacesWithItsTilesAndSounds)
     for (Codice c : kTutti) {
         for (int n : {4, 12, 24}) {
             Tavolo t(c, n, 20);
-            t.motore.Form_Activate();
+            t.motore.activate();
             const auto& m = t.motore;
-            ASSERT_EQ(m.NumeroTessere(), n);
-            EXPECT_EQ(m.NumeroCoppie, 20);
+            ASSERT_EQ(m.tileCount(), n);
+            EXPECT_EQ(m.pairsRead(), 20);
             EXPECT_EQ(t.vista.caricate.size(), static_cast<std::size_t>(n / 2));
             for (int p = 0; p < n / 2; ++p) {
                 const auto [k1, k2] = t.postiDi(p);
                 const Record& r = t.vista.recordCaricati[static_cast<std::size_t>(p)];
                 // Each tile lies on a place of its pair, with its own sound.
-                std::set<int> dove{m.tessere[p][0].posto, m.tessere[p][1].posto};
+                std::set<int> dove{m.tile(p, 0).posto, m.tile(p, 1).posto};
                 EXPECT_EQ(dove, (std::set<int>{k1, k2}));
-                EXPECT_EQ(m.SuonoPosto[m.tessere[p][0].posto], r[2]);
-                EXPECT_EQ(m.SuonoPosto[m.tessere[p][1].posto], r[3]);
-                EXPECT_EQ(m.Suoni[p][0], r[2]);
+                EXPECT_EQ(m.placeSound(m.tile(p, 0).posto), r[2]);
+                EXPECT_EQ(m.placeSound(m.tile(p, 1).posto), r[3]);
+                EXPECT_EQ(m.pairSounds(p)[0], r[2]);
             }
             for (int k = 0; k < kPosti; ++k) {
                 EXPECT_EQ(t.vista.posti[k].Visible, k < n) << "place " << k;
                 if (k >= n) {
-                    EXPECT_TRUE(m.posti[k].Tag.isEmpty());
-                    EXPECT_TRUE(m.SuonoPosto[k].isEmpty());
+                    EXPECT_TRUE(m.place(k).Tag.isEmpty());
+                    EXPECT_TRUE(m.placeSound(k).isEmpty());
                 }
             }
-            EXPECT_EQ(m.Colonne, n == 4 ? 2 : n == 12 ? 4 : 6);
-            EXPECT_FALSE(m.SecondaScelta);
-            EXPECT_TRUE(m.InputAbilitato);
-            EXPECT_EQ(m.TagPrimaScelta, kNessunaScelta);
+            EXPECT_EQ(m.columns(), n == 4 ? 2 : n == 12 ? 4 : 6);
+            EXPECT_FALSE(m.turnOpen());
+            EXPECT_TRUE(m.takingInput());
+            EXPECT_EQ(m.firstPickTag(), kNessunaScelta);
             EXPECT_TRUE(t.vista.film.empty() && t.vista.animazioni.empty()) << "nothing alive after a deal";
         }
     }
@@ -203,9 +203,9 @@ TEST(BoardDeal, EveryPairOnExactlyTwoPlacesWithItsTilesAndSounds)
 TEST(BoardDeal, PlacesOutsideASmallerDealLoseTheirTags)
 {
     Tavolo t(Codice::SS, 24, 12);
-    t.motore.Form_Activate();
+    t.motore.activate();
     t.vista.imp.NumeroTessere = 4;
-    t.motore.Form_Activate();
+    t.motore.activate();
     for (int k = 4; k < kPosti; ++k) {
         EXPECT_TRUE(t.vista.posti[k].Tag.isEmpty()) << "place " << k;
         EXPECT_FALSE(t.vista.posti[k].Visible);
@@ -222,7 +222,7 @@ TEST(BoardDeal, TilesShownByTheDealByBoard)
                           {Codice::GG, false, false}, {Codice::PG, true, false}};
     for (const Case& k : cases) {
         Tavolo t(k.c, 8);
-        t.motore.Form_Activate();
+        t.motore.activate();
         for (int p = 0; p < 4; ++p) {
             EXPECT_EQ(t.vista.tile(p, 0).Visible, k.prima);
             EXPECT_EQ(t.vista.tile(p, 1).Visible, k.seconda);
@@ -239,16 +239,16 @@ TEST(BoardDeal, ContentsHeldInLowerCaseSoundsAsRead)
     Tavolo t(Codice::PG, 4, 2);
     t.vista.set = std::vector<Record>{{"CANE", "C:\\X\\Cane.GIF", "C:\\S\\Cane.WAV", ""},
                                       {"Gatto", "C:\\X\\GATTO.gif", "", "C:\\S\\Miao.WAV"}};
-    t.motore.Form_Activate();
-    EXPECT_EQ(t.motore.ElencoCoppie[0], (Record{"cane", "c:\\x\\cane.gif", "C:\\S\\Cane.WAV", ""}));
-    EXPECT_EQ(t.motore.ElencoCoppie[1], (Record{"gatto", "c:\\x\\gatto.gif", "", "C:\\S\\Miao.WAV"}));
+    t.motore.activate();
+    EXPECT_EQ(t.motore.records()[0], (Record{"cane", "c:\\x\\cane.gif", "C:\\S\\Cane.WAV", ""}));
+    EXPECT_EQ(t.motore.records()[1], (Record{"gatto", "c:\\x\\gatto.gif", "", "C:\\S\\Miao.WAV"}));
 }
 
 TEST(BoardDeal, ActivationWaitsOneSecondOnlyOnSsGgPg)
 {
     for (Codice c : kTutti) {
         Tavolo t(c);
-        t.motore.Form_Activate();
+        t.motore.activate();
         const bool attende = c == Codice::SS || c == Codice::GG || c == Codice::PG;
         EXPECT_EQ(t.vista.attese, attende ? std::vector<double>{1} : std::vector<double>{});
         // The wait comes before the set is read and dealt.
@@ -265,13 +265,13 @@ TEST(BoardDeal, TileCountIsLoweredAndKept)
     };
     for (const Case c : {Case{12, 5, 8}, Case{12, 6, 12}, Case{24, 2, 4}, Case{20, 12, 18}, Case{2, 9, 4}}) {
         Tavolo t(Codice::SS, c.tessere, c.coppie);
-        t.motore.Form_Activate();
-        EXPECT_EQ(t.motore.NumeroTessere(), c.atteso);
+        t.motore.activate();
+        EXPECT_EQ(t.motore.tileCount(), c.atteso);
         EXPECT_EQ(t.vista.numeroTessereSalvato, c.atteso == c.tessere ? 0 : c.atteso);
         EXPECT_EQ(t.vista.eventi.back(), QStringLiteral("disponi %1").arg(c.atteso));
         // Riavvia keeps the lowered count.
-        t.motore.mnuAvvia_Click();
-        EXPECT_EQ(t.motore.NumeroTessere(), c.atteso);
+        t.motore.redeal();
+        EXPECT_EQ(t.motore.tileCount(), c.atteso);
     }
 }
 
@@ -282,16 +282,16 @@ TEST(BoardDeal, MissingSetFileShowsTheBoardsMessageAndDealsNothing)
     for (Codice c : kTutti) {
         Tavolo t(c);
         t.vista.set.reset();
-        t.motore.Form_Activate();
+        t.motore.activate();
         EXPECT_EQ(t.vista.messaggi, std::vector<QString>{chiavi.at(c)});
-        EXPECT_EQ(t.motore.NumeroCoppie, 0);
+        EXPECT_EQ(t.motore.pairsRead(), 0);
         for (int k = 0; k < kPosti; ++k)
             EXPECT_FALSE(t.vista.posti[k].Visible);
         // The words' boards keep Riavvia disabled; it deals nothing anyway.
         if (c == Codice::PS || c == Codice::PG) {
             EXPECT_FALSE(t.vista.riavviaAbilitato);
         }
-        t.motore.mnuAvvia_Click();
+        t.motore.redeal();
         EXPECT_TRUE(t.vista.caricate.empty());
     }
 }
@@ -299,8 +299,8 @@ TEST(BoardDeal, MissingSetFileShowsTheBoardsMessageAndDealsNothing)
 TEST(BoardDeal, FewerThanTwoRecordsReadButNotDealt)
 {
     Tavolo t(Codice::PS, 4, 1);
-    t.motore.Form_Activate();
-    EXPECT_EQ(t.motore.NumeroCoppie, 1);
+    t.motore.activate();
+    EXPECT_EQ(t.motore.pairsRead(), 1);
     EXPECT_TRUE(t.vista.riavviaAbilitato);
     EXPECT_TRUE(t.vista.caricate.empty());
     for (int k = 0; k < kPosti; ++k)
@@ -310,26 +310,26 @@ TEST(BoardDeal, FewerThanTwoRecordsReadButNotDealt)
 TEST(BoardDeal, NoMoreThan1001RecordsAreHeld)
 {
     Tavolo t(Codice::SS, 24, 1500);
-    t.motore.Form_Activate();
-    EXPECT_EQ(t.motore.NumeroCoppie, kRecordMassimi);
-    EXPECT_EQ(t.motore.ElencoCoppie.back()[0], "parola 1000");
+    t.motore.activate();
+    EXPECT_EQ(t.motore.pairsRead(), kRecordMassimi);
+    EXPECT_EQ(t.motore.records().back()[0], "parola 1000");
 }
 
 TEST(BoardDeal, RiavviaDealsFromMemoryWithoutReadingAgainAndKeepsThePlayer)
 {
     Tavolo t(Codice::GG, 8, 10, 2);
-    t.motore.Form_Activate();
+    t.motore.activate();
     t.scegli(t.coppiaSbagliata());
-    ASSERT_EQ(t.motore.punteggio.GiocatoreCorrente, 1);
+    ASSERT_EQ(t.motore.score().GiocatoreCorrente, 1);
     t.scegli(t.postiDi(0)); // player 2 finds a pair
-    ASSERT_EQ(t.motore.punteggio.Mosse[1], 1);
+    ASSERT_EQ(t.motore.score().Mosse[1], 1);
     t.vista.set.reset(); // the file has gone: Riavvia does not notice
-    t.motore.mnuAvvia_Click();
+    t.motore.redeal();
     EXPECT_TRUE(t.vista.messaggi.empty());
     EXPECT_EQ(t.vista.caricate.size(), 8u);
-    EXPECT_EQ(t.motore.punteggio.GiocatoreCorrente, 1);
-    EXPECT_EQ(t.motore.punteggio.Mosse, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(t.motore.TessereTrovate, 0);
+    EXPECT_EQ(t.motore.score().GiocatoreCorrente, 1);
+    EXPECT_EQ(t.motore.score().Mosse, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(t.motore.tilesFound(), 0);
     EXPECT_EQ(t.vista.pannelloConIcona, 1);
 }
 
@@ -338,8 +338,8 @@ TEST(BoardDeal, WaitOfATurnFollowsTheFirstSoundOfPairOne)
     for (bool suoni : {false, true}) {
         Tavolo t(Codice::SS, 4, 4);
         t.vista.set = setDi(4, suoni);
-        t.motore.Form_Activate();
-        EXPECT_EQ(t.motore.TempoAttesa, suoni ? 3 : 2);
+        t.motore.activate();
+        EXPECT_EQ(t.motore.turnWait(), suoni ? 3 : 2);
         t.vista.attese.clear();
         t.scegli(t.coppiaSbagliata());
         EXPECT_EQ(t.vista.attese, std::vector<double>{suoni ? 3.0 : 2.0});
@@ -357,10 +357,10 @@ TEST(BoardDeal, InputModesStartTheCursorAsTheDealSays)
     const Case cases[] = {{0, 0, {}, false}, {1, 0, {0}, false}, {2, 11, {}, true}, {3, 0, {0, 0}, false}};
     for (const Case& c : cases) {
         Tavolo t(Codice::PS, 12, 6);
-        t.vista.imp.ModalitaInput = c.modo;
+        t.vista.imp.ModalitaInput = static_cast<ModoInput>(c.modo);
         t.vista.imp.VelocitaScansione = 6;
-        t.motore.Form_Activate();
-        EXPECT_EQ(t.motore.PostoCorrente, c.posto) << "mode " << c.modo;
+        t.motore.activate();
+        EXPECT_EQ(t.motore.cursor(), c.posto) << "mode " << c.modo;
         // PS in keyboard mode highlights place 0 at the activation and again after the deal.
         EXPECT_EQ(t.vista.evidenziati, c.evidenziati) << "mode " << c.modo;
         EXPECT_EQ(t.vista.timerAttivo, c.timer);
@@ -375,48 +375,48 @@ TEST(BoardDeal, InputModesStartTheCursorAsTheDealSays)
 TEST(BoardTurn, FirstPickUncoversAndPlaysTheTilesSound)
 {
     Tavolo t(Codice::SS, 4, 2);
-    t.motore.Form_Activate();
+    t.motore.activate();
     const int k = t.postiDi(1).second;
-    t.motore.FramePosto_Click(k);
+    t.motore.pick(k);
     EXPECT_FALSE(t.vista.posti[k].Visible);
-    EXPECT_EQ(t.vista.suoni, std::vector<QString>{t.motore.SuonoPosto[k]});
-    EXPECT_TRUE(t.motore.SecondaScelta);
-    EXPECT_EQ(t.motore.TagPrimaScelta, "1");
+    EXPECT_EQ(t.vista.suoni, std::vector<QString>{t.motore.placeSound(k)});
+    EXPECT_TRUE(t.motore.turnOpen());
+    EXPECT_EQ(t.motore.firstPickTag(), "1");
     // Picked again: nothing at all.
-    t.motore.FramePosto_Click(k);
+    t.motore.pick(k);
     EXPECT_EQ(t.vista.suoni.size(), 1u);
-    EXPECT_TRUE(t.motore.SecondaScelta);
+    EXPECT_TRUE(t.motore.turnOpen());
     // A place outside the deal or outside the array: nothing.
-    t.motore.FramePosto_Click(5);
-    t.motore.FramePosto_Click(-1);
-    t.motore.FramePosto_Click(24);
+    t.motore.pick(5);
+    t.motore.pick(-1);
+    t.motore.pick(24);
     EXPECT_EQ(t.vista.suoni.size(), 1u);
 }
 
 TEST(BoardTurn, WrongPairOnACoveredBoardCountsBeforeTheWaitAndCoversBothAgain)
 {
     Tavolo t(Codice::PS, 8, 6);
-    t.motore.Form_Activate();
+    t.motore.activate();
     const auto k = t.coppiaSbagliata();
-    t.motore.FramePosto_Click(k.first);
+    t.motore.pick(k.first);
     t.vista.duranteAttesa = [&] {
         EXPECT_EQ(t.vista.testiPannelli[0], "Anna   k0031 1") << "count shown during the wait";
         EXPECT_FALSE(t.vista.riavviaAbilitato);
-        EXPECT_FALSE(t.motore.InputAbilitato);
+        EXPECT_FALSE(t.motore.takingInput());
         for (int i = 0; i < 8; ++i)
             EXPECT_FALSE(t.vista.posti[i].Enabled);
     };
-    t.motore.FramePosto_Click(k.second);
-    EXPECT_EQ(t.vista.attese.back(), t.motore.TempoAttesa);
+    t.motore.pick(k.second);
+    EXPECT_EQ(t.vista.attese.back(), t.motore.turnWait());
     EXPECT_EQ(t.vista.suoni.back(), "no");
     EXPECT_TRUE(t.vista.riavviaAbilitato);
-    EXPECT_TRUE(t.motore.InputAbilitato);
-    EXPECT_FALSE(t.motore.SecondaScelta);
+    EXPECT_TRUE(t.motore.takingInput());
+    EXPECT_FALSE(t.motore.turnOpen());
     for (int i = 0; i < 8; ++i) {
         EXPECT_TRUE(t.vista.posti[i].Visible);
         EXPECT_TRUE(t.vista.posti[i].Enabled);
     }
-    EXPECT_EQ(t.motore.punteggio.Mosse[0], 1);
+    EXPECT_EQ(t.motore.score().Mosse[0], 1);
 }
 
 TEST(BoardTurn, FoundPairComesAliveByBoard)
@@ -435,18 +435,18 @@ TEST(BoardTurn, FoundPairComesAliveByBoard)
     };
     for (const Case& c : cases) {
         Tavolo t(c.c, 4, 2);
-        t.motore.Form_Activate();
+        t.motore.activate();
         const auto k = t.postiDi(0);
         t.scegli(k);
         EXPECT_EQ(t.vista.film, c.film);
         EXPECT_EQ(t.vista.animazioni, c.animazioni);
         EXPECT_EQ(t.vista.suoni.back(), "si");
-        EXPECT_EQ(t.motore.posti[k.first].Tag, kTrovata);
-        EXPECT_EQ(t.motore.posti[k.second].Tag, kTrovata);
+        EXPECT_EQ(t.motore.place(k.first).Tag, kTrovata);
+        EXPECT_EQ(t.motore.place(k.second).Tag, kTrovata);
         EXPECT_FALSE(t.vista.posti[k.first].Visible);
         EXPECT_FALSE(t.vista.posti[k.second].Visible);
         EXPECT_TRUE(t.vista.posti[k.first].Enabled) << "found places are enabled again";
-        EXPECT_EQ(t.motore.TessereTrovate, 2);
+        EXPECT_EQ(t.motore.tilesFound(), 2);
         EXPECT_TRUE(t.vista.riavviaAbilitato);
         EXPECT_EQ(t.vista.tile(0, 0).Visible, c.immagine0);
         EXPECT_EQ(t.vista.tile(0, 1).Visible, c.immagine1);
@@ -459,16 +459,16 @@ TEST(BoardTurn, TwoAndThreePlayersCountPairsAndPassTheTurn)
 {
     for (int giocatori : {2, 3}) {
         Tavolo t(Codice::GG, 12, 6, giocatori);
-        t.motore.Form_Activate();
+        t.motore.activate();
         t.scegli(t.coppiaSbagliata()); // player 1 misses
-        EXPECT_EQ(t.motore.punteggio.GiocatoreCorrente, 1);
+        EXPECT_EQ(t.motore.score().GiocatoreCorrente, 1);
         EXPECT_EQ(t.vista.pannelloConIcona, 1);
         t.scegli(t.postiDi(2)); // player 2 finds a pair and keeps the turn
-        EXPECT_EQ(t.motore.punteggio.GiocatoreCorrente, 1);
+        EXPECT_EQ(t.motore.score().GiocatoreCorrente, 1);
         EXPECT_EQ(t.vista.testiPannelli[1], "Bruno   k0080 1");
         t.scegli(t.coppiaSbagliata()); // player 2 misses
-        EXPECT_EQ(t.motore.punteggio.GiocatoreCorrente, giocatori == 2 ? 0 : 2);
-        EXPECT_EQ(t.motore.punteggio.Mosse, (std::array<int, 3>{0, 1, 0}));
+        EXPECT_EQ(t.motore.score().GiocatoreCorrente, giocatori == 2 ? 0 : 2);
+        EXPECT_EQ(t.motore.score().Mosse, (std::array<int, 3>{0, 1, 0}));
         EXPECT_EQ(t.vista.testiPannelli[2], "Carla   k0080 0") << "panel 3 is written even when hidden";
     }
 }
@@ -479,7 +479,7 @@ TEST(BoardTurn, OnePlayerUsesTheOnePlayerKey)
                                            {Codice::GG, "k0079"}, {Codice::PG, "k0082"}};
     for (Codice c : kTutti) {
         Tavolo t(c, 4, 2, 1);
-        t.motore.Form_Activate();
+        t.motore.activate();
         t.scegli(t.coppiaSbagliata());
         EXPECT_EQ(t.vista.testiPannelli[0], "Anna   " + chiavi.at(c) + " 1");
         EXPECT_EQ(t.vista.pannelloConIcona, 0);
@@ -489,19 +489,19 @@ TEST(BoardTurn, OnePlayerUsesTheOnePlayerKey)
 TEST(BoardTurn, GgShowsThePictureUnderThePickAndKeepsItAfterAWrongPair)
 {
     Tavolo t(Codice::GG, 4, 2);
-    t.motore.Form_Activate();
+    t.motore.activate();
     const auto [a, b] = t.coppiaSbagliata();
     auto tesseraSotto = [&](int k) {
         for (int p = 0; p < 2; ++p)
             for (int l = 0; l < 2; ++l)
-                if (t.motore.tessere[p][l].posto == k)
+                if (t.motore.tile(p, l).posto == k)
                     return std::pair<int, int>{p, l};
         return std::pair<int, int>{-1, -1};
     };
-    t.motore.FramePosto_Click(a);
+    t.motore.pick(a);
     EXPECT_TRUE(t.vista.tile(tesseraSotto(a)).Visible);
     EXPECT_FALSE(t.vista.tile(tesseraSotto(b)).Visible);
-    t.motore.FramePosto_Click(b);
+    t.motore.pick(b);
     EXPECT_TRUE(t.vista.tile(tesseraSotto(a)).Visible);
     EXPECT_TRUE(t.vista.tile(tesseraSotto(b)).Visible);
     EXPECT_TRUE(t.vista.posti[a].Visible) << "covered again over its picture";
@@ -510,12 +510,12 @@ TEST(BoardTurn, GgShowsThePictureUnderThePickAndKeepsItAfterAWrongPair)
 TEST(BoardTurn, PgWordPlaceShowsNothingNew)
 {
     Tavolo t(Codice::PG, 4, 2);
-    t.motore.Form_Activate();
-    const int parola = t.motore.tessere[0][0].posto;
-    const int immagine = t.motore.tessere[0][1].posto;
-    t.motore.FramePosto_Click(parola);
+    t.motore.activate();
+    const int parola = t.motore.tile(0, 0).posto;
+    const int immagine = t.motore.tile(0, 1).posto;
+    t.motore.pick(parola);
     EXPECT_FALSE(t.vista.tile(0, 1).Visible);
-    t.motore.FramePosto_Click(immagine);
+    t.motore.pick(immagine);
     // A found pair: the picture gives way to its animation beside the word.
     EXPECT_FALSE(t.vista.tile(0, 1).Visible);
     EXPECT_TRUE(t.vista.tile(0, 1).AnimazioneVisibile);
@@ -525,11 +525,11 @@ TEST(BoardTurn, PgWordPlaceShowsNothingNew)
 TEST(BoardTurn, FaceUpBoardFramesTheFirstPickAndJudgesAtOnce)
 {
     Tavolo t(Codice::GGCS, 4, 2);
-    t.motore.Form_Activate();
+    t.motore.activate();
     const auto [a, b] = t.coppiaSbagliata();
-    t.motore.FramePosto_Click(a);
+    t.motore.pick(a);
     EXPECT_EQ(t.vista.cornice, a);
-    t.motore.FramePosto_Click(b);
+    t.motore.pick(b);
     EXPECT_EQ(t.vista.cornice, -1);
     EXPECT_TRUE(t.vista.attese.empty()) << "no wait before judging";
     EXPECT_EQ(t.vista.suoni.back(), "no");
@@ -538,39 +538,39 @@ TEST(BoardTurn, FaceUpBoardFramesTheFirstPickAndJudgesAtOnce)
         EXPECT_TRUE(t.vista.tile(p, 0).Visible && t.vista.tile(p, 1).Visible) << "pictures untouched";
 
     const auto k = t.postiDi(1);
-    t.motore.FramePosto_Click(k.first);
+    t.motore.pick(k.first);
     t.vista.duranteAttesa = [&] {
         EXPECT_FALSE(t.vista.riavviaAbilitato);
         EXPECT_TRUE(t.vista.tile(1, 0).AnimazioneVisibile);
         EXPECT_FALSE(t.vista.tile(1, 0).Visible);
-        EXPECT_EQ(t.motore.TessereTrovate, 0) << "counted after the animation";
+        EXPECT_EQ(t.motore.tilesFound(), 0) << "counted after the animation";
     };
-    t.motore.FramePosto_Click(k.second);
+    t.motore.pick(k.second);
     EXPECT_EQ(t.vista.attese, std::vector<double>{3});
     EXPECT_TRUE(t.vista.riavviaAbilitato);
     EXPECT_FALSE(t.vista.tile(1, 0).AnimazioneVisibile || t.vista.tile(1, 1).AnimazioneVisibile);
     EXPECT_FALSE(t.vista.tile(1, 0).Visible || t.vista.tile(1, 1).Visible) << "both places empty";
-    EXPECT_EQ(t.motore.TessereTrovate, 2);
+    EXPECT_EQ(t.motore.tilesFound(), 2);
 }
 
 TEST(BoardTurn, FaceUpRestartAfterAFirstPickDropsTheFrame)
 {
     Tavolo t(Codice::GGCS, 4, 2);
-    t.motore.Form_Activate();
-    t.motore.FramePosto_Click(t.postiDi(0).first);
+    t.motore.activate();
+    t.motore.pick(t.postiDi(0).first);
     ASSERT_NE(t.vista.cornice, -1);
-    t.motore.mnuAvvia_Click();
+    t.motore.redeal();
     EXPECT_EQ(t.vista.cornice, -1);
-    EXPECT_FALSE(t.motore.SecondaScelta);
+    EXPECT_FALSE(t.motore.turnOpen());
 }
 
 TEST(BoardTurn, NoInputIsTakenAfterTheBoardCloses)
 {
     Tavolo t(Codice::SS, 4, 2);
-    t.motore.Form_Activate();
-    ASSERT_TRUE(t.motore.InputAbilitato);
-    t.motore.Form_Unload();
-    EXPECT_FALSE(t.motore.InputAbilitato);
+    t.motore.activate();
+    ASSERT_TRUE(t.motore.takingInput());
+    t.motore.close();
+    EXPECT_FALSE(t.motore.takingInput());
 }
 
 // ---- End of a game -------------------------------------------------------------
@@ -579,11 +579,11 @@ TEST(BoardEnd, LastPairPlaysApplauseWaitsAndShowsThePrizeThenANewDealStands)
 {
     for (Codice c : kTutti) {
         Tavolo t(c, 4, 2, 2);
-        t.motore.Form_Activate();
+        t.motore.activate();
         t.scegli(t.coppiaSbagliata()); // player 2 to move
         t.scegli(t.postiDi(0));
         t.vista.attese.clear();
-        t.vista.duranteIlPremio = [&] { t.motore.Form_Activate(); }; // the board is activated again
+        t.vista.duranteIlPremio = [&] { t.motore.activate(); }; // the board is activated again
         t.scegli(t.postiDi(1));
         EXPECT_EQ(t.vista.premi, 1);
         const auto fine = std::find(t.vista.suoni.begin(), t.vista.suoni.end(), QString("applauso"));
@@ -591,12 +591,12 @@ TEST(BoardEnd, LastPairPlaysApplauseWaitsAndShowsThePrizeThenANewDealStands)
         EXPECT_NE(std::find(t.vista.attese.begin(), t.vista.attese.end(), 3.0), t.vista.attese.end());
         // The new deal stands as dealt.
         const auto& m = t.motore;
-        EXPECT_FALSE(m.SecondaScelta);
-        EXPECT_EQ(m.TessereTrovate, 0);
-        EXPECT_EQ(m.punteggio.Mosse, (std::array<int, 3>{0, 0, 0}));
-        EXPECT_EQ(m.punteggio.GiocatoreCorrente, 0);
+        EXPECT_FALSE(m.turnOpen());
+        EXPECT_EQ(m.tilesFound(), 0);
+        EXPECT_EQ(m.score().Mosse, (std::array<int, 3>{0, 0, 0}));
+        EXPECT_EQ(m.score().GiocatoreCorrente, 0);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_NE(m.posti[k].Tag, kTrovata);
+            EXPECT_NE(m.place(k).Tag, kTrovata);
             EXPECT_TRUE(t.vista.posti[k].Visible);
         }
     }
@@ -605,16 +605,16 @@ TEST(BoardEnd, LastPairPlaysApplauseWaitsAndShowsThePrizeThenANewDealStands)
 TEST(BoardEnd, KeyboardModeMovesTheCursorAfterEachPick)
 {
     Tavolo t(Codice::SS, 12, 6);
-    t.vista.imp.ModalitaInput = 3;
-    t.motore.Form_Activate();
+    t.vista.imp.ModalitaInput = ModoInput::Tastiera;
+    t.motore.activate();
     const auto [a, b] = t.coppiaSbagliata();
     t.vista.evidenziati.clear();
-    t.motore.PostoCorrente = a;
-    t.motore.FramePosto_Click(a); // opens a turn: the next covered place after it
+    t.motore.moveCursor(a);
+    t.motore.pick(a); // opens a turn: the next covered place after it
     int atteso = (a + 1) % 12;
-    EXPECT_EQ(t.motore.PostoCorrente, atteso);
-    t.motore.FramePosto_Click(b); // ends a turn: the first covered place from 0
-    EXPECT_EQ(t.motore.PostoCorrente, 0);
+    EXPECT_EQ(t.motore.cursor(), atteso);
+    t.motore.pick(b); // ends a turn: the first covered place from 0
+    EXPECT_EQ(t.motore.cursor(), 0);
     EXPECT_EQ(t.vista.evidenziati, (std::vector<int>{atteso, 0}));
 }
 
@@ -624,18 +624,18 @@ TEST(BoardGuard, ClosingDuringTheTurnsWaitLeavesTheBoardAlone)
 {
     for (Codice c : {Codice::SS, Codice::GG, Codice::GGCS}) {
         Tavolo t(c, 4, 2);
-        t.motore.Form_Activate();
+        t.motore.activate();
         const auto k = t.postiDi(0);
-        t.motore.FramePosto_Click(k.first);
+        t.motore.pick(k.first);
         std::size_t suoniPrima = 0;
         t.vista.duranteAttesa = [&] {
-            t.motore.Form_Unload();
+            t.motore.close();
             suoniPrima = t.vista.suoni.size();
             t.vista.posti.clear();
             t.vista.tessere.clear();
             t.vista.animazioni.clear();
         };
-        t.motore.FramePosto_Click(k.second);
+        t.motore.pick(k.second);
         EXPECT_EQ(t.vista.suoni.size(), suoniPrima) << "no effect after the board closed";
         EXPECT_TRUE(t.vista.posti.empty()) << "no place touched";
         EXPECT_TRUE(t.vista.tessere.empty());
@@ -647,24 +647,24 @@ TEST(BoardGuard, ClosingOrRestartingDuringTheEndWaitShowsNoPrize)
 {
     for (bool chiudi : {true, false}) {
         Tavolo t(Codice::PS, 4, 2);
-        t.motore.Form_Activate();
+        t.motore.activate();
         t.scegli(t.postiDi(0));
         const auto k = t.postiDi(1);
-        t.motore.FramePosto_Click(k.first);
+        t.motore.pick(k.first);
         // The first wait is the turn's, the second the one before the prize.
         t.vista.duranteAttesa = [&] {
             t.vista.duranteAttesa = [&] {
                 if (chiudi)
-                    t.motore.Form_Unload();
+                    t.motore.close();
                 else
-                    t.motore.mnuAvvia_Click();
+                    t.motore.redeal();
             };
         };
-        t.motore.FramePosto_Click(k.second);
+        t.motore.pick(k.second);
         EXPECT_EQ(t.vista.premi, 0);
         if (!chiudi) {
-            EXPECT_EQ(t.motore.TessereTrovate, 0) << "the new deal stands";
-            EXPECT_FALSE(t.motore.SecondaScelta);
+            EXPECT_EQ(t.motore.tilesFound(), 0) << "the new deal stands";
+            EXPECT_FALSE(t.motore.turnOpen());
         }
     }
 }
@@ -672,26 +672,26 @@ TEST(BoardGuard, ClosingOrRestartingDuringTheEndWaitShowsNoPrize)
 TEST(BoardGuard, ReopenedDuringTheWaitTheOldPickDoesNotTouchTheNewGame)
 {
     Tavolo t(Codice::SS, 4, 2);
-    t.motore.Form_Activate();
+    t.motore.activate();
     const auto k = t.postiDi(0);
-    t.motore.FramePosto_Click(k.first);
+    t.motore.pick(k.first);
     t.vista.duranteAttesa = [&] {
-        t.motore.Form_Unload();
-        t.motore.Form_Activate(); // the menu opens the board again
+        t.motore.close();
+        t.motore.activate(); // the menu opens the board again
     };
-    t.motore.FramePosto_Click(k.second);
-    EXPECT_EQ(t.motore.TessereTrovate, 0);
-    EXPECT_FALSE(t.motore.SecondaScelta);
-    EXPECT_TRUE(t.motore.InputAbilitato);
+    t.motore.pick(k.second);
+    EXPECT_EQ(t.motore.tilesFound(), 0);
+    EXPECT_FALSE(t.motore.turnOpen());
+    EXPECT_TRUE(t.motore.takingInput());
     for (int i = 0; i < 4; ++i)
-        EXPECT_NE(t.motore.posti[i].Tag, kTrovata);
+        EXPECT_NE(t.motore.place(i).Tag, kTrovata);
 }
 
 TEST(BoardGuard, ClosingDuringTheActivationWaitReadsNothing)
 {
     Tavolo t(Codice::GG, 4, 2);
-    t.vista.duranteAttesa = [&] { t.motore.Form_Unload(); };
-    t.motore.Form_Activate();
+    t.vista.duranteAttesa = [&] { t.motore.close(); };
+    t.motore.activate();
     EXPECT_TRUE(t.vista.caricate.empty());
-    EXPECT_EQ(t.motore.NumeroCoppie, 0);
+    EXPECT_EQ(t.motore.pairsRead(), 0);
 }

@@ -4,6 +4,7 @@
 #include "board/BoardInput.h"
 #include "platform/forms/Units.h"
 
+#include "EngineTestAccess.h"
 #include "TavoloTastiFixture.h"
 
 #include <QApplication>
@@ -95,13 +96,14 @@ TEST(TastiDeiModi, EachModeTakesOnlyItsOwnKeys)
         {1, 65, Azione::Nessuna}, {3, 27, Azione::Nessuna},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(azione(c.modo, c.tasto), c.atteso) << "mode " << c.modo << " key " << c.tasto;
+        EXPECT_EQ(azione(static_cast<ModoInput>(c.modo), c.tasto), c.atteso) << "mode " << c.modo << " key " << c.tasto;
 }
 
 TEST(TastiDeiModi, KeysArriveAtTheWindowOrAtTheScanningPictureByBoardAndMode)
 {
     using S = Sorgente;
-    for (int modo = 1; modo <= 3; ++modo) {
+    for (int m = 1; m <= 3; ++m) {
+        const auto modo = static_cast<ModoInput>(m);
         EXPECT_TRUE(gestisce(Codice::SS, S::PictureScansione, modo));
         EXPECT_FALSE(gestisce(Codice::SS, S::Finestra, modo));
         EXPECT_TRUE(gestisce(Codice::PS, S::PictureScansione, modo));
@@ -109,8 +111,8 @@ TEST(TastiDeiModi, KeysArriveAtTheWindowOrAtTheScanningPictureByBoardAndMode)
         EXPECT_TRUE(gestisce(Codice::GGCS, S::Finestra, modo));
         EXPECT_FALSE(gestisce(Codice::GGCS, S::PictureScansione, modo));
         for (Codice c : {Codice::GG, Codice::PG}) {
-            EXPECT_EQ(gestisce(c, S::Finestra, modo), modo != 3);
-            EXPECT_EQ(gestisce(c, S::PictureScansione, modo), modo == 3);
+            EXPECT_EQ(gestisce(c, S::Finestra, modo), m != 3);
+            EXPECT_EQ(gestisce(c, S::PictureScansione, modo), m == 3);
         }
     }
 }
@@ -147,13 +149,13 @@ TEST_F(TavoloTasti, KeysMoveTheCursorAndTheHighlightOnEveryBoard)
             for (int t : k.tasti)
                 tasto(f, t);
             const std::string dove = std::string(zv::test::nomeDi(c)) + ": " + k.nome;
-            EXPECT_TRUE(f.motore.SecondaScelta == false) << dove << " (no key picked)";
+            EXPECT_TRUE(f.motore.turnOpen() == false) << dove << " (no key picked)";
             if (k.atteso == -1) {
-                EXPECT_EQ(f.motore.PostoCorrente, 11) << dove;
+                EXPECT_EQ(f.motore.cursor(), 11) << dove;
             } else if (k.atteso >= 0) {
-                EXPECT_EQ(f.motore.PostoCorrente, k.atteso) << dove;
+                EXPECT_EQ(f.motore.cursor(), k.atteso) << dove;
             } else {
-                EXPECT_EQ(f.motore.PostoCorrente, 0) << dove;
+                EXPECT_EQ(f.motore.cursor(), 0) << dove;
             }
             if (c == Codice::GGCS) {
                 // The face-up board always highlights with the frame.
@@ -175,11 +177,46 @@ TEST_F(TavoloTasti, KeysMoveTheCursorAndTheHighlightOnEveryBoard)
     }
 }
 
+// A profile edited by hand may hold a mode outside the four: the board plays
+// it as the mouse mode, as the settings window shows it.
+TEST_F(TavoloTasti, AModeOutsideTheFourIsPlayedAsTheMouseMode)
+{
+    struct Stato {
+        int cursore;
+        bool timer1, timer2;
+        ColorRef colore;
+        int puntatore;
+        bool operator==(const Stato&) const = default;
+    };
+    for (Codice c : zv::test::kTavoli) {
+        auto stato = [&](int modo) {
+            Formmem& f = apri(c, modo);
+            for (int t : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return})
+                tasto(f, t);
+            const std::string dove = std::string(zv::test::nomeDi(c)) + " mode " + std::to_string(modo);
+            EXPECT_EQ(f.motore.inputMode(), ModoInput::Mouse) << dove;
+            EXPECT_FALSE(f.motore.turnOpen()) << dove << ": a key picked";
+            const Control* t2 = f.find(QStringLiteral("Timer2"));
+            const Control& posto = f.ctl("FramePosto", 0);
+            const Stato s{f.motore.cursor(), f.ctl("Timer1").enabled(), t2 && t2->enabled(), posto.backColor(),
+                          posto.mousePointer()};
+            f.unload();
+            return s;
+        };
+        const Stato mouse = stato(0);
+        EXPECT_TRUE(stato(7) == mouse) << zv::test::nomeDi(c);
+        EXPECT_TRUE(stato(-1) == mouse) << zv::test::nomeDi(c);
+        if (c != Codice::GGCS) {
+            EXPECT_EQ(mouse.colore, static_cast<ColorRef>(zv::test::kColoreTessere)) << zv::test::nomeDi(c);
+        }
+    }
+}
+
 TEST_F(TavoloTasti, ShiftIsIgnoredAndAHeldKeyActsOnceOnRelease)
 {
     Formmem& f = apri(Codice::SS, 1);
     tasto(f, Qt::Key_Space, Qt::ShiftModifier);
-    EXPECT_EQ(f.motore.PostoCorrente, 1) << "Shift+Space steps like Space";
+    EXPECT_EQ(f.motore.cursor(), 1) << "Shift+Space steps like Space";
 
     // Space held down: repeated presses and releases flagged as auto-repeat,
     // then the real release.
@@ -190,13 +227,13 @@ TEST_F(TavoloTasti, ShiftIsIgnoredAndAHeldKeyActsOnceOnRelease)
         QApplication::sendEvent(p.widget(), &e);
     };
     invia(QEvent::KeyPress, false);
-    EXPECT_EQ(f.motore.PostoCorrente, 1) << "nothing on the press";
+    EXPECT_EQ(f.motore.cursor(), 1) << "nothing on the press";
     for (int i = 0; i < 3; ++i) {
         invia(QEvent::KeyRelease, true);
         invia(QEvent::KeyPress, true);
     }
     invia(QEvent::KeyRelease, false);
-    EXPECT_EQ(f.motore.PostoCorrente, 2);
+    EXPECT_EQ(f.motore.cursor(), 2);
 }
 
 TEST_F(TavoloTasti, PickKeysPickThePlaceUnderTheCursor)
@@ -215,22 +252,22 @@ TEST_F(TavoloTasti, PickKeysPickThePlaceUnderTheCursor)
             } else {
                 tasto(f, k.modo == 3 ? Qt::Key_Right : Qt::Key_Space);
             }
-            ASSERT_EQ(f.motore.PostoCorrente, 1) << dove;
+            ASSERT_EQ(f.motore.cursor(), 1) << dove;
             suoni.clear();
             tasto(f, k.tastoScelta);
             EXPECT_FALSE(f.ctl("FramePosto", 1).visible()) << dove;
-            EXPECT_TRUE(f.motore.SecondaScelta) << dove;
-            EXPECT_EQ(suoni.played().isEmpty(), f.motore.SuonoPosto[1].isEmpty()) << dove << ": the tile's own sound";
+            EXPECT_TRUE(f.motore.turnOpen()) << dove;
+            EXPECT_EQ(suoni.played().isEmpty(), f.motore.placeSound(1).isEmpty()) << dove << ": the tile's own sound";
             if (k.modo == 3) {
                 // After a first pick the cursor moves on to the next covered place.
-                EXPECT_EQ(f.motore.PostoCorrente, 2) << dove;
+                EXPECT_EQ(f.motore.cursor(), 2) << dove;
             } else {
                 // Without the restart rule the cursor rests on the uncovered
                 // place, and a second pick there changes nothing.
-                EXPECT_EQ(f.motore.PostoCorrente, 1) << dove;
+                EXPECT_EQ(f.motore.cursor(), 1) << dove;
                 suoni.clear();
                 tasto(f, k.tastoScelta);
-                EXPECT_TRUE(f.motore.SecondaScelta) << dove;
+                EXPECT_TRUE(f.motore.turnOpen()) << dove;
                 EXPECT_TRUE(suoni.played().isEmpty()) << dove;
             }
             f.unload();
@@ -249,11 +286,11 @@ TEST_F(TavoloTasti, StepsSkipPlacesUncoveredOrFound)
         test::click(f.ctl("FramePosto", b));
         ASSERT_EQ(f.ctl("FramePosto", a).tag(), board::kTrovata);
         // Walk right through every place: found places are never reached.
-        f.motore.PostoCorrente = 0;
+        f.motore.moveCursor(0);
         std::set<int> visti;
         for (int i = 0; i < 12; ++i) {
             tasto(f, Qt::Key_Right);
-            visti.insert(f.motore.PostoCorrente);
+            visti.insert(f.motore.cursor());
         }
         EXPECT_EQ(visti.size(), 10u) << zv::test::nomeDi(c);
         EXPECT_FALSE(visti.count(a)) << zv::test::nomeDi(c);
@@ -282,10 +319,10 @@ TEST_F(TavoloTasti, RestartRuleAfterAPickInTheScanningModes)
                 tasto(f, Qt::Key_Space);
                 tasto(f, Qt::Key_Space);
             }
-            ASSERT_EQ(f.motore.PostoCorrente, 2) << dove;
+            ASSERT_EQ(f.motore.cursor(), 2) << dove;
             tasto(f, k.modo == 1 ? Qt::Key_Return : Qt::Key_Space);
             EXPECT_FALSE(f.ctl("FramePosto", 2).visible()) << dove;
-            EXPECT_EQ(f.motore.PostoCorrente, k.riparti ? 11 : 2) << dove;
+            EXPECT_EQ(f.motore.cursor(), k.riparti ? 11 : 2) << dove;
             if (k.riparti) {
                 EXPECT_TRUE(evidenziati(f).empty()) << dove;
                 for (int i = 0; i < board::kPosti; ++i)
@@ -296,7 +333,7 @@ TEST_F(TavoloTasti, RestartRuleAfterAPickInTheScanningModes)
                 test::tick(f.ctl("Timer1"));
             else
                 tasto(f, Qt::Key_Space);
-            EXPECT_EQ(f.motore.PostoCorrente, k.riparti ? 0 : 3) << dove;
+            EXPECT_EQ(f.motore.cursor(), k.riparti ? 0 : 3) << dove;
             f.unload();
         }
     }
@@ -307,11 +344,11 @@ TEST_F(TavoloTasti, EnterAfterTheRestartPicksTheLastPlace)
     profilo().RipartiDallInizio = true;
     Formmem& f = apri(Codice::PG, 1);
     tasto(f, Qt::Key_Return); // picks place 0, then the cursor goes before place 0
-    ASSERT_EQ(f.motore.PostoCorrente, 11);
+    ASSERT_EQ(f.motore.cursor(), 11);
     suoni.clear();
     duranteAttesa = [] {};
     tasto(f, Qt::Key_Return);
-    EXPECT_FALSE(f.motore.SecondaScelta) << "place 11 was the second pick of the turn";
+    EXPECT_FALSE(f.motore.turnOpen()) << "place 11 was the second pick of the turn";
     EXPECT_FALSE(suoni.played().isEmpty());
 }
 
@@ -364,7 +401,7 @@ TEST_F(TavoloTasti, AutomaticStepEveryQuarterSecondsTimesTheSpeed)
     int postoDuranteAttesa = -1;
     duranteAttesa = [&] {
         fermoDuranteAttesa = !t1.enabled();
-        postoDuranteAttesa = f.motore.PostoCorrente;
+        postoDuranteAttesa = f.motore.cursor();
         test::tick(t1);                   // the stopped timer does not step
         tasto(f, Qt::Key_Space);          // and a key is lost
     };
@@ -373,8 +410,8 @@ TEST_F(TavoloTasti, AutomaticStepEveryQuarterSecondsTimesTheSpeed)
     EXPECT_TRUE(fermoDuranteAttesa);
     EXPECT_EQ(postoDuranteAttesa, 2);
     EXPECT_TRUE(t1.enabled());
-    EXPECT_EQ(f.motore.PostoCorrente, 2) << "the key pressed during the judging was lost";
-    EXPECT_FALSE(f.motore.SecondaScelta);
+    EXPECT_EQ(f.motore.cursor(), 2) << "the key pressed during the judging was lost";
+    EXPECT_FALSE(f.motore.turnOpen());
     f.unload();
 }
 
@@ -382,16 +419,16 @@ TEST_F(TavoloTasti, AutomaticStepOnlyInModeTwoAndNotAfterTheGameIsOver)
 {
     Formmem& f = apri(Codice::PG, 1);
     f.Timer1_Timer();
-    EXPECT_EQ(f.motore.PostoCorrente, 0) << "mode 1: the timer does not step";
+    EXPECT_EQ(f.motore.cursor(), 0) << "mode 1: the timer does not step";
     f.unload();
 
     Formmem& g = apri(Codice::SS, 2, 4, 2);
     test::tick(g.ctl("Timer1"));
-    ASSERT_EQ(g.motore.PostoCorrente, 0);
-    g.motore.TessereTrovate = g.motore.NumeroTessere();
+    ASSERT_EQ(g.motore.cursor(), 0);
+    board::EngineTestAccess::finishGame(g.motore);
     test::tick(g.ctl("Timer1"));
     tasto(g, Qt::Key_Space);
-    EXPECT_EQ(g.motore.PostoCorrente, 0);
+    EXPECT_EQ(g.motore.cursor(), 0);
     EXPECT_TRUE(g.ctl("FramePosto", 0).visible()) << "no key picks once the game is over";
     g.unload();
 }
@@ -404,11 +441,10 @@ TEST_F(TavoloTasti, ABoardWithoutPlacesTakesNoKey)
     f.unload();
     partita().FileMemoryScelto = env.home() + "/non-esiste.kgg";
     f.show();
-    f.motore.InputAbilitato = true;
-    f.motore.TessereTrovate = 0;
+    board::EngineTestAccess::leaveInputEnabled(f.motore);
     for (int t : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Return})
         tasto(f, t);
-    EXPECT_EQ(f.motore.PostoCorrente, 0);
+    EXPECT_EQ(f.motore.cursor(), 0);
     EXPECT_TRUE(evidenziati(f).empty());
 }
 
@@ -424,14 +460,14 @@ TEST_F(TavoloTasti, FocusTimerLeavesTheKeysToTheConfirmationUntilItIsAnswered)
         // The arrow keys move between the choices, not the board's cursor.
         tasto(f, Qt::Key_Left);
         EXPECT_TRUE(f.ctl("CommandNo").hasFocus()) << zv::test::nomeDi(c);
-        EXPECT_EQ(f.motore.PostoCorrente, 0) << zv::test::nomeDi(c);
+        EXPECT_EQ(f.motore.cursor(), 0) << zv::test::nomeDi(c);
         // Once answered, the focus timer gives the keys back to the board.
         tasto(f, Qt::Key_Return);
         ASSERT_FALSE(f.ctl("FrameUscita").visible()) << zv::test::nomeDi(c);
-        EXPECT_EQ(f.motore.PostoCorrente, 0) << zv::test::nomeDi(c) << ": Enter on \"No\" picked a place too";
+        EXPECT_EQ(f.motore.cursor(), 0) << zv::test::nomeDi(c) << ": Enter on \"No\" picked a place too";
         tasto(f, Qt::Key_Right);
         EXPECT_TRUE(f.ctl("PictureScansione").hasFocus()) << zv::test::nomeDi(c);
-        EXPECT_EQ(f.motore.PostoCorrente, 1) << zv::test::nomeDi(c);
+        EXPECT_EQ(f.motore.cursor(), 1) << zv::test::nomeDi(c);
         f.unload();
     }
 }
@@ -446,7 +482,7 @@ TEST_F(TavoloTasti, ScanningKeysWorkWhicheverControlHasTheFocus)
         ASSERT_TRUE(f.ctl("CommandSi").hasFocus());
         test::click(f.ctl("CommandNo"));
         test::pressKey(f, modo == 1 ? Qt::Key_Space : Qt::Key_Right, modo == 1 ? " " : "");
-        EXPECT_EQ(f.motore.PostoCorrente, 1) << zv::test::nomeDi(c) << " mode " << modo;
+        EXPECT_EQ(f.motore.cursor(), 1) << zv::test::nomeDi(c) << " mode " << modo;
         f.unload();
     }
 }
@@ -458,16 +494,16 @@ TEST_F(TavoloTasti, AKeyPressedWhileAPairIsJudgedIsLost)
         Formmem& f = apri(c, 1);
         tasto(f, Qt::Key_Return);
         tasto(f, Qt::Key_Space);
-        ASSERT_EQ(f.motore.PostoCorrente, 1);
+        ASSERT_EQ(f.motore.cursor(), 1);
         int duranteIlGiudizio = -1;
         duranteAttesa = [&] {
             tasto(f, Qt::Key_Space);
-            duranteIlGiudizio = f.motore.PostoCorrente;
+            duranteIlGiudizio = f.motore.cursor();
         };
         tasto(f, Qt::Key_Return);
         EXPECT_EQ(duranteIlGiudizio, 1) << zv::test::nomeDi(c);
-        EXPECT_EQ(f.motore.PostoCorrente, 1) << zv::test::nomeDi(c) << ": nor kept for later";
-        EXPECT_FALSE(f.motore.SecondaScelta) << zv::test::nomeDi(c) << ": the pick key acted once";
+        EXPECT_EQ(f.motore.cursor(), 1) << zv::test::nomeDi(c) << ": nor kept for later";
+        EXPECT_FALSE(f.motore.turnOpen()) << zv::test::nomeDi(c) << ": the pick key acted once";
         EXPECT_EQ(f.ctl("FramePosto", 1).visible(), f.ctl("FramePosto", 1).tag() != board::kTrovata);
         f.unload();
     }

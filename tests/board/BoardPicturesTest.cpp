@@ -65,7 +65,7 @@ protected:
 
     static void controlla(Formmem& f, int k, int w, const std::string& dove)
     {
-        ASSERT_EQ(f.motore.PostoCorrente, k) << dove;
+        ASSERT_EQ(f.motore.cursor(), k) << dove;
         const Misura m = misura(f, k, w);
         ASSERT_GT(m.anello, 0) << dove;
         EXPECT_GE(m.colorati * 10, m.anello * 9)
@@ -102,7 +102,7 @@ TEST_F(FotoTavolo, TheFrameIsAWholeRingAroundTheCurrentPlaceOnly)
                     const auto [a, b] = test::postiDi(f, f.ctl("FramePosto", 0).tag().toInt());
                     ASSERT_EQ(a, 0);
                     tasto(f, Qt::Key_Return);
-                    while (f.motore.PostoCorrente != b)
+                    while (f.motore.cursor() != b)
                         tasto(f, Qt::Key_Space);
                     tasto(f, Qt::Key_Return);
                     ASSERT_EQ(f.ctl("FramePosto", b).tag(), board::kTrovata) << dove;
@@ -129,7 +129,7 @@ TEST_F(FotoTavolo, RiavviaLeavesOneHighlightWhereTheNextKeyActs)
             EXPECT_EQ(evidenziati(f), std::vector<int>{2}) << dove;
             test::click(f.ctl("mnuAvvia"));
             EXPECT_EQ(evidenziati(f), std::vector<int>{0}) << dove;
-            EXPECT_EQ(f.motore.PostoCorrente, 0) << dove;
+            EXPECT_EQ(f.motore.cursor(), 0) << dove;
             duranteAttesa = [] {};
             tasto(f, Qt::Key_Return);
             EXPECT_FALSE(f.ctl("FramePosto", 0).visible()) << dove << ": the highlighted place was picked";

@@ -46,8 +46,8 @@ protected:
         EXPECT_NEAR(si.left(), 4080 * sx, 0.5) << dove;
         EXPECT_NEAR(si.width(), 3615 * sx, 0.5) << dove;
         if (p.codice == Codice::PS || p.codice == Codice::PG) {
-            EXPECT_EQ(f.motore.LarghezzaParola, roundHalfEven(1575 * sx)) << dove;
-            EXPECT_EQ(f.motore.AltezzaParola, roundHalfEven(195 * sy)) << dove;
+            EXPECT_EQ(f.motore.wordWidth(), roundHalfEven(1575 * sx)) << dove;
+            EXPECT_EQ(f.motore.wordHeight(), roundHalfEven(195 * sy)) << dove;
         }
     }
 
@@ -72,7 +72,7 @@ protected:
                     EXPECT_FALSE(t.visible()) << dove << " tile " << i << "/" << lato << " of no pair of the deal";
                     continue;
                 }
-                const int k = f.motore.tessere[static_cast<std::size_t>(i)][static_cast<std::size_t>(lato)].posto;
+                const int k = f.motore.tile(i, lato).posto;
                 ASSERT_GE(k, 0) << dove;
                 const auto& r = g->places[static_cast<std::size_t>(k)];
                 EXPECT_DOUBLE_EQ(t.left(), r.left) << dove << " tile " << i << "/" << lato;
@@ -127,7 +127,7 @@ TEST_F(MisureTavolo, FirstDealOfEightTilesStandsOnTheGridOfTheFullScreenWindow)
         Formmem& f = apri(Codice::PS, 0, 8, 4);
         EXPECT_DOUBLE_EQ(f.width(), screenWidthTwips());
         EXPECT_DOUBLE_EQ(f.height(), screenHeightTwips());
-        EXPECT_EQ(f.motore.Colonne, 4);
+        EXPECT_EQ(f.motore.columns(), 4);
         controllaGriglia(f, 8, dove + ", first deal");
         // The window system shrinks the window and gives it back.
         f.move(0, 0, screenWidthTwips() * 0.75, screenHeightTwips() * 0.75);

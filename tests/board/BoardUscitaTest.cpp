@@ -3,13 +3,16 @@
 // the pointer that is always let go.
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
+#include "platform/forms/Dispatch.h"
 #include "platform/system/PointerConfinement.h"
+#include "support/HandlerErrors.h"
 
 #include "TavoloTastiFixture.h"
 
 #include <QWidget>
 
 #include <set>
+#include <stdexcept>
 
 using namespace zv;
 using namespace zv::board;
@@ -58,6 +61,28 @@ TEST_F(TavoloTasti, OpeningShowsTheFrameCentredGreyWithThePointerHeldInside)
         EXPECT_GT(r->width(), 0) << dove;
         f.unload();
     }
+}
+
+TEST_F(TavoloTasti, AFailingStepOfTheOpeningIsReportedAndTheNextStepRuns)
+{
+    Formmem& f = apri(Codice::SS, 3);
+    const int prima = Dispatch::caughtErrors();
+    test::expectCaughtHandlerErrors(1);
+    testing::internal::CaptureStderr();
+    bool dopo = false;
+    f.passoUscita([] { throw std::runtime_error("no frame"); });
+    f.passoUscita([&] { dopo = true; });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Dispatch::caughtErrors(), prima + 1) << "the failure was dropped uncounted";
+    EXPECT_NE(err.find("zirvano: caught error in FormmemSS.mnuEsci_Click: std::runtime_error: no frame\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(dopo) << "the opening stopped at the failing step";
+    // The confirmation still opens, and its steps fail no more.
+    test::click(f.ctl("mnuEsci"));
+    EXPECT_TRUE(f.ctl("FrameUscita").visible());
+    EXPECT_EQ(Dispatch::caughtErrors(), prima + 1);
+    f.unload();
 }
 
 TEST_F(TavoloTasti, CaptionsInCapitalsAndFittedToOneSize)
@@ -176,7 +201,7 @@ TEST_F(TavoloTasti, NoHidesTheFrameFreesThePointerAndTheGameGoesOn)
         EXPECT_FALSE(f.ctl("FrameUscita").visible()) << controllo;
         EXPECT_FALSE(PointerConfinement::current().has_value()) << controllo;
         EXPECT_TRUE(f.isLoaded()) << controllo;
-        EXPECT_TRUE(f.motore.SecondaScelta) << controllo << ": the open turn goes on";
+        EXPECT_TRUE(f.motore.turnOpen()) << controllo << ": the open turn goes on";
         EXPECT_FALSE(f.ctl("FramePosto", 4).visible()) << controllo;
         f.unload();
     }
@@ -249,17 +274,17 @@ TEST_F(TavoloTasti, KeysStayInTheConfirmationAndEscapeAnswersNo)
             const std::string dove = std::string(zv::test::nomeDi(c)) + " mode " + std::to_string(modo);
             test::click(f.ctl("mnuEsci"));
             ASSERT_TRUE(f.ctl("CommandSi").hasFocus()) << dove;
-            const int posto = f.motore.PostoCorrente;
+            const int posto = f.motore.cursor();
             for (const Passo& p : passi) {
                 tasto(f, p.key, p.mods);
                 EXPECT_TRUE(f.ctl(p.focus).hasFocus()) << dove << " key " << p.key;
             }
-            EXPECT_EQ(f.motore.PostoCorrente, posto) << dove << ": the keys moved the board's cursor";
+            EXPECT_EQ(f.motore.cursor(), posto) << dove << ": the keys moved the board's cursor";
             tasto(f, Qt::Key_Escape);
             EXPECT_FALSE(f.ctl("FrameUscita").visible()) << dove;
             EXPECT_FALSE(PointerConfinement::current().has_value()) << dove;
             EXPECT_TRUE(f.isLoaded()) << dove;
-            EXPECT_EQ(f.motore.PostoCorrente, posto) << dove;
+            EXPECT_EQ(f.motore.cursor(), posto) << dove;
             // Escape with the confirmation hidden does nothing more.
             tasto(f, Qt::Key_Escape);
             EXPECT_TRUE(f.isLoaded()) << dove;
@@ -288,12 +313,12 @@ TEST_F(TavoloTasti, EnterOnNoPicksNoPlace)
         ASSERT_TRUE(f.ctl("CommandNo").hasFocus()) << dove;
         tasto(f, Qt::Key_Return);
         EXPECT_FALSE(f.ctl("FrameUscita").visible()) << dove;
-        EXPECT_FALSE(f.motore.SecondaScelta) << dove << ": a place was picked";
+        EXPECT_FALSE(f.motore.turnOpen()) << dove << ": a place was picked";
         for (int k : prima)
             EXPECT_TRUE(f.ctl("FramePosto", k).visible()) << dove << " place " << k;
         // The next Enter is the board's again.
         tasto(f, Qt::Key_Return);
-        EXPECT_TRUE(f.motore.SecondaScelta) << dove << ": the board took no Enter after the answer";
+        EXPECT_TRUE(f.motore.turnOpen()) << dove << ": the board took no Enter after the answer";
         f.unload();
     }
 }
@@ -332,7 +357,7 @@ TEST_F(TavoloTasti, AutomaticScanningGoesOnUnderTheConfirmation)
     test::click(f.ctl("mnuEsci"));
     ASSERT_TRUE(test::tick(f.ctl("Timer1")));
     ASSERT_TRUE(test::tick(f.ctl("Timer1")));
-    EXPECT_EQ(f.motore.PostoCorrente, 1);
+    EXPECT_EQ(f.motore.cursor(), 1);
     // The restart item, reached from the keyboard, deals under the frame.
     test::click(f.ctl("mnuAvvia"));
     EXPECT_TRUE(f.ctl("FrameUscita").visible());

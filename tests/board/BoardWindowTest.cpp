@@ -143,7 +143,7 @@ TEST_F(Board, DealLaysTheGridOutAndPutsEveryTileOnItsPlace)
             const auto [k1, k2] = postiDi(f, i);
             for (int lato = 0; lato < 2; ++lato) {
                 const Control& t = f.controlloTessera(i, lato);
-                const Control& posto = f.ctl("FramePosto", f.motore.tessere[i][lato].posto);
+                const Control& posto = f.ctl("FramePosto", f.motore.tile(i, lato).posto);
                 EXPECT_TRUE(posto.tag() == QString::number(i));
                 EXPECT_DOUBLE_EQ(t.left(), posto.left());
                 EXPECT_DOUBLE_EQ(t.top(), posto.top());
@@ -292,7 +292,7 @@ TEST_F(Board, LeavingDuringTheTurnsWaitNeitherActsNorComesBack)
             EXPECT_FALSE(std::any_of(suoni.played().begin(), suoni.played().end(),
                                      [](const QString& s) { return s.endsWith("si.wav"); }));
         }
-        EXPECT_EQ(f.motore.TessereTrovate, 0) << "the pick stopped with the board";
+        EXPECT_EQ(f.motore.tilesFound(), 0) << "the pick stopped with the board";
         EXPECT_FALSE(FormPremio::get().isLoaded());
     }
 }
@@ -387,8 +387,8 @@ TEST_F(Board, SetIsReadByTheFieldRulesQuotesCommasAndACutShortLastRecord)
     gioca(file, 12, 1);
     Formmem& f = FormmemPS::get();
     f.show();
-    const auto& e = f.motore.ElencoCoppie;
-    ASSERT_EQ(f.motore.NumeroCoppie, 3);
+    const auto& e = f.motore.records();
+    ASSERT_EQ(f.motore.pairsRead(), 3);
     EXPECT_EQ(e[0], (board::Record{"ciao, mondo", "c:\\x\\a.swf", "", ""}));
     EXPECT_EQ(e[1], (board::Record{"cane", "c:\\x\\b.swf", "s.wav", ""}));
     EXPECT_EQ(e[2], (board::Record{"gatto", "", "", ""})) << "a record cut short reads empty fields";
@@ -406,8 +406,8 @@ TEST_F(Board, ASetOfMoreThan1001RecordsDealsFromTheFirst1001)
     gioca(file, 24, 1);
     Formmem& f = FormmemPG::get();
     f.show();
-    EXPECT_EQ(f.motore.NumeroCoppie, 1001);
-    EXPECT_EQ(f.motore.ElencoCoppie.back()[0], "parola1000");
+    EXPECT_EQ(f.motore.pairsRead(), 1001);
+    EXPECT_EQ(f.motore.records().back()[0], "parola1000");
     for (int i = 0; i < 12; ++i)
         EXPECT_LE(f.ctl("LabelParola1", i).caption().mid(6).toInt(), 1000);
     f.unload();

@@ -77,7 +77,7 @@ protected:
     static void controllaParole(Formmem& f, int tessere, const std::string& dove)
     {
         const int coppie = tessere / 2;
-        ASSERT_EQ(f.motore.Colonne, layout::columnsFor(tessere)) << dove;
+        ASSERT_EQ(f.motore.columns(), layout::columnsFor(tessere)) << dove;
         const double punti = f.ctl("LabelParola1", 0).fontSize();
         EXPECT_GE(punti, board::kFontIniziale) << dove;
         QStringList captions;
@@ -87,7 +87,7 @@ protected:
         ASSERT_LT(piuLunga, coppie) << dove;
 
         const double tpp = twipsPerPixel();
-        const int riferimento = static_cast<int>(std::floor(f.motore.LarghezzaParola / tpp));
+        const int riferimento = static_cast<int>(std::floor(f.motore.wordWidth() / tpp));
         double coperturaMassima = 0;
         double quotaMassima = 0;
         std::string piuVicina;
@@ -102,7 +102,7 @@ protected:
             // The tile as drawn, and its room: inside the border, less the
             // margin on each side.
             const QRect tessera = suSchermo(f, cornice);
-            const QRect posto = suSchermo(f, f.ctl("FramePosto", f.motore.tessere[static_cast<std::size_t>(i)][0].posto));
+            const QRect posto = suSchermo(f, f.ctl("FramePosto", f.motore.tile(i, 0).posto));
             EXPECT_EQ(tessera, posto) << parola << ": the tile lies on its place";
             const QRect interno = tessera.adjusted(1, 1, -1, -1);
             const int mx = std::max(interno.width() / 20, 2);
@@ -184,7 +184,7 @@ TEST_F(ParoleNelleTessere, TheReferenceSetsTheSizeWhereTheTileIsWiderThanIt)
         setScreenSizeOverride(schermo);
         Formmem& f = gioca(Codice::PS, farfalle, tessere);
         controllaParole(f, tessere, "PS " + std::to_string(schermo.width()) + ", " + std::to_string(tessere) + " tiles");
-        const Esito e{f.ctl("LabelParola1", 0).fontSize(), f.motore.LarghezzaParola,
+        const Esito e{f.ctl("LabelParola1", 0).fontSize(), f.motore.wordWidth(),
                       static_cast<int>(f.ctl("FrameTessera1", 0).width())};
         f.unload();
         return e;
