@@ -46,9 +46,12 @@ build_sanitized() {
 # The whole suite under the sanitizers, each case once: the end-to-end cases
 # through CTest (each starts its own sanitized program), every unit-test
 # program as one process (all its cases sharing one application), then the
-# short random-input soak of the real program.
+# short random-input soak of the real program. Leaks are checked at every
+# program's exit; tools/lsan.supp names what lives for the whole run by
+# design.
 test_sanitized() {
-  export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:abort_on_error=1"
+  export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd build-asan && QT_QPA_PLATFORM=offscreen ctest -L e2e --output-on-failure -j"$(nproc)" --timeout 600)
   for t in build-asan/tests/test_*; do

@@ -32,8 +32,10 @@ esac
 exe="$build/tests/soak_e2e"
 [ -x "$exe" ] || { echo "soak: $exe not built" >&2; exit 2; }
 
-# Sanitizer builds: stop at the first report, keep the stack readable.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=0:halt_on_error=1}"
+# Sanitizer builds: stop at the first report, keep the stack readable, check
+# leaks at the program's exit (tools/lsan.supp: what lives for the whole run).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 base_seed="${SOAK_SEED:-$(date +%s)}"

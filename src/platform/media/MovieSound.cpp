@@ -194,14 +194,16 @@ std::unique_ptr<MovieSoundDevice> openMovieSoundDevice(MovieSoundRender render)
 {
     using Open = MovieSoundDevice* (*)(const MovieSoundRender*);
     static Open open = []() -> Open {
+        // Never unloaded: devices may be open until the end of the run.
+        static QLibrary* module = nullptr;
         const QString here = QCoreApplication::applicationDirPath();
         for (const QString& folder : {here, here + QStringLiteral("/..")}) {
-            // Never unloaded: devices may be open until the end of the run.
-            auto* module = new QLibrary(QDir(folder).filePath(QStringLiteral("brivale_audio")));
+            module = new QLibrary(QDir(folder).filePath(QStringLiteral("brivale_audio")));
             if (module->load())
                 if (auto f = reinterpret_cast<Open>(module->resolve("zvOpenMovieSoundDevice")))
                     return f;
             delete module;
+            module = nullptr;
         }
         return nullptr;
     }();

@@ -1,0 +1,332 @@
+// Shapes on the device: fills (solid, gradient, bitmap), strokes as pens or
+// outlines, hairlines and strokes hinted to the pixel grid.
+#include "platform/swf/SwfDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace zv::swf {
+
+namespace {
+
+// A focal point on the circle itself would put the start of the gradient on
+// its end; it is kept just inside.
+constexpr double focalLimit = 0.98;
+
+// Device-space paths. Curves are flattened here, finely enough that a shape
+// made of many small curves lands on the same pixels as the curves would.
+constexpr double flatness = 1 / 32.0;      // largest distance from the curve, in pixels
+
+void addFlatCubic(QPainterPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3)
+{
+    // Wang's bound: n segments keep the chord within `flatness`.
+    auto len = [](QPointF v) { return std::hypot(v.x(), v.y()); };
+    const double m = std::max(len(p0 - 2 * p1 + p2), len(p1 - 2 * p2 + p3));
+    const int n = std::clamp(int(std::ceil(std::sqrt(0.75 * m / flatness))), 1, 1024);
+    for (int i = 1; i < n; ++i) {
+        const double t = double(i) / n, u = 1 - t;
+        out.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+    }
+    out.lineTo(p3);
+}
+
+// `path` through `t`, with every anchor and control point rounded to
+// `snap` (a pixel centre or corner) when hinting, curves flattened.
+QPainterPath devicePath(const QPainterPath& path, const QTransform& t, std::optional<double> snap = {})
+{
+    QPainterPath out;
+    out.setFillRule(path.fillRule());
+    auto map = [&](const QPainterPath::Element& e) {
+        QPointF q = t.map(QPointF(e.x, e.y));
+        if (snap)
+            q = QPointF(std::round(q.x() - *snap) + *snap, std::round(q.y() - *snap) + *snap);
+        return q;
+    };
+    const int n = path.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement: out.moveTo(map(e)); break;
+        case QPainterPath::LineToElement: out.lineTo(map(e)); break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < n) {
+                addFlatCubic(out, out.currentPosition(), map(e), map(path.elementAt(i + 1)), map(path.elementAt(i + 2)));
+                i += 2;
+            }
+            break;
+        case QPainterPath::CurveToDataElement: break;
+        }
+    }
+    // A closed contour ends on its first point, which is what makes the
+    // stroker join it there instead of capping it.
+    return out;
+}
+
+// The device width of a stroke: its width scaled as the line style says,
+// never below one pixel (a width of 0 is a one-pixel hairline).
+double strokeWidth(const LineStyle& l, const QTransform& world)
+{
+    const double sx = std::hypot(world.m11(), world.m12());   // length of the transformed x unit
+    const double sy = std::hypot(world.m21(), world.m22());
+    double s;
+    if (l.noHScale && l.noVScale)
+        s = 1 / 20.0;
+    else if (l.noHScale)
+        s = sy;
+    else if (l.noVScale)
+        s = sx;
+    else
+        s = std::sqrt((sx * sx + sy * sy) / 2);
+    double w = l.width * s;
+    if (!std::isfinite(w))
+        w = 1;
+    return std::max(w, 1.0);
+}
+
+} // namespace
+
+QBrush Painter::gradientBrush(const FillStyle& f, const ColorTransform& cx, const QTransform& toDevice) const
+{
+    QGradient g;
+    if (f.kind == FillStyle::Linear)
+        g = QLinearGradient(-16384, 0, 16384, 0);
+    else if (f.kind == FillStyle::Radial)
+        g = QRadialGradient(0, 0, 16384);
+    else
+        g = QRadialGradient(QPointF(0, 0), 16384, QPointF(std::clamp(f.focal, -focalLimit, focalLimit) * 16384, 0));
+    g.setStops(cx.isIdentity() && f.ramp ? *f.ramp : rampStops(f, cx));
+    g.setSpread(f.spread == 1 ? QGradient::ReflectSpread : f.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
+    QBrush b(g);
+    b.setTransform(f.matrix.toTransform() * toDevice);
+    return b;
+}
+
+const QImage* Painter::bitmap(std::uint16_t id) const
+{
+    const Character* c = movie.character(id);
+    if (!c || c->kind != Character::Bitmap)
+        return nullptr;
+    const QImage& img = static_cast<const BitmapChar*>(c)->image;
+    return img.isNull() ? nullptr : &img;
+}
+
+void Painter::fillBitmap(const QPainterPath& path, const FillStyle& f, const ColorTransform& cx, const QTransform& toPainter)
+{
+    const QImage* src = bitmap(f.bitmapId);
+    if (!src)
+        return;
+    QImage tinted;
+    const QImage* img = src;
+    double opacity = 1;
+    if (cx.onlyAlpha()) {
+        opacity = std::clamp(double(cx.am), 0.0, 1.0);
+    } else if (!cx.isIdentity()) {
+        tinted = transformImage(*src, cx);
+        img = &tinted;
+    }
+    p.save();
+    p.setOpacity(p.opacity() * opacity);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
+    const QTransform m = f.matrix.toTransform() * toPainter;
+    if (!f.clipped) {
+        QBrush b(*img);
+        b.setTransform(m);
+        p.fillPath(path, b);
+        p.restore();
+        return;
+    }
+    // Clipped: the image once, its edge pixels stretched outwards.
+    p.setClipPath(path, Qt::IntersectClip);
+    bool invertible = false;
+    QTransform inv = m.inverted(&invertible);
+    p.setTransform(m * p.transform());
+    const double w = img->width(), h = img->height();
+    if (invertible) {
+        QRectF area = inv.mapRect(path.boundingRect());
+        double l = std::min(area.left(), 0.0), t = std::min(area.top(), 0.0);
+        double r = std::max(area.right(), w), b = std::max(area.bottom(), h);
+        auto strip = [&](QRectF target, QRectF source) {
+            if (target.width() > 0 && target.height() > 0)
+                p.drawImage(target, *img, source);
+        };
+        strip({l, 0, -l, h}, {0, 0, 1, h});
+        strip({w, 0, r - w, h}, {w - 1, 0, 1, h});
+        strip({0, t, w, -t}, {0, 0, w, 1});
+        strip({0, h, w, b - h}, {0, h - 1, w, 1});
+        strip({l, t, -l, -t}, {0, 0, 1, 1});
+        strip({w, t, r - w, -t}, {w - 1, 0, 1, 1});
+        strip({l, h, -l, b - h}, {0, h - 1, 1, 1});
+        strip({w, h, r - w, b - h}, {w - 1, h - 1, 1, 1});
+    }
+    p.drawImage(QPointF(0, 0), *img);
+    p.restore();
+}
+
+QPen Painter::strokePen(const LineStyle& l, double width)
+{
+    QPen pen;
+    pen.setCapStyle(l.cap);
+    pen.setJoinStyle(l.join);
+    pen.setMiterLimit(l.miterLimit);
+    pen.setWidthF(width);
+    return pen;
+}
+
+std::pair<double, double> Painter::stretch(const QTransform& linear)
+{
+    const double a = linear.m11(), b = linear.m12(), c = linear.m21(), d = linear.m22();
+    const double s = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    const double root = std::sqrt(std::max(0.0, s * s - 4 * det * det));
+    return {std::sqrt(std::max(0.0, (s - root) / 2)), std::sqrt((s + root) / 2)};
+}
+
+QPainterPath Painter::stretchedStroke(const QPainterPath& path, const LineStyle& l, const QTransform& linear)
+{
+    const auto [least, most] = stretch(linear);
+    QPainterPathStroker stroker(strokePen(l, std::max(l.width, 1 / least)));
+    stroker.setCurveThreshold(flatness / most);
+    return devicePath(stroker.createStroke(path), linear);
+}
+
+std::shared_ptr<const ScaledPaths> Painter::scaledPaths(const ShapeChar& shape, const QTransform& linear)
+{
+    if (auto cached = shape.cachedPaths(linear))
+        return cached;
+    auto out = std::make_shared<ScaledPaths>();
+    for (const ShapeLayer& layer : shape.layers) {
+        auto& fills = out->fills.emplace_back();
+        for (const FillPath& fp : layer.fills)
+            fills.push_back(devicePath(fp.path, linear));
+        auto& strokes = out->strokes.emplace_back();
+        auto& hairlines = out->hairlines.emplace_back();
+        for (const StrokePath& sp : layer.strokes) {
+            const LineStyle& l = layer.styles.lines[sp.style];
+            // A flattened transform (no width in some direction) keeps a device pen.
+            const auto [least, most] = stretch(linear);
+            const bool scales = !l.noHScale && !l.noVScale && least > 1e-6 && std::isfinite(most);
+            const double w = scales ? l.width * most : strokeWidth(l, linear);
+            hairlines.push_back(w <= 1 && !l.pixelHinting);
+            if (l.pixelHinting) {
+                strokes.emplace_back();
+            } else if (w <= 1) {
+                strokes.push_back(devicePath(sp.path, linear));
+            } else if (scales) {
+                strokes.push_back(stretchedStroke(sp.path, l, linear));
+            } else {
+                QPainterPathStroker stroker(strokePen(l, w));
+                strokes.push_back(stroker.createStroke(devicePath(sp.path, linear)));
+            }
+        }
+    }
+    shape.keepPaths(linear, out);
+    return out;
+}
+
+void Painter::drawFill(const FillStyle& f, const QPainterPath& path, const ColorTransform& cx, const QTransform& linear)
+{
+    switch (f.kind) {
+    case FillStyle::Solid:
+        p.fillPath(path, cx.apply(f.color));
+        break;
+    case FillStyle::Bitmap:
+        fillBitmap(path, f, cx, linear);
+        break;
+    default:
+        p.fillPath(path, gradientBrush(f, cx, linear));
+        break;
+    }
+}
+
+void Painter::drawAdjacentFills(const ShapeLayer& layer, const std::vector<QPainterPath>& paths, const QTransform& world, const ColorTransform& cx)
+{
+    const QTransform linear(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0);
+    const QRect device(0, 0, p.device()->width(), p.device()->height());
+    auto onDevice = [&](const QRectF& r) { return r.translated(world.dx(), world.dy()).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(device); };
+    QRectF covered;
+    for (const QPainterPath& path : paths)
+        covered |= path.controlPointRect();
+    const QRect box = onDevice(covered);
+    if (box.isEmpty())
+        return;
+    QImage sum = transparentImage(box.size());
+    if (sum.isNull())
+        return;
+    QPainter sp(&sum);
+    sp.setCompositionMode(QPainter::CompositionMode_Plus);
+    for (std::size_t i = 0; i < layer.fills.size(); ++i) {
+        const QRect area = onDevice(paths[i].controlPointRect());
+        if (area.isEmpty())
+            continue;
+        QImage one = transparentImage(area.size());
+        if (one.isNull())
+            continue;
+        {
+            QPainter op(&one);
+            op.setRenderHints(p.renderHints());
+            op.setPen(Qt::NoPen);
+            op.setTransform(QTransform::fromTranslate(world.dx() - area.left(), world.dy() - area.top()));
+            Painter{op, movie}.drawFill(layer.styles.fills[layer.fills[i].style], paths[i], cx, linear);
+        }
+        sp.drawImage(area.topLeft() - box.topLeft(), one);
+    }
+    sp.end();
+    p.save();
+    p.resetTransform();
+    p.drawImage(box.topLeft(), sum);
+    p.restore();
+}
+
+void Painter::drawShape(const ShapeChar& shape, const QTransform& world, const ColorTransform& cx)
+{
+    // Paths are drawn in device pixels, made once per scale of the shape
+    // and moved to where it stands: fills flattened finely, strokes with
+    // pens of their device width.
+    const QTransform linear(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0);
+    const QTransform shift = QTransform::fromTranslate(world.dx(), world.dy());
+    const std::shared_ptr<const ScaledPaths> paths = scaledPaths(shape, linear);
+    p.setTransform(shift);
+    for (std::size_t li = 0; li < shape.layers.size(); ++li) {
+        const ShapeLayer& layer = shape.layers[li];
+        if (layer.tiled && layer.fills.size() > 1 && p.testRenderHint(QPainter::Antialiasing))
+            drawAdjacentFills(layer, paths->fills[li], world, cx);
+        else
+            for (std::size_t i = 0; i < layer.fills.size(); ++i)
+                drawFill(layer.styles.fills[layer.fills[i].style], paths->fills[li][i], cx, linear);
+        for (std::size_t i = 0; i < layer.strokes.size(); ++i) {
+            const LineStyle& l = layer.styles.lines[layer.strokes[i].style];
+            const bool gradient = l.hasFill && l.fill.kind != FillStyle::Solid && l.fill.kind != FillStyle::Bitmap;
+            if (paths->hairlines[li][i]) {
+                QPen pen = strokePen(l, 1);
+                pen.setCosmetic(true);
+                if (gradient)
+                    pen.setBrush(gradientBrush(l.fill, cx, linear));
+                else
+                    pen.setColor(cx.apply(l.color));
+                p.strokePath(paths->strokes[li][i], pen);
+                continue;
+            }
+            if (!l.pixelHinting) {
+                const QPainterPath& outline = paths->strokes[li][i];
+                if (gradient)
+                    p.fillPath(outline, gradientBrush(l.fill, cx, linear));
+                else
+                    p.fillPath(outline, cx.apply(l.color));
+                continue;
+            }
+            // Hinted: anchors on the pixel grid, a whole-pixel width.
+            const double w = std::max(1.0, std::round(strokeWidth(l, world)));
+            const double snap = std::fmod(w, 2.0) == 1 ? 0.5 : 0.0;   // an odd width covers whole pixels around pixel centres
+            QPen pen = strokePen(l, w);
+            if (gradient)
+                pen.setBrush(gradientBrush(l.fill, cx, world));
+            else
+                pen.setColor(cx.apply(l.color));
+            p.resetTransform();
+            p.strokePath(devicePath(layer.strokes[i].path, world, snap), pen);
+            p.setTransform(shift);
+        }
+    }
+}
+
+} // namespace zv::swf
