@@ -67,6 +67,11 @@ void Dispatch::run(const QString& form, const QString& what, const std::function
         deleteRetired();
 }
 
+void Dispatch::reportMisuse(const QString& form, const QString& what, const QString& message)
+{
+    report(form, what, QStringLiteral("programming error"), message);
+}
+
 int Dispatch::depth() { return state().depth; }
 
 int Dispatch::caughtErrors() { return state().errors; }
