@@ -6,6 +6,12 @@
 
 namespace zv {
 
+void AbstractButtonControl::applyCaption()
+{
+    if (widget_)
+        widgetAs<QAbstractButton>()->setText(caption_);
+}
+
 // ---- command buttons ------------------------------------------------------
 
 QWidget* ButtonControl::createWidget(QWidget* parent) { return new CommandButton(parent); }
@@ -21,12 +27,6 @@ void ButtonControl::applyColours()
     pal.setColor(QPalette::Button, toQColor(back_));
     pal.setColor(QPalette::ButtonText, toQColor(fore_));
     widget_->setPalette(pal);
-}
-
-void ButtonControl::applyCaption()
-{
-    if (widget_)
-        widgetAs<CommandButton>()->setText(caption_);
 }
 
 void ButtonControl::applyPicture() { widgetAs<CommandButton>()->setIcon(QIcon(picture_)); }
@@ -46,12 +46,6 @@ void OptionControl::wireSignals()
         if (on)
             fireFromWidget(int(Event::Click));
     });
-}
-
-void OptionControl::applyCaption()
-{
-    if (widget_)
-        widgetAs<OptionButton>()->setText(caption_);
 }
 
 int OptionControl::value() const { return live() && widgetAs<OptionButton>()->isChecked() ? 1 : 0; }
@@ -91,12 +85,6 @@ QWidget* CheckControl::createWidget(QWidget* parent)
 void CheckControl::wireSignals()
 {
     connect(widgetAs<CheckBox>(), &QCheckBox::stateChanged, this, [this] { fireFromWidget(int(Event::Click)); });
-}
-
-void CheckControl::applyCaption()
-{
-    if (widget_)
-        widgetAs<CheckBox>()->setText(caption_);
 }
 
 int CheckControl::value() const

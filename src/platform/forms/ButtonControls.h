@@ -4,50 +4,61 @@
 
 namespace zv {
 
+// What the three share: the caption on the button.
+class AbstractButtonControl : public Control {
+    Q_OBJECT
+protected:
+    AbstractButtonControl(Form& form, const ControlSpec& designRow, QObject* owner) : Control(form, designRow, owner) {}
+    void applyCaption() override;
+};
+
 // A command button (CommandButton.h): Click when pressed; a picture shows
 // as its icon.
-class ButtonControl : public Control {
+class ButtonControl : public AbstractButtonControl {
     Q_OBJECT
 public:
-    ButtonControl(Form& form, const ControlSpec& designRow, QObject* owner) : Control(form, designRow, owner) {}
+    ButtonControl(Form& form, const ControlSpec& designRow, QObject* owner) : AbstractButtonControl(form, designRow, owner) {}
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
     void wireSignals() override;
     void applyColours() override;
-    void applyCaption() override;
     void applyPicture() override;
 };
 
-// An option button (OptionButton.h): Value true/false as 1/0; Click when it
-// comes on.
-class OptionControl : public Control {
+// Options and check boxes: the whole box takes the BackColor; a click
+// anywhere in it chooses (OptionButton.h).
+class ChoiceControl : public AbstractButtonControl {
+    Q_OBJECT
+protected:
+    ChoiceControl(Form& form, const ControlSpec& designRow, QObject* owner) : AbstractButtonControl(form, designRow, owner) {}
+    void applyColours() override { applyBoxPalette(true); }
+};
+
+// An option button: Value true/false as 1/0; Click when it comes on.
+class OptionControl : public ChoiceControl {
     Q_OBJECT
 public:
-    OptionControl(Form& form, const ControlSpec& designRow, QObject* owner) : Control(form, designRow, owner) {}
+    OptionControl(Form& form, const ControlSpec& designRow, QObject* owner) : ChoiceControl(form, designRow, owner) {}
     int value() const override;
     void setValue(int v) override;
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
     void wireSignals() override;
-    void applyColours() override { applyBoxPalette(true); }
-    void applyCaption() override;
 };
 
 // A check box: Value 0, 1 or 2 (greyed); Click on every change.
-class CheckControl : public Control {
+class CheckControl : public ChoiceControl {
     Q_OBJECT
 public:
-    CheckControl(Form& form, const ControlSpec& designRow, QObject* owner) : Control(form, designRow, owner) {}
+    CheckControl(Form& form, const ControlSpec& designRow, QObject* owner) : ChoiceControl(form, designRow, owner) {}
     int value() const override;
     void setValue(int v) override;
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
     void wireSignals() override;
-    void applyColours() override { applyBoxPalette(true); }
-    void applyCaption() override;
 };
 
 } // namespace zv

@@ -31,11 +31,18 @@ bool matchesFilePattern(const QString& name, const QString& patterns)
 
 namespace {
 
-// The folder a path names, absolute and clean; "" when it is none.
-QString folderPath(const QString& p)
+// Puts in `path` the folder `p` names, absolute and clean; false when it
+// names none or the same one.
+bool changeFolder(QString& path, const QString& p)
 {
     const QFileInfo info(paths::toNative(p));
-    return info.isDir() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
+    if (!info.isDir())
+        return false;
+    const QString folder = QDir::cleanPath(info.absoluteFilePath());
+    if (folder == path)
+        return false;
+    path = folder;
+    return true;
 }
 
 } // namespace
@@ -178,12 +185,8 @@ void FileListControl::refresh()
 
 void FileListControl::setPath(const QString& p)
 {
-    if (!alive_)
+    if (!alive_ || !changeFolder(path_, p))
         return;
-    const QString native = folderPath(p);
-    if (native.isEmpty() || native == path_)
-        return;
-    path_ = native;
     refresh();
 }
 
@@ -227,12 +230,8 @@ void DirListControl::refresh()
 
 void DirListControl::setPath(const QString& p)
 {
-    if (!alive_)
+    if (!alive_ || !changeFolder(path_, p))
         return;
-    const QString native = folderPath(p);
-    if (native.isEmpty() || native == path_)
-        return;
-    path_ = native;
     refresh();
     fire(int(Event::Change));
 }

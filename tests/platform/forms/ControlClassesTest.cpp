@@ -150,8 +150,9 @@ TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
 
 namespace {
 
-// A timer whose handler waits in a nested event loop, as a modal window or
-// a wait does, while its timer goes on ticking.
+// A timer whose handler changes its Interval and then waits in a nested
+// event loop, as a modal window or a wait does, while its timer goes on
+// ticking.
 class FormAttesa : public Form {
 public:
     FormAttesa() : Form("FormAttesa")
@@ -166,8 +167,11 @@ public:
         ++depth;
         maxDepth = std::max(maxDepth, depth);
         if (entries == 1) {
-            // Wait until the timer has ticked three times more (a deadline
-            // keeps a broken timer from hanging the test).
+            // A new Interval starts the timer again, and Qt delivers the
+            // ticks of the restarted timer inside the wait below. Wait until
+            // it has ticked three times (a deadline keeps a broken timer from
+            // hanging the test).
+            ctl("Timer1").setInterval(1);
             auto* t = ctl("Timer1").findChild<QTimer*>();
             int ticks = 0;
             QEventLoop wait;
