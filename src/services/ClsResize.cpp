@@ -31,12 +31,7 @@ void clsResize::StoreControlPositions()
     for (Control* c : source_->controls()) {
         ControlPosition p;
         p.Ctl = c;
-        if (c->isLine()) {
-            p.Left = toLong(c->x1());
-            p.Top = toLong(c->y1());
-            p.Width = toLong(c->x2());
-            p.Height = toLong(c->y2());
-        } else if (c->hasPosition()) {
+        if (c->hasPosition()) {
             p.Left = toLong(c->left());
             p.Top = toLong(c->top());
             p.Width = toLong(c->width());
@@ -86,12 +81,7 @@ void clsResize::ResizeControls()
         const QString rule = tag.startsWith(QLatin1Char('@')) ? tag : QStringLiteral("@L,T,W,H");
         const bool l = rule.contains(QLatin1Char('L')), t = rule.contains(QLatin1Char('T'));
         const bool w = rule.contains(QLatin1Char('W')), h = rule.contains(QLatin1Char('H'));
-        if (c->isLine()) {
-            if (l) c->setX1(p.Left * ratioX);
-            if (t) c->setY1(p.Top * ratioY);
-            if (w) c->setX2(p.Width * ratioX);
-            if (h) c->setY2(p.Height * ratioY);
-        } else if (c->hasPosition()) {
+        if (c->hasPosition()) {
             if (l) c->setLeft(p.Left * ratioX);
             if (t) c->setTop(p.Top * ratioY);
             if (w) c->setWidth(p.Width * ratioX);

@@ -21,7 +21,6 @@ public:
             label("Fermo").at(1000, 5000, 2000, 1000).tag("@"),
             label("Minuscolo").at(4000, 1000, 2000, 1000).tag("@l,t"),
             label("Parola").at(4000, 3000, 2000, 1000).tag("trovata"),
-            lineControl("Linea").line(100, 200, 3000, 4000),
             timer("Timer1").interval(50),
             label("Cella", 0).at(6000, 5000, 500, 500),
             menu("mnuEsci").caption("&Esci"),
@@ -119,11 +118,6 @@ TEST_F(ClsResizeTest, TagsChooseWhatIsRescaled)
         EXPECT_NEAR(r.w, c.expected.w, 1e-6) << c.name;
         EXPECT_NEAR(r.h, c.expected.h, 1e-6) << c.name;
     }
-    const Control& line = form.ctl("Linea");
-    EXPECT_NEAR(line.x1(), 100 * rx, 1e-6);
-    EXPECT_NEAR(line.y1(), 200 * ry, 1e-6);
-    EXPECT_NEAR(line.x2(), 3000 * rx, 1e-6);
-    EXPECT_NEAR(line.y2(), 4000 * ry, 1e-6);
 }
 
 TEST_F(ClsResizeTest, BackToTheRecordedSizePutsControlsOnTheirDesignPlaces)

@@ -3,6 +3,18 @@
 // loaded; after an unload the object may linger briefly, "dead": every
 // property then reads as empty and setting it does nothing.
 //
+// Control holds what every control has (place, colours, font, caption,
+// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the one
+// property interface the windows use. Each kind, or family of kinds, is a
+// subclass in a file of its own that builds its widget and gives the
+// properties of its kind (ButtonControls.h, TextControls.h, ListControls.h,
+// RangeControls.h, BarControls.h, ListViewControls.h, PictureControls.h,
+// StaticControls.h, TimerControl.h, MenuControl.h); makeControl() makes the
+// one a design row names. A property read or set on a kind that lacks it
+// (a Value on a label, a Path on a button) is a programming error: it is
+// reported as a caught error ("zirvano: caught error in ...", see
+// Dispatch.h), which fails the tests, and otherwise does nothing.
+//
 // Geometry is in twips (doubles) relative to the container's inner area.
 // Setting a value from code that runs a handler (an option's or a check
 // box's Value, a list's or combo's ListIndex, a scroll bar's Value, a text
@@ -11,49 +23,45 @@
 // new Min or Max that moves its value to the bound.
 #include "platform/forms/Color.h"
 #include "platform/forms/Design.h"
+#include "platform/forms/KindTraits.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
-#include <QAction>
-#include <QMenu>
-#include <QTimer>
-#include <QWidget>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
-#include <memory>
-#include <vector>
-
-
-class QScrollBar;
 
 namespace zv {
 
 class Form;
-class FlashPlayer;
-class PictureAnimation;
+class Control;
+
+// The control a design row names, of the class of its kind, owned by `owner`.
+Control* makeControl(Form& form, const ControlSpec& designRow, QObject* owner);
 
 class Control : public QObject {
     Q_OBJECT
 public:
-    Control(Form& form, const ControlSpec& designRow, QObject* owner);
     ~Control() override;
 
     // Identity.
     Kind kind() const { return kind_; }
+    const KindTraits& traits() const { return kindTraits(kind_); }
     const QString& name() const { return name_; }
     int index() const { return index_; }             // -1 when not in an array
     bool isArrayMember() const { return index_ >= 0; }
     Form& form() const { return form_; }
     Control* container() const { return container_; }
     bool alive() const { return alive_; }
-    // Controls that have a place (not timers, menu items, image lists, lines).
-    bool hasPosition() const;
-    bool isLine() const { return kind_ == Kind::Line; }
+    // Controls that have a place (not timers, menu items, image lists).
+    bool hasPosition() const { return traits().hasPosition; }
     // Whether the kind has a caption (labels, buttons, options, check boxes,
     // frames, menu items).
-    bool hasCaption() const;
+    bool hasCaption() const { return traits().hasCaption; }
 
     // Geometry, twips.
     double left() const { return left_; }
@@ -65,15 +73,6 @@ public:
     void setWidth(double v);
     void setHeight(double v);
     void move(double l, double t, double w, double h);
-    // Lines: the two end points.
-    double x1() const { return x1_; }
-    double y1() const { return y1_; }
-    double x2() const { return x2_; }
-    double y2() const { return y2_; }
-    void setX1(double v);
-    void setY1(double v);
-    void setX2(double v);
-    void setY2(double v);
 
     bool visible() const { return visible_; }
     void setVisible(bool v);
@@ -97,15 +96,15 @@ public:
     void setBorderStyle(int s);
 
     // Font.
-    QString fontName() const;
+    QString fontName() const { return fontFamily_; }
     void setFontName(const QString& n);
-    double fontSize() const;
+    double fontSize() const { return fontPoints_; }
     void setFontSize(double points);
-    bool fontBold() const;
+    bool fontBold() const { return bold_; }
     void setFontBold(bool b);
-    bool fontItalic() const;
+    bool fontItalic() const { return italic_; }
     void setFontItalic(bool b);
-    bool fontUnderline() const;
+    bool fontUnderline() const { return underline_; }
     void setFontUnderline(bool b);
     // The font the control draws its text in, as its name, size and style
     // make it.
@@ -127,6 +126,8 @@ public:
     void zOrder(int position = 0);
     void setFocus();
     bool hasFocus() const;
+    // Repaints; file and folder lists read their folder again.
+    virtual void refresh();
 
     // Pictures (images, picture boxes, buttons): a file path; "" clears.
     bool loadPicture(const QString& path);
@@ -137,189 +138,228 @@ public:
 
     // Options (true/false as 1/0), check boxes (0, 1, 2), scroll bars,
     // progress bars.
-    int value() const;
-    void setValue(int v);
-    int min() const { return min_; }
-    int max() const { return max_; }
-    void setMin(int v);
-    void setMax(int v);
-    int smallChange() const { return smallChange_; }
-    int largeChange() const { return largeChange_; }
-    void setSmallChange(int v);
-    void setLargeChange(int v);
+    virtual int value() const;
+    virtual void setValue(int v);
+    // Scroll and progress bars.
+    virtual int min() const;
+    virtual int max() const;
+    virtual void setMin(int v);
+    virtual void setMax(int v);
+    virtual int smallChange() const;
+    virtual int largeChange() const;
+    virtual void setSmallChange(int v);
+    virtual void setLargeChange(int v);
 
-    // Text boxes and editable combos.
-    QString text() const;
-    void setText(const QString& t);
+    // Text boxes and combos; lists give their selected entry.
+    virtual QString text() const;
+    virtual void setText(const QString& t);
 
     // List boxes, combos, file lists, folder lists.
-    int listIndex() const;
-    void setListIndex(int i);
-    int listCount() const;
-    QString list(int i) const;
-    void addItem(const QString& item, int at = -1);
-    void removeItem(int i);
-    void clear();
+    virtual int listIndex() const;
+    virtual void setListIndex(int i);
+    virtual int listCount() const;
+    virtual QString list(int i) const;
+    virtual void addItem(const QString& item, int at = -1);
+    virtual void removeItem(int i);
+    // Lists and combos lose their entries, text boxes their text.
+    virtual void clear();
 
     // Timers.
-    int interval() const { return interval_; }
-    void setInterval(int ms);
+    virtual int interval() const;
+    virtual void setInterval(int ms);
     // While `idle` holds, a tick has nothing to do and runs no handler at
     // all: no lookup, no dispatch (a focus timer that finds the focus where
     // it belongs). The test runs on every tick, so it must be cheap.
-    void setTimerIdleWhile(std::function<bool()> idle) { timerIdle_ = std::move(idle); }
+    virtual void setTimerIdleWhile(std::function<bool()> idle);
+    // A tick of the timer, as its QTimer gives it.
+    virtual void fireTimer();
 
     // Shapes.
-    ColorRef borderColor() const { return borderColor_; }
-    void setBorderColor(double ref);
-    int borderWidth() const { return borderWidth_; }
-    void setBorderWidth(int pixels);
-    ColorRef fillColor() const { return fillColor_; }
-    void setFillColor(double ref);
-    int fillStyle() const { return fillStyle_; }
-    void setFillStyle(int s);
-    int shape() const { return shape_; }
-    void setShape(int s);
+    virtual ColorRef borderColor() const;
+    virtual void setBorderColor(double ref);
+    virtual int borderWidth() const;
+    virtual void setBorderWidth(int pixels);
+    virtual ColorRef fillColor() const;
+    virtual void setFillColor(double ref);
+    virtual int fillStyle() const;
+    virtual void setFillStyle(int s);
+    virtual int shape() const;
+    virtual void setShape(int s);
 
     // Tab strips: tabs numbered from 1 as in the toolkit.
-    int tabCount() const;
-    QString tabCaption(int tab) const;
-    void setTabCaption(int tab, const QString& c);
-    int selectedTab() const;
-    void setSelectedTab(int tab);
+    virtual int tabCount() const;
+    virtual QString tabCaption(int tab) const;
+    virtual void setTabCaption(int tab, const QString& c);
+    virtual int selectedTab() const;
+    virtual void setSelectedTab(int tab);
 
     // Status bars: panels numbered from 1.
-    int panelCount() const;
-    QString panelText(int panel) const;
-    void setPanelText(int panel, const QString& t);
-    bool panelVisible(int panel) const;
-    void setPanelVisible(int panel, bool v);
-    void setPanelPicture(int panel, const QPixmap& p);
-    QPixmap panelPicture(int panel) const;
-    void setPanelWidth(int panel, double twips);
+    virtual int panelCount() const;
+    virtual QString panelText(int panel) const;
+    virtual void setPanelText(int panel, const QString& t);
+    virtual bool panelVisible(int panel) const;
+    virtual void setPanelVisible(int panel, bool v);
+    virtual void setPanelPicture(int panel, const QPixmap& p);
+    virtual QPixmap panelPicture(int panel) const;
+    virtual void setPanelWidth(int panel, double twips);
 
     // Image lists: pictures keyed by a string, shown at the list's size.
-    bool imageListHas(const QString& key) const;
-    bool imageListAdd(const QString& key, const QString& path);
-    int imageListCount() const;
-    void imageListClear();
+    virtual bool imageListHas(const QString& key) const;
+    virtual bool imageListAdd(const QString& key, const QString& path);
+    virtual int imageListCount() const;
+    virtual void imageListClear();
+    // The picture of `key`; a null picture when there is none.
+    virtual QPixmap imageListPicture(const QString& key) const;
     // List views: items with a text and the icon of an image-list key.
-    void listViewAdd(const QString& text, const QString& iconKey);
-    void listViewClear();
-    int listViewCount() const;
-    QString listViewText(int i) const;          // from 0
-    QString selectedItemText() const;           // "" when none
-    void selectListViewItem(int i);
+    virtual void listViewAdd(const QString& text, const QString& iconKey);
+    virtual void listViewClear();
+    virtual int listViewCount() const;
+    virtual QString listViewText(int i) const;          // from 0
+    virtual QString selectedItemText() const;           // "" when none
+    virtual void selectListViewItem(int i);
 
     // Drive, folder and file lists.
-    QString path() const { return path_; }
-    void setPath(const QString& p);
-    QString drive() const { return path_; }
+    virtual QString path() const;
+    virtual void setPath(const QString& p);
+    QString drive() const { return path(); }
     void setDrive(const QString& d) { setPath(d); }
-    QString pattern() const { return pattern_; }
-    void setPattern(const QString& p);
-    QString fileName() const;
-    void refresh();
+    virtual QString pattern() const;
+    virtual void setPattern(const QString& p);
+    virtual QString fileName() const;
 
     // Menu items.
-    bool checked() const { return checked_; }
-    void setChecked(bool c);
+    virtual bool checked() const;
+    virtual void setChecked(bool c);
 
     // Animated GIF (TMaxAni).
-    QString fileAnimazione() const;
-    void setFileAnimazione(const QString& path);
-    void avviaAnimazione();
-    bool animazioneAvviata() const;
+    virtual QString fileAnimazione() const;
+    virtual void setFileAnimazione(const QString& path);
+    virtual void avviaAnimazione();
+    virtual bool animazioneAvviata() const;
 
     // Flash movies (ShockwaveFlash).
-    QString movie() const { return movie_; }
-    void setMovie(const QString& path);
-    void play();
-    void stop();
-    void stopPlay();
-    bool playing() const { return playing_; }
-    bool loop() const { return loop_; }
-    void setLoop(bool l);
+    virtual QString movie() const;
+    virtual void setMovie(const QString& path);
+    virtual void play();
+    virtual void stop();
+    virtual void stopPlay();
+    virtual bool playing() const;
+    virtual bool loop() const;
+    virtual void setLoop(bool l);
 
     // The widget while loaded (nullptr for timers, menu items, image lists).
     QWidget* widget() const { return widget_; }
-    QAction* action() const { return action_; }
-    QMenu* subMenu() const { return menu_; }
+    // Menu items.
+    virtual QAction* action() const { return nullptr; }
+    virtual QMenu* subMenu() const { return nullptr; }
 
     // The runtime's own use.
     void build(QWidget* parentWidget, Control* container);
-    void buildMenu(QWidget* menuBar, Control* parentMenu, bool hasItems);
+    virtual void buildMenu(QWidget* menuBar, Control* parentMenu, bool hasItems);
     void kill();
     void retire();
     void copyDesignFrom(const Control& other);
     const ControlSpec& designRow() const { return spec_; }
-    void raiseAboveLightweight();
-    bool isLightweight() const;
-    void fireTimer();
+    bool isLightweight() const { return traits().lightweight; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    Control(Form& form, const ControlSpec& designRow, QObject* owner);
 
-private:
-    void applyGeometry();
-    void applyFont();
-    void applyColours();
-    void applyCursor();
-    void applyCaption();
-    void applyPicture();
-    void fitToCaption();
-    void keepFocusInView();
-    void refreshFileList();
-    void refreshDirList();
+    // Hooks of the kinds. The widget of the kind (nullptr for none), built
+    // from the design row; called once, while the window loads.
+    virtual QWidget* createWidget(QWidget* parent) = 0;
+    // After the widget has its place, font and colours: connects its
+    // signals to the handlers.
+    virtual void wireSignals() {}
+    // Stops what runs by itself (timers, animations, movies) on unload.
+    virtual void stopActivity() {}
+    // A loaded array member takes the lowest member's values of its kind.
+    virtual void copyKindDesign(const Control&) {}
+    virtual void applyColours() {}
+    virtual void applyCaption() {}
+    virtual void applyPicture() {}
+    virtual void applyBorder() {}
+    virtual void applyAlignment() {}
+    virtual void applyGeometry();
+    virtual void enabledChanged(bool was);
+    virtual void fitToCaption() {}
+    // The mouse pressed on the control gives it the focus (picture boxes,
+    // images that choose).
+    virtual bool focusOnPress() const { return false; }
+    // A control whose widget does not take the mouse (see KindTraits) sees
+    // the event after the runtime has made its Click (Flash movies).
+    virtual void passMouseEvent(QEvent*) {}
+
+    // A property of another kind: reported, see above.
+    void lacks(const char* property) const;
+    // Reads a picture file named as the design and the windows name them
+    // (relative to the program folder, Windows form, any case).
+    static QString resolvePicturePath(const QString& path);
+    // Palette of labels, options, check boxes: BackColor fills the box
+    // unless it is transparent.
+    void applyBoxPalette(bool buttonBox);
+    // BackColor as the Window colour behind what the widget paints, filled
+    // or not.
+    void applyBackFill(bool fill);
+    // Palette of the kinds drawn on the window's colours.
+    void applyTextPalette();
+
+    template <class W>
+    W* widgetAs() const { return static_cast<W*>(widget_.data()); }
+    bool live() const { return widget_ && alive_; }
+
     void fire(int event);
     void fireFromEvent(int event);
     QString handlerName(int event) const;
-    void wireSignals();
-    void setScrollRange(QScrollBar& s, const std::function<void()>& apply);
+    void keepFocusInView();
+
+    // Runs the body with the control's own change signals ignored.
+    struct Quiet {
+        explicit Quiet(int& counter) : c(counter) { ++c; }
+        ~Quiet() { --c; }
+        int& c;
+    };
+    // Runs a handler of the control's own widget (a signal), unless code
+    // changes the value itself.
+    void fireFromWidget(int event)
+    {
+        if (suppress_ == 0 && alive_)
+            fireFromEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Form& form_;
     ControlSpec spec_;
-    Kind kind_;
-    QString name_;
-    int index_;
-    Control* container_ = nullptr;
-    bool alive_ = true;
     QPointer<QWidget> widget_;
-    QPointer<QTimer> timer_;
-    QPointer<QAction> action_;
-    QPointer<QMenu> menu_;
-    std::unique_ptr<FlashPlayer> flash_;
-    std::unique_ptr<PictureAnimation> animation_;
     int suppress_ = 0;         // > 0 while code changes a value itself
-
+    bool alive_ = true;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     bool visible_ = true, enabled_ = true;
-    QString tag_, caption_, toolTip_;
-    ColorRef back_ = 0, fore_ = 0, borderColor_ = 0, fillColor_ = 0;
+    QString caption_;
+    ColorRef back_ = 0, fore_ = 0;
     bool transparent_ = false;
-    int border_ = 0, borderWidth_ = 1, fillStyle_ = 1, shape_ = 0;
+    int border_ = 0;
     QString fontFamily_;
     double fontPoints_ = 8.25;
     bool bold_ = false, italic_ = false, underline_ = false;
     int alignment_ = 0;
     bool autoSize_ = false, stretch_ = false;
+    QPixmap picture_;
+    Control* container_ = nullptr;
+
+private:
+    void applyFont();
+    void applyCursor();
+
+    Kind kind_;
+    QString name_;
+    int index_;
+    QString tag_, toolTip_;
     int pointer_ = vbDefault;
-    QPixmap mouseIcon_, picture_;
-    int min_ = 0, max_ = 32767, smallChange_ = 1, largeChange_ = 1, progress_ = 0;
-    int interval_ = 0;
-    std::function<bool()> timerIdle_;
-    bool ticking_ = false;     // a tick's handler runs
-    QString path_, pattern_;
-    bool checked_ = false;
-    QString movie_;
-    bool playing_ = false, loop_ = true;
-    int imageSide_ = 0;
-    std::vector<std::pair<QString, QPixmap>> images_;
+    QPixmap mouseIcon_;
     QPoint pressPos_;
     bool pressed_ = false;
-
-    friend class Form;
 };
 
 } // namespace zv

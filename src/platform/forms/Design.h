@@ -11,7 +11,7 @@ namespace zv {
 
 enum class Kind {
     Label, Button, Image, PictureBox, Frame, Option, Check, TextBox, ListBox, ComboBox,
-    HScroll, Timer, Shape, Line, TabStrip, StatusBar, ListView, ImageList, ProgressBar,
+    HScroll, Timer, Shape, TabStrip, StatusBar, ListView, ImageList, ProgressBar,
     DriveList, DirList, FileList, Menu, TMaxAni, ShockwaveFlash,
 };
 
@@ -28,7 +28,6 @@ struct ControlSpec {
     int index = -1;            // -1: not a member of a control array
     QString container;         // "" = the window; else "Name" or "Name(3)"
     double left = 0, top = 0, width = 0, height = 0; // twips, in the container
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;           // lines only
     std::optional<QString> captionText;
     QString toolTip, tagText, text, picturePath, mouseIconPath;
     std::optional<QString> fontName;
@@ -38,7 +37,7 @@ struct ControlSpec {
     bool visibleFlag = true, enabledFlag = true;
     bool transparent = false;  // BackStyle 0
     int border = -1;           // BorderStyle; -1: the kind's default
-    int borderW = 1;           // shapes and lines, pixels
+    int borderW = 1;           // shapes, pixels
     int fillStyleValue = 1;    // shapes: 1 transparent, 0 solid
     int shapeValue = 0;        // shapes: 0 rectangle, 2 oval ...
     int alignment = 0;         // 0 left, 1 right, 2 centre
@@ -60,7 +59,6 @@ struct ControlSpec {
 
     ControlSpec& caption(const QString& c) { captionText = c; return *this; }
     ControlSpec& at(double l, double t, double w, double h) { left = l; top = t; width = w; height = h; return *this; }
-    ControlSpec& line(double ax1, double ay1, double ax2, double ay2) { x1 = ax1; y1 = ay1; x2 = ax2; y2 = ay2; return *this; }
     ControlSpec& in(const QString& c) { container = c; return *this; }
     ControlSpec& in(const QString& c, int i) { container = c + QLatin1Char('(') + QString::number(i) + QLatin1Char(')'); return *this; }
     ControlSpec& font(const QString& n, double size, int styleFlags = Regular) { fontName = n; fontSize = size; fontStyle = styleFlags; return *this; }
@@ -118,7 +116,6 @@ inline ControlSpec comboBox(const QString& n, int i = -1) { return makeSpec(Kind
 inline ControlSpec hScroll(const QString& n, int i = -1) { return makeSpec(Kind::HScroll, n, i); }
 inline ControlSpec timer(const QString& n, int i = -1) { return makeSpec(Kind::Timer, n, i); }
 inline ControlSpec shapeControl(const QString& n, int i = -1) { return makeSpec(Kind::Shape, n, i); }
-inline ControlSpec lineControl(const QString& n, int i = -1) { return makeSpec(Kind::Line, n, i); }
 inline ControlSpec tabStrip(const QString& n) { return makeSpec(Kind::TabStrip, n, -1); }
 inline ControlSpec statusBar(const QString& n) { return makeSpec(Kind::StatusBar, n, -1); }
 inline ControlSpec listView(const QString& n) { return makeSpec(Kind::ListView, n, -1); }

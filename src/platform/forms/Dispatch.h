@@ -35,6 +35,10 @@ public:
     static void fault(const QString& form, const QString& what, const QString& message);
     // Handlers of the runtime running now (nested waits included).
     static int depth();
+    // A programming error found by the runtime itself (a property used on
+    // a kind of control that has none): written and counted as a caught
+    // error, and the caller goes on.
+    static void reportMisuse(const QString& form, const QString& what, const QString& message);
     // Errors caught since the program started.
     static int caughtErrors();
     // Handlers run through run() since the program started.

@@ -180,7 +180,7 @@ void Form::buildControls(const Design& d)
 
 Control* Form::createControl(const ControlSpec& designRow)
 {
-    auto* c = new Control(*this, designRow, window_);
+    auto* c = makeControl(*this, designRow, window_);
     Control* container = nullptr;
     if (!designRow.container.isEmpty()) {
         const auto [cname, cindex] = parseContainer(designRow.container);
@@ -576,7 +576,7 @@ Control& Form::loadControl(const QString& name, int index)
     const Control* model = existing.front();
     ControlSpec designRow = model->designRow();
     designRow.index = index;
-    auto* c = new Control(*this, designRow, window_);
+    auto* c = makeControl(*this, designRow, window_);
     c->copyDesignFrom(*model);
     controls_.push_back(c);
     if (designRow.kind == Kind::Menu)

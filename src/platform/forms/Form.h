@@ -33,7 +33,7 @@
 //
 // - Design rows (Design.h): label, button, image, pictureBox, frame, option,
 //   checkBox, textBox, listBox, comboBox, hScroll, timer, shapeControl,
-//   lineControl, tabStrip, statusBar, listView, imageList, progressBar,
+//   tabStrip, statusBar, listView, imageList, progressBar,
 //   driveList, dirList, fileList, menu, animation (TMaxAni), flashMovie
 //   (ShockwaveFlash); name and optional array index, then chained values:
 //   .at(l,t,w,h) twips, .in("Frame1") / .in("Frame1", 0) container,

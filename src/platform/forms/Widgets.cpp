@@ -73,26 +73,27 @@ Control* controlAt(const QWidget* w)
     return c && c->alive() ? c : nullptr;
 }
 
-bool isKind(const QWidget* w, std::initializer_list<Kind> kinds)
+bool isKind(const QWidget* w, Kind kind)
 {
     const Control* c = controlAt(w);
-    if (!c)
-        return false;
-    for (Kind k : kinds)
-        if (c->kind() == k)
-            return true;
-    return false;
+    return c && c->kind() == kind;
+}
+
+bool isPanel(const QWidget* w)
+{
+    const Control* c = controlAt(w);
+    return c && c->traits().panel;
 }
 
 // A picture box lying on a button of its container: the button's face,
 // which passes its clicks on to the button and is no stop of its own.
 bool isFace(const QWidget* w)
 {
-    if (!isKind(w, {Kind::PictureBox}) || !w->parentWidget())
+    if (!isKind(w, Kind::PictureBox) || !w->parentWidget())
         return false;
     for (QObject* o : w->parentWidget()->children()) {
         auto* s = qobject_cast<QWidget*>(o);
-        if (s && s != w && !s->isHidden() && isKind(s, {Kind::Button}) && s->geometry().contains(w->geometry()))
+        if (s && s != w && !s->isHidden() && isKind(s, Kind::Button) && s->geometry().contains(w->geometry()))
             return true;
     }
     return false;
@@ -110,7 +111,7 @@ bool hiddenBehindPanel(const QWidget* w, const QWidget* top)
         const QObjectList& siblings = parent->children();
         for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(x)) + 1; i > 0 && i < siblings.size(); ++i) {
             auto* s = qobject_cast<QWidget*>(siblings[i]);
-            if (s && s->isVisibleTo(top) && isKind(s, {Kind::Frame, Kind::PictureBox}) && s->geometry().contains(own))
+            if (s && s->isVisibleTo(top) && isPanel(s) && s->geometry().contains(own))
                 return true;
         }
     }
@@ -273,13 +274,6 @@ void ShapeWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, shape >= 2);
-    if (isLine) {
-        if (borderStyle != 0) {
-            p.setPen(QPen(borderColor, borderWidth));
-            p.drawLine(from, to);
-        }
-        return;
-    }
     QRectF r = rect();
     if (shape == 1 || shape == 3 || shape == 5) {
         const double side = std::min(r.width(), r.height());

@@ -86,7 +86,7 @@ private:
     QColor back_, fore_;
 };
 
-// Shapes and lines; they take no mouse input.
+// Shapes; they take no mouse input.
 class ShapeWidget : public QWidget {
     Q_OBJECT
 public:
@@ -97,21 +97,21 @@ public:
     QColor borderColor, fillColor, backColor;
     int fillStyle = 1;             // 0 solid, 1 transparent
     bool opaque = false;           // BackStyle 1
-    bool isLine = false;
-    QPointF from, to;              // lines: end points in this widget's pixels
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// One panel of a status bar; a width of -1 takes what the text needs.
+struct StatusPanel { QString text; QPixmap picture; bool visible = true; int width = -1; };
 
 // A status bar: panels with a picture and a text, laid out from the left.
 class StatusBarWidget : public QWidget {
     Q_OBJECT
 public:
     explicit StatusBarWidget(QWidget* parent);
-    struct Panel { QString text; QPixmap picture; bool visible = true; int width = -1; };
+    using Panel = StatusPanel;
     std::vector<Panel> panels;
-    void relayout() { update(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

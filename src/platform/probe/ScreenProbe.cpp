@@ -43,38 +43,6 @@ QJsonArray rectJson(const QRect& r)
     return QJsonArray{r.x(), r.y(), r.width(), r.height()};
 }
 
-QString kindName(Kind k)
-{
-    switch (k) {
-    case Kind::Label: return QStringLiteral("Label");
-    case Kind::Button: return QStringLiteral("Button");
-    case Kind::Image: return QStringLiteral("Image");
-    case Kind::PictureBox: return QStringLiteral("PictureBox");
-    case Kind::Frame: return QStringLiteral("Frame");
-    case Kind::Option: return QStringLiteral("Option");
-    case Kind::Check: return QStringLiteral("Check");
-    case Kind::TextBox: return QStringLiteral("TextBox");
-    case Kind::ListBox: return QStringLiteral("ListBox");
-    case Kind::ComboBox: return QStringLiteral("ComboBox");
-    case Kind::HScroll: return QStringLiteral("HScroll");
-    case Kind::Timer: return QStringLiteral("Timer");
-    case Kind::Shape: return QStringLiteral("Shape");
-    case Kind::Line: return QStringLiteral("Line");
-    case Kind::TabStrip: return QStringLiteral("TabStrip");
-    case Kind::StatusBar: return QStringLiteral("StatusBar");
-    case Kind::ListView: return QStringLiteral("ListView");
-    case Kind::ImageList: return QStringLiteral("ImageList");
-    case Kind::ProgressBar: return QStringLiteral("ProgressBar");
-    case Kind::DriveList: return QStringLiteral("DriveList");
-    case Kind::DirList: return QStringLiteral("DirList");
-    case Kind::FileList: return QStringLiteral("FileList");
-    case Kind::Menu: return QStringLiteral("Menu");
-    case Kind::TMaxAni: return QStringLiteral("TMaxAni");
-    case Kind::ShockwaveFlash: return QStringLiteral("ShockwaveFlash");
-    }
-    return QString();
-}
-
 // Where a menu item can be clicked: its entry in the menu bar, or in an open
 // menu; an empty rectangle when neither is on the screen.
 QRect menuItemRect(QAction* a)
@@ -126,7 +94,7 @@ QByteArray snapshot()
                 QJsonObject co;
                 co[QStringLiteral("name")] = c->name();
                 co[QStringLiteral("index")] = c->index();
-                co[QStringLiteral("kind")] = kindName(c->kind());
+                co[QStringLiteral("kind")] = QLatin1String(c->traits().name);
                 co[QStringLiteral("visible")] = c->visible();
                 co[QStringLiteral("enabled")] = c->enabled();
                 co[QStringLiteral("acts")] = f->acts(c->name());

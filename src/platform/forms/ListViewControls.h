@@ -1,0 +1,50 @@
+#pragma once
+// List views and the image lists that give them their icons.
+#include "platform/forms/ListControls.h"
+
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+// A list view: items with a text and the icon of a key of its image list
+// (the design's .icons("ImageList1")); Click and DblClick on an item.
+class ListViewControl : public RowListControl {
+    Q_OBJECT
+public:
+    ListViewControl(Form& form, const ControlSpec& designRow, QObject* owner) : RowListControl(form, designRow, owner) {}
+    void listViewAdd(const QString& text, const QString& iconKey) override;
+    void listViewClear() override;
+    int listViewCount() const override;
+    QString listViewText(int i) const override;
+    QString selectedItemText() const override;
+    void selectListViewItem(int i) override;
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void wireSignals() override;
+};
+
+// An image list: pictures keyed by a string, at the design's side in
+// pixels; no widget.
+class ImageListControl : public Control {
+    Q_OBJECT
+public:
+    ImageListControl(Form& form, const ControlSpec& designRow, QObject* owner)
+        : Control(form, designRow, owner), imageSide_(designRow.imageSize) {}
+    bool imageListHas(const QString& key) const override;
+    bool imageListAdd(const QString& key, const QString& path) override;
+    int imageListCount() const override { return int(images_.size()); }
+    void imageListClear() override { images_.clear(); }
+    QPixmap imageListPicture(const QString& key) const override;
+
+protected:
+    QWidget* createWidget(QWidget*) override { return nullptr; }
+    void copyKindDesign(const Control& model) override;
+
+private:
+    int imageSide_;
+    std::vector<std::pair<QString, QPixmap>> images_;
+};
+
+} // namespace zv

@@ -1,0 +1,36 @@
+#pragma once
+// Timers: a Timer handler every Interval milliseconds while enabled.
+#include "platform/forms/Control.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace zv {
+
+// A tick whose handler is still running (it waits in a nested event loop,
+// a modal window or AttendiSecondi) is not re-entered: the ticks that come
+// meanwhile run nothing.
+class TimerControl : public Control {
+    Q_OBJECT
+public:
+    TimerControl(Form& form, const ControlSpec& designRow, QObject* owner)
+        : Control(form, designRow, owner), interval_(designRow.intervalMs) {}
+    int interval() const override { return interval_; }
+    void setInterval(int ms) override;
+    void setTimerIdleWhile(std::function<bool()> idle) override { idle_ = std::move(idle); }
+    void fireTimer() override;
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void enabledChanged(bool was) override;
+    void stopActivity() override;
+    void copyKindDesign(const Control& model) override;
+
+private:
+    QPointer<QTimer> timer_;
+    int interval_;
+    std::function<bool()> idle_;
+    bool ticking_ = false;     // a tick's handler runs
+};
+
+} // namespace zv

@@ -1,0 +1,208 @@
+// Each kind of control is a class of its own: the table of kind traits
+// matches what the controls built from it do, a property used on a kind
+// that lacks it is reported as a programming error, and a timer's tick is
+// never re-entered while its handler waits.
+#include "platform/forms/Dispatch.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TestHooks.h"
+#include "support/HandlerErrors.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zv;
+
+namespace {
+
+// One control of every kind, in the order of the kinds.
+class FormOgniTipo : public Form {
+public:
+    FormOgniTipo() : Form("FormOgniTipo") {}
+    Design design() const override
+    {
+        return Design{
+            label("Label1").at(0, 0, 500, 300),
+            button("Command1").at(0, 400, 500, 300),
+            image("Image1").at(0, 800, 500, 300),
+            pictureBox("Picture1").at(0, 1200, 500, 300),
+            frame("Frame1").at(0, 1600, 500, 300),
+            option("Option1").at(0, 2000, 500, 300),
+            checkBox("Check1").at(0, 2400, 500, 300),
+            textBox("Text1").at(0, 2800, 500, 300),
+            listBox("List1").at(0, 3200, 500, 300),
+            comboBox("Combo1").at(0, 3600, 500, 300),
+            hScroll("HScroll1").at(0, 4000, 500, 300),
+            timer("Timer1").interval(1000),
+            shapeControl("Shape1").at(600, 0, 500, 300),
+            tabStrip("TabStrip1").at(600, 400, 500, 300),
+            statusBar("StatusBar1").at(600, 800, 500, 300),
+            listView("ListView1").at(600, 1200, 500, 300),
+            imageList("ImageList1"),
+            progressBar("ProgressBar1").at(600, 1600, 500, 300),
+            driveList("Drive1").at(600, 2000, 500, 300),
+            dirList("Dir1").at(600, 2400, 500, 300),
+            fileList("File1").at(600, 2800, 500, 300),
+            menu("mnuFile").caption("&File"),
+            animation("TMaxAni1").at(600, 3200, 500, 300),
+            flashMovie("ShockwaveFlash1").at(600, 3600, 500, 300),
+        }.client(2000, 5000);
+    }
+};
+
+class ControlClassesTest : public ::testing::Test {
+protected:
+    void SetUp() override { form.show(); }
+    void TearDown() override { form.unload(); }
+    FormOgniTipo form;
+};
+
+} // namespace
+
+TEST_F(ControlClassesTest, TheTraitsTableDescribesEveryKindAsItsControlsBehave)
+{
+    struct Case { const char* name; Kind kind; const char* traitName; };
+    const std::vector<Case> cases = {
+        {"Label1", Kind::Label, "Label"}, {"Command1", Kind::Button, "Button"}, {"Image1", Kind::Image, "Image"},
+        {"Picture1", Kind::PictureBox, "PictureBox"}, {"Frame1", Kind::Frame, "Frame"}, {"Option1", Kind::Option, "Option"},
+        {"Check1", Kind::Check, "Check"}, {"Text1", Kind::TextBox, "TextBox"}, {"List1", Kind::ListBox, "ListBox"},
+        {"Combo1", Kind::ComboBox, "ComboBox"}, {"HScroll1", Kind::HScroll, "HScroll"}, {"Timer1", Kind::Timer, "Timer"},
+        {"Shape1", Kind::Shape, "Shape"}, {"TabStrip1", Kind::TabStrip, "TabStrip"},
+        {"StatusBar1", Kind::StatusBar, "StatusBar"}, {"ListView1", Kind::ListView, "ListView"},
+        {"ImageList1", Kind::ImageList, "ImageList"}, {"ProgressBar1", Kind::ProgressBar, "ProgressBar"},
+        {"Drive1", Kind::DriveList, "DriveList"}, {"Dir1", Kind::DirList, "DirList"}, {"File1", Kind::FileList, "FileList"},
+        {"mnuFile", Kind::Menu, "Menu"}, {"TMaxAni1", Kind::TMaxAni, "TMaxAni"},
+        {"ShockwaveFlash1", Kind::ShockwaveFlash, "ShockwaveFlash"},
+    };
+    ASSERT_EQ(int(cases.size()), kindCount);
+    for (const Case& c : cases) {
+        const Control& ctl = form.ctl(c.name);
+        EXPECT_EQ(ctl.kind(), c.kind) << c.name;
+        // The probe reports the kind by the table's name: a row out of place
+        // names another kind.
+        EXPECT_STREQ(ctl.traits().name, c.traitName) << c.name;
+        // A control with a place is one with a widget on the window.
+        EXPECT_EQ(ctl.hasPosition(), ctl.widget() != nullptr) << c.name;
+        // Text and list boxes take the window's colours, the rest the
+        // button face's.
+        EXPECT_EQ(ctl.backColor(), normaliseColorRef(ctl.traits().paintsWindow ? vbWindowBackground : vbButtonFace)) << c.name;
+        EXPECT_EQ(ctl.borderStyle(), ctl.traits().hasBorder ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(ControlClassesTest, LightweightControlsLieBeneathTheOthers)
+{
+    // Every lightweight control of the window lies under every other one:
+    // their widgets come first among the client's children.
+    const QObjectList children = form.ctl("Label1").widget()->parentWidget()->children();
+    bool heavySeen = false;
+    for (QObject* o : children) {
+        auto* c = qobject_cast<Control*>(o->property("zvControl").value<QObject*>());
+        if (!c || !c->widget())
+            continue;
+        if (c->isLightweight())
+            EXPECT_FALSE(heavySeen) << c->name().toStdString() << " lies over a control that is not lightweight";
+        else
+            heavySeen = true;
+    }
+    EXPECT_TRUE(heavySeen);
+}
+
+TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
+{
+    struct Case { const char* control; std::function<void(Control&)> use; const char* line; };
+    const std::vector<Case> cases = {
+        {"Label1", [](Control& c) { c.setValue(1); }, "FormOgniTipo.Label1: programming error: a Label has no Value"},
+        {"Command1", [](Control& c) { (void)c.listIndex(); }, "FormOgniTipo.Command1: programming error: a Button has no ListIndex"},
+        {"Text1", [](Control& c) { c.addItem("x"); }, "FormOgniTipo.Text1: programming error: a TextBox has no AddItem"},
+        {"List1", [](Control& c) { c.setText("x"); }, "FormOgniTipo.List1: programming error: a ListBox has no Text"},
+        {"Timer1", [](Control& c) { c.setPath("/"); }, "FormOgniTipo.Timer1: programming error: a Timer has no Path"},
+        {"Image1", [](Control& c) { c.setInterval(5); }, "FormOgniTipo.Image1: programming error: a Image has no Interval"},
+        {"Shape1", [](Control& c) { c.play(); }, "FormOgniTipo.Shape1: programming error: a Shape has no Play"},
+        {"HScroll1", [](Control& c) { c.setChecked(true); }, "FormOgniTipo.HScroll1: programming error: a HScroll has no Checked"},
+        {"mnuFile", [](Control& c) { c.setBorderColor(255); }, "FormOgniTipo.mnuFile: programming error: a Menu has no BorderColor"},
+        {"ProgressBar1", [](Control& c) { c.setSmallChange(2); }, "FormOgniTipo.ProgressBar1: programming error: a ProgressBar has no SmallChange"},
+    };
+    for (const Case& c : cases) {
+        const int before = Dispatch::caughtErrors();
+        test::expectCaughtHandlerErrors(1);
+        testing::internal::CaptureStderr();
+        c.use(form.ctl(c.control));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Dispatch::caughtErrors(), before + 1) << c.control;
+        EXPECT_NE(err.find(std::string("zirvano: caught error in ") + c.line + "\n"), std::string::npos) << err;
+    }
+    // The kinds that have them take the same properties without a word.
+    const int before = Dispatch::caughtErrors();
+    form.ctl("Option1").setValue(1);
+    form.ctl("Combo1").addItem("x");
+    form.ctl("Text1").setText("x");
+    form.ctl("Timer1").setInterval(5);
+    form.ctl("HScroll1").setSmallChange(2);
+    form.ctl("mnuFile").setChecked(true);
+    form.ctl("Shape1").setBorderColor(255);
+    EXPECT_EQ(Dispatch::caughtErrors(), before);
+}
+
+namespace {
+
+// A timer whose handler changes its Interval and then waits in a nested
+// event loop, as a modal window or a wait does, while its timer goes on
+// ticking.
+class FormAttesa : public Form {
+public:
+    FormAttesa() : Form("FormAttesa")
+    {
+        onTimer("Timer1", [this] { Timer1_Timer(); });
+    }
+    Design design() const override { return Design{timer("Timer1").interval(1)}.client(1000, 1000); }
+
+    void Timer1_Timer()
+    {
+        ++entries;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (entries == 1) {
+            // A new Interval starts the timer again, and Qt delivers the
+            // ticks of the restarted timer inside the wait below. Wait until
+            // it has ticked three times (a deadline keeps a broken timer from
+            // hanging the test).
+            ctl("Timer1").setInterval(1);
+            auto* t = ctl("Timer1").findChild<QTimer*>();
+            int ticks = 0;
+            QEventLoop wait;
+            QObject::connect(t, &QTimer::timeout, &wait, [&] {
+                if (++ticks >= 3)
+                    wait.quit();
+            });
+            QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+            wait.exec();
+            ticksWhileWaiting = ticks;
+        }
+        --depth;
+    }
+
+    int entries = 0, depth = 0, maxDepth = 0, ticksWhileWaiting = 0;
+};
+
+} // namespace
+
+TEST(TimerControl, ATickIsNotReenteredWhileItsHandlerWaits)
+{
+    FormAttesa form;
+    form.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (form.entries < 2 && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GE(form.ticksWhileWaiting, 3);
+    // The ticks that came while the handler waited ran nothing...
+    EXPECT_EQ(form.maxDepth, 1);
+    // ...and once it has returned, the timer's handler runs again.
+    EXPECT_GE(form.entries, 2);
+    form.unload();
+}
