@@ -111,7 +111,7 @@ void Control::lacks(const char* property) const
     QString what = name_;
     if (index_ >= 0)
         what += QStringLiteral("(%1)").arg(index_);
-    Dispatch::reportMisuse(form_.name(), what,
+    Dispatch::fault(form_.name(), what,
                            QStringLiteral("a %1 has no %2").arg(QLatin1String(traits().name), QLatin1String(property)));
 }
 

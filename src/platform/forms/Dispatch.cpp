@@ -79,11 +79,6 @@ void Dispatch::fault(const QString& form, const QString& what, const QString& me
     report(form, what, QStringLiteral("programming error"), message);
 }
 
-void Dispatch::reportMisuse(const QString& form, const QString& what, const QString& message)
-{
-    report(form, what, QStringLiteral("programming error"), message);
-}
-
 int Dispatch::depth() { return state().depth; }
 
 int Dispatch::caughtErrors() { return state().errors; }

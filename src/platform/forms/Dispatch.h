@@ -31,14 +31,12 @@ public:
     // run(). Returns whether the step ran to its end.
     static bool attempt(const QString& form, const QString& what, const std::function<void()>& step);
     // Writes and counts a fault of the program found without an exception
-    // (a window that names a control its design lacks), as a caught error.
+    // (a window that names a control its design lacks, a property used on
+    // a kind of control that has none), as a caught error; the caller goes
+    // on.
     static void fault(const QString& form, const QString& what, const QString& message);
     // Handlers of the runtime running now (nested waits included).
     static int depth();
-    // A programming error found by the runtime itself (a property used on
-    // a kind of control that has none): written and counted as a caught
-    // error, and the caller goes on.
-    static void reportMisuse(const QString& form, const QString& what, const QString& message);
     // Errors caught since the program started.
     static int caughtErrors();
     // Handlers run through run() since the program started.
