@@ -188,21 +188,18 @@ void QtMovieSoundOutput::soundEndsIn(int ms)
     });
 }
 
-// The module stands beside the program; test and benchmark programs stand
-// one folder below it.
+// The module stands beside the program.
 std::unique_ptr<MovieSoundDevice> openMovieSoundDevice(MovieSoundRender render)
 {
     using Open = MovieSoundDevice* (*)(const MovieSoundRender*);
     static Open open = []() -> Open {
         const QString here = QCoreApplication::applicationDirPath();
-        for (const QString& folder : {here, here + QStringLiteral("/..")}) {
-            // Never unloaded: devices may be open until the end of the run.
-            auto* module = new QLibrary(QDir(folder).filePath(QStringLiteral("brivale_audio")));
-            if (module->load())
-                if (auto f = reinterpret_cast<Open>(module->resolve("zvOpenMovieSoundDevice")))
-                    return f;
-            delete module;
-        }
+        // Never unloaded: devices may be open until the end of the run.
+        auto* module = new QLibrary(QDir(here).filePath(QStringLiteral("brivale_audio")));
+        if (module->load())
+            if (auto f = reinterpret_cast<Open>(module->resolve("zvOpenMovieSoundDevice")))
+                return f;
+        delete module;
         return nullptr;
     }();
     return open ? std::unique_ptr<MovieSoundDevice>(open(&render)) : nullptr;
