@@ -420,6 +420,4 @@ void FormConfigura::ImpostaConfigurazioni()
     ctl("CheckDisabilitaMousePersonalizzato").setVisible(modo.systemPointer);
 }
 
-ZV_REGISTER_FORM(FormConfigura)
-
 } // namespace zv

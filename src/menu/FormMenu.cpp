@@ -787,6 +787,4 @@ void FormMenu::FrameUscita_MouseMove()
     look::restChoices(ctl("CommandSi"), ctl("CommandNo"), ctl("PictureSi"), ctl("PictureNo"));
 }
 
-ZV_REGISTER_FORM(FormMenu)
-
 } // namespace zv
