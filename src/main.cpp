@@ -1,3 +1,5 @@
+#include "Windows.h"
+
 #include "platform/probe/ScreenProbe.h"
 #include "platform/system/FontConfigWarmUp.h"
 #include "services/FormAvvio.h"
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     fonts.substituteMissing();
     QApplication::setApplicationName(QStringLiteral("Zirvano"));
-    zv::installScreenProbe(); // only under the end-to-end tests' variable
+    zv::registerWindows();
+    zv::installScreenProbe(); // only when ZIRVANO_PROBE_FILE names a file (README)
     return zv::EseguiProgramma();
 }

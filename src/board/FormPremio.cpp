@@ -83,6 +83,4 @@ void FormPremio::Carica()
     filmato.play();
 }
 
-ZV_REGISTER_FORM(FormPremio)
-
 } // namespace zv

@@ -96,10 +96,4 @@ Design FormmemPG::design() const
     return progetto(unisci({parole(), immagini("Image2"), animazioni("TMaxAni1")}), 8715, 7965);
 }
 
-ZV_REGISTER_FORM(FormmemSS)
-ZV_REGISTER_FORM(FormmemPS)
-ZV_REGISTER_FORM(FormmemGGCS)
-ZV_REGISTER_FORM(FormmemGG)
-ZV_REGISTER_FORM(FormmemPG)
-
 } // namespace zv

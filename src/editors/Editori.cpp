@@ -182,9 +182,4 @@ void Formpg::MostraElementi(int r)
 
 void Formpg::RinfrescaDopoSvuota(int r) { MostraElementi(r); }
 
-ZV_REGISTER_FORM(FormPS)
-ZV_REGISTER_FORM(FormSS)
-ZV_REGISTER_FORM(Formgg)
-ZV_REGISTER_FORM(Formpg)
-
 } // namespace zv

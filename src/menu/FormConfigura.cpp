@@ -457,6 +457,4 @@ void FormConfigura::MostraControlliModalita()
     CheckDisabilitaMousePersonalizzato_->setVisible(modo.systemPointer);
 }
 
-ZV_REGISTER_FORM(FormConfigura)
-
 } // namespace zv

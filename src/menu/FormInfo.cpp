@@ -77,6 +77,4 @@ void FormInfo::Command1_Click()
     unload();
 }
 
-ZV_REGISTER_FORM(FormInfo)
-
 } // namespace zv

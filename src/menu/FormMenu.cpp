@@ -584,6 +584,4 @@ void FormMenu::FrameUscita_MouseMove()
     look::restChoices(*CommandSi_, *CommandNo_, *PictureSi_, *PictureNo_);
 }
 
-ZV_REGISTER_FORM(FormMenu)
-
 } // namespace zv

@@ -122,6 +122,4 @@ void FormNomi::BloccaMouse()
     PointerConfinement::confineTo(PointerConfinement::screenRectOf(window()));
 }
 
-ZV_REGISTER_FORM(FormNomi)
-
 } // namespace zv

@@ -54,6 +54,4 @@ void FormAvvio::Command1_Click()
 
 void FormAvvio::Label2_Click(int) { Command1_Click(); }
 
-ZV_REGISTER_FORM(FormAvvio)
-
 } // namespace zv

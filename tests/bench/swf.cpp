@@ -12,12 +12,12 @@
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfPlayer.h"
-#include "platform/swf/SwfWriter.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QApplication>
 #include <QCoreApplication>

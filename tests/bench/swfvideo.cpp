@@ -6,7 +6,7 @@
 // alone, and jumps that decode again from a keyframe.
 #include "../platform/swf/SwfVideoEncode.h"
 #include "platform/swf/SwfPlayer.h"
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -6,7 +6,6 @@
 #include "menu/FormNomi.h"
 
 #include "platform/dialogs/MessageBox.h"
-#include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/system/AnsiText.h"
@@ -15,7 +14,9 @@
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempEnvironment.h"
+#include "support/TestHooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,18 +4,18 @@
 #include "board/Tavoli.h"
 
 #include "platform/forms/FlashPlayer.h"
-#include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
 #include "platform/media/MovieSound.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/media/SwfFlashPlayer.h"
-#include "platform/swf/SwfWriter.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Random.h"
 #include "services/Lingua.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "support/TempEnvironment.h"
+#include "support/TestHooks.h"
+#include "swfwriter/SwfWriter.h"
 
 #include "TavoloTastiFixture.h"
 

@@ -7,7 +7,6 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/FlashPlayer.h"
-#include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/media/SwfFlashPlayer.h"
@@ -17,7 +16,9 @@
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempEnvironment.h"
+#include "support/TestHooks.h"
 
 #include "TavoloTastiFixture.h"
 

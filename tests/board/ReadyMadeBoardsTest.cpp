@@ -5,7 +5,6 @@
 #include "menu/FormMenu.h"
 
 #include "platform/dialogs/MessageBox.h"
-#include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
 #include "platform/media/SoundPlayer.h"
 #include "services/Cartelle.h"
@@ -13,7 +12,9 @@
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempEnvironment.h"
+#include "support/TestHooks.h"
 
 #include <QDir>
 #include <QDirIterator>

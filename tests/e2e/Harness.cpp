@@ -326,6 +326,8 @@ Session::Session(Options o) : opt_(std::move(o))
     if (opt_.ownProgramFolder) {
         program_ = tmp_ / "program";
         copyProgramFolder(program_);
+    } else if (!opt_.programFolder.empty()) {
+        program_ = opt_.programFolder;
     }
     fs::create_directories(home_);
     fs::create_directories(runtime_);

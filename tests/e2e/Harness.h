@@ -101,6 +101,9 @@ struct Options {
     // Run a copy of the program folder (executable and assets) made for
     // this session, which the test may change freely; the build's stays.
     bool ownProgramFolder = false;
+    // Run the program from this folder (one laid out by cmake --install)
+    // in place of the build's.
+    std::filesystem::path programFolder = {};
 };
 
 // One X server and one run of the program, torn down in the destructor

@@ -4,6 +4,7 @@
 
 #include "platform/forms/Widgets.h"
 #include "platform/system/Paths.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QFontMetrics>

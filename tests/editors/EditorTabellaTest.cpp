@@ -3,6 +3,7 @@
 #include "EditoriFixture.h"
 
 #include "editors/SetFile.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace zv;
 using namespace zv::test;

@@ -6,11 +6,11 @@
 #include "platform/dialogs/CommonDialogs.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageBox.h"
-#include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
 #include "support/TempEnvironment.h"
+#include "support/TestHooks.h"
 
 #include <QDir>
 #include <QFile>

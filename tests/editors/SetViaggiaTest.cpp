@@ -12,6 +12,7 @@
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 

@@ -4,14 +4,15 @@
 #include "menu/FormConfigura.h"
 #include "platform/dialogs/CommonDialogs.h"
 #include "platform/dialogs/MessageBox.h"
-#include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempEnvironment.h"
+#include "support/TestHooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/system/Documents.h"
 #include "menu/MenuWindowsFixture.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace zv;
 using zv::test::MenuWindows;

@@ -7,6 +7,7 @@
 
 #include "MenuWindowsFixture.h"
 #include "platform/dialogs/MessageBox.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QFile>
 

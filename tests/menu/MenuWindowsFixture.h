@@ -3,7 +3,6 @@
 // of the menu, with helpers to write sets, profiles and language files.
 #include "menu/FormMenu.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/PointerConfinement.h"
@@ -13,6 +12,7 @@
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 #include "support/TempEnvironment.h"
+#include "support/TestHooks.h"
 
 #include <QDir>
 #include <QTimer>

@@ -6,6 +6,7 @@
 #include "menu/FormConfigura.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/system/AtomicFile.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace zv;
 using namespace zv::test;

@@ -3,6 +3,7 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Form.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,14 +1,15 @@
 // The splash window: its look, its language, and the way on to the menu.
 #include "services/FormAvvio.h"
 
-#include "platform/forms/TestHooks.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Units.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Random.h"
 #include "services/Lingua.h"
 #include "services/Servizi.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempEnvironment.h"
+#include "support/TestHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "services/Lingua.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,15 @@
 // Entry point of every test executable: one QApplication for the run, on the
 // offscreen platform unless the environment names another. Every test fails
 // when the forms runtime caught an error from a window's handler during it.
+// Built with ZIRVANO_TEST_WINDOWS, it registers the program's windows too.
 #include "support/HandlerErrors.h"
 
 #include "platform/forms/Dispatch.h"
 #include "platform/media/AnimatedPicture.h"
+
+#ifdef ZIRVANO_TEST_WINDOWS
+#include "Windows.h"
+#endif
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -52,6 +57,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Animated-picture controls show real GIFs, as in the program.
     zv::installAnimatedPicture();
+#ifdef ZIRVANO_TEST_WINDOWS
+    zv::registerWindows();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     // The check runs before the result printer, so a test that failed it
     // is reported as failed.

@@ -8,7 +8,7 @@
 // objects carry every filter and every blend mode, for the corpus.
 #include "platform/swf/SwfPlayer.h"
 #include "platform/swf/SwfSoundMixer.h"
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QDir>
 #include <QFile>

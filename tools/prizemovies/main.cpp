@@ -1,7 +1,7 @@
 // make_prize_movies OUTDIR
 // Writes the program's own prize movies (stars, confetti, balloons) with the
 // SWF writer. Deterministic: the same program writes the same files.
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Writes the Flash movies (swf/) and the four set files (ii/, pi/) of the
 // ready-made sets shipped in assets/memorypronti. The GIFs and the spoken
 // names come from make_media.sh beside this file. Deterministic.
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

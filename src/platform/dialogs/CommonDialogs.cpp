@@ -13,8 +13,8 @@ namespace zv {
 
 std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial)
 {
-    if (auto* script = ScriptedColorDialogs::current())
-        return script->ask(ColorRequest{initial});
+    if (auto* handler = ColorDialogHandler::installed())
+        return handler->ask(ColorRequest{initial});
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, Qt::black);
     const QColor c = QColorDialog::getColor(initial, owner);
@@ -25,8 +25,8 @@ std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial)
 
 std::optional<FontChoice> chooseFont(QWidget* owner)
 {
-    if (auto* script = ScriptedFontDialogs::current())
-        return script->ask(FontRequest{});
+    if (auto* handler = FontDialogHandler::installed())
+        return handler->ask(FontRequest{});
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, owner);
     if (!ok)
@@ -45,8 +45,8 @@ namespace {
 
 std::optional<QString> askForFile(QWidget* owner, const FileRequest& r)
 {
-    if (auto* script = ScriptedFileDialogs::current())
-        return script->ask(r);
+    if (auto* handler = FileDialogHandler::installed())
+        return handler->ask(r);
     QFileDialog dialog(owner, r.title, r.initialDir);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

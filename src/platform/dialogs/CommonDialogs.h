@@ -1,6 +1,7 @@
 #pragma once
-// The colour, font and file dialogs, each with a scripted stand-in for tests.
-#include "platform/dialogs/Scripted.h"
+// The colour, font and file dialogs, each with a handler that answers it in
+// place of a person while installed (DialogHandler.h).
+#include "platform/dialogs/DialogHandler.h"
 
 #include <QColor>
 #include <QString>
@@ -17,7 +18,7 @@ struct ColorRequest {
 };
 // Solid colours only; the custom colours start empty at every call.
 std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial = Qt::black);
-using ScriptedColorDialogs = Scripted<ColorRequest, QColor>;
+using ColorDialogHandler = DialogHandler<ColorRequest, QColor>;
 
 // ---- font -----------------------------------------------------------------
 struct FontChoice {
@@ -29,7 +30,7 @@ struct FontChoice {
 struct FontRequest {};
 // Opens with the dialog's own default font.
 std::optional<FontChoice> chooseFont(QWidget* owner);
-using ScriptedFontDialogs = Scripted<FontRequest, FontChoice>;
+using FontDialogHandler = DialogHandler<FontRequest, FontChoice>;
 
 // ---- files ----------------------------------------------------------------
 struct FileFilter {
@@ -48,7 +49,7 @@ struct FileRequest {
 // existing files; the save dialog asks before replacing an existing file
 // (a message box, vbYesNo; "No" goes back to the dialog).
 QString chooseFile(QWidget* owner, const FileRequest& request);
-// Tests: answer(path) is the name the user picks or types in the dialog.
-using ScriptedFileDialogs = Scripted<FileRequest, QString>;
+// A handler's answer is the name the user picks or types in the dialog.
+using FileDialogHandler = DialogHandler<FileRequest, QString>;
 
 } // namespace zv

@@ -10,8 +10,8 @@ namespace zv {
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const InputBoxRequest request{prompt, title.isEmpty() ? productCaption() : title, defaultText};
-    if (auto* script = ScriptedInputBoxes::current())
-        return script->ask(request).value_or(QString());
+    if (auto* handler = InputBoxHandler::installed())
+        return handler->ask(request).value_or(QString());
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, prompt, QLineEdit::Normal,
                                                defaultText, &ok);

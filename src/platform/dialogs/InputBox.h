@@ -1,7 +1,7 @@
 #pragma once
 // The one-line input box: a prompt, a title (the product caption when none
 // is given) and a default text; the text typed, or "" when cancelled.
-#include "platform/dialogs/Scripted.h"
+#include "platform/dialogs/DialogHandler.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ struct InputBoxRequest {
 
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
-// Tests: answer(text) or cancel() per box.
-using ScriptedInputBoxes = Scripted<InputBoxRequest, QString>;
+// Answers input boxes in place of a person while installed.
+using InputBoxHandler = DialogHandler<InputBoxRequest, QString>;
 
 } // namespace zv

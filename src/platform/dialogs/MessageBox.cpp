@@ -8,12 +8,6 @@ namespace zv {
 
 namespace {
 
-MessageBoxHandler*& handler()
-{
-    static MessageBoxHandler* h = nullptr;
-    return h;
-}
-
 QMessageBox::StandardButton standardFor(int result)
 {
     switch (result) {
@@ -58,8 +52,8 @@ std::vector<int> msgBoxButtons(int style)
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
     MessageBoxRequest request{prompt, style, title.isEmpty() ? productCaption() : title};
-    if (handler())
-        return handler()->ask(request);
+    if (MessageBoxHandler* handler = MessageBoxHandler::installed())
+        return handler->ask(request).value_or(defaultResult(style));
 
     QMessageBox box;
     box.setWindowTitle(request.title);
@@ -83,20 +77,6 @@ int MsgBox(const QString& prompt, int style, const QString& title)
         if (clicked && clicked == box.button(standardFor(b)))
             return b;
     return hasCancel ? int(vbCancel) : buttons.back();
-}
-
-ScriptedMessageBoxes::ScriptedMessageBoxes() : previous_(handler()) { handler() = this; }
-
-ScriptedMessageBoxes::~ScriptedMessageBoxes() { handler() = previous_; }
-
-int ScriptedMessageBoxes::ask(const MessageBoxRequest& request)
-{
-    requests_.push_back(request);
-    if (answers_.empty())
-        return defaultResult(request.style);
-    const int a = answers_.front();
-    answers_.pop_front();
-    return a;
 }
 
 } // namespace zv

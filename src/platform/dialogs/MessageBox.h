@@ -1,10 +1,10 @@
 #pragma once
 // Message boxes with the classic style numbers: buttons in the low bits,
 // an icon, a default button; the answer is the number of the button pressed.
-// Tests install a ScriptedMessageBoxes to answer without a person.
+#include "platform/dialogs/DialogHandler.h"
+
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <vector>
 
 namespace zv {
@@ -43,29 +43,8 @@ struct MessageBoxRequest {
     QString title; // as shown, after the product caption default
 };
 
-class MessageBoxHandler {
-public:
-    virtual ~MessageBoxHandler() = default;
-    virtual int ask(const MessageBoxRequest& request) = 0;
-};
-
-// Installs itself for its lifetime: every MsgBox is recorded and answered
-// from the queue; with the queue empty, the box's default button answers.
-class ScriptedMessageBoxes : public MessageBoxHandler {
-public:
-    ScriptedMessageBoxes();
-    ~ScriptedMessageBoxes() override;
-    ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
-    ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
-
-    void answer(int result) { answers_.push_back(result); }
-    const std::vector<MessageBoxRequest>& requests() const { return requests_; }
-    int ask(const MessageBoxRequest& request) override;
-
-private:
-    MessageBoxHandler* previous_;
-    std::deque<int> answers_;
-    std::vector<MessageBoxRequest> requests_;
-};
+// Answers message boxes in place of a person while installed: an answer
+// is the number of a button; none gives the box's default button.
+using MessageBoxHandler = DialogHandler<MessageBoxRequest, int>;
 
 } // namespace zv

@@ -29,7 +29,7 @@
 //       clsResize Ridimensionatore;                       // fields live for the whole run
 //       ControlRef Image1_{*this, "Image1"};              // a control used often
 //   };
-//   ZV_REGISTER_FORM(FormAvvio)                           // in the .cpp: makes Forms::byName find it
+//   // registerWindows() (src/Windows.cpp) lists it, so that Forms::byName finds it
 //
 // - Design rows (Design.h): label, button, image, pictureBox, frame, option,
 //   checkBox, textBox, listBox, comboBox, hScroll, timer, shapeControl,
@@ -97,8 +97,8 @@
 //   size also asks the window manager for the full-screen state.
 // - Twips and colours: Units.h (twipsPerPixel, toPixels, screenWidthTwips,
 //   roundHalfEven) and Color.h (toQColor, the one reference conversion).
-// - Tests: TestHooks.h (click, pressKey, typeText, tick, whenModal, ...),
-//   setScreenSizeOverride (Units.h), Forms::unloadAll().
+// - Tests: tests/support/TestHooks.h (click, pressKey, typeText, tick,
+//   whenModal, ...), setScreenSizeOverride (Units.h), Forms::unloadAll().
 #include "platform/forms/Control.h"
 #include "platform/forms/Design.h"
 
@@ -361,14 +361,5 @@ public:
         return *instance;
     }
 };
-
-namespace detail {
-struct FormRegistrar {
-    FormRegistrar(const QString& name, std::function<Form&()> get) { Forms::registerFactory(name, std::move(get)); }
-};
-} // namespace detail
-
-#define ZV_REGISTER_FORM(Class) \
-    static ::zv::detail::FormRegistrar zvFormRegistrar_##Class(QStringLiteral(#Class), [] () -> ::zv::Form& { return Class::get(); });
 
 } // namespace zv

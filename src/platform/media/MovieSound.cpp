@@ -188,8 +188,7 @@ void QtMovieSoundOutput::soundEndsIn(int ms)
     });
 }
 
-// The module stands beside the program; test and benchmark programs stand
-// one folder below it.
+// The module stands beside the program.
 std::unique_ptr<MovieSoundDevice> openMovieSoundDevice(MovieSoundRender render)
 {
     using Open = MovieSoundDevice* (*)(const MovieSoundRender*);
@@ -197,14 +196,12 @@ std::unique_ptr<MovieSoundDevice> openMovieSoundDevice(MovieSoundRender render)
         // Never unloaded: devices may be open until the end of the run.
         static QLibrary* module = nullptr;
         const QString here = QCoreApplication::applicationDirPath();
-        for (const QString& folder : {here, here + QStringLiteral("/..")}) {
-            module = new QLibrary(QDir(folder).filePath(QStringLiteral("brivale_audio")));
-            if (module->load())
-                if (auto f = reinterpret_cast<Open>(module->resolve("zvOpenMovieSoundDevice")))
-                    return f;
-            delete module;
-            module = nullptr;
-        }
+        module = new QLibrary(QDir(here).filePath(QStringLiteral("brivale_audio")));
+        if (module->load())
+            if (auto f = reinterpret_cast<Open>(module->resolve("zvOpenMovieSoundDevice")))
+                return f;
+        delete module;
+        module = nullptr;
         return nullptr;
     }();
     return open ? std::unique_ptr<MovieSoundDevice>(open(&render)) : nullptr;

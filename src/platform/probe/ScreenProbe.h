@@ -1,7 +1,8 @@
 #pragma once
-// The screen probe of the end-to-end tests. When the environment variable
-// ZIRVANO_PROBE_FILE names a file, the program writes there, each time it
-// receives SIGUSR1, where its windows and their controls stand on the screen
+// The screen probe, a support feature (README) that the end-to-end tests
+// drive the program with. When the environment variable ZIRVANO_PROBE_FILE
+// names a file, the program writes there, each time it receives SIGUSR1,
+// where its windows and their controls stand on the screen
 // (JSON: forms with their window rectangles, controls with name, index, kind,
 // screen rectangle, visible, enabled, caption; menu items with the rectangle
 // of their entry in the menu bar or in an open menu; the focused control and

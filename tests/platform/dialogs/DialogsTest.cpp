@@ -2,6 +2,7 @@
 #include "platform/dialogs/CommonDialogs.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageBox.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "platform/dialogs/MessageBox.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Enter (Return or the keypad's) presses the focused command button, as
 // Space does; a release whose press went to another window acts nowhere.
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
+#include "support/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ public:
     QStringList log;
     std::function<void()> onClick1;
 };
-ZV_REGISTER_FORM(FormPulsanti)
 
 // The next window, which acts on key releases (a board in keyboard mode).
 class FormTavolino : public FormOf<FormTavolino> {
@@ -44,7 +43,6 @@ public:
 protected:
     void Form_KeyUp(int& KeyCode, int) override { log << QStringLiteral("Form_KeyUp(%1)").arg(KeyCode); }
 };
-ZV_REGISTER_FORM(FormTavolino)
 
 class Buttons : public ::testing::Test {
 protected:

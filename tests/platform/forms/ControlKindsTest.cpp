@@ -1,9 +1,9 @@
 // The common controls, pictures and media controls of the runtime.
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
 #include "platform/media/AnimatedPicture.h"
+#include "support/TestHooks.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -4,7 +4,7 @@
 // container, not to the window). The click helper sends the click whatever
 // the control's state; the runtime decides.
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
+#include "support/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,6 @@ public:
 protected:
     void Form_Click() override { log << "Form_Click"; }
 };
-ZV_REGISTER_FORM(FormSpento)
 
 } // namespace
 

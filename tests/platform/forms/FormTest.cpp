@@ -1,8 +1,8 @@
 // The forms runtime: life cycle, controls of the design table, arrays,
 // handlers, activation and modal windows, with two tiny example windows.
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
 #include "platform/forms/Units.h"
+#include "support/TestHooks.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -81,7 +81,6 @@ protected:
     }
     void Form_KeyDown(int& KeyCode, int) override { log << QStringLiteral("Form_KeyDown(%1)").arg(KeyCode); }
 };
-ZV_REGISTER_FORM(FormEsempio)
 
 // A dialog shown modally by the example window.
 class FormDialogo : public FormOf<FormDialogo> {
@@ -342,6 +341,7 @@ TEST_F(FormsTest, UnloadCanBeCancelled)
 
 TEST_F(FormsTest, RegistryFindsWindowsByClassName)
 {
+    Forms::registerFactory(QStringLiteral("FormEsempio"), [] () -> Form& { return FormEsempio::get(); });
     EXPECT_EQ(Forms::byName("FormEsempio"), &f());
     EXPECT_EQ(Forms::byName("formesempio"), &f());
     EXPECT_EQ(Forms::byName("FormInesistente"), nullptr);

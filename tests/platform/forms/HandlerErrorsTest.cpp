@@ -2,8 +2,8 @@
 // written on standard error, and the window stays loaded and usable.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
 #include "support/HandlerErrors.h"
+#include "support/TestHooks.h"
 
 #include <QResizeEvent>
 #include <QWidget>
@@ -59,7 +59,6 @@ protected:
             throw std::runtime_error("bad unload");
     }
 };
-ZV_REGISTER_FORM(FormErrore)
 
 } // namespace
 

@@ -3,8 +3,8 @@
 // presses alone, is recognised by the runtime.
 #include "platform/forms/Form.h"
 #include "platform/forms/KeyRouter.h"
-#include "platform/forms/TestHooks.h"
 #include "support/SystemKeys.h"
+#include "support/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,6 @@ public:
 protected:
     void Form_KeyUp(int& KeyCode, int) override { log << QStringLiteral("KeyUp(%1)").arg(KeyCode); }
 };
-ZV_REGISTER_FORM(FormTenuta)
 
 // The window a button of FormTenuta opens, as the menu a board's "Sì"
 // leads back to: its own button has the keyboard once it shows.
@@ -59,7 +58,6 @@ protected:
     void Form_KeyDown(int& KeyCode, int) override { log << QStringLiteral("KeyDown(%1)").arg(KeyCode); }
     void Form_KeyUp(int& KeyCode, int) override { log << QStringLiteral("KeyUp(%1)").arg(KeyCode); }
 };
-ZV_REGISTER_FORM(FormSeguente)
 
 // The keyboard as the X server knows it, asked at each release.
 bool held = false;

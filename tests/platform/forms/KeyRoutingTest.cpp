@@ -2,7 +2,7 @@
 // also when a handler lets other key events run before it returns (a handler
 // that waits while handling pending events).
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
+#include "support/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,6 @@ protected:
             test::pressKey(ctl("Picture1"), Qt::Key_Space, QStringLiteral(" "));
     }
 };
-ZV_REGISTER_FORM(FormTasti)
 
 } // namespace
 

@@ -6,7 +6,7 @@
 // shows a mark three pixels wide.
 #include "platform/forms/FocusMark.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
+#include "support/TestHooks.h"
 
 #include <QApplication>
 #include <QImage>
@@ -57,7 +57,6 @@ public:
     }
     QStringList log;
 };
-ZV_REGISTER_FORM(FormPorte)
 
 class Reach : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // A list box's Click runs when its selected entry changes (a click, an
 // arrow key, code setting ListIndex), never because it got the focus.
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
+#include "support/TestHooks.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,7 +29,6 @@ public:
     }
     QStringList log;
 };
-ZV_REGISTER_FORM(FormLista)
 
 class ListBoxClick : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 // cut off from the form first, and never while a handler still runs.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
+#include "support/TestHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +66,6 @@ protected:
             unload();
     }
 };
-ZV_REGISTER_FORM(FormPartenza)
 
 void makeActive(Form& f)
 {
@@ -247,7 +246,6 @@ public:
     QPointer<QWidget> windowDuringWait, buttonDuringWait;
     bool unloadedDuringWait = false;
 };
-ZV_REGISTER_FORM(FormAttesa)
 
 } // namespace
 
@@ -283,7 +281,6 @@ public:
     }
     QStringList log;
 };
-ZV_REGISTER_FORM(FormMembri)
 
 } // namespace
 

@@ -10,8 +10,8 @@
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfSoundTestSupport.h"
-#include "platform/swf/SwfWriter.h"
 #include "support/TempEnvironment.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QApplication>
 #include "support/TwoMovieForm.h"

@@ -1,9 +1,9 @@
 // The Flash player control: loading, Play/Stop/StopPlay, Loop, ShowAll,
 // and files that are not movies. Time is driven through advance().
-#include "support/BrokenMark.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
-#include "platform/swf/SwfWriter.h"
+#include "support/BrokenMark.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 // A movie with one button, for the tests of buttons under the pointer.
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // picture of its frame alone (the same picture on every pass of a loop).
 #include "platform/swf/SwfFrameCache.h"
 #include "platform/swf/SwfPlayer.h"
-#include "platform/swf/SwfWriter.h"
 #include "support/TempEnvironment.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

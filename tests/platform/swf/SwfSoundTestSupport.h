@@ -2,7 +2,7 @@
 // Helpers of the movie sound tests: sample makers, an ADPCM encoder written
 // from the format's rules, and the MP3 fixture.
 #include "platform/swf/SwfSound.h"
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QFile>
 

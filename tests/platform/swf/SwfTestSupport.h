@@ -2,7 +2,7 @@
 // Helpers of the SWF tests: render a movie made by the writer and compare
 // pixels with what the movie describes.
 #include "platform/swf/SwfPlayer.h"
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <gtest/gtest.h>
 

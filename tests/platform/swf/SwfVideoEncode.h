@@ -1,7 +1,7 @@
 #pragma once
 // Video coded by libavcodec's encoders, for the tests and benchmarks of
 // video streams: the packets as a stream of a movie holds them.
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QImage>
 

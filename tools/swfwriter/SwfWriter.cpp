@@ -1,4 +1,4 @@
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 #include <QBuffer>
 #include <QImageWriter>

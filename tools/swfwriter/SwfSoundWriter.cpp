@@ -1,5 +1,5 @@
 // The sound tags of the writer.
-#include "platform/swf/SwfWriter.h"
+#include "swfwriter/SwfWriter.h"
 
 namespace zv::swf {
 

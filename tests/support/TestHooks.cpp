@@ -1,4 +1,4 @@
-#include "platform/forms/TestHooks.h"
+#include "support/TestHooks.h"
 
 #include "platform/forms/Units.h"
 
