@@ -4,7 +4,7 @@
 // never re-entered while its handler waits.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
+#include "support/TestHooks.h"
 #include "support/HandlerErrors.h"
 
 #include <QCoreApplication>

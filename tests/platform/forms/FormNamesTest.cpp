@@ -4,7 +4,7 @@
 // error with the window and the name, and the window goes on loading.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TestHooks.h"
+#include "support/TestHooks.h"
 #include "support/HandlerErrors.h"
 
 #include <gtest/gtest.h>
