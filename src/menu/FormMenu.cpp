@@ -195,6 +195,10 @@ std::function<void()>& FormMenu::FineProgramma()
 
 void FormMenu::Form_Load()
 {
+    // The tile counts first: the layout pass reads them, and reading a
+    // large language file below can let its timer tick.
+    for (std::size_t i = 0; i < ValoriTessere.size(); ++i)
+        ValoriTessere[i] = static_cast<qint16>(ml::kValoriTessere[i]);
     partita().CambioUtenteAbilitato = true;
     MLSFillMenuLanguages();
     ApplicaLingua(*this);
@@ -204,8 +208,6 @@ void FormMenu::Form_Load()
     PictureGioca_->setBackColor(look::Grey);
     PictureEsci_->setBackColor(look::Grey);
     Ridimensionatore = clsResize();
-    for (std::size_t i = 0; i < ValoriTessere.size(); ++i)
-        ValoriTessere[i] = static_cast<qint16>(ml::kValoriTessere[i]);
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }
