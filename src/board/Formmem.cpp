@@ -698,6 +698,14 @@ void Formmem::suonaSi() { SuonaSi(); }
 void Formmem::suonaNo() { SuonaNo(); }
 void Formmem::suonaApplauso() { SuonaApplauso(); }
 void Formmem::attendiSecondi(double secondi) { AttendiSecondi(secondi); }
-void Formmem::mostraPremio() { FormPremio::get().showModal(); }
+void Formmem::mostraPremio()
+{
+    // The game is over: an exit question opened during the applause is
+    // answered "No", so that the pointer is no longer held in its frame and
+    // reaches the prize's button.
+    if (cc().uscita && cc().uscita->visible())
+        CommandNo_Click();
+    FormPremio::get().showModal();
+}
 
 } // namespace zv

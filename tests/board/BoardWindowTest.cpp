@@ -11,6 +11,7 @@
 #include "platform/media/SoundPlayer.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/system/AnsiText.h"
+#include "platform/system/PointerConfinement.h"
 #include "platform/system/Random.h"
 #include "services/Lingua.h"
 #include "services/Modulo1.h"
@@ -153,6 +154,48 @@ TEST_F(Board, DealLaysTheGridOutAndPutsEveryTileOnItsPlace)
             (void)k1;
             (void)k2;
         }
+        f.unload();
+    }
+}
+
+// The exit question opened while the last pair's applause plays gives way
+// to the prize as "No" would: the question is closed and the pointer free,
+// so that the prize's button can be reached.
+TEST_F(Board, AnExitQuestionOpenedDuringTheApplauseGivesWayToThePrize)
+{
+    QDir(env.program()).mkpath("swf");
+    test::TempEnvironment::write(env.program() + "swf/premio.swf", QByteArray("FWS"));
+    for (board::Codice c : test::kTavoli) {
+        SCOPED_TRACE(static_cast<int>(c));
+        gioca(scriviSet("set.kgg", 2, c == board::Codice::PS || c == board::Codice::PG), 4, 1);
+        Formmem& f = test::tavoloDi(c);
+        f.show();
+        const auto a = postiDi(f, 0), b = postiDi(f, 1);
+        clic(f, a.first);
+        clic(f, a.second);
+        bool domandaAperta = false, premio = false, confinato = true, domandaMostrata = true;
+        std::function<void(double)> nellApplauso = [&](double s) {
+            if (s != 3.0) {
+                duranteAttesa = nellApplauso;
+                return;
+            }
+            test::click(f.ctl("mnuEsci"));
+            domandaAperta = f.ctl("FrameUscita").visible() && PointerConfinement::current().has_value();
+        };
+        duranteAttesa = nellApplauso;
+        test::whenModal(FormPremio::get(), [&] {
+            premio = true;
+            confinato = PointerConfinement::current().has_value();
+            domandaMostrata = f.ctl("FrameUscita").visible();
+            test::click(FormPremio::get().ctl("Command1"));
+        });
+        clic(f, b.first);
+        clic(f, b.second);
+        duranteAttesa = nullptr;
+        EXPECT_TRUE(domandaAperta) << "the question did not open during the applause";
+        EXPECT_TRUE(premio);
+        EXPECT_FALSE(confinato) << "the pointer stays held in the closed question's frame";
+        EXPECT_FALSE(domandaMostrata);
         f.unload();
     }
 }
