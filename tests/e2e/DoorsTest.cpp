@@ -386,8 +386,7 @@ TEST(Doors, TabGoesRoundEveryEditorAndItsMenuBarLeavesIt)
         {"mnugg", "Formgg"}, {"mnuSS", "FormSS"}, {"mnuPG", "Formpg"}, {"mnuPS", "FormPS"}};
     for (const auto& e : editors) {
         const QString form = QString::fromLatin1(e.form);
-        clickMenu(s, "FormMenu", {"mnuCrea", QString::fromLatin1(e.item)});
-        auto open = s.waitActive(form, 20s);
+        auto open = openEditor(s, QString::fromLatin1(e.item), form, QString(), 20s);
         ASSERT_TRUE(open) << e.form;
         // Focus starts at the first Tab stop of the design, the pair
         // navigator, not at the copy check box at the foot.

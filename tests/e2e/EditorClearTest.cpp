@@ -54,15 +54,6 @@ void answerYes(Session& s)
     }, 5s));
 }
 
-std::optional<Snapshot> openEditor(Session& s)
-{
-    clickMenu(s, "FormMenu", {"mnuCrea", "mnuPS"});
-    return s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* t = x.ctl(kEditor, "Text1");
-        return x.active == kEditor && t && t->onScreen;
-    }, 15s);
-}
-
 } // namespace
 
 TEST(EditorClear, AfterReopeningSavesOnlyTheNewPairs)
@@ -70,7 +61,7 @@ TEST(EditorClear, AfterReopeningSavesOnlyTheNewPairs)
     Session s;
     startToMenu(s);
     ASSERT_FALSE(HasFatalFailure());
-    auto editor = openEditor(s);
+    auto editor = openEditor(s, "mnuPS", kEditor, "Text1");
     ASSERT_TRUE(editor) << describe(s);
     const std::vector<std::string> old = {"uno", "due", "tre"};
     for (size_t i = 0; i < old.size(); ++i) {
@@ -89,7 +80,7 @@ TEST(EditorClear, AfterReopeningSavesOnlyTheNewPairs)
     backToMenu(s, kEditor);
     ASSERT_FALSE(HasFatalFailure());
 
-    editor = openEditor(s);
+    editor = openEditor(s, "mnuPS", kEditor, "Text1");
     ASSERT_TRUE(editor) << describe(s);
     EXPECT_EQ(editor->ctl(kEditor, "Text1")->caption, QStringLiteral("uno")) << "the table is kept while the editor is away";
     s.clickControl(*editor, kEditor, "Command2"); // "Svuota elenco"

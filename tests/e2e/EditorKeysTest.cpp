@@ -182,8 +182,7 @@ TEST_P(EditorByKeys, SetMadeSavedAndLeft)
     for (const char* n : {"uno.swf", "due.swf"})
         std::filesystem::copy_file(movie, media / n);
 
-    clickMenu(s, "FormMenu", {"mnuCrea", k.item});
-    ASSERT_TRUE(s.waitActive(form, 15s)) << form.toStdString() << " did not open";
+    ASSERT_TRUE(openEditor(s, k.item, form)) << form.toStdString() << " did not open";
 
     const std::vector<std::string> words = {"gatto", "cane"};
     const std::vector<std::string> names = {"uno", "due"};

@@ -128,11 +128,7 @@ TEST(FittedTexts, CopyCaptionWithSubfolder)
     Session s;
     startToMenu(s);
     ASSERT_FALSE(HasFatalFailure());
-    clickMenu(s, "FormMenu", {"mnuCrea", "mnugg"});
-    auto editor = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* c = x.ctl("Formgg", "CheckCopiaFile");
-        return x.active == "Formgg" && c && c->onScreen && c->enabled;
-    }, 15s);
+    auto editor = openEditor(s, "mnugg", "Formgg", "CheckCopiaFile");
     ASSERT_TRUE(editor) << describe(s);
     const QRect check = editor->ctl("Formgg", "CheckCopiaFile")->rect;
     // The copy option, by its square mark.

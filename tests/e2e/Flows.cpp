@@ -300,6 +300,19 @@ void clickMenu(Session& s, const QString& form, const QStringList& path)
     }
 }
 
+std::optional<Snapshot> openEditor(Session& s, const QString& item, const QString& editor, const QString& control,
+                                   Ms timeout)
+{
+    clickMenu(s, QStringLiteral("FormMenu"), {QStringLiteral("mnuCrea"), item});
+    auto open = s.waitActive(editor, timeout);
+    if (!open || control.isEmpty())
+        return open;
+    return s.waitProbe([&](const Snapshot& x) {
+        const ControlInfo* c = x.ctl(editor, control);
+        return x.active == editor && c && c->onScreen && c->enabled;
+    }, timeout);
+}
+
 void backToMenu(Session& s, const QString& form)
 {
     auto snap = s.waitActive(form, 15s);

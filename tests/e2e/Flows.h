@@ -68,6 +68,13 @@ std::vector<const ControlInfo*> placesInView(const Snapshot& snap, const QString
 // "mnugg"} or {"mnuConfigurazioni"}.
 void clickMenu(Session& s, const QString& form, const QStringList& path);
 
+// Opens an editor from the menu's "Crea Memory" (item e.g. "mnugg") and
+// waits until the editor is the active window, shown and still (as
+// Session::waitActive), and, when `control` is given, that control of it
+// is on screen and enabled.
+std::optional<Snapshot> openEditor(Session& s, const QString& item, const QString& editor,
+                                   const QString& control = QString(), Ms timeout = 15s);
+
 // Back to the menu from a window the menu bar opened: FormConfigura by its
 // "Esci", FormInfo by its button, an editor by "Esci" and "Yes" to its
 // question. Waits until the menu is ready again.

@@ -26,11 +26,7 @@ TEST(FolderList, PictureBrowserShowsTheOpenFolder)
     Session s;
     startToMenu(s);
     ASSERT_FALSE(HasFatalFailure());
-    clickMenu(s, "FormMenu", {"mnuCrea", "mnugg"});
-    auto editor = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* c = x.ctl("Formgg", "CheckAnteprima");
-        return x.active == "Formgg" && c && c->onScreen;
-    }, 15s);
+    auto editor = openEditor(s, "mnugg", "Formgg", "CheckAnteprima");
     ASSERT_TRUE(editor) << describe(s);
     const QRect preview = editor->ctl("Formgg", "CheckAnteprima")->rect;
     s.click(QPoint(preview.left() + 6, preview.center().y()));

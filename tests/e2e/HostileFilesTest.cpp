@@ -360,8 +360,7 @@ void setsInAnEditor(Session& s, const std::vector<OddKind>& kinds, const char* m
         makeOdd(dataFolder(s, sub) / (std::string("odd-") + k.name + "." + ext), k.odd, good, gif);
     QStringList messages;
     ASSERT_TRUE(toMenu(s, messages));
-    clickMenu(s, "FormMenu", {"mnuCrea", menuItem});
-    auto editor = s.waitActive(form);
+    auto editor = openEditor(s, menuItem, form);
     ASSERT_TRUE(editor) << describe(s);
     for (const OddKind& k : kinds) {
         SCOPED_TRACE(k.name);
