@@ -269,10 +269,10 @@ TEST(InstalledProgram, ReadOnlyFolderRunByAUserSaysWhatItCannotWrite)
     Snapshot menu = continueToMenu(s);
     ASSERT_FALSE(HasFatalFailure());
     // The program ran as a user who cannot write the folder (not as root).
-    struct stat profile {};
-    ASSERT_EQ(::stat(s.profileFile().c_str(), &profile), 0);
-    EXPECT_NE(profile.st_uid, 0u);
-    EXPECT_EQ(::geteuid() == 0, profile.st_uid != ::geteuid());
+    struct stat made {};
+    ASSERT_EQ(::stat(s.settingsRoot().c_str(), &made), 0);
+    EXPECT_NE(made.st_uid, 0u);
+    EXPECT_EQ(::geteuid() == 0, made.st_uid != ::geteuid());
     EXPECT_EQ(readyFiles(), before) << "the ready-made files stay in the program folder";
     EXPECT_TRUE(fs::is_regular_file(s.settingsRoot() / "dati" / "gif" / *before.begin())) << "and were copied";
     const ControlInfo* list = menu.ctl("FormMenu", "List2");
