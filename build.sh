@@ -13,6 +13,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth openbox libxtst-dev libxfixes-dev
   qt6-translations-l10n
+  desktop-file-utils
 )
 
 install_packages() {
@@ -26,6 +27,13 @@ install_packages() {
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Only what the program needs: the executable, its audio module beside it
+# and the assets (no tests, benchmarks or layer checks).
+build_program() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)" --target brivale brivale_audio assets
 }
 
 build() {
@@ -69,10 +77,19 @@ test_sanitized() {
 case "${1:-}" in
   run)
     install_packages
-    build
+    build_program
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      exec xvfb-run -a -s "-screen 0 1280x1024x24" ./build/brivale
+      # A hidden X server would leave the first start's questions waiting
+      # for an answer nobody can see: say so and stop instead.
+      cat >&2 <<EOF
+The program is built (build/brivale), but there is no display to show it on:
+neither DISPLAY nor WAYLAND_DISPLAY is set, and Zirvano is a window program.
+Run ./build.sh run again in a terminal of your desktop, or connect with
+"ssh -X" so that its windows open on your screen.
+EOF
+      exit 1
     fi
+    echo "Starting build/brivale (what its first start asks: README, \"First start\")."
     exec ./build/brivale
     ;;
   test)

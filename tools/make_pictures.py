@@ -7,6 +7,8 @@
     assets/cursore.png  the custom mouse pointer: a large arrow, yellow with a
                         thick black outline, 32 x 32. Hotspot: (1, 1), the tip
                         of the arrow in the top-left corner.
+    desktop/zirvano-N.png  the icon of the desktop entry: the splash picture's
+                        badge in a square of N x N (48, 64, 128, 256)
 Shapes are drawn as signed distances and smoothed by 4x4 supersampling.
 """
 import math
@@ -125,8 +127,7 @@ def star(cx, cy, r_out, r_in, tips=5, turn=-math.pi / 2):
     return polygon(pts)
 
 
-def splash():
-    w, h = 240, 220
+def splash_layers():
     white = (255, 255, 255, 1.0)
     ink = (40, 40, 60, 1.0)
     layers = [
@@ -144,7 +145,25 @@ def splash():
         (star(168, 112, 36, 15), white),
         (star(168, 112, 28, 11.5), (255, 200, 40, 1.0)),
     ]
-    png(os.path.join(ASSETS, "avvio.png"), w, h, render(w, h, layers))
+    return layers
+
+
+def splash():
+    w, h = 240, 220
+    png(os.path.join(ASSETS, "avvio.png"), w, h, render(w, h, splash_layers()))
+
+
+def icons():
+    # The badge (a circle of radius 104 round (120, 110)) fills a square of
+    # 216 x 216 round its centre.
+    side = 216
+    left, top = 120 - side / 2, 110 - side / 2
+    folder = os.path.join(HERE, "..", "desktop")
+    for n in (48, 64, 128, 256):
+        k = side / n
+        scaled = lambda inside: (lambda x, y: inside(left + x * k, top + y * k))
+        layers = [(scaled(inside), colour) for inside, colour in splash_layers()]
+        png(os.path.join(folder, "zirvano-%d.png" % n), n, n, render(n, n, layers))
 
 
 def cursor():
@@ -157,3 +176,4 @@ def cursor():
 if __name__ == "__main__":
     splash()
     cursor()
+    icons()

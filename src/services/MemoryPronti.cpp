@@ -4,6 +4,7 @@
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
 #include "services/Cartelle.h"
+#include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
 
 #include <QDir>
@@ -40,6 +41,7 @@ bool InstallaMemoryPronti()
 
     const QString origine = paths::resolveCaseInsensitive(paths::programFolder() + QStringLiteral("memorypronti/"));
     bool tutto = true;
+    bool restati = false;
     if (!CartellaEsiste(origine)) {
         profilo().MemoryProntiInstallati = true;
         return true;
@@ -58,10 +60,16 @@ bool InstallaMemoryPronti()
                 continue;
             }
             // A read-only source is one the user wants kept.
-            if (cancella && (voce.permissions() & QFileDevice::WriteOwner))
-                QFile::remove(voce.absoluteFilePath());
+            if (cancella && (voce.permissions() & QFileDevice::WriteOwner) && !QFile::remove(voce.absoluteFilePath()))
+                restati = true;
         }
     }
+    // A program folder the user cannot write (installed by another user):
+    // the sets are copied all the same, and the user learns why the files
+    // are still there.
+    if (restati)
+        MsgBox(TestoLingua(QStringLiteral("0099")) + QStringLiteral("\n") + paths::toNative(origine), vbExclamation,
+               QStringLiteral("Zirvano"));
     if (tutto)
         profilo().MemoryProntiInstallati = true;
     return tutto;

@@ -10,7 +10,9 @@ namespace zv {
 // (MemoryProntiInstallati, in memory), so that a copy cut short (a full
 // disk) is offered again at the next start. A failing copy is passed over
 // and the work goes on; a source whose copy failed is never deleted, nor is
-// a read-only source. Answers whether every copy succeeded.
+// a read-only source. A source that was to be deleted but could not be (a
+// program folder the user cannot write) stays, and a message says so.
+// Answers whether every copy succeeded.
 bool InstallaMemoryPronti();
 
 } // namespace zv

@@ -23,6 +23,11 @@ std::optional<Snapshot> waitMenuReady(Session& s, Ms timeout)
 Snapshot startToMenu(Session& s)
 {
     s.start();
+    return continueToMenu(s);
+}
+
+Snapshot continueToMenu(Session& s)
+{
     // The first start asks two things before the splash; later starts ask
     // nothing. Answer whatever comes until the splash is active.
     std::optional<Snapshot> splash;

@@ -24,6 +24,9 @@ enum ProfileLine : int {
 // splash and clicks "Avvio", then waits until the menu is active and its
 // layout pass has run. Returns the menu's snapshot.
 Snapshot startToMenu(Session& s);
+// The same for a program already started whose first questions the test
+// answered itself (or that asks none).
+Snapshot continueToMenu(Session& s);
 
 // Waits until the menu is the active form with its layout pass done.
 std::optional<Snapshot> waitMenuReady(Session& s, Ms timeout = 20s);

@@ -17,7 +17,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <map>
+#include <pwd.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -189,9 +191,10 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
 }
 
 // fork + exec with stdout/stderr to files (or /dev/null); keepFd stays open
-// in the child. Returns the child's pid.
+// in the child, which runs as uid and gid when they are given. Returns the
+// child's pid.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& cwd,
-            const fs::path& out, const fs::path& err, int keepFd = -1)
+            const fs::path& out, const fs::path& err, int keepFd = -1, uid_t uid = uid_t(-1), gid_t gid = gid_t(-1))
 {
     std::vector<char*> av, ev;
     for (const auto& a : argv)
@@ -219,6 +222,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
                 ::close(fd);
         if (!cwdS.empty() && ::chdir(cwdS.c_str()) != 0)
             ::_exit(127);
+        if (uid != uid_t(-1) && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+            ::_exit(126);
         ::execve(av[0], av.data(), ev.data());
         ::_exit(127);
     }
@@ -335,6 +340,17 @@ Session::Session(Options o) : opt_(std::move(o))
     probeFile_ = tmp_ / "probe.json";
     outFile_ = tmp_ / "stdout.txt";
     errFile_ = tmp_ / "stderr.txt";
+    if (opt_.unprivileged && ::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody)
+            throw std::runtime_error("no user \"nobody\" to run the program as");
+        uid_ = nobody->pw_uid;
+        gid_ = nobody->pw_gid;
+        // The program writes its probe beside the session's other files.
+        for (const fs::path& p : {tmp_, home_, runtime_})
+            if (::chown(p.c_str(), uid_, gid_) != 0)
+                throw std::runtime_error("cannot hand " + p.string() + " to nobody");
+    }
     startX();
 }
 
@@ -455,7 +471,7 @@ void Session::start()
         set[kv.substr(0, eq)] = eq == std::string::npos ? "" : kv.substr(eq + 1);
     }
     pid_ = spawn({exe.string()}, environmentWith(set, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"}), programFolder(),
-                 outFile_, errFile_);
+                 outFile_, errFile_, -1, uid_, gid_);
     ended_ = false;
 }
 

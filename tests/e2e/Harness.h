@@ -104,6 +104,11 @@ struct Options {
     // Run the program from this folder (one laid out by cmake --install)
     // in place of the build's.
     std::filesystem::path programFolder = {};
+    // Run the program as a user without privileges, as a program installed
+    // by root is run: when the tests run as root, as "nobody" (which then
+    // owns the session's HOME and temporary files); otherwise as the user
+    // running them, who has no privileges to drop.
+    bool unprivileged = false;
 };
 
 // One X server and one run of the program, torn down in the destructor
@@ -198,6 +203,8 @@ private:
     Display* dpy_ = nullptr;
     pid_t xvfb_ = -1, wm_ = -1, pid_ = -1;
     int status_ = 0;
+    uid_t uid_ = uid_t(-1); // the program's user and group when not the tests' own
+    gid_t gid_ = gid_t(-1);
     bool ended_ = false;
     bool probeReady_ = false; // the program has written its first snapshot
     std::vector<unsigned long> held_;

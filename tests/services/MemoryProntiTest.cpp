@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using namespace zv;
 using zv::test::TempEnvironment;
 
@@ -42,6 +47,50 @@ protected:
         EXPECT_EQ(boxes->requests()[0].style, vbYesNo + vbCritical);
         EXPECT_EQ(boxes->requests()[0].title, "Zirvano");
     }
+};
+
+// A folder whose entries cannot be deleted, as a program folder installed
+// by another user is: marked immutable, which holds for root too, or, where
+// that mark is not available, without write permission (which holds for
+// anyone but root).
+class CartellaBloccata {
+public:
+    explicit CartellaBloccata(const QString& cartella) : cartella_(cartella)
+    {
+        if (imposta(true)) {
+            immutabile_ = true;
+            ok_ = true;
+        } else if (::geteuid() != 0) {
+            QFile::setPermissions(cartella_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            ok_ = true;
+        }
+    }
+    ~CartellaBloccata()
+    {
+        if (immutabile_)
+            imposta(false);
+        else if (ok_)
+            QFile::setPermissions(cartella_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool imposta(bool su)
+    {
+        const int fd = ::open(QFile::encodeName(cartella_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool fatto = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (fatto) {
+            flags = su ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            fatto = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return fatto;
+    }
+    QString cartella_;
+    bool immutabile_ = false, ok_ = false;
 };
 
 } // namespace
@@ -83,6 +132,48 @@ TEST_F(MemoryPronti, YesDeletesCopiedSourcesButNotReadOnlyOnes)
         EXPECT_EQ(QFileInfo::exists(sorgente(f)), f == "swf/cane.swf") << f.toStdString();
     EXPECT_TRUE(QFileInfo::exists(sorgente("gif/leggimi.txt")));
     EXPECT_TRUE(QFileInfo::exists(sorgente("gif/sotto/profondo.gif")));
+}
+
+// Yes, in a program folder the user cannot write: every set is copied, the
+// sources stay, and one message says that they stay and where, in the
+// language of the language file.
+TEST_F(MemoryPronti, YesInAFolderThatCannotBeWrittenCopiesAndSaysTheFilesStay)
+{
+    riempi();
+    TempEnvironment::write(env->program() + "LangSetting.ini", "[Language]\r\nCurrentLanguage=Prova\r\n");
+    TempEnvironment::write(env->program() + "Prova.lng", "[Strings]\r\n0099=\"Restano nella cartella:\"\r\n");
+    std::vector<std::unique_ptr<CartellaBloccata>> bloccate;
+    for (const char* c : {"gif", "swf", "suoni", "ii", "pi"}) {
+        bloccate.push_back(std::make_unique<CartellaBloccata>(sorgente(QLatin1String(c))));
+        if (!bloccate.back()->ok())
+            GTEST_SKIP() << "no way to make a folder that root cannot write here";
+    }
+    boxes->answer(vbYes);
+    EXPECT_TRUE(InstallaMemoryPronti());
+    EXPECT_TRUE(profilo().MemoryProntiInstallati);
+    for (const QString& f : copiati) {
+        EXPECT_EQ(TempEnvironment::read(CartellaDati() + f), "contenuto di " + f.toUtf8()) << f.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(sorgente(f))) << f.toStdString();
+    }
+    ASSERT_EQ(boxes->requests().size(), 2u);
+    const auto& avviso = boxes->requests()[1];
+    EXPECT_EQ(avviso.prompt, "Restano nella cartella:\n" + QDir::cleanPath(env->program() + "memorypronti") + "/");
+    EXPECT_EQ(avviso.style, vbExclamation);
+    EXPECT_EQ(avviso.title, "Zirvano");
+}
+
+// No: nothing is to be deleted, so a folder that cannot be written is no
+// matter and nothing more is said.
+TEST_F(MemoryPronti, NoInAFolderThatCannotBeWrittenSaysNothingMore)
+{
+    riempi();
+    CartellaBloccata bloccata(sorgente("gif"));
+    if (!bloccata.ok())
+        GTEST_SKIP() << "no way to make a folder that root cannot write here";
+    boxes->answer(vbNo);
+    EXPECT_TRUE(InstallaMemoryPronti());
+    EXPECT_EQ(boxes->requests().size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(CartellaDatiGif() + "gatto.gif"));
 }
 
 TEST_F(MemoryPronti, ReplacesFilesOfTheSameName)
