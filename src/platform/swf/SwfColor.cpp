@@ -74,11 +74,23 @@ std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransfo
 
 QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx, bool linearRgb)
 {
+    // A point of the gradient shows the entry nearest to it, round(t · 255),
+    // not a blend of two entries: entry i covers t · 255 from i − ½ to i + ½,
+    // so a hard edge stays hard at any size. Each change of colour is a pair
+    // of stops a hair apart (stops at one position would swap places).
     const std::vector<QColor> ramp = gradientRamp(stops, cx, linearRgb);
+    constexpr double hair = 1e-7;
     QGradientStops out;
-    out.reserve(qsizetype(ramp.size()));
-    for (std::size_t i = 0; i < ramp.size(); ++i)
-        out.append({double(i) / double(ramp.size() - 1), ramp[i]});
+    out.reserve(2 * qsizetype(ramp.size()));
+    out.append({0.0, ramp[0]});
+    for (std::size_t i = 1; i < ramp.size(); ++i) {
+        if (ramp[i] == ramp[i - 1])
+            continue;
+        const double edge = (double(i) - 0.5) / double(ramp.size() - 1);
+        out.append({edge - hair, ramp[i - 1]});
+        out.append({edge, ramp[i]});
+    }
+    out.append({1.0, ramp.back()});
     return out;
 }
 

@@ -159,7 +159,23 @@ ControlTag readPlace2(Reader& t, int code, bool& clipActions)
         c.filters = readFilters(t);
     if ((c.hasBlend = f2 & 0x02))
         c.blend = blendModeOf(t.u8());
-    // Caching as a bitmap, visibility and clip actions do not change what we draw.
+    if (f2 & 0x04)
+        t.u8();                    // cached as a bitmap: drawn the same
+    // Each of the last two is read when its own flag is set; a tag that ends
+    // before them leaves them unset.
+    if (f2 & 0x20) {
+        const bool visible = t.u8() != 0;
+        if (!t.failed()) {
+            c.hasVisible = true;
+            c.visible = visible;
+        }
+    }
+    if (f2 & 0x40) {
+        const QColor background = t.rgba();
+        if (!t.failed())
+            c.background = background;
+    }
+    // Clip actions do not change what we draw.
     return c;
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace zv::swf {
@@ -192,8 +193,9 @@ struct ControlTag {
     enum Kind : std::uint8_t { Place, Remove };
     Kind kind = Place;
     bool move = false, hasCharacter = false, hasMatrix = false, hasCxform = false, hasRatio = false, hasClip = false;
-    bool hasFilters = false, hasBlend = false;
+    bool hasFilters = false, hasBlend = false, hasVisible = false, visible = true;
     std::uint16_t depth = 0, character = 0, ratio = 0, clipDepth = 0;
+    std::optional<QColor> background;   // PlaceObject3's opaque background, when given
     Matrix matrix;
     ColorTransform cxform;
     BlendMode blend = BlendMode::Normal;
