@@ -456,8 +456,10 @@ void writeFilters(BitWriter& w, const FilterList& filters)
                 fixed(f.distance);
             }
             w.u16(int(std::lround(f.strength * 256)));
-            w.u8((f.inner ? 0x80 : 0) | (f.knockout ? 0x40 : 0) | (f.hideObject ? 0 : 0x20) | (bevel && f.onTop ? 0x10 : 0)
-                 | (f.passes & (bevel ? 0x0f : 0x1f)));
+            // Bevels and the gradient glow share a flag byte with an OnTop bit and four bits of passes.
+            const bool onTopByte = bevel || f.kind == Filter::GradientGlow;
+            w.u8((f.inner ? 0x80 : 0) | (f.knockout ? 0x40 : 0) | (f.hideObject ? 0 : 0x20) | (onTopByte && f.onTop ? 0x10 : 0)
+                 | (f.passes & (onTopByte ? 0x0f : 0x1f)));
             break;
         }
         case Filter::Blur:

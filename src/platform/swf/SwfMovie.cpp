@@ -99,8 +99,11 @@ std::shared_ptr<const FilterList> readFilters(Reader& r)
             f.inner = flags & 0x80;
             f.knockout = flags & 0x40;
             f.hideObject = !(flags & 0x20);
-            f.onTop = f.bevel() && (flags & 0x10);
-            f.passes = f.bevel() ? flags & 0x0f : flags & 0x1f;
+            // Bevels and the gradient glow: OnTop 0x10 and four bits of passes;
+            // the drop shadow and the glow: five bits of passes.
+            const bool onTopByte = f.bevel() || f.kind == Filter::GradientGlow;
+            f.onTop = onTopByte && (flags & 0x10);
+            f.passes = onTopByte ? flags & 0x0f : flags & 0x1f;
             break;
         }
         case Filter::Blur:

@@ -216,6 +216,14 @@ TEST(SwfFilter, GradientGlowTakesItsColourFromTheRampAtTheBlurredAlpha)
     const QColor entry = gradientRamp(f.stops)[51];
     EXPECT_TRUE(colorNear(img, 61, 40, over(QColor(entry.red(), entry.green(), entry.blue()), entry.alphaF()), 2));
     EXPECT_TRUE(colorNear(img, 40, 40, Qt::green, 2));
+
+    // Its flag byte is the bevels' one: the OnTop bit is no part of the
+    // passes, so with it set the glow still has one pass and reaches two
+    // pixels, no further.
+    f.onTop = true;
+    const QImage onTop = filtered({20, 20, 40, 40}, Qt::green, {f});
+    EXPECT_TRUE(colorNear(onTop, 61, 40, over(QColor(entry.red(), entry.green(), entry.blue()), entry.alphaF()), 2));
+    EXPECT_TRUE(colorNear(onTop, 63, 40, Qt::white, 0));
 }
 
 TEST(SwfFilter, BevelLightsTheEdgesFacingAwayFromTheAngle)
