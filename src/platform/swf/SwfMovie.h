@@ -195,6 +195,7 @@ struct ControlTag {
     bool move = false, hasCharacter = false, hasMatrix = false, hasCxform = false, hasRatio = false, hasClip = false;
     bool hasFilters = false, hasBlend = false, hasVisible = false, visible = true;
     std::uint16_t depth = 0, character = 0, ratio = 0, clipDepth = 0;
+    std::uint16_t record = 0;      // button records: its place among the records as written
     std::optional<QColor> background;   // PlaceObject3's opaque background, when given
     Matrix matrix;
     ColorTransform cxform;
@@ -235,6 +236,7 @@ struct ButtonChar : Character {
     };
     std::vector<ControlTag> states[4];         // per State, as placements in ascending depth
     bool trackAsMenu = false;
+    bool firstKind = false;        // DefineButton, whose colours a DefineButtonCxform gives
     std::vector<CondAction> actions;           // in file order
     // The sounds of OverUpToIdle, IdleToOverUp, OverUpToOverDown and
     // OverDownToOverUp (id 0: none).
