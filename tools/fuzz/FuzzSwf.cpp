@@ -191,11 +191,20 @@ void writeSeeds(const QString& folder)
         layer.showFrame();
         PlaceOptions asLayer;
         asLayer.blend = BlendMode::Layer;
-        w.placeObject3(2, w.defineSprite(layer), asLayer);
+        // Cached as a bitmap on an opaque background, and hidden then shown.
+        CacheOptions cached;
+        cached.cacheAsBitmap = 1;
+        cached.visible = false;
+        cached.background = QColor(0, 128, 0);
+        w.placeObject3(2, w.defineSprite(layer), asLayer, cached);
         std::vector<ButtonRecordSpec> records;
         for (int mode : {int(BlendMode::Multiply), int(BlendMode::Erase), int(BlendMode::Invert)})
             records.push_back({1, shape, mode, {}, {}, BlendMode(mode), {all[std::size_t(mode % 8)]}});
         w.place(3, w.defineButton2(records));
+        w.showFrame();
+        CacheOptions shown;
+        shown.visible = true;
+        w.modifyObject3(2, {}, shown);
         w.showFrame();
         save("effects.swf", w.finish());
     }

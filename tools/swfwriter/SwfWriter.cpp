@@ -340,7 +340,17 @@ QRect ShapeBuilder::bounds() const
     for (const StyleSet& s : sets_)
         for (const LineStyle& l : s.lines)
             pad = std::max(pad, l.width / 2);
-    auto add = [&b](QPointF p) { b = b.isNull() ? QRectF(p, QSizeF(0.01, 0.01)) : b.united(QRectF(p, QSizeF(0.01, 0.01))); };
+    // The exact extent of the points: a point adds no area of its own.
+    bool any = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    auto add = [&](QPointF p) {
+        x0 = any ? std::min(x0, p.x()) : p.x();
+        y0 = any ? std::min(y0, p.y()) : p.y();
+        x1 = any ? std::max(x1, p.x()) : p.x();
+        y1 = any ? std::max(y1, p.y()) : p.y();
+        any = true;
+        b = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    };
     for (const ShapeRecord& r : records_) {
         if (r.type == ShapeRecord::Style) {
             if (r.hasMove)
@@ -371,7 +381,7 @@ void TimelineWriter::tag(int code, const QByteArray& body)
     tags_.append(w.data());
 }
 
-void TimelineWriter::placeTag(int code, int depth, int character, bool move, const PlaceOptions& o)
+void TimelineWriter::placeTag(int code, int depth, int character, bool move, const PlaceOptions& o, const CacheOptions& c)
 {
     BitWriter w;
     int f = (move ? 0x01 : 0) | (character ? 0x02 : 0) | (o.matrix ? 0x04 : 0) | (o.cxform ? 0x08 : 0) | (o.ratio ? 0x10 : 0)
@@ -379,7 +389,8 @@ void TimelineWriter::placeTag(int code, int depth, int character, bool move, con
     w.u8(f);
     const bool effects = code == 70;
     if (effects)
-        w.u8((o.filters.empty() ? 0 : 0x01) | (o.blend ? 0x02 : 0));
+        w.u8((o.filters.empty() ? 0 : 0x01) | (o.blend ? 0x02 : 0) | (c.cacheAsBitmap ? 0x04 : 0) | (c.visible ? 0x20 : 0)
+             | (c.background ? 0x40 : 0));
     w.u16(depth);
     if (character)
         w.u16(character);
@@ -397,6 +408,12 @@ void TimelineWriter::placeTag(int code, int depth, int character, bool move, con
         writeFilters(w, o.filters);
     if (effects && o.blend)
         w.u8(int(*o.blend));
+    if (effects && c.cacheAsBitmap)
+        w.u8(*c.cacheAsBitmap);
+    if (effects && c.visible)
+        w.u8(*c.visible ? 1 : 0);
+    if (effects && c.background)
+        w.rgba(*c.background);
     tag(code, w.data());
 }
 
@@ -439,8 +456,10 @@ void writeFilters(BitWriter& w, const FilterList& filters)
                 fixed(f.distance);
             }
             w.u16(int(std::lround(f.strength * 256)));
-            w.u8((f.inner ? 0x80 : 0) | (f.knockout ? 0x40 : 0) | (f.hideObject ? 0 : 0x20) | (bevel && f.onTop ? 0x10 : 0)
-                 | (f.passes & (bevel ? 0x0f : 0x1f)));
+            // Bevels and the gradient glow share a flag byte with an OnTop bit and four bits of passes.
+            const bool onTopByte = bevel || f.kind == Filter::GradientGlow;
+            w.u8((f.inner ? 0x80 : 0) | (f.knockout ? 0x40 : 0) | (f.hideObject ? 0 : 0x20) | (onTopByte && f.onTop ? 0x10 : 0)
+                 | (f.passes & (onTopByte ? 0x0f : 0x1f)));
             break;
         }
         case Filter::Blur:
@@ -469,8 +488,11 @@ void writeFilters(BitWriter& w, const FilterList& filters)
 void TimelineWriter::place(int depth, int character, const PlaceOptions& o) { placeTag(26, depth, character, false, o); }
 void TimelineWriter::modify(int depth, const PlaceOptions& o) { placeTag(26, depth, 0, true, o); }
 void TimelineWriter::replace(int depth, int character, const PlaceOptions& o) { placeTag(26, depth, character, true, o); }
-void TimelineWriter::placeObject3(int depth, int character, const PlaceOptions& o) { placeTag(70, depth, character, false, o); }
-void TimelineWriter::modifyObject3(int depth, const PlaceOptions& o) { placeTag(70, depth, 0, true, o); }
+void TimelineWriter::placeObject3(int depth, int character, const PlaceOptions& o, const CacheOptions& c)
+{
+    placeTag(70, depth, character, false, o, c);
+}
+void TimelineWriter::modifyObject3(int depth, const PlaceOptions& o, const CacheOptions& c) { placeTag(70, depth, 0, true, o, c); }
 
 void TimelineWriter::placeObject1(int depth, int character, const Matrix& m, std::optional<ColorTransform> cx)
 {

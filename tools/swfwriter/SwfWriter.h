@@ -91,6 +91,14 @@ struct PlaceOptions {
     FilterList filters;
 };
 
+// PlaceObject3's last fields: caching as a bitmap, the visible flag and the
+// opaque background, each written only when set.
+struct CacheOptions {
+    std::optional<std::uint8_t> cacheAsBitmap;   // BitmapCache byte
+    std::optional<bool> visible;
+    std::optional<QColor> background;            // RGBA
+};
+
 // The control tags of a timeline (the main movie or a sprite).
 class TimelineWriter {
 public:
@@ -98,8 +106,8 @@ public:
     void modify(int depth, const PlaceOptions& o);                          // PlaceObject2, move
     void replace(int depth, int character, const PlaceOptions& o = {});    // PlaceObject2, move + character
     void placeObject1(int depth, int character, const Matrix& m, std::optional<ColorTransform> cx = {});
-    void placeObject3(int depth, int character, const PlaceOptions& o = {});
-    void modifyObject3(int depth, const PlaceOptions& o);                   // PlaceObject3, move
+    void placeObject3(int depth, int character, const PlaceOptions& o = {}, const CacheOptions& c = {});
+    void modifyObject3(int depth, const PlaceOptions& o, const CacheOptions& c = {});   // PlaceObject3, move
     void remove(int depth);                                                 // RemoveObject2
     void removeObject1(int character, int depth);
     void showFrame();
@@ -116,7 +124,7 @@ public:
     const QByteArray& tags() const { return tags_; }
 
 protected:
-    void placeTag(int code, int depth, int character, bool move, const PlaceOptions& o);
+    void placeTag(int code, int depth, int character, bool move, const PlaceOptions& o, const CacheOptions& c = {});
     QByteArray tags_;
     int frames_ = 0;
 };

@@ -34,8 +34,8 @@ void collectButtons(TimelineState& ts, const QTransform& world, int nesting, std
     if (nesting > limits::maxNesting)
         return;
     for (auto& [depth, inst] : ts.list) {
-        if (!inst.children || inst.clipDepth > 0)
-            continue;
+        if (!inst.children || inst.clipDepth > 0 || !inst.visible)
+            continue;              // a hidden button is not hit, nor any inside a hidden clip
         const QTransform w = inst.matrix.toTransform() * world;
         if (inst.ch->kind == Character::Button)
             out.push_back({&inst, &ts, w});

@@ -74,11 +74,30 @@ std::vector<QColor> gradientRamp(const QGradientStops& stops, const ColorTransfo
 
 QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx, bool linearRgb)
 {
+    // A point of the gradient shows the entry nearest to it, round(t · 255):
+    // entry i covers t · 255 from i − ½ to i + ½, so a hard edge stays hard
+    // at any size. Between entries that differ by two levels or less a blend
+    // of the two is never more than a level from that, and costs fewer
+    // stops: there the stops sit on the entries' centres. Each step is a pair
+    // of stops a hair apart (stops at one position would swap places).
     const std::vector<QColor> ramp = gradientRamp(stops, cx, linearRgb);
+    auto steps = [&](std::size_t a, std::size_t b) {
+        const QColor &x = ramp[a], &y = ramp[b];
+        return std::max({std::abs(x.red() - y.red()), std::abs(x.green() - y.green()), std::abs(x.blue() - y.blue()),
+                         std::abs(x.alpha() - y.alpha())})
+               > 2;
+    };
+    constexpr double hair = 1e-7;
+    const double last = double(ramp.size() - 1);
     QGradientStops out;
-    out.reserve(qsizetype(ramp.size()));
-    for (std::size_t i = 0; i < ramp.size(); ++i)
-        out.append({double(i) / double(ramp.size() - 1), ramp[i]});
+    out.reserve(qsizetype(ramp.size()) + 16);
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+        if (i > 0 && steps(i - 1, i))
+            out.append({(double(i) - 0.5) / last, ramp[i]});
+        out.append({double(i) / last, ramp[i]});
+        if (i + 1 < ramp.size() && steps(i, i + 1))
+            out.append({(double(i) + 0.5) / last - hair, ramp[i]});
+    }
     return out;
 }
 

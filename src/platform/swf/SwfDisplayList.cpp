@@ -91,6 +91,10 @@ void Stepper::apply(TimelineState& ts, const ControlTag& c)
         inst.filters = c.filters;
     if (c.hasBlend)
         inst.blend = c.blend;
+    if (c.hasVisible)
+        inst.visible = c.visible;
+    if (c.background)
+        inst.background = c.background;
 }
 
 void Stepper::gotoFrame(TimelineState& ts, int target, bool fresh)

@@ -39,6 +39,8 @@ struct Instance {
     std::uint16_t clipDepth = 0;
     BlendMode blend = BlendMode::Normal;
     std::shared_ptr<const FilterList> filters;
+    bool visible = true;
+    std::optional<QColor> background;          // filled over the object's bounds, behind it
     std::unique_ptr<TimelineState> children;   // sprites and buttons
     std::unique_ptr<TimelineState> hitArea;    // buttons: the hit-test records, never drawn
     std::uint8_t buttonState = ButtonChar::Up;

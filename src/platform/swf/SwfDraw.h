@@ -22,6 +22,9 @@ struct Painter {
     QPointF filterScale{1, 1};     // device pixels per stage pixel, for filter sizes
     bool inLayer = false;          // drawn inside a layer: alpha and erase have something to act on
     std::int64_t* effectBudget = nullptr;   // pixel work left for filters and groups in this picture
+    // The part of the device that shows the stage; a filter works only on
+    // what lies there. Empty: the whole device.
+    QRectF stage;
 
     // Shapes and their fills and strokes (SwfDrawShape.cpp).
 
@@ -74,6 +77,9 @@ struct Painter {
     // The area an object covers on the device (strokes and a pixel of
     // smoothing included), empty when it draws nothing.
     QRectF deviceBounds(const Instance& inst, const QTransform& parent, int nesting) const;
+
+    // An opaque background over the object's own bounds, in whole device pixels.
+    void drawBackground(const Instance& inst, const QTransform& parent, const ColorTransform& cx, int nesting);
 
     // An object with filters or a blend mode other than normal is drawn alone
     // into an image of device pixels, filtered there, then combined with what

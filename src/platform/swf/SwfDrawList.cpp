@@ -166,7 +166,7 @@ QRectF Painter::deviceBounds(const Instance& inst, const QTransform& parent, int
     case Character::Button:
         if (inst.children && nesting < limits::maxNesting)
             for (const auto& [d, child] : inst.children->list) {
-                if (child.clipDepth != 0)
+                if (child.clipDepth != 0 || !child.visible)
                     continue;
                 const QRectF b = deviceBounds(child, w, nesting + 1);   // with what its own filters add
                 r |= child.filters && !b.isEmpty() ? b.marginsAdded(QMarginsF(filterMargins(*child.filters, filterScale))) : b;
@@ -177,8 +177,28 @@ QRectF Painter::deviceBounds(const Instance& inst, const QTransform& parent, int
     return r.isEmpty() ? QRectF() : r.adjusted(-2, -2, 2, 2);
 }
 
+void Painter::drawBackground(const Instance& inst, const QTransform& parent, const ColorTransform& cx, int nesting)
+{
+    const QRectF r = deviceBounds(inst, parent, nesting);
+    if (r.isEmpty())
+        return;
+    // deviceBounds adds two pixels of smoothing on each side; the bounds
+    // themselves are rounded outwards, a hair's rounding error aside.
+    constexpr double hair = 1e-6;
+    const QRect box(QPoint(int(std::floor(r.left() + 2 + hair)), int(std::floor(r.top() + 2 + hair))),
+                    QPoint(int(std::ceil(r.right() - 2 - hair)) - 1, int(std::ceil(r.bottom() - 2 - hair)) - 1));
+    if (box.isEmpty())
+        return;
+    p.save();
+    p.resetTransform();
+    p.fillRect(box, cx.apply(*inst.background));
+    p.restore();
+}
+
 void Painter::drawPlaced(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting)
 {
+    if (!inst.visible)
+        return;
     const BlendMode mode = inst.blend;
     if (!inst.filters && mode == BlendMode::Normal) {
         drawInstance(inst, parent, parentCx, nesting);
@@ -192,9 +212,13 @@ void Painter::drawPlaced(const Instance& inst, const QTransform& parent, const C
     }
     auto& target = *static_cast<QImage*>(p.device());
     const QRect area = target.rect();
+    // Only what the stage shows is drawn into the group and filtered: an
+    // object beyond its edge adds nothing, not even its glow.
+    const QRectF shownF = stage.isEmpty() ? QRectF(area) : stage.intersected(QRectF(area));
+    const QRect shown = shownF.toAlignedRect();
     const FilterList* filters = inst.filters.get();
     QMargins grow = filters ? filterMargins(*filters, filterScale, std::max(area.width(), area.height())) : QMargins();
-    QRect box = mode == BlendMode::Alpha ? area : deviceBounds(inst, parent, nesting).toAlignedRect().intersected(area.marginsAdded(grow));
+    QRect box = mode == BlendMode::Alpha ? area : deviceBounds(inst, parent, nesting).toAlignedRect().intersected(shown);
     if (box.isEmpty())
         return;
     box = box.marginsAdded(grow);
@@ -226,7 +250,9 @@ void Painter::drawPlaced(const Instance& inst, const QTransform& parent, const C
         QPainter gp(&group);
         gp.setRenderHints(p.renderHints());
         gp.setPen(Qt::NoPen);
-        Painter inner{gp, movie, filterScale, inLayer || mode == BlendMode::Layer, effectBudget};
+        const QRectF innerStage = shownF.translated(-box.topLeft());
+        gp.setClipRect(innerStage);
+        Painter inner{gp, movie, filterScale, inLayer || mode == BlendMode::Layer, effectBudget, innerStage};
         const QTransform shifted = parent * QTransform::fromTranslate(-box.left(), -box.top());
         // A filtered object is drawn in its own colours; its colour
         // transform then acts on the filtered picture, effects included.
@@ -264,6 +290,8 @@ void Painter::drawInstance(const Instance& inst, const QTransform& parent, const
 {
     const QTransform w = inst.matrix.toTransform() * parent;
     const ColorTransform cx = ownColour ? inst.cxform.then(parentCx) : parentCx;
+    if (inst.background)
+        drawBackground(inst, parent, cx, nesting);
     switch (inst.ch->kind) {
     case Character::Shape:
         drawShape(*static_cast<const ShapeChar*>(inst.ch), w, cx);

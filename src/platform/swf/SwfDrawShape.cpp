@@ -63,6 +63,23 @@ QPainterPath devicePath(const QPainterPath& path, const QTransform& t, std::opti
     return out;
 }
 
+// Whether every run of `path` (device pixels, curves flattened) is level or upright.
+bool alongTheAxes(const QPainterPath& path)
+{
+    constexpr double hair = 1e-6;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement)
+            continue;
+        if (e.type != QPainterPath::LineToElement)
+            return false;
+        const QPainterPath::Element& prev = path.elementAt(i - 1);
+        if (std::abs(e.x - prev.x) > hair && std::abs(e.y - prev.y) > hair)
+            return false;
+    }
+    return true;
+}
+
 // The device width of a stroke: its width scaled as the line style says,
 // never below one pixel (a width of 0 is a one-pixel hairline).
 double strokeWidth(const LineStyle& l, const QTransform& world)
@@ -266,7 +283,7 @@ void Painter::drawAdjacentFills(const ShapeLayer& layer, const std::vector<QPain
             op.setRenderHints(p.renderHints());
             op.setPen(Qt::NoPen);
             op.setTransform(QTransform::fromTranslate(world.dx() - area.left(), world.dy() - area.top()));
-            Painter{op, movie}.drawFill(layer.styles.fills[layer.fills[i].style], paths[i], cx, linear);
+            Painter{op, movie, {1, 1}, false, nullptr, {}}.drawFill(layer.styles.fills[layer.fills[i].style], paths[i], cx, linear);
         }
         sp.drawImage(area.topLeft() - box.topLeft(), one);
     }
@@ -303,6 +320,14 @@ void Painter::drawShape(const ShapeChar& shape, const QTransform& world, const C
                     pen.setBrush(gradientBrush(l.fill, cx, linear));
                 else
                     pen.setColor(cx.apply(l.color));
+                if (l.width == 0 && alongTheAxes(paths->strokes[li][i])) {
+                    // A hairline of level and upright runs lies on pixel
+                    // centres: one whole row or column, not two half ones.
+                    p.resetTransform();
+                    p.strokePath(devicePath(layer.strokes[i].path, world, 0.5), pen);
+                    p.setTransform(shift);
+                    continue;
+                }
                 p.strokePath(paths->strokes[li][i], pen);
                 continue;
             }

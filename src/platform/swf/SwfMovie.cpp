@@ -99,8 +99,11 @@ std::shared_ptr<const FilterList> readFilters(Reader& r)
             f.inner = flags & 0x80;
             f.knockout = flags & 0x40;
             f.hideObject = !(flags & 0x20);
-            f.onTop = f.bevel() && (flags & 0x10);
-            f.passes = f.bevel() ? flags & 0x0f : flags & 0x1f;
+            // Bevels and the gradient glow: OnTop 0x10 and four bits of passes;
+            // the drop shadow and the glow: five bits of passes.
+            const bool onTopByte = f.bevel() || f.kind == Filter::GradientGlow;
+            f.onTop = onTopByte && (flags & 0x10);
+            f.passes = onTopByte ? flags & 0x0f : flags & 0x1f;
             break;
         }
         case Filter::Blur:
@@ -159,7 +162,23 @@ ControlTag readPlace2(Reader& t, int code, bool& clipActions)
         c.filters = readFilters(t);
     if ((c.hasBlend = f2 & 0x02))
         c.blend = blendModeOf(t.u8());
-    // Caching as a bitmap, visibility and clip actions do not change what we draw.
+    if (f2 & 0x04)
+        t.u8();                    // cached as a bitmap: drawn the same
+    // Each of the last two is read when its own flag is set; a tag that ends
+    // before them leaves them unset.
+    if (f2 & 0x20) {
+        const bool visible = t.u8() != 0;
+        if (!t.failed()) {
+            c.hasVisible = true;
+            c.visible = visible;
+        }
+    }
+    if (f2 & 0x40) {
+        const QColor background = t.rgba();
+        if (!t.failed())
+            c.background = background;
+    }
+    // Clip actions do not change what we draw.
     return c;
 }
 
@@ -187,6 +206,7 @@ void readButtonRecords(Reader& t, int code, ButtonChar& b)
             if (flags & 0x20)
                 c.blend = blendModeOf(t.u8());
         }
+        c.record = std::uint16_t(records);
         if (t.failed() || ++records > 1024)
             break;
         for (int state = 0; state < 4; ++state)
@@ -202,6 +222,7 @@ std::shared_ptr<ButtonChar> readButton(int code, Reader& t)
     auto b = std::make_shared<ButtonChar>();
     b->id = t.u16();
     if (code == 7) {
+        b->firstKind = true;
         readButtonRecords(t, code, *b);
         // One action list, run on a release inside the button.
         b->actions.push_back({ButtonChar::OverDownToOverUp, detail::readActions(t)});
@@ -228,6 +249,29 @@ std::shared_ptr<ButtonChar> readButton(int code, Reader& t)
         t.seek(start + size);
     }
     return b;
+}
+
+// DefineButtonCxform: the colours of a DefineButton's records. One transform
+// acts on every record; several act one per record, in the order the records
+// were written, and a record past the last one keeps its colours.
+void readButtonCxform(Reader& t, ButtonChar& b)
+{
+    std::vector<ColorTransform> transforms;
+    while (!t.atEnd() && transforms.size() < 1024) {
+        const ColorTransform cx = t.cxform(false);
+        if (t.failed())
+            break;
+        transforms.push_back(cx);
+    }
+    if (transforms.empty())
+        return;
+    for (auto& state : b.states)
+        for (ControlTag& c : state) {
+            if (transforms.size() > 1 && c.record >= transforms.size())
+                continue;
+            c.hasCxform = true;
+            c.cxform = transforms[transforms.size() == 1 ? 0 : c.record];
+        }
 }
 
 // DefineButtonSound: four slots, each a sound id and, when it is not 0, how
@@ -686,6 +730,13 @@ void Movie::defineTag(int code, Reader& t)
         ch = b;
         break;
     }
+    case 23:                       // DefineButtonCxform
+        if (auto it = dict_.find(t.u16()); it != dict_.end() && it->second->kind == Character::Button) {
+            auto* b = static_cast<ButtonChar*>(it->second.get());
+            if (b->firstKind)
+                readButtonCxform(t, *b);
+        }
+        break;
     case 17:                       // DefineButtonSound
         if (auto it = dict_.find(t.u16()); it != dict_.end() && it->second->kind == Character::Button)
             readButtonSounds(t, *static_cast<ButtonChar*>(it->second.get()));

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace zv::swf {
@@ -192,8 +193,10 @@ struct ControlTag {
     enum Kind : std::uint8_t { Place, Remove };
     Kind kind = Place;
     bool move = false, hasCharacter = false, hasMatrix = false, hasCxform = false, hasRatio = false, hasClip = false;
-    bool hasFilters = false, hasBlend = false;
+    bool hasFilters = false, hasBlend = false, hasVisible = false, visible = true;
     std::uint16_t depth = 0, character = 0, ratio = 0, clipDepth = 0;
+    std::uint16_t record = 0;      // button records: its place among the records as written
+    std::optional<QColor> background;   // PlaceObject3's opaque background, when given
     Matrix matrix;
     ColorTransform cxform;
     BlendMode blend = BlendMode::Normal;
@@ -233,6 +236,7 @@ struct ButtonChar : Character {
     };
     std::vector<ControlTag> states[4];         // per State, as placements in ascending depth
     bool trackAsMenu = false;
+    bool firstKind = false;        // DefineButton, whose colours a DefineButtonCxform gives
     std::vector<CondAction> actions;           // in file order
     // The sounds of OverUpToIdle, IdleToOverUp, OverUpToOverDown and
     // OverDownToOverUp (id 0: none).

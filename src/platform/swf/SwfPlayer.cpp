@@ -131,7 +131,8 @@ void Player::render(QPainter& painter, const QRectF& viewport, ScaleMode mode, b
     painter.setClipRect(viewport, Qt::IntersectClip);
     painter.fillRect(viewport, movie_->background());
     const QTransform stage = stageTransform(movie_->frameRect(), viewport, mode);
-    painter.setClipRect(stage.mapRect(movie_->frameRect()).intersected(viewport), Qt::IntersectClip);
+    const QRectF shown = stage.mapRect(movie_->frameRect()).intersected(viewport);
+    painter.setClipRect(shown, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, antialias);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, antialias);
     painter.setPen(Qt::NoPen);
@@ -153,7 +154,7 @@ void Player::render(QPainter& painter, const QRectF& viewport, ScaleMode mode, b
     // Filter sizes follow the stage's scale on the device only.
     const QPointF filterScale(std::abs(stage.m11()) * 20, std::abs(stage.m22()) * 20);
     std::int64_t effectBudget = 8ll << 20;
-    Painter{painter, *movie_, filterScale, false, &effectBudget}.drawList(*main_, stage, ColorTransform(), 0);
+    Painter{painter, *movie_, filterScale, false, &effectBudget, painter.transform().mapRect(shown)}.drawList(*main_, stage, ColorTransform(), 0);
     painter.restore();
 }
 

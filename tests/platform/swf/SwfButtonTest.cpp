@@ -175,3 +175,57 @@ TEST(SwfButtons, TheFirstKindOfButtonRunsItsActionsOnReleaseInside)
                 {"release", inside, false, upColor, 1},
             });
 }
+
+TEST(SwfButtons, DefineButtonCxformTintsTheRecordsOfTheFirstKindOfButton)
+{
+    // A DefineButton of two red squares (depths 1 and 2, written in that
+    // order), then its DefineButtonCxform: one transform acts on every
+    // record; several act one per record, in the order the records are
+    // written; a record past the last transform keeps its colours.
+    ColorTransform toGreen, toBlue;
+    toGreen.rm = 0;
+    toGreen.ga = 200;
+    toBlue.rm = 0.5;
+    toBlue.ba = 255;
+    auto tinted = [](const ColorTransform& c) { return c.apply(QColor(200, 0, 0)); };
+    struct Case {
+        std::vector<ColorTransform> transforms;
+        int records;
+        std::vector<QColor> want;  // the squares' colours, in record order
+    };
+    const std::vector<Case> cases = {
+        {{toGreen}, 2, {tinted(toGreen), tinted(toGreen)}},
+        {{toGreen, toBlue}, 2, {tinted(toGreen), tinted(toBlue)}},
+        {{toGreen, toBlue}, 3, {tinted(toGreen), tinted(toBlue), QColor(200, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        SwfWriter w(QSizeF(100, 100), 10);
+        w.setBackground(Qt::white);
+        std::vector<int> shapes;
+        for (int k = 0; k < c.records; ++k)
+            shapes.push_back(rectShape(w, {10.0 + 30 * k, 40, 20, 20}, QColor(200, 0, 0)));
+        const int id = 100;
+        BitWriter b;
+        b.u16(id);
+        for (int k = 0; k < c.records; ++k) {
+            b.u8(0x0f);
+            b.u16(shapes[std::size_t(k)]);
+            b.u16(k + 1);
+            b.matrix(Matrix());
+        }
+        b.u8(0);
+        b.u8(0);                   // no actions
+        w.tag(7, b.data());
+        BitWriter cx;
+        cx.u16(id);
+        for (const ColorTransform& t : c.transforms)
+            cx.cxform(t, false);
+        w.tag(23, cx.data());
+        w.place(1, id);
+        w.showFrame();
+        const QImage img = render(w.finish());
+        for (int k = 0; k < c.records; ++k)
+            EXPECT_TRUE(colorNear(img, 20 + 30 * k, 50, c.want[std::size_t(k)], 1))
+                << c.transforms.size() << " transforms, record " << k;
+    }
+}

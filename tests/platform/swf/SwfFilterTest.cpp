@@ -216,6 +216,14 @@ TEST(SwfFilter, GradientGlowTakesItsColourFromTheRampAtTheBlurredAlpha)
     const QColor entry = gradientRamp(f.stops)[51];
     EXPECT_TRUE(colorNear(img, 61, 40, over(QColor(entry.red(), entry.green(), entry.blue()), entry.alphaF()), 2));
     EXPECT_TRUE(colorNear(img, 40, 40, Qt::green, 2));
+
+    // Its flag byte is the bevels' one: the OnTop bit is no part of the
+    // passes, so with it set the glow still has one pass and reaches two
+    // pixels, no further.
+    f.onTop = true;
+    const QImage onTop = filtered({20, 20, 40, 40}, Qt::green, {f});
+    EXPECT_TRUE(colorNear(onTop, 61, 40, over(QColor(entry.red(), entry.green(), entry.blue()), entry.alphaF()), 2));
+    EXPECT_TRUE(colorNear(onTop, 63, 40, Qt::white, 0));
 }
 
 TEST(SwfFilter, BevelLightsTheEdgesFacingAwayFromTheAngle)
@@ -326,4 +334,40 @@ TEST(SwfFilter, AFilteredChildOfABlendedClipKeepsItsWholeEffect)
     EXPECT_TRUE(colorNear(img, 65, 40, over(QColor(0, 255, 0), 19 / 255.0), 2));
     EXPECT_TRUE(colorNear(img, 14, 40, over(QColor(0, 255, 0), 19 / 255.0), 2));
     EXPECT_TRUE(colorNear(img, 40, 65, over(QColor(0, 255, 0), 19 / 255.0), 2));
+}
+
+TEST(SwfFilter, OnlyWhatTheStageShowsIsFiltered)
+{
+    // A blur of 5 (reach 2) across the stage's left edge: the part of the
+    // square beyond the edge is not part of the picture that is blurred, so
+    // the first columns fade as at the square's own edge. A movie of
+    // 100 x 100 drawn into 200 x 100 has its left edge at device x 50.
+    struct Case {
+        QSize size;
+        int edge;                  // device column of the stage's left edge
+    };
+    for (const Case& c : {Case{{100, 100}, 0}, Case{{200, 100}, 50}}) {
+        SwfWriter w = movie100();
+        PlaceOptions o;
+        o.filters = {blurFilter(5, 1)};
+        o.matrix = translate(-20, 40);
+        w.placeObject3(1, rectShape(w, {0, 0, 40, 20}, Qt::black), o);
+        // A glowing square wholly beyond the edge, two pixels out: nothing of it shows.
+        Filter glow = shadow(Filter::Glow, Qt::black, 9);
+        PlaceOptions g;
+        g.filters = {glow};
+        g.matrix = translate(-12, 10);
+        w.placeObject3(2, rectShape(w, {0, 0, 10, 20}, Qt::black), g);
+        w.showFrame();
+        const QImage img = render(w.finish(), c.size);
+        const std::string name = std::to_string(c.size.width());
+        EXPECT_TRUE(colorNear(img, c.edge, 50, greyOf(153), 1)) << name;      // 3 of the 5 pixels
+        EXPECT_TRUE(colorNear(img, c.edge + 1, 50, greyOf(204), 1)) << name;  // 4 of 5
+        EXPECT_TRUE(colorNear(img, c.edge + 2, 50, Qt::black, 1)) << name;
+        EXPECT_TRUE(colorNear(img, c.edge, 20, Qt::white, 0)) << name;
+        EXPECT_TRUE(colorNear(img, c.edge + 1, 20, Qt::white, 0)) << name;
+        if (c.edge > 0) {
+            EXPECT_TRUE(colorNear(img, c.edge - 1, 50, Qt::white, 0)) << name;   // the bar keeps the background
+        }
+    }
 }

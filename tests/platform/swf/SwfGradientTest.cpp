@@ -243,9 +243,12 @@ TEST(SwfGradient, LinearRgbRampsMixInLinearLightBesidePlainOnes)
             EXPECT_TRUE(colorNear(img, columnOf(entry), 10, over(mix(c.from, c.to, wgt)), 4)) << c.from.name().toStdString() << " plain " << entry;
             EXPECT_TRUE(colorNear(img, columnOf(entry), 30, over(linearMix(c.from, c.to, wgt)), 4)) << c.from.name().toStdString() << " linear " << entry;
         }
-        // The end columns lie half an entry inside, where linear light climbs steeply.
-        EXPECT_TRUE(colorNear(img, 0, 30, over(c.from), 10));
-        EXPECT_TRUE(colorNear(img, 255, 30, over(c.to), 10));
+        // The end columns' centres lie right on the step between the first
+        // two entries (and the last two), where linear light climbs steeply:
+        // either entry may show.
+        const std::vector<QColor> ramp = gradientRamp(stops, {}, true);
+        EXPECT_TRUE(colorNear(img, 0, 30, over(c.from), 10) || colorNear(img, 0, 30, over(ramp[1]), 10));
+        EXPECT_TRUE(colorNear(img, 255, 30, over(c.to), 10) || colorNear(img, 255, 30, over(ramp[254]), 10));
     }
     // Red to blue through bright magenta, not dark purple.
     const std::vector<QColor> ramp = gradientRamp(at({{0, Qt::red}, {255, Qt::blue}}), {}, true);
@@ -318,6 +321,48 @@ TEST(SwfGradient, RadialStopsSharingARatioMakeASolidDiscAndOutOfOrderStopsKeepFi
             for (int r : {0, 6, 12, 14})
                 EXPECT_TRUE(colorNear(img, 50 + r, 50, Qt::red, 2)) << c.name << " at " << r;
             EXPECT_TRUE(colorNear(img, 50, 50 + 17, mix(Qt::blue, Qt::white, (17.5 / 40 * 255 - 100) / 155), 10)) << c.name;
+        }
+    }
+}
+
+TEST(SwfGradient, AHardEdgeStaysHardAndFallsBetweenTheEntriesOfItsTwoStops)
+{
+    // Two stops at one ratio, drawn with the strip 4 and 6 times as wide as
+    // the movie: each column shows entry round(t · 255) of the ramp, t the
+    // column centre's place across the gradient square, so the colour steps
+    // from the last red entry to the first blue one where t · 255 crosses the
+    // half-way point between them — no band of mixed colour (at most the one
+    // column the step cuts through). Qt walks a gradient along a line in fixed
+    // point and falls behind by up to about 0.4 % of the distance walked, so
+    // the step may come that much late.
+    for (const auto& stops : {at({{100, Qt::red}, {100, Qt::blue}}), at({{0, Qt::red}, {128, Qt::red}, {128, Qt::blue}, {255, Qt::blue}})}) {
+        const std::vector<QColor> ramp = gradientRamp(stops);
+        int lastRed = 0;
+        while (ramp[std::size_t(lastRed + 1)] == QColor(Qt::red))
+            ++lastRed;
+        for (int scale : {4, 6}) {
+            SwfWriter w(QSizeF(256, 20), 10);
+            w.setBackground(Qt::white);
+            ShapeBuilder s;
+            QRectF box(0, 0, 256 * T, 20 * T);
+            s.rect(box, s.addFill(linearFill(stops, gradientBox(box))));
+            w.place(1, w.defineShape(s));
+            w.showFrame();
+            const int width = 256 * scale;
+            const QImage img = render(w.finish(), {width, 20 * scale});
+            int mixed = 0, firstBlue = -1;
+            for (int x = 0; x < width; ++x) {
+                const bool red = colorNear(img, x, 10 * scale, Qt::red, 2), blue = colorNear(img, x, 10 * scale, Qt::blue, 2);
+                mixed += !red && !blue;
+                if (blue && firstBlue < 0)
+                    firstBlue = x;
+            }
+            // Where the column centres cross entry lastRed + ½.
+            const double edge = (lastRed + 0.5) / 255 * width - 0.5;
+            const std::string name = "scale " + std::to_string(scale) + " stops " + std::to_string(stops.size());
+            EXPECT_LE(mixed, 1) << name;
+            EXPECT_GE(firstBlue, edge - 1) << name;
+            EXPECT_LE(firstBlue, edge + 1 + 0.005 * edge) << name;
         }
     }
 }

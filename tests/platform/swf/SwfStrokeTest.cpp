@@ -140,6 +140,47 @@ TEST(SwfStroke, PixelHintingPutsLinesOnWholePixels)
     EXPECT_LT(qGray(img.pixel(40, 9)), 235);
 }
 
+TEST(SwfStroke, HairlinesAlongTheAxesLieOnPixelCentres)
+{
+    // Width 0, horizontal and vertical runs: each anchor goes to the nearest
+    // pixel centre, so the line fills one row or column whole. A line at
+    // y = 10.3 fills row 10, one at x = 30 column 30 (the centre 30.5 is as
+    // near as 29.5; the larger wins), and a square outline 50..70.4 rows and
+    // columns 50 and 70 — at the stage's size and twice it.
+    for (int scale : {1, 2}) {
+        SwfWriter w = movie100();
+        ShapeBuilder s;
+        s.select(0, 0, s.addLine(lineStyle(0, Qt::black)));
+        s.moveTo({5 * T, 10.3 * T});
+        s.lineTo({45 * T, 10.3 * T});
+        s.moveTo({30 * T, 20 * T});
+        s.lineTo({30 * T, 45 * T});
+        s.moveTo({50 * T, 50 * T});
+        s.lineTo({70.4 * T, 50 * T});
+        s.lineTo({70.4 * T, 70.4 * T});
+        s.lineTo({50 * T, 70.4 * T});
+        s.lineTo({50 * T, 50 * T});
+        w.place(1, w.defineShape(s));
+        w.showFrame();
+        const QImage img = render(w.finish(), {100 * scale, 100 * scale});
+        const std::string name = "scale " + std::to_string(scale);
+        // Device rows and columns: the place times the scale, to the nearest centre.
+        auto grid = [scale](double px) { return int(std::round(px * scale - 0.5)); };
+        auto line = [&](int x, int y, bool horizontal) {
+            for (int d = -2; d <= 2; ++d) {
+                const int px = horizontal ? x : x + d, py = horizontal ? y + d : y;
+                EXPECT_TRUE(colorNear(img, px, py, d == 0 ? Qt::black : Qt::white, 2)) << name << " at " << px << "," << py;
+            }
+        };
+        line(25 * scale, grid(10.3), true);
+        line(grid(30), 32 * scale, false);
+        line(60 * scale, grid(50), true);
+        line(60 * scale, grid(70.4), true);
+        line(grid(50), 60 * scale, false);
+        line(grid(70.4), 60 * scale, false);
+    }
+}
+
 namespace {
 
 struct Quad {
