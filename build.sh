@@ -13,6 +13,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth openbox libxtst-dev libxfixes-dev
   qt6-translations-l10n
+  at-spi2-core dbus-bin libatspi2.0-dev qt6-base-private-dev
 )
 
 install_packages() {

@@ -105,14 +105,14 @@ Control* labelBeside(const Control& c)
         // A title over much more than the control (a window's heading) is
         // no label of it.
         const bool columnsMeet = xl < r && xr > l && x->width() <= 2 * c.width();
-        double gap = -1;
+        double gap = std::numeric_limits<double>::max();
         if (rowsMeet && xr <= l + 15)
             gap = l - xr;              // left of it
         else if (columnsMeet && xb <= t + 15)
             gap = t - xb;              // above
         else if (columnsMeet && xt >= b - 15)
             gap = xt - b + 1;          // below: a label above is preferred at the same gap
-        if (gap >= -15 && gap <= kGap && gap < bestGap) {
+        if (gap <= kGap && gap < bestGap) {
             best = x;
             bestGap = gap;
         }

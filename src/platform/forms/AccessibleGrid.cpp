@@ -199,8 +199,13 @@ AccessibleGrid::AccessibleGrid(QWidget* client, std::vector<QWidget*> places, Mo
         if (p)
             p->setProperty(kPlaceProperty, true);
     }
-    if (host)
+    if (host) {
         host->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+        // An interface made for the host before it became the table goes:
+        // the next one asked for is the table.
+        if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(host); old && old->role() != QAccessible::Table)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    }
     cellIds_.assign(places_.size(), 0);
     names_.resize(places_.size());
 }
@@ -260,7 +265,9 @@ QAccessibleInterface* AccessibleGrid::cell(int k)
 void AccessibleGrid::highlightMoved()
 {
     const int k = current();
-    if (!QAccessible::isActive() || k < 0 || k >= count())
+    // Sent whether or not a screen reader listens: without one, the
+    // platform drops it at once.
+    if (k < 0 || k >= count())
         return;
     QAccessibleEvent e(cell(k), QAccessible::Focus);
     QAccessible::updateAccessibility(&e);
@@ -268,7 +275,6 @@ void AccessibleGrid::highlightMoved()
 
 void AccessibleGrid::refresh()
 {
-    const bool active = QAccessible::isActive();
     const int n = count();
     for (int k = 0; k < static_cast<int>(names_.size()); ++k) {
         const QString now = k < n ? cellName(k) : QString();
@@ -276,7 +282,7 @@ void AccessibleGrid::refresh()
         if (now == was)
             continue;
         was = now;
-        if (active && k < n) {
+        if (k < n) {
             QAccessibleEvent e(cell(k), QAccessible::NameChanged);
             QAccessible::updateAccessibility(&e);
         }

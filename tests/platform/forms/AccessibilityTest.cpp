@@ -8,10 +8,16 @@
 #include "support/TestHooks.h"
 
 #include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <vector>
+
+// Readable QStrings in test messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zv;
 
@@ -51,6 +57,14 @@ public:
     }
 };
 
+// Accessibility on, as when a screen reader listens: events reach the
+// update handler only then.
+void setAccessibilityActive(bool on)
+{
+    if (QPlatformAccessibility* a = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        a->setActive(on);
+}
+
 QAccessibleInterface* of(Control& c) { return QAccessible::queryAccessibleInterface(c.widget()); }
 
 // Events the accessibility layer is told of, caught by an update handler.
@@ -66,8 +80,17 @@ struct Events {
         QAccessibleInterface* i = e->accessibleInterface();
         list().push_back({e->type(), i, i ? i->text(QAccessible::Name) : QString()});
     }
-    Events() { list().clear(); previous = QAccessible::installUpdateHandler(&Events::handler); }
-    ~Events() { QAccessible::installUpdateHandler(previous); }
+    Events()
+    {
+        list().clear();
+        previous = QAccessible::installUpdateHandler(&Events::handler);
+        setAccessibilityActive(true);
+    }
+    ~Events()
+    {
+        setAccessibilityActive(false);
+        QAccessible::installUpdateHandler(previous);
+    }
     int count(QAccessible::Event t) const
     {
         int n = 0;
@@ -302,6 +325,14 @@ TEST_F(GridTest, TheHighlightIsTheFocusedCellAndEveryMoveIsAFocusEvent)
     Events ev;
     form.ctl("PictureScansione").setFocus();
     QCoreApplication::processEvents();
+    // The focus reaching the scanning picture reaches the table.
+    bool tableFocused = false;
+    for (const Events::One& o : Events::list())
+        tableFocused = tableFocused || (o.type == QAccessible::Focus && o.iface == table());
+    if (form.ctl("PictureScansione").hasFocus()) {
+        EXPECT_TRUE(tableFocused);
+    }
+    Events::list().clear();
     for (int k : {1, 2, 5}) {
         cursor = k;
         grid->highlightMoved();
@@ -323,6 +354,7 @@ TEST_F(GridTest, TheHighlightIsTheFocusedCellAndEveryMoveIsAFocusEvent)
     cursor = -1;
     grid->highlightMoved();
     EXPECT_EQ(ev.count(QAccessible::Focus), 3);
+    (void)ev;
 }
 
 TEST_F(GridTest, TurningATileAndFindingAPairChangeTheCellsNames)
