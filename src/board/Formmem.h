@@ -174,6 +174,8 @@ private:
     QPointer<AccessibleGrid> griglia_;
     // The media files of the pairs of this deal, for the places' names.
     std::array<QStringList, board::kCoppieMassime> fileCoppie_{};
+    // "covered", "found" and the grid's name, read once a load.
+    QString testoCoperta_, testoTrovata_, testoTessere_;
     int postoPrimaScelta_ = -1;   // GGCS: the place the first pick's frame is around
     // Whether the exit confirmation is shown with the focus on one of its
     // choices: the keys are then its own.

@@ -44,7 +44,11 @@ void Formmem::preparaGriglia()
         const int k = motore.cursor();
         return motore.inputMode() == board::ModoInput::Mouse ? -1 : k;
     };
-    m.gridName = [] { return TestoLingua(kTestoTessere); };
+    // The language file is read once here, not at every change of a place.
+    testoCoperta_ = TestoLingua(kTestoCoperta);
+    testoTrovata_ = TestoLingua(kTestoTrovata);
+    testoTessere_ = TestoLingua(kTestoTessere);
+    m.gridName = [this] { return testoTessere_; };
     for (auto& f : fileCoppie_)
         f.clear();
     // The scanning picture takes the board's keys: it is the table.
@@ -82,12 +86,11 @@ QString Formmem::nomePosto(int k)
     const board::Posto& p = motore.place(k);
     const bool trovata = p.Tag == board::kTrovata;
     if (!trovata && motore.var().coperte && p.Visible)
-        return TestoLingua(kTestoCoperta);
+        return testoCoperta_;
     const QString cosa = contenutoPosto(k);
     if (!trovata)
         return cosa;
-    const QString testo = TestoLingua(kTestoTrovata);
-    return cosa.isEmpty() ? testo : cosa + QStringLiteral(", ") + testo;
+    return cosa.isEmpty() ? testoTrovata_ : cosa + QStringLiteral(", ") + testoTrovata_;
 }
 
 } // namespace zv

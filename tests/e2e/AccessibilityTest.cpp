@@ -264,6 +264,7 @@ TEST(Accessibility, ScreenReaderReadsWindowsAndFollowsTheBoard)
             EXPECT_FALSE(moved[i].source.name.empty());
         }
         const std::string covered = moved.empty() ? std::string() : moved[0].source.name;
+        s.save(s.screenshot(), "board-highlight");
         // Enter turns the highlighted tile: its cell's name changes.
         at.clearEvents();
         s.tap(XK_Return);
