@@ -120,6 +120,11 @@ AtspiClient::~AtspiClient()
     }
     if (app_)
         g_object_unref(static_cast<AtspiAccessible*>(app_));
+    // Leaves the bus and frees what the library holds.
+    if (ok_) {
+        pump();
+        atspi_exit();
+    }
 }
 
 void AtspiClient::pump()
