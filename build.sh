@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth openbox libxtst-dev libxfixes-dev
   qt6-translations-l10n
   desktop-file-utils
+  at-spi2-core dbus-bin libatspi2.0-dev qt6-base-private-dev
 )
 
 install_packages() {

@@ -4,6 +4,7 @@
 #include "board/layout/GridLayout.h"
 #include "editors/SetFile.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/AccessibleGrid.h"
 #include "platform/forms/Units.h"
 #include "platform/media/BrokenPicture.h"
 #include "platform/system/Paths.h"
@@ -125,6 +126,7 @@ void Formmem::Form_Load()
         c.timer2->setTimerIdleWhile([p = QPointer<Control>(c.pictureScansione), uscita = QPointer<Control>(c.uscita)] {
             return (p && p->hasFocus()) || (uscita && uscita->visible());
         });
+    preparaGriglia();
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }
@@ -440,6 +442,7 @@ void Formmem::posto(int k, const board::Posto& p)
     c.setTag(p.Tag);
     c.setEnabled(p.Enabled);
     c.setVisible(p.Visible);
+    aggiornaGriglia();
 }
 
 void Formmem::postoDavanti(int k) { framePosto(k).zOrder(0); }
@@ -459,6 +462,7 @@ void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board
     c.setVisible(t.Visible);
     if (ani)
         ani->setVisible(t.AnimazioneVisibile);
+    aggiornaGriglia();
 }
 
 void Formmem::caricaImmagine(Control& immagine, const QString& file)
@@ -472,6 +476,7 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
 {
     const Controlli& cs = cc();
     const auto i = static_cast<std::size_t>(coppia);
+    fileCoppie_.at(i) = QStringList{r[0], r[1]};
     auto parola = [&] {
         Control& l = *cs.parole.at(i);
         l.setCaption(r[0]);
@@ -655,6 +660,8 @@ void Formmem::evidenzia(int k)
         SistemaRiquadro();
     else if (k >= 0 && k < board::kPosti)
         framePosto(k).setBackColor(profilo().ColoreEvidenziate);
+    if (griglia_)
+        griglia_->highlightMoved();
 }
 
 void Formmem::coloraPosti()

@@ -15,12 +15,15 @@
 #include "services/ClsResize.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QString>
 
 #include <array>
 #include <functional>
 
 namespace zv {
+
+class AccessibleGrid;
 
 class Formmem : public Form, public board::VistaTavolo, public board::VistaInput {
 public:
@@ -162,6 +165,17 @@ private:
     void registraInput();
     void registraUscita();
     void riquadroDavanti();
+    // What a screen reader reads of the board (FormmemAccessibile.cpp): the
+    // places as a grid, each named by what is seen on it.
+    void preparaGriglia();
+    void aggiornaGriglia();
+    QString nomePosto(int k);
+    QString contenutoPosto(int k);
+    QPointer<AccessibleGrid> griglia_;
+    // The media files of the pairs of this deal, for the places' names.
+    std::array<QStringList, board::kCoppieMassime> fileCoppie_{};
+    // "covered", "found" and the grid's name, read once a load.
+    QString testoCoperta_, testoTrovata_, testoTessere_;
     int postoPrimaScelta_ = -1;   // GGCS: the place the first pick's frame is around
     // Whether the exit confirmation is shown with the focus on one of its
     // choices: the keys are then its own.

@@ -4,6 +4,7 @@
 #include "editors/SetFile.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/Units.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
@@ -195,6 +196,15 @@ QString EditorMemory::CartellaTipoMedia() const
 void EditorMemory::Form_Load()
 {
     ApplicaLingua(*this);
+    // The window has no caption, nor has the pairs' scroll bar a label:
+    // the language file names them.
+    const QString nome = name().toLower();
+    const char* chiave = nome == QLatin1String("formgg")   ? "0109"
+                         : nome == QLatin1String("formss") ? "0110"
+                         : nome == QLatin1String("formpg") ? "0111"
+                                                           : "0112";
+    setAccessibleText(*this, TestoLingua(QLatin1String(chiave)));
+    setAccessibleText(ctl(QStringLiteral("HScroll1")), TestoLingua(QStringLiteral("0113")));
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
     Posizione = 1;

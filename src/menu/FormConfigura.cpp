@@ -1,6 +1,7 @@
 #include "menu/FormConfigura.h"
 
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/Units.h"
 #include "platform/system/Paths.h"
 #include "services/ApplicaLingua.h"
@@ -125,6 +126,11 @@ Design FormConfigura::design() const
 void FormConfigura::Form_Load()
 {
     ApplicaLingua(*this);
+    // Controls no caption or label of the window names.
+    setAccessibleText(ctl(QStringLiteral("HScroll3")), TestoLingua(QStringLiteral("0105")));
+    setAccessibleText(ctl(QStringLiteral("HScrollRiquadro")), TestoLingua(QStringLiteral("0106")));
+    setAccessibleText(ctl(QStringLiteral("ListModificaUtente")), TestoLingua(QStringLiteral("0107")));
+    setAccessibleText(ctl(QStringLiteral("TextNuovoUtente")), TestoLingua(QStringLiteral("0108")));
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }

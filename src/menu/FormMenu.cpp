@@ -5,6 +5,7 @@
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/ChoiceKeys.h"
 #include "platform/forms/Units.h"
 #include "platform/system/Paths.h"
@@ -202,6 +203,8 @@ void FormMenu::Form_Load()
     partita().CambioUtenteAbilitato = true;
     MLSFillMenuLanguages();
     ApplicaLingua(*this);
+    // The list of sets has no label: the language file names it.
+    setAccessibleText(ctl(QStringLiteral("List2")), TestoLingua(QStringLiteral("0104")));
     Timer1_->setEnabled(false);
     for (Control* c : group(*this, QStringLiteral("Command1")))
         c->setBackColor(look::Grey);

@@ -4,6 +4,7 @@
 #include "menu/FormMenu.h"
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/Units.h"
 #include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
@@ -42,6 +43,9 @@ void FormNomi::Form_Load()
     ApplicaLingua(*this);
     Label1_->setCaption(TestoLingua(partita().NumeroGiocatori == 1 ? QStringLiteral("0045")
                                                                         : QStringLiteral("0046")));
+    // One label stands over the three boxes: each box is named for its player.
+    for (Control* box : members(QStringLiteral("Text1")))
+        setAccessibleText(*box, TestoLingua(QStringLiteral("0114")) + QString::number(box->index() + 1));
     for (Control* box : members(QStringLiteral("Text1"))) {
         box->setText(QString());
         box->setVisible(false);

@@ -1,5 +1,6 @@
 #include "platform/forms/BarControls.h"
 
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
@@ -75,6 +76,7 @@ void StatusBarControl::changePanel(int panel, Change change)
     if (StatusPanel* p = panelAt(panel)) {
         change(*p);
         widget_->update();
+        accessibilityNameChanged(*this);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/forms/Control.h"
 
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Pictures.h"
@@ -358,6 +359,7 @@ void Control::setCaption(const QString& c)
         applyCaption();
     if (autoSize_)
         fitToCaption();
+    accessibilityCaptionChanged(*this);
 }
 
 void Control::setToolTipText(const QString& t)

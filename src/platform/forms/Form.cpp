@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Pictures.h"
 
+#include "platform/forms/Accessibility.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/KeyRouter.h"
 #include "platform/forms/MenuBar.h"
@@ -166,6 +167,7 @@ void Form::load()
     setBackColor(back_);
     setMousePointer(pointer_);
     loading_ = false;
+    accessibilityLoaded(*this);
     Form_Load();
 }
 

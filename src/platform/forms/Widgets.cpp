@@ -1,5 +1,7 @@
 #include "platform/forms/Widgets.h"
 
+#include "platform/forms/Accessibility.h"
+
 #include "platform/forms/Control.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
@@ -17,6 +19,7 @@ namespace zv {
 
 FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(&form)
 {
+    installAccessibility();
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     client_->setAutoFillBackground(true);
