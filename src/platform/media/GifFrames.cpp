@@ -96,12 +96,7 @@ GifFrames::GifFrames(const QString& path, const QSize& size) : size_(size)
     RegularFile regular(path);
     if (!regular.isOpen() || regular.size() > kLargestPicture)
         return;
-    file_ = std::make_unique<QFile>();
-    if (!file_->open(regular.fd(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        file_.reset();
-        return;
-    }
-    regular.release();
+    file_ = std::make_unique<RegularFileDevice>(std::move(regular));
     reader_ = std::make_unique<QImageReader>(file_.get());
 }
 

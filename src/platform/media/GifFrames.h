@@ -13,10 +13,11 @@
 #include <memory>
 #include <vector>
 
-class QFile;
 class QImageReader;
 
 namespace zv {
+
+class RegularFileDevice;
 
 class GifFrames {
 public:
@@ -58,7 +59,7 @@ private:
     bool readNext();
 
     QSize size_;
-    std::unique_ptr<QFile> file_; // a regular file, opened without blocking
+    std::unique_ptr<RegularFileDevice> file_; // a regular file, opened without blocking
     std::unique_ptr<QImageReader> reader_;
     std::vector<Frame> frames_;
     int loopCount_ = 0;
