@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +48,15 @@ const FormInfo* Snapshot::form(const QString& name) const
 {
     for (const FormInfo& f : forms)
         if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+const Snapshot::FileRead* Snapshot::fileRead(const QString& path) const
+{
+    const QString wanted = QDir::cleanPath(path);
+    for (const FileRead& f : filesRead)
+        if (f.path == wanted)
             return &f;
     return nullptr;
 }
@@ -113,6 +123,11 @@ static std::optional<Snapshot> parseSnapshot(const QByteArray& data)
     s.soundsAsked = root.value("soundsAsked").toInt();
     s.soundsPlayed = root.value("soundsPlayed").toInt();
     s.sound = root.value("sound").toString();
+    for (const QJsonValue& fv : root.value("filesRead").toArray()) {
+        const QJsonObject f = fv.toObject();
+        s.filesRead.push_back({f.value("path").toString(), qint64(f.value("opens").toDouble()),
+                               qint64(f.value("bytes").toDouble())});
+    }
     for (const QJsonValue& dv : root.value("dialogs").toArray()) {
         const QJsonObject d = dv.toObject();
         DialogInfo di;

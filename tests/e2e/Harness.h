@@ -85,6 +85,15 @@ struct Snapshot {
     // audio output, and the file of the last one that did.
     int soundsAsked = 0, soundsPlayed = 0;
     QString sound;
+    // What the program read of each file it opened (the last few hundred):
+    // how often it opened it and how many bytes it read of it.
+    struct FileRead {
+        QString path;
+        qint64 opens = 0, bytes = 0;
+    };
+    std::vector<FileRead> filesRead;
+    // The entry of `path` (as the program opened it), or null.
+    const FileRead* fileRead(const QString& path) const;
 
     const FormInfo* form(const QString& name) const;
     const ControlInfo* ctl(const QString& form, const QString& name, int index = -1) const;
