@@ -27,6 +27,8 @@ const char* nameOf(Odd odd)
 {
     if (odd == Odd::Oversized)
         return "oversized";
+    if (odd == Odd::LinkToNull)
+        return "devnull";
     for (const OddKind& k : oddKinds())
         if (k.odd == odd)
             return k.name;
@@ -107,6 +109,9 @@ void makeOdd(const fs::path& path, Odd odd, const QByteArray& good, const QByteA
             throw std::runtime_error("cannot grow " + path.string());
         break;
     }
+    case Odd::LinkToNull:
+        fs::create_symlink("/dev/null", path);
+        break;
     case Odd::DanglingLink:
         fs::create_symlink(path.parent_path() / ("nothing-" + path.filename().string()), path);
         break;

@@ -22,6 +22,8 @@ enum class Odd {
     Folder,         // a folder of that name
     LinkToZero,     // a link to /dev/zero
     DanglingLink,   // a link to nothing
+    LinkToNull,     // a link to /dev/null (not among oddKinds(): tried where a
+                    // write could go through it)
     Oversized,      // the good file's start, then a hole to 200 MB (sparse: no
                     // disk written); far over the bound of any file read
 };

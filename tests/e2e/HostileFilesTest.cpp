@@ -406,9 +406,12 @@ void defaultProfile(Session& s, const OddKind& k)
     const bool told = messages.filter("_predefinito.INI", Qt::CaseInsensitive).size() > 0;
     EXPECT_EQ(told, !k.regular) << messages.join(" | ").toStdString();
     s.clickControl(*menu, "FormMenu", "Option1", 0);
-    ASSERT_TRUE(shows(s, "a click on game kind 0", [](const Snapshot& x) {
+    auto after = shows(s, "a click on game kind 0", [](const Snapshot& x) {
         return x.ctl("FormMenu", "Option1", 0)->value != 0;
-    }));
+    });
+    ASSERT_TRUE(after);
+    // Told once: the menu's next pass (its own save) says nothing more.
+    EXPECT_TRUE(after->dialogs.empty()) << "told again: " << after->dialogs.front().text.toStdString();
     if (!k.regular) {
         EXPECT_EQ(kindAt(profile), before) << "what stood at the profile's place was replaced";
         if (k.odd == Odd::DanglingLink) {
@@ -591,6 +594,8 @@ std::vector<Row> rows()
     r.push_back({"SetsInEditorPS", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
                      setsInAnEditor(s, k, "mnuPS", "FormPS", "pi", "kps");
                  }});
+    r.push_back({"DefaultProfile", {{Odd::LinkToNull, "devnull", false}},
+                 [](Session& s, const std::vector<OddKind>& k) { defaultProfile(s, k[0]); }});
     for (const OddKind& k : withGood(oddKinds())) {
         r.push_back({"DefaultProfile", {k}, [](Session& s, const std::vector<OddKind>& k) { defaultProfile(s, k[0]); }});
         r.push_back({"LanguageFile", {k}, [](Session& s, const std::vector<OddKind>& k) { language(s, k[0], false); },
