@@ -34,6 +34,18 @@ using Ms = std::chrono::milliseconds;
 // whether it held. Never sleeps longer than one poll past the deadline.
 bool waitFor(const std::function<bool()>& pred, Ms timeout, Ms poll = 20ms);
 
+// The yardstick of a busy machine, measured in this run: the wall time a
+// fixed piece of work takes on a thread of the test over the CPU time it
+// used (1 on an idle machine, about 3 with two busy loops per core beside
+// the suite). Measured again at most every few seconds.
+double machineLoad();
+// One measurement of it, now, on the calling thread.
+double measureMachineLoad();
+// A deadline that waits on the machine (the program's start, its end, a
+// window appearing after a start) scaled by the yardstick. A bound about
+// the program itself (the window answers within 2 s) is never scaled.
+Ms onThisMachine(Ms nominal);
+
 // A control of a loaded form as the probe saw it.
 struct ControlInfo {
     QString form, name, kind, caption, tag; // caption: a text box's text

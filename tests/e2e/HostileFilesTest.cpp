@@ -99,9 +99,11 @@ std::optional<Snapshot> toMenu(Session& s, QStringList& messages, Ms* avvioToMen
     bool answered = false;
     auto clicked = Clock::now() - 1h;
     std::optional<Clock::time_point> avvio;
-    const auto deadline = Clock::now() + 60s;
+    // Until its first answer the program is starting: a wait on the
+    // machine. From then on every answer is the program's: 2 s.
+    const auto deadline = Clock::now() + onThisMachine(60s);
     while (Clock::now() < deadline) {
-        std::optional<Snapshot> snap = s.probe(answered ? kAnswer : 5s);
+        std::optional<Snapshot> snap = s.probe(answered ? kAnswer : onThisMachine(5s));
         if (!snap) {
             EXPECT_FALSE(answered) << "the program stopped answering on its way to the menu";
             if (answered || !s.alive())
