@@ -14,7 +14,27 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace zv {
+
+namespace {
+
+// Something stands at the profile's place that cannot be read as a profile:
+// no regular file once links are followed (a folder, a FIFO, a device, a
+// link to one or to nothing), or a file without read permission. It is
+// kept as it is: the defaults are played and no save replaces it, so the
+// player is told, in one way whatever it is, that the settings are not
+// saved.
+bool ProfiloIlleggibile(const QString& nativo)
+{
+    struct stat st {};
+    if (nativo.isEmpty() || ::lstat(QFile::encodeName(nativo).constData(), &st) != 0)
+        return false;              // missing: a save creates it
+    return !RegularFile(nativo).isOpen();
+}
+
+} // namespace
 
 ProfiloUtente& profilo()
 {
@@ -38,7 +58,10 @@ bool SalvaProfilo()
     const QString file = profilo().FileUtente;
     if (file.isEmpty())
         return false;
-    return writeFileAtomic(paths::toNativeForWriting(file), TestoProfilo(profilo()));
+    const QString nativo = paths::toNativeForWriting(file);
+    if (ProfiloIlleggibile(nativo))
+        return false;
+    return writeFileAtomic(nativo, TestoProfilo(profilo()));
 }
 
 bool SalvaProfiloAvvisando(bool automatico)

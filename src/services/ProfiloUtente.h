@@ -53,7 +53,9 @@ void resetProfilo(); // tests: defaults, no player
 // Every stored field takes its default; NomeUtente and FileUtente stay.
 void ImpostaPredefiniti();
 // Writes the record to FileUtente (a temporary file renamed over the old
-// one, so a failure never leaves a short file). False when it could not.
+// one, so a failure never leaves a short file). False when it could not,
+// and when what stands there cannot be read as a profile (no regular file
+// after links, or one without read permission): that is left as it is.
 bool SalvaProfilo();
 // SalvaProfilo, and on failure a message (language text "0095" and the
 // file) that the player's settings were not saved. A save the user did not

@@ -56,7 +56,7 @@ Snapshot continueToMenu(Session& s)
             }
             return false;
         },
-        30s, 100ms);
+        onThisMachine(30s), 100ms);
     if (!reached || !splash) {
         ADD_FAILURE() << "the splash never became active; alive=" << s.alive() << " exit="
                       << s.exitCode().value_or(-1) << " signal=" << s.exitSignal().value_or(0) << "; stderr:\n"
@@ -75,14 +75,14 @@ Snapshot continueToMenu(Session& s)
                 return x.active == "FormAvvio" && f && f->rect.width() >= s.screenWidth() - 2 && avvio &&
                        avvio->onScreen;
             },
-            10s);
+            onThisMachine(10s));
         if (!now)
             break;
         s.clickControl(*now, "FormAvvio", "Command1");
-        menu = waitMenuReady(s, 8s);
+        menu = waitMenuReady(s, onThisMachine(8s));
     }
     if (!menu)
-        menu = waitMenuReady(s, 5s);
+        menu = waitMenuReady(s, onThisMachine(5s));
     if (!menu) {
         ADD_FAILURE() << "the menu never became ready after \"Avvio\"; alive=" << s.alive() << "; stderr:\n"
                       << s.stderrText();
@@ -104,7 +104,7 @@ void quitFromMenu(Session& s)
         10s);
     ASSERT_TRUE(frame) << "the exit confirmation did not open: " << describe(s);
     s.clickControl(*frame, "FormMenu", "CommandSi");
-    ASSERT_TRUE(s.waitExit(15s)) << "the program did not end after \"Sì\"";
+    ASSERT_TRUE(s.waitExit(onThisMachine(15s))) << "the program did not end after \"Sì\"";
     ASSERT_EQ(s.exitCode(), std::optional<int>(0)) << s.stderrText();
 }
 
@@ -240,7 +240,7 @@ Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringL
         return {};
     }
     s.clickControl(*picked, "FormMenu", "Command1", 0);
-    auto names = s.waitActive("FormNomi", 10s);
+    auto names = s.waitActive("FormNomi", onThisMachine(10s));
     if (!names) {
         ADD_FAILURE() << "the names dialog did not open";
         return {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +14,12 @@
 #include <X11/XKBlib.h>
 
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
+#include <mutex>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -43,12 +49,65 @@ bool waitFor(const std::function<bool()>& pred, Ms timeout, Ms poll)
     }
 }
 
+namespace {
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+double measureMachineLoad()
+{
+    const double cpu0 = threadCpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    volatile std::uint64_t sink = 0;
+    // 30 ms of CPU: enough to average over the scheduler's slices.
+    while (threadCpuSeconds() - cpu0 < 0.03)
+        for (std::uint64_t i = 0; i < 20000; ++i)
+            sink = sink + i * i;
+    const double cpu = threadCpuSeconds() - cpu0;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    return cpu > 0 ? wall / cpu : 1.0;
+}
+
+double machineLoad()
+{
+    static std::mutex mutex;
+    static double load = 1.0;
+    static std::optional<std::chrono::steady_clock::time_point> measured;
+    std::lock_guard lock(mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (!measured || now - *measured > 5s) {
+        load = std::clamp(measureMachineLoad(), 1.0, 10.0);
+        measured = now;
+    }
+    return load;
+}
+
+Ms onThisMachine(Ms nominal)
+{
+    return Ms(std::llround(double(nominal.count()) * machineLoad()));
+}
+
 // ---------------------------------------------------------------- Snapshot
 
 const FormInfo* Snapshot::form(const QString& name) const
 {
     for (const FormInfo& f : forms)
         if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+const Snapshot::FileRead* Snapshot::fileRead(const QString& path) const
+{
+    const QString wanted = QDir::cleanPath(path);
+    for (const FileRead& f : filesRead)
+        if (f.path == wanted)
             return &f;
     return nullptr;
 }
@@ -115,6 +174,11 @@ static std::optional<Snapshot> parseSnapshot(const QByteArray& data)
     s.soundsAsked = root.value("soundsAsked").toInt();
     s.soundsPlayed = root.value("soundsPlayed").toInt();
     s.sound = root.value("sound").toString();
+    for (const QJsonValue& fv : root.value("filesRead").toArray()) {
+        const QJsonObject f = fv.toObject();
+        s.filesRead.push_back({f.value("path").toString(), qint64(f.value("opens").toDouble()),
+                               qint64(f.value("bytes").toDouble())});
+    }
     for (const QJsonValue& dv : root.value("dialogs").toArray()) {
         const QJsonObject d = dv.toObject();
         DialogInfo di;
@@ -388,7 +452,7 @@ void Session::startX()
                   environmentWith({}, {}), {}, {}, tmp_ / "xvfb.log", fds[1]);
     ::close(fds[1]);
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + onThisMachine(20s);
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
     while (std::chrono::steady_clock::now() < deadline) {
         char c;
@@ -518,7 +582,7 @@ void Session::stopProgram()
 {
     if (pid_ > 0 && !ended_) {
         ::kill(pid_, SIGTERM);
-        if (!waitExit(5s)) {
+        if (!waitExit(onThisMachine(5s))) {
             ::kill(pid_, SIGKILL);
             reap(true);
         }

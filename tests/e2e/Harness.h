@@ -34,6 +34,18 @@ using Ms = std::chrono::milliseconds;
 // whether it held. Never sleeps longer than one poll past the deadline.
 bool waitFor(const std::function<bool()>& pred, Ms timeout, Ms poll = 20ms);
 
+// The yardstick of a busy machine, measured in this run: the wall time a
+// fixed piece of work takes on a thread of the test over the CPU time it
+// used (1 on an idle machine, about 3 with two busy loops per core beside
+// the suite). Measured again at most every few seconds.
+double machineLoad();
+// One measurement of it, now, on the calling thread.
+double measureMachineLoad();
+// A deadline that waits on the machine (the program's start, its end, a
+// window appearing after a start) scaled by the yardstick. A bound about
+// the program itself (the window answers within 2 s) is never scaled.
+Ms onThisMachine(Ms nominal);
+
 // A control of a loaded form as the probe saw it.
 struct ControlInfo {
     QString form, name, kind, caption, tag; // caption: a text box's text
@@ -85,6 +97,15 @@ struct Snapshot {
     // audio output, and the file of the last one that did.
     int soundsAsked = 0, soundsPlayed = 0;
     QString sound;
+    // What the program read of each file it opened (the last few hundred):
+    // how often it opened it and how many bytes it read of it.
+    struct FileRead {
+        QString path;
+        qint64 opens = 0, bytes = 0;
+    };
+    std::vector<FileRead> filesRead;
+    // The entry of `path` (as the program opened it), or null.
+    const FileRead* fileRead(const QString& path) const;
 
     const FormInfo* form(const QString& name) const;
     const ControlInfo* ctl(const QString& form, const QString& name, int index = -1) const;

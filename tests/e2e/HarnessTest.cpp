@@ -7,6 +7,12 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <atomic>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
+#include <vector>
+
 using namespace e2e;
 
 TEST(Harness, HeldKeyRepeatsAndScreenshotSeesAWindow)
@@ -49,4 +55,39 @@ TEST(Harness, HeldKeyRepeatsAndScreenshotSeesAWindow)
         2s);
     EXPECT_GT(presses, 3) << "the X server does not auto-repeat a held key";
     XDestroyWindow(d, w);
+}
+
+// The yardstick of a busy machine sees the load: measured on a core that two
+// busy threads share with it, the work takes about three times its CPU time.
+TEST(Harness, TheYardstickSeesABusyCore)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    cpu_set_t mine;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof mine, &mine), 0);
+    int core = 0;
+    while (core < CPU_SETSIZE && !CPU_ISSET(core, &mine))
+        ++core;
+    ASSERT_LT(core, CPU_SETSIZE);
+    CPU_SET(core, &one);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    double load = 0;
+    std::thread measure([&] {
+        ::pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+        for (int i = 0; i < 2; ++i)
+            busy.emplace_back([&] {
+                ::pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+                while (!stop)
+                    ;
+            });
+        std::this_thread::sleep_for(50ms);
+        load = measureMachineLoad();
+    });
+    measure.join();
+    stop = true;
+    for (std::thread& t : busy)
+        t.join();
+    EXPECT_GT(load, 2.0) << "three threads on one core";
+    EXPECT_GE(onThisMachine(1000ms), 1000ms);
 }

@@ -21,8 +21,14 @@ const std::vector<OddKind>& oddKinds()
     return kinds;
 }
 
+OddKind oversized() { return {Odd::Oversized, "oversized", true}; }
+
 const char* nameOf(Odd odd)
 {
+    if (odd == Odd::Oversized)
+        return "oversized";
+    if (odd == Odd::LinkToNull)
+        return "devnull";
     for (const OddKind& k : oddKinds())
         if (k.odd == odd)
             return k.name;
@@ -94,6 +100,17 @@ void makeOdd(const fs::path& path, Odd odd, const QByteArray& good, const QByteA
         break;
     case Odd::LinkToZero:
         fs::create_symlink("/dev/zero", path);
+        break;
+    case Odd::Oversized: {
+        writeFile(path, good);
+        std::error_code grown;
+        fs::resize_file(path, kOversizedBytes, grown);
+        if (grown)
+            throw std::runtime_error("cannot grow " + path.string());
+        break;
+    }
+    case Odd::LinkToNull:
+        fs::create_symlink("/dev/null", path);
         break;
     case Odd::DanglingLink:
         fs::create_symlink(path.parent_path() / ("nothing-" + path.filename().string()), path);

@@ -22,6 +22,10 @@ enum class Odd {
     Folder,         // a folder of that name
     LinkToZero,     // a link to /dev/zero
     DanglingLink,   // a link to nothing
+    LinkToNull,     // a link to /dev/null (not among oddKinds(): tried where a
+                    // write could go through it)
+    Oversized,      // the good file's start, then a hole to 200 MB (sparse: no
+                    // disk written); far over the bound of any file read
 };
 
 struct OddKind {
@@ -30,8 +34,11 @@ struct OddKind {
     bool regular; // a regular file, which the program reads
 };
 
-// Every kind but Good, in a fixed order.
+// Every kind but Good and Oversized, in a fixed order.
 const std::vector<OddKind>& oddKinds();
+// The oversized kind, tried where a file's size bounds what is read of it.
+OddKind oversized();
+inline constexpr std::uintmax_t kOversizedBytes = std::uintmax_t(200) << 20;
 const char* nameOf(Odd odd);
 
 // Makes `path` (whatever stood there goes first) the odd file: `good` is a

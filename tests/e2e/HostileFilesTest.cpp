@@ -99,9 +99,11 @@ std::optional<Snapshot> toMenu(Session& s, QStringList& messages, Ms* avvioToMen
     bool answered = false;
     auto clicked = Clock::now() - 1h;
     std::optional<Clock::time_point> avvio;
-    const auto deadline = Clock::now() + 60s;
+    // Until its first answer the program is starting: a wait on the
+    // machine. From then on every answer is the program's: 2 s.
+    const auto deadline = Clock::now() + onThisMachine(60s);
     while (Clock::now() < deadline) {
-        std::optional<Snapshot> snap = s.probe(answered ? kAnswer : 5s);
+        std::optional<Snapshot> snap = s.probe(answered ? kAnswer : onThisMachine(5s));
         if (!snap) {
             EXPECT_FALSE(answered) << "the program stopped answering on its way to the menu";
             if (answered || !s.alive())
@@ -161,6 +163,39 @@ QByteArray profileWith(const std::map<int, std::string>& lines)
 }
 
 fs::path dataFolder(Session& s, const char* sub) { return s.settingsRoot() / "dati" / sub; }
+
+// What the program says it read of the file at `p` (whatever the form of
+// the path it opened it by: the entries of that file name under the same
+// folder name are summed).
+Snapshot::FileRead readOf(const Snapshot& snap, const fs::path& p)
+{
+    Snapshot::FileRead sum{QString::fromStdString(p.string())};
+    const QString tail = QString::fromStdString((p.parent_path().filename() / p.filename()).string());
+    for (const Snapshot::FileRead& f : snap.filesRead)
+        if (f.path.endsWith(u'/' + tail, Qt::CaseInsensitive)) {
+            sum.opens += f.opens;
+            sum.bytes += f.bytes;
+        }
+    return sum;
+}
+
+// A file far over its bound was looked at and refused by its size alone:
+// opened, and not a byte of it read.
+void expectRefusedUnread(const Snapshot& snap, const fs::path& p)
+{
+    const Snapshot::FileRead r = readOf(snap, p);
+    EXPECT_GT(r.opens, 0) << p << " was never looked at";
+    EXPECT_EQ(r.bytes, 0) << p << ": bytes were read past the size check";
+}
+
+// The smallest tile count whose board deals `pairs` pairs or more.
+int tilesFor(std::size_t pairs)
+{
+    for (int n : {4, 6, 8, 12, 16, 18, 24})
+        if (std::size_t(n / 2) >= pairs)
+            return n;
+    return 24;
+}
 
 // ---- the places ---------------------------------------------------------
 
@@ -235,20 +270,28 @@ void mediaOfASet(Session& s, const std::vector<OddKind>& kinds, const char* ext,
     const QByteArray good = fileBytes(assets() / "memorypronti" / sub / ("sole." + sub));
     const QByteArray other = fileBytes(assets() / "memorypronti" / "suoni" / "sole.wav");
     QByteArray set;
+    std::vector<fs::path> refused;
     for (const OddKind& k : kinds) {
         const fs::path medium = dataFolder(s, sub.c_str()) / (std::string("odd-") + k.name + "." + sub);
         makeOdd(medium, k.odd, good, other, std::uintmax_t(100) << 20);
+        if (k.odd == Odd::Oversized || k.odd == Odd::Huge)
+            refused.push_back(medium);
         const QByteArray line = QByteArray::fromStdString(medium.string());
         set += line + "\r\n" + line + "\r\n\r\n\r\n";
     }
     fs::create_directories(dataFolder(s, "ii"));
     makeOdd(dataFolder(s, "ii") / (std::string("000odd.") + road.ext), Odd::Good, set, {});
-    // 18 tiles: all nine pairs are dealt.
-    makeOdd(s.settingsRoot() / "utenti" / "_predefinito.INI", Odd::Good, profileWith({{3, " 18 "}}), {});
+    // Tiles enough for every pair to be dealt.
+    const int tiles = tilesFor(kinds.size());
+    makeOdd(s.settingsRoot() / "utenti" / "_predefinito.INI", Odd::Good,
+            profileWith({{3, " " + std::to_string(tiles) + " "}}), {});
     QStringList messages;
     ASSERT_TRUE(toMenu(s, messages));
+    const auto t0 = Clock::now();
     Snapshot board = startGame(s, road);
     ASSERT_TRUE(board.form(road.form)) << describe(s);
+    std::cout << "[ timing ] " << ext << " media: menu to the dealt board "
+              << std::chrono::duration_cast<Ms>(Clock::now() - t0).count() << " ms" << std::endl;
     const std::vector<const ControlInfo*> places = placesInView(board, road.form);
     EXPECT_EQ(places.size(), 2 * kinds.size()) << "every pair is dealt";
     for (const ControlInfo* place : places) {
@@ -266,11 +309,86 @@ void mediaOfASet(Session& s, const std::vector<OddKind>& kinds, const char* ext,
                 continue; // found with its pair meanwhile
         }
         s.click(p->centre());
-        ASSERT_TRUE(answers(s, "a pick on place " + std::to_string(place->index)));
+        Ms took{};
+        ASSERT_TRUE(answers(s, "a pick on place " + std::to_string(place->index), &took));
+        if (kinds.size() <= 3)
+            std::cout << "[ timing ] " << ext << " media: a pick answered in " << took.count() << " ms" << std::endl;
         if (place == places.front())
             s.save(s.screenshot(), "first-pick");
     }
     EXPECT_TRUE(s.alive());
+    auto last = answers(s, "at the end");
+    ASSERT_TRUE(last);
+    for (const fs::path& p : refused)
+        expectRefusedUnread(*last, p);
+}
+
+// The sounds of a set and the effects: every tile's sound and the yes and no
+// effects of the program folder are oversized WAVE files; each pick still
+// sounds (the default sound) at once, and not a byte of them is read.
+void soundsOfASet(Session& s)
+{
+    const fs::path program = s.programFolder();
+    const QByteArray wav = fileBytes(assets() / "memorypronti" / "suoni" / "sole.wav");
+    ASSERT_FALSE(wav.isEmpty());
+    const fs::path sound = dataFolder(s, "suoni") / "odd-oversized.wav";
+    makeOdd(sound, Odd::Oversized, wav, {});
+    std::vector<fs::path> refused = {sound};
+    for (const char* effect : {"si.wav", "no.wav"}) {
+        makeOdd(program / "suoni" / effect, Odd::Oversized, wav, {});
+        refused.push_back(program / "suoni" / effect);
+    }
+    QByteArray set;
+    for (const char* gif : {"sole.gif", "luna.gif"}) {
+        const QByteArray picture = QByteArray::fromStdString((assets() / "memorypronti" / "gif" / gif).string());
+        const QByteArray line = QByteArray::fromStdString(sound.string());
+        set += picture + "\r\n" + picture + "\r\n" + line + "\r\n" + line + "\r\n";
+    }
+    const BoardRoad& road = boards()[3];
+    makeOdd(dataFolder(s, "ii") / (std::string("000odd.") + road.ext), Odd::Good, set, {});
+    // Four tiles, effects on.
+    makeOdd(s.settingsRoot() / "utenti" / "_predefinito.INI", Odd::Good, profileWith({{3, " 4 "}, {11, "True"}}), {});
+    QStringList messages;
+    ASSERT_TRUE(toMenu(s, messages));
+    Snapshot board = startGame(s, road);
+    ASSERT_TRUE(board.form(road.form)) << describe(s);
+    const std::vector<const ControlInfo*> places = placesInView(board, road.form);
+    ASSERT_EQ(places.size(), 4u);
+    int picks = 0;
+    for (const ControlInfo* place : places) {
+        auto now = answers(s, "before a pick");
+        ASSERT_TRUE(now);
+        const ControlInfo* p = now->ctl(road.form, "FramePosto", place->index);
+        if (!p || !p->onScreen || !p->enabled) {
+            s.waitProbe([&](const Snapshot& x) { return placesEnabled(x, road.form); }, 5s);
+            now = answers(s, "after a pair was judged");
+            ASSERT_TRUE(now);
+            p = now->ctl(road.form, "FramePosto", place->index);
+            if (!p || !p->onScreen || !p->enabled)
+                continue;
+        }
+        const int before = now->soundsPlayed;
+        s.click(p->centre());
+        Ms took{};
+        // The default sound stands in for the oversized file, at once.
+        auto sounded = shows(
+            s, "a pick whose sound is an oversized file",
+            [before](const Snapshot& x) { return x.sound.endsWith("predefinito.wav") && x.soundsPlayed > before; },
+            &took);
+        ASSERT_TRUE(sounded);
+        ++picks;
+        std::cout << "[ timing ] oversized sound: pick to the default sound " << took.count() << " ms" << std::endl;
+    }
+    EXPECT_GE(picks, 2);
+    // The two picks were judged: the yes or the no effect was asked for.
+    auto judged = s.waitProbe([&](const Snapshot& x) { return x.soundsAsked >= 3; }, 10s);
+    ASSERT_TRUE(judged) << describe(s);
+    auto last = answers(s, "at the end");
+    ASSERT_TRUE(last);
+    expectRefusedUnread(*last, sound);
+    const Snapshot::FileRead si = readOf(*last, refused[1]), no = readOf(*last, refused[2]);
+    EXPECT_GT(si.opens + no.opens, 0) << "no effect file was looked at";
+    EXPECT_EQ(si.bytes + no.bytes, 0) << "bytes of an oversized effect were read";
 }
 
 // The default profile: the defaults, and when what stands there is no file
@@ -290,9 +408,12 @@ void defaultProfile(Session& s, const OddKind& k)
     const bool told = messages.filter("_predefinito.INI", Qt::CaseInsensitive).size() > 0;
     EXPECT_EQ(told, !k.regular) << messages.join(" | ").toStdString();
     s.clickControl(*menu, "FormMenu", "Option1", 0);
-    ASSERT_TRUE(shows(s, "a click on game kind 0", [](const Snapshot& x) {
+    auto after = shows(s, "a click on game kind 0", [](const Snapshot& x) {
         return x.ctl("FormMenu", "Option1", 0)->value != 0;
-    }));
+    });
+    ASSERT_TRUE(after);
+    // Told once: the menu's next pass (its own save) says nothing more.
+    EXPECT_TRUE(after->dialogs.empty()) << "told again: " << after->dialogs.front().text.toStdString();
     if (!k.regular) {
         EXPECT_EQ(kindAt(profile), before) << "what stood at the profile's place was replaced";
         if (k.odd == Odd::DanglingLink) {
@@ -455,6 +576,14 @@ std::vector<Row> rows()
                  [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "gif", boards()[3]); }});
     r.push_back({"MoviesOfASet", oddKinds(),
                  [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "swf", boards()[0]); }});
+    // 200 MB pictures and movies: refused by their size, read not at all.
+    r.push_back({"OversizedGifsOfASet", withGood({oversized()}),
+                 [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "gif", boards()[3]); }});
+    r.push_back({"OversizedMoviesOfASet", withGood({oversized()}),
+                 [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "swf", boards()[0]); }});
+    // The sounds of a set and the effects (one kind: oversized).
+    r.push_back({"OversizedSoundsOfASet", {}, [](Session& s, const std::vector<OddKind>&) { soundsOfASet(s); },
+                 true});
     r.push_back({"SetsInEditorGG", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
                      setsInAnEditor(s, k, "mnugg", "Formgg", "ii", "kgg");
                  }});
@@ -467,6 +596,8 @@ std::vector<Row> rows()
     r.push_back({"SetsInEditorPS", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
                      setsInAnEditor(s, k, "mnuPS", "FormPS", "pi", "kps");
                  }});
+    r.push_back({"DefaultProfile", {{Odd::LinkToNull, "devnull", false}},
+                 [](Session& s, const std::vector<OddKind>& k) { defaultProfile(s, k[0]); }});
     for (const OddKind& k : withGood(oddKinds())) {
         r.push_back({"DefaultProfile", {k}, [](Session& s, const std::vector<OddKind>& k) { defaultProfile(s, k[0]); }});
         r.push_back({"LanguageFile", {k}, [](Session& s, const std::vector<OddKind>& k) { language(s, k[0], false); },

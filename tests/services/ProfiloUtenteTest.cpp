@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace zv;
 using zv::test::TempEnvironment;
@@ -290,4 +292,55 @@ TEST_F(Profilo, AProfileThatIsNoFileGivesTheDefaults)
         CaricaProfilo();
         EXPECT_TRUE(uguali(profilo(), ProfiloUtente{})) << c.caso;
     }
+}
+
+// Whatever stands at the profile's place that cannot be read (a FIFO, a
+// folder, a link to a device or to nothing, a file without read
+// permission), it is handled in one way: the defaults, no save over it, and
+// the menu's automatic save tells it once with the one message.
+TEST_F(Profilo, AnUnreadableProfileIsKeptAndToldOnceWhateverItIs)
+{
+    const QByteArray percorso = QFile::encodeName(file());
+    struct Caso {
+        const char* caso;
+        std::function<bool()> crea;
+    };
+    std::vector<Caso> casi = {
+        {"FIFO", [&] { return ::mkfifo(percorso.constData(), 0600) == 0; }},
+        {"folder", [&] { return QDir().mkdir(file()); }},
+        {"link to /dev/zero", [&] { return QFile::link("/dev/zero", file()); }},
+        {"link to /dev/null", [&] { return QFile::link("/dev/null", file()); }},
+        {"dangling link", [&] { return QFile::link(file() + ".nessuno", file()); }},
+    };
+    if (::geteuid() != 0) // root reads any file
+        casi.push_back({"unreadable file", [&] {
+                            return TempEnvironment::write(file(), kFilePredefinito) &&
+                                   QFile::setPermissions(file(), QFileDevice::WriteOwner);
+                        }});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(file());
+        QDir().rmdir(file());
+        // A good save first: what was told of the file before is forgotten.
+        ASSERT_TRUE(SalvaProfiloAvvisando(true));
+        ASSERT_TRUE(QFile::remove(file()));
+        ASSERT_TRUE(c.crea());
+        struct stat prima {};
+        ASSERT_EQ(::lstat(percorso.constData(), &prima), 0);
+        cambia(profilo());
+        CaricaProfilo();
+        EXPECT_TRUE(uguali(profilo(), ProfiloUtente{}));
+        const int boxesBefore = int(boxes->requests().size());
+        EXPECT_FALSE(SalvaProfiloAvvisando(true));
+        EXPECT_FALSE(SalvaProfiloAvvisando(true));
+        ASSERT_EQ(int(boxes->requests().size()), boxesBefore + 1) << "told not exactly once";
+        EXPECT_TRUE(boxes->requests().back().prompt.contains(QDir::toNativeSeparators(file()), Qt::CaseInsensitive))
+            << boxes->requests().back().prompt.toStdString();
+        struct stat dopo {};
+        ASSERT_EQ(::lstat(percorso.constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_ino, prima.st_ino) << "what stood there was replaced";
+        EXPECT_EQ(dopo.st_mode, prima.st_mode);
+    }
+    QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

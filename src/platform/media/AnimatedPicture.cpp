@@ -11,6 +11,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace zv {
 
@@ -31,11 +32,12 @@ void AnimatedPicture::setFileAnimazione(const QString& path)
     firstPass_ = true;
     playsLeft_ = -1;
     file_ = path;
+    startWhenReady_ = false;
     showFrame();
     if (path.isEmpty() || !paths::isMediaFile(path))
         return;
     takeFramesForSize();
-    if (!frames_)
+    if (!frames_ || frames_->pending())
         return;
     current_ = 0;
     next_ = 1;
@@ -44,9 +46,42 @@ void AnimatedPicture::setFileAnimazione(const QString& path)
         release();
 }
 
+// The frames at the picture's size; those of a large file come later, from
+// the worker that decodes them (framesArrived()).
 void AnimatedPicture::takeFramesForSize()
 {
     frames_ = GifFrames::of(file_, size());
+    if (frames_ && frames_->pending()) {
+        std::weak_ptr<GifFrames> asked = frames_;
+        frames_->whenReady(this, [this, asked] {
+            if (asked.lock() == frames_)
+                framesArrived();
+        });
+    }
+}
+
+// The frames of a large file have been decoded: the picture shows its
+// first frame (or the one it showed), and plays when it was started meanwhile.
+void AnimatedPicture::framesArrived()
+{
+    if (frames_->frameCount() == 0) {
+        frames_.reset();
+        current_ = -1;
+        running_ = startWhenReady_ = false;
+        showFrame();
+        return;
+    }
+    if (current_ < 0) {
+        current_ = 0;
+        next_ = 1;
+    }
+    showFrame();
+    if (std::exchange(startWhenReady_, false))
+        loadNextFrame(true);
+    else if (running_ && !hidden_ && !(frames_->complete() && frames_->frameCount() == 1))
+        scheduleStep(true);
+    if (hidden_)
+        release();
 }
 
 // Starting shows the frame after the one in view at once, then steps on
@@ -56,6 +91,10 @@ bool AnimatedPicture::avviaAnimazione()
 {
     if (!takeFramesBack())
         return false;
+    if (frames_->pending()) {
+        startWhenReady_ = true;
+        return true;
+    }
     if (!running_)
         loadNextFrame(true);
     if (hidden_)
@@ -69,6 +108,7 @@ void AnimatedPicture::fermaAnimazione()
         return;
     timer_.stop();
     running_ = false;
+    startWhenReady_ = false;
     firstPass_ = true;
     playsLeft_ = -1;
     current_ = 0;
@@ -166,7 +206,7 @@ void AnimatedPicture::showEvent(QShowEvent* event)
     if (!hidden_)
         return;
     hidden_ = false;
-    if (!takeFramesBack())
+    if (!takeFramesBack() || frames_->pending())
         return;
     showFrame();
     if (running_ && !(frames_->complete() && frames_->frameCount() == 1))
@@ -232,8 +272,16 @@ void AnimatedPicture::resizeEvent(QResizeEvent* event)
     if (!frames_ || event->size() == event->oldSize())
         return;
     // A file that can no longer be read keeps the frames it had.
-    if (auto resized = GifFrames::of(file_, size()))
+    if (auto resized = GifFrames::of(file_, size())) {
         frames_ = std::move(resized);
+        if (frames_->pending()) {
+            std::weak_ptr<GifFrames> asked = frames_;
+            frames_->whenReady(this, [this, asked] {
+                if (asked.lock() == frames_)
+                    framesArrived();
+            });
+        }
+    }
     showFrame();
 }
 

@@ -55,6 +55,7 @@ private:
     void finish();
     void showFrame();
     void takeFramesForSize();
+    void framesArrived();
     bool takeFramesBack();
     void release();
     void scheduleStep(bool align);
@@ -71,6 +72,7 @@ private:
     bool firstPass_ = true;   // the loop count is read at the end of the first pass
     int playsLeft_ = -1;
     bool hidden_ = false;     // hidden after being shown: no frames, no timer
+    bool startWhenReady_ = false; // started while its frames were being decoded
 };
 
 // Makes every TMaxAni control an AnimatedPicture (until then the forms

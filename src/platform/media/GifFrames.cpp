@@ -3,10 +3,11 @@
 #include "platform/forms/Pictures.h"
 #include "platform/system/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThreadPool>
 
 #include <cstdlib>
 #include <map>
@@ -52,6 +53,16 @@ bool opaque(const QImage& image)
     return true;
 }
 
+// A decoded frame as it is kept: opaque pictures without their alpha
+// channel, scaled to the entry's size.
+QImage prepared(QImage image, const QSize& size)
+{
+    if (opaque(image))
+        image.convertTo(QImage::Format_RGB32); // cheaper to scale and to draw
+    return size.isValid() && image.size() != size ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                                  : image;
+}
+
 void dropExpired()
 {
     auto& r = registry();
@@ -82,26 +93,93 @@ std::shared_ptr<GifFrames> GifFrames::of(const QString& path, const QSize& size)
             if (auto held = weak.lock())
                 return held;
     std::shared_ptr<GifFrames> frames(new GifFrames(path, wanted));
-    if (!frames->frame(0))
-        return {};
+    if (info.size() > kQuickFileBytes) {
+        decodeOnWorker(frames, path);
+    } else {
+        frames->openForFrames(path);
+        if (!frames->frame(0))
+            return {};
+    }
     r[key] = frames;
     return frames;
 }
 
-GifFrames::GifFrames(const QString& path, const QSize& size) : size_(size)
+struct GifFrames::Decoded {
+    std::vector<std::pair<QImage, int>> frames; // with their delays
+    int loopCount = 0;
+    bool failed = false;
+};
+
+// The whole file decoded at once, off the window's thread (a file over the
+// bound of a picture is refused by its size, unread); the frames become
+// pixmaps on the window's thread (adopt()).
+void GifFrames::decodeOnWorker(const std::shared_ptr<GifFrames>& frames, const QString& path)
 {
-    ++gDecodes;
+    frames->pending_ = true;
+    std::weak_ptr<GifFrames> entry = frames;
+    QThreadPool::globalInstance()->start([entry, path, size = frames->size_] {
+        Decoded decoded;
+        RegularFile regular(path);
+        if (regular.isOpen() && regular.size() <= kLargestPicture) {
+            RegularFileDevice device(std::move(regular));
+            QImageReader reader(&device);
+            qint64 kept = 0;
+            while (reader.canRead() && kept <= kMostDecodedBytes) {
+                QImage image = reader.read();
+                if (image.isNull()) {
+                    decoded.failed = true;
+                    break;
+                }
+                const int delay = reader.nextImageDelay();
+                image = prepared(std::move(image), size);
+                kept += image.sizeInBytes();
+                decoded.frames.emplace_back(std::move(image), delay);
+            }
+            decoded.loopCount = reader.loopCount();
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [entry, decoded = std::move(decoded)]() mutable {
+                if (auto held = entry.lock())
+                    held->adopt(std::move(decoded));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void GifFrames::adopt(Decoded&& decoded)
+{
+    pending_ = false;
+    for (auto& [image, delay] : decoded.frames)
+        frames_.push_back({QPixmap::fromImage(std::move(image)), delay});
+    loopCount_ = decoded.loopCount;
+    failed_ = decoded.failed;
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& [context, done] : waiting)
+        if (context)
+            done();
+}
+
+void GifFrames::whenReady(QObject* context, std::function<void()> done)
+{
+    if (!pending_) {
+        done();
+        return;
+    }
+    waiting_.emplace_back(context, std::move(done));
+}
+
+GifFrames::GifFrames(const QString&, const QSize& size) : size_(size) { ++gDecodes; }
+
+void GifFrames::openForFrames(const QString& path)
+{
     // Decoded from the file as the frames are needed; only a regular file of
     // a size a picture can have is opened at all.
     RegularFile regular(path);
     if (!regular.isOpen() || regular.size() > kLargestPicture)
         return;
-    file_ = std::make_unique<QFile>();
-    if (!file_->open(regular.fd(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        file_.reset();
-        return;
-    }
-    regular.release();
+    file_ = std::make_unique<RegularFileDevice>(std::move(regular));
     reader_ = std::make_unique<QImageReader>(file_.get());
 }
 
@@ -124,13 +202,9 @@ bool GifFrames::readNext()
     if (reader_->canRead()) {
         QImage image = reader_->read();
         if (!image.isNull()) {
-            if (opaque(image))
-                image.convertTo(QImage::Format_RGB32); // cheaper to scale and to draw
             Frame f;
             f.delay = reader_->nextImageDelay();
-            f.pixmap = QPixmap::fromImage(size_.isValid() && image.size() != size_
-                                              ? image.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                              : image);
+            f.pixmap = QPixmap::fromImage(prepared(std::move(image), size_));
             frames_.push_back(std::move(f));
             return true;
         }

@@ -7,16 +7,19 @@
 // a picture holds them: they go when the last picture that shows them takes
 // another file or another size, or is destroyed with its window.
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-class QFile;
 class QImageReader;
 
 namespace zv {
+
+class RegularFileDevice;
 
 class GifFrames {
 public:
@@ -27,8 +30,21 @@ public:
 
     // The frames of `path` at `size` (an empty size keeps the file's own
     // size), shared with every other holder; null when the file holds no
-    // readable picture.
+    // readable picture. A small file is decoded on the window's thread, a
+    // frame at a time as the animation reaches it; a larger one (over
+    // kQuickFileBytes) is decoded whole on a worker thread: its entry is
+    // pending() until then, and whenReady() tells when it is not.
     static std::shared_ptr<GifFrames> of(const QString& path, const QSize& size);
+    static constexpr qint64 kQuickFileBytes = 1024 * 1024;
+    // A worker keeps no more decoded frames than this many bytes (at the
+    // entry's size); the animation ends where they end.
+    static constexpr qint64 kMostDecodedBytes = qint64(256) << 20;
+
+    // The decoding on the worker has not ended yet: no frame is known.
+    bool pending() const { return pending_; }
+    // Runs `done` on the window's thread once the entry is no longer
+    // pending (not at all when `context` is gone by then).
+    void whenReady(QObject* context, std::function<void()> done);
 
     GifFrames(const GifFrames&) = delete;
     GifFrames& operator=(const GifFrames&) = delete;
@@ -38,7 +54,7 @@ public:
     // frame, and null from a frame that could not be decoded on (failed()).
     const Frame* frame(int i);
     // Every frame has been read (or the file failed part way).
-    bool complete() const { return !reader_; }
+    bool complete() const { return !reader_ && !pending_; }
     // The frames that could be read, once complete().
     int frameCount() const { return static_cast<int>(frames_.size()); }
     // A frame could not be decoded: the animation stops there.
@@ -53,16 +69,23 @@ public:
     static int liveEntries();
     static int decodesStarted();
 
+    struct Decoded;
+
 private:
     GifFrames(const QString& path, const QSize& size);
     bool readNext();
+    void openForFrames(const QString& path);
+    static void decodeOnWorker(const std::shared_ptr<GifFrames>& frames, const QString& path);
+    void adopt(Decoded&& decoded);
 
     QSize size_;
-    std::unique_ptr<QFile> file_; // a regular file, opened without blocking
+    std::unique_ptr<RegularFileDevice> file_; // a regular file, opened without blocking
     std::unique_ptr<QImageReader> reader_;
     std::vector<Frame> frames_;
     int loopCount_ = 0;
     bool failed_ = false;
+    bool pending_ = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting_;
 };
 
 } // namespace zv

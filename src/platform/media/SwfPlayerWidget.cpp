@@ -3,8 +3,10 @@
 #include "platform/media/BrokenPicture.h"
 #include "platform/media/MovieSound.h"
 #include "platform/system/Paths.h"
+#include "platform/system/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -148,22 +150,83 @@ SwfPlayerWidget::~SwfPlayerWidget()
     silence();
 }
 
+namespace {
+
+// A movie this small, whose body is declared this small too (a compressed
+// movie grows to its declared length), is read and parsed in a few
+// milliseconds: it is loaded at once. A larger one is loaded on a worker
+// thread, so that the window's thread never waits for it.
+constexpr qint64 kQuickMovieBytes = 512 * 1024;
+constexpr quint32 kQuickMovieBody = 2 * 1024 * 1024;
+
+bool quickToLoad(const QString& path)
+{
+    RegularFile file(path);
+    if (!file.isOpen())
+        return true;               // refused at once by the loader
+    if (file.size() > kQuickMovieBytes)
+        return false;
+    const std::optional<QByteArray> head = file.read(8);
+    if (!head || head->size() < 8)
+        return true;               // no movie: nothing to parse
+    // Only a compressed movie grows beyond its file, to the length it declares.
+    const auto* b = reinterpret_cast<const unsigned char*>(head->constData());
+    const quint32 declared = quint32(b[4]) | quint32(b[5]) << 8 | quint32(b[6]) << 16 | quint32(b[7]) << 24;
+    const bool compressed = (b[0] == 'C' || b[0] == 'Z') && b[1] == 'W' && b[2] == 'S';
+    return !compressed || declared <= kQuickMovieBody;
+}
+
+} // namespace
+
 void SwfPlayerWidget::setMovie(const QString& path)
 {
     silence();
     path_ = path;
     player_.reset();
+    loading_ = false;
+    ++loads_;
     // Only a plain file is read: a device or a pipe named by a set would
     // hang the board. Anything else shows the broken-picture mark.
     if (!path.isEmpty() && paths::isMediaFile(path)) {
-        auto movie = swf::Movie::load(path);
-        if (movie->isValid()) {
-            player_ = std::make_unique<swf::Player>(movie);
-            player_->setLoop(loop_);
-            if (!playing_)
-                player_->stop();
+        if (quickToLoad(path)) {
+            adoptMovie(swf::Movie::load(path));
+        } else {
+            loading_ = true;
+            QThreadPool::globalInstance()->start([path, load = loads_, self = QPointer<SwfPlayerWidget>(this)] {
+                std::shared_ptr<const swf::Movie> movie = swf::Movie::load(path);
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [self, load, movie = std::move(movie)] {
+                        if (self && self->loads_ == load) {
+                            self->loading_ = false;
+                            self->adoptMovie(movie);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
         }
     }
+    clock_.restart();
+    updateOpaque();
+    updateTimer();
+    updateSound();
+    update();
+}
+
+bool SwfPlayerWidget::loading() const { return loading_; }
+
+// The movie loaded for the path shown now: it takes the control's playing
+// state and loop as they stand.
+void SwfPlayerWidget::adoptMovie(const std::shared_ptr<const swf::Movie>& movie)
+{
+    if (!movie || !movie->isValid()) {
+        update();
+        return;
+    }
+    player_ = std::make_unique<swf::Player>(movie);
+    player_->setLoop(loop_);
+    if (!playing_)
+        player_->stop();
     clock_.restart();
     updateOpaque();
     updateTimer();
@@ -355,8 +418,9 @@ void SwfPlayerWidget::paintEvent(QPaintEvent*)
 {
     if (!player_) {
         // A movie that cannot be loaded shows the broken-picture mark on the
-        // control's background; no movie at all shows the background only.
-        if (!path_.isEmpty()) {
+        // control's background; no movie at all, or one still loading,
+        // shows the background only.
+        if (!path_.isEmpty() && !loading_) {
             QPainter p(this);
             drawBrokenPicture(p, rect(), palette().color(backgroundRole()));
         }

@@ -26,9 +26,12 @@ public:
 
     // Loads the movie at `path` (empty: none) and shows its first frame. It
     // plays when the control is playing, and stays on the first frame when
-    // the control is stopped.
+    // the control is stopped. A small movie is loaded at once; a large one
+    // on a worker thread (loading() until it is there), the window's thread
+    // going on meanwhile.
     void setMovie(const QString& path);
     QString movie() const { return path_; }
+    bool loading() const;
 
     void play();
     void stop();
@@ -117,8 +120,11 @@ private:
     void updateSound();
     void silence();
     void pointer(std::optional<QPointF> pos, bool down);
+    void adoptMovie(const std::shared_ptr<const swf::Movie>& movie);
 
     QString path_;
+    bool loading_ = false;                // a large movie is being loaded
+    quint64 loads_ = 0;                   // movies asked for: a late one is dropped
     std::unique_ptr<swf::Player> player_;
     bool playing_ = true;
     bool loop_ = true;

@@ -3,6 +3,7 @@
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
 #include "platform/media/SoundPlayer.h"
+#include "platform/system/RegularFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -217,6 +218,14 @@ QByteArray snapshot()
         root[QStringLiteral("soundsPlayed")] = double(player->played());
         root[QStringLiteral("sound")] = player->currentSource();
     }
+    // What was read of which file (the files opened last): a file refused
+    // for its size shows as opened with nothing read.
+    QJsonArray files;
+    for (const ReadCount& c : readCounts())
+        files.append(QJsonObject{{QStringLiteral("path"), c.path},
+                                 {QStringLiteral("opens"), double(c.opens)},
+                                 {QStringLiteral("bytes"), double(c.bytes)}});
+    root[QStringLiteral("filesRead")] = files;
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 

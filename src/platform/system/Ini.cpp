@@ -82,11 +82,13 @@ std::optional<Identity> identityOf(const QString& path)
 struct Cached {
     QString path;
     Identity identity;
-    std::shared_ptr<const Document> document;
+    std::shared_ptr<const Document> document; // null: the file was refused
 };
 
 // The few files read again and again (the language file, the language
 // choice): each is read and parsed once for as long as it stays the same.
+// A file refused (too large, unreadable) is remembered the same way, so a
+// window's dozens of lookups do not go to the disk again for it.
 constexpr size_t kCachedFiles = 4;
 
 std::mutex& cacheMutex()
@@ -113,9 +115,9 @@ std::shared_ptr<const Document> documentOf(const QString& path)
                 return c.document;
     }
     const std::optional<QByteArray> bytes = readWholeRegularFile(path, kLargestFile);
-    if (!bytes)
-        return nullptr;
-    auto doc = std::make_shared<const Document>(Document::fromBytes(*bytes));
+    std::shared_ptr<const Document> doc;
+    if (bytes)
+        doc = std::make_shared<const Document>(Document::fromBytes(*bytes));
     // The identity read before the file: a change meanwhile is seen next time.
     std::lock_guard lock(cacheMutex());
     std::vector<Cached>& c = cache();

@@ -42,7 +42,9 @@ private:
 
 // One value; "" when the section or key is missing. A file is read and
 // parsed once for as long as it stays the same on disk (same file, size and
-// times), so a language file is read once per language change. `failed` (when given)
+// times), so a language file is read once per language change; a file that
+// is refused (larger than kLargestFile, unreadable) is remembered as refused
+// in the same way, and looked at again only when it changes. `failed` (when given)
 // becomes true when the file cannot be read (missing, not a regular file,
 // larger than kLargestFile), false otherwise.
 QString readValue(const QString& file, const QString& section, const QString& key, bool* failed = nullptr);

@@ -1,14 +1,80 @@
 #include "platform/system/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zv {
+
+namespace {
+
+// The read counts, by path as opened; the oldest go past kCountedFiles.
+constexpr qsizetype kCountedFiles = 512;
+
+struct Counts {
+    std::mutex mutex;
+    QHash<QString, ReadCount> byPath;
+    QStringList order; // first opened first
+};
+
+Counts& counts()
+{
+    static Counts c;
+    return c;
+}
+
+void countOpen(const QString& path)
+{
+    Counts& c = counts();
+    std::lock_guard lock(c.mutex);
+    auto it = c.byPath.find(path);
+    if (it == c.byPath.end()) {
+        if (c.order.size() >= kCountedFiles)
+            c.byPath.remove(c.order.takeFirst());
+        c.order.append(path);
+        it = c.byPath.insert(path, ReadCount{path, 0, 0});
+    }
+    ++it->opens;
+}
+
+void countBytes(const QString& path, qint64 n)
+{
+    if (n <= 0)
+        return;
+    Counts& c = counts();
+    std::lock_guard lock(c.mutex);
+    if (auto it = c.byPath.find(path); it != c.byPath.end())
+        it->bytes += n;
+}
+
+} // namespace
+
+std::vector<ReadCount> readCounts()
+{
+    Counts& c = counts();
+    std::lock_guard lock(c.mutex);
+    std::vector<ReadCount> all;
+    all.reserve(size_t(c.order.size()));
+    for (const QString& p : std::as_const(c.order))
+        all.push_back(c.byPath.value(p));
+    return all;
+}
+
+ReadCount readCountOf(const QString& path)
+{
+    const QString key = QDir::cleanPath(path);
+    Counts& c = counts();
+    std::lock_guard lock(c.mutex);
+    return c.byPath.value(key, ReadCount{key, 0, 0});
+}
 
 RegularFile::RegularFile(const QString& path)
 {
@@ -37,6 +103,8 @@ RegularFile::RegularFile(const QString& path)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
     size_ = st.st_size;
+    path_ = QDir::cleanPath(path);
+    countOpen(path_);
 }
 
 RegularFile::~RegularFile()
@@ -45,7 +113,11 @@ RegularFile::~RegularFile()
         ::close(fd_);
 }
 
-RegularFile::RegularFile(RegularFile&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : fd_(other.fd_), size_(other.size_), path_(std::move(other.path_))
+{
+    other.fd_ = -1;
+}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept
 {
@@ -54,6 +126,7 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept
             ::close(fd_);
         fd_ = other.fd_;
         size_ = other.size_;
+        path_ = std::move(other.path_);
         other.fd_ = -1;
     }
     return *this;
@@ -80,7 +153,7 @@ std::optional<QByteArray> RegularFile::read(qint64 maxBytes, bool* reachedEnd)
     while (have < wanted) {
         const qint64 room = std::min<qint64>(wanted - have, std::max<qint64>(64 * 1024, have));
         bytes.resize(have + room);
-        const ssize_t n = ::read(fd_, bytes.data() + have, size_t(room));
+        const qint64 n = readSome(bytes.data() + have, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -101,6 +174,38 @@ std::optional<QByteArray> RegularFile::read(qint64 maxBytes, bool* reachedEnd)
     return bytes;
 }
 
+qint64 RegularFile::readSome(char* into, qint64 count)
+{
+    if (fd_ < 0)
+        return -1;
+    const ssize_t n = ::read(fd_, into, size_t(std::max<qint64>(count, 0)));
+    countBytes(path_, n);
+    return n;
+}
+
+RegularFileDevice::RegularFileDevice(RegularFile file) : file_(std::move(file))
+{
+    if (file_.isOpen())
+        open(QIODevice::ReadOnly);
+}
+
+bool RegularFileDevice::seek(qint64 pos)
+{
+    if (!file_.isOpen() || pos < 0 || ::lseek(file_.fd(), off_t(pos), SEEK_SET) < 0)
+        return false;
+    return QIODevice::seek(pos);
+}
+
+qint64 RegularFileDevice::readData(char* data, qint64 maxSize)
+{
+    for (;;) {
+        const qint64 n = file_.readSome(data, maxSize);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n;
+    }
+}
+
 std::optional<BoundedRead> readRegularFile(const QString& path, qint64 maxBytes)
 {
     RegularFile file(path);
@@ -114,10 +219,15 @@ std::optional<BoundedRead> readRegularFile(const QString& path, qint64 maxBytes)
 
 std::optional<QByteArray> readWholeRegularFile(const QString& path, qint64 maxBytes)
 {
-    std::optional<BoundedRead> read = readRegularFile(path, maxBytes);
-    if (!read || !read->whole)
+    RegularFile file(path);
+    if (!file.isOpen() || file.size() > maxBytes)
         return std::nullopt;
-    return std::move(read->bytes);
+    // Bounded all the same: a file that grows meanwhile is refused too.
+    bool whole = false;
+    std::optional<QByteArray> bytes = file.read(maxBytes, &whole);
+    if (!bytes || !whole)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace zv

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
@@ -316,4 +317,60 @@ TEST_F(AnimatedPictureTest, AFileRewrittenOnDiskIsDecodedAfresh)
     b.setFileAnimazione(file);
     EXPECT_EQ(colour(b), 'B');
     EXPECT_EQ(colour(a), 'R') << "a picture keeps the frames it took";
+}
+
+// A large file (over GifFrames::kQuickFileBytes) is decoded on a worker
+// thread: setting it and starting it return at once with nothing in view,
+// and the frames come, in order and with their delays, when the decoding
+// ends; a picture started meanwhile plays from its first frame on.
+TEST_F(AnimatedPictureTest, ALargeFileIsDecodedOffTheWindowsThread)
+{
+    // The three frames, then a megabyte of nothing after the file's end.
+    const QString gif = write(dir, "large.gif", rgbGif(0) + QByteArray(GifFrames::kQuickFileBytes + 1, '\0'));
+    const auto decoded = [](const std::shared_ptr<GifFrames>& f) {
+        for (int i = 0; i < 1000 && f->pending(); ++i) {
+            QThread::msleep(5);
+            QCoreApplication::processEvents();
+        }
+        return !f->pending();
+    };
+    AnimatedPicture still;
+    still.resize(16, 16);
+    still.setFileAnimazione(gif);
+    EXPECT_EQ(colour(still), '-') << "shown before it was decoded";
+    auto frames = GifFrames::of(gif, QSize(16, 16));
+    ASSERT_TRUE(frames);
+    EXPECT_TRUE(frames->pending());
+    ASSERT_TRUE(decoded(frames));
+    EXPECT_EQ(frames->frameCount(), 3);
+    EXPECT_EQ(colour(still), 'R');
+    EXPECT_FALSE(still.running());
+
+    // Started before its frames exist (another size: decoded afresh).
+    AnimatedPicture p;
+    p.resize(20, 20);
+    p.setFileAnimazione(gif);
+    ASSERT_TRUE(p.avviaAnimazione());
+    EXPECT_EQ(colour(p), '-');
+    auto big = GifFrames::of(gif, QSize(20, 20));
+    ASSERT_TRUE(big && decoded(big));
+    std::string seen;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(p.running()) << seen;
+        seen += colour(p);
+        step(p);
+    }
+    EXPECT_EQ(seen, "GBRG") << "a start shows the frame after the one in view";
+
+    // A large file that is no picture shows nothing and does not play.
+    const QString junk = write(dir, "junk.gif", QByteArray(GifFrames::kQuickFileBytes + 10, 'x'));
+    AnimatedPicture none;
+    none.resize(16, 16);
+    none.setFileAnimazione(junk);
+    auto nothing = GifFrames::of(junk, QSize(16, 16));
+    if (nothing) {
+        ASSERT_TRUE(decoded(nothing));
+    }
+    EXPECT_EQ(colour(none), '-');
+    EXPECT_FALSE(none.avviaAnimazione() && none.running());
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -203,6 +205,50 @@ TEST_F(SwfPlayerWidgetTest, AMovieThatCannotBeLoadedShowsTheBrokenPictureMark)
     }
     widget.setMovie(QString());
     EXPECT_EQ(rossi(widget.grab().toImage()), 0);
+}
+
+// A large movie is loaded on a worker thread: setMovie() returns at once,
+// the control shows its background (no broken mark) while it loads, and the
+// movie arrives in the state the control is in by then (stopped here). A
+// movie asked for after it wins over it, however late it arrives.
+TEST_F(SwfPlayerWidgetTest, ALargeMovieLoadsOffTheWindowsThread)
+{
+    // A movie of 1 MB: the small movie and 1 MB of nothing after its end.
+    const QString large = write("large.swf", counterMovie(6) + QByteArray(1 << 20, '\0'));
+    const auto arrived = [&] {
+        for (int i = 0; i < 1000 && widget.loading(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        return !widget.loading();
+    };
+    widget.setMovie(large);
+    EXPECT_TRUE(widget.loading());
+    EXPECT_EQ(widget.frameCount(), 0);
+    EXPECT_EQ(test::redMarkPixels(widget.grab().toImage()), 0) << "a loading movie shows the broken mark";
+    widget.stopPlay();
+    ASSERT_TRUE(arrived());
+    EXPECT_EQ(widget.frameCount(), 6);
+    EXPECT_FALSE(widget.isPlaying());
+    EXPECT_EQ(shownFrame(), 0);
+    widget.play();
+    widget.advance(100);
+    EXPECT_EQ(shownFrame(), 1);
+
+    // Asked for, then replaced by a small movie before it arrives.
+    const QString small = write("small.swf", counterMovie(4));
+    widget.setMovie(dir.filePath("large.swf"));
+    widget.setMovie(small);
+    EXPECT_FALSE(widget.loading());
+    EXPECT_EQ(widget.frameCount(), 4);
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    QThreadPool::globalInstance()->waitForDone(10000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.frameCount(), 4) << "the replaced movie came over the new one";
+    EXPECT_EQ(widget.movie(), small);
 }
 
 TEST(SwfPlayerWidgetNames, DesignSettingNames)

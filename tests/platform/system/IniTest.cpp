@@ -1,4 +1,5 @@
 #include "platform/system/Ini.h"
+#include "platform/system/RegularFile.h"
 
 #include "support/TempEnvironment.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using zv::ini::readValue;
 using zv::ini::writeValue;
@@ -231,4 +233,62 @@ TEST(IniWrite, LeavesWhatIsNoFileAlone)
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A file refused for its size is remembered as an accepted one is: a
+// window's many lookups do not open it again, nor read a byte of it, until
+// it changes; changed into a good file, it is read at the next lookup.
+TEST(IniRead, ARefusedFileIsLookedAtOnceUntilItChanges)
+{
+    TempEnvironment env;
+    for (const char* name : {"English.lng", "LangSetting.ini"}) {
+        SCOPED_TRACE(name);
+        const QString file = env.root() + "/" + name;
+        ASSERT_TRUE(TempEnvironment::write(file, "[Strings]\r\n0003=\"yes\"\r\n"));
+        // 100 MB, as a sparse file: its size is all that is looked at.
+        ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), off_t(100) << 20), 0);
+        const zv::ReadCount before = zv::readCountOf(file);
+        for (int i = 0; i < 200; ++i) {
+            bool failed = false;
+            EXPECT_EQ(readValue(file, "Strings", QStringLiteral("%1").arg(i % 40, 4, 10, QLatin1Char('0')), &failed), "");
+            ASSERT_TRUE(failed);
+        }
+        const zv::ReadCount refused = zv::readCountOf(file);
+        EXPECT_LE(refused.opens - before.opens, 1) << "the refused file was opened again at a lookup";
+        EXPECT_EQ(refused.bytes, before.bytes) << "bytes were read of a file refused for its size";
+
+        // Made good again (another size): read at the next lookup, then
+        // again only once for many lookups.
+        ASSERT_TRUE(TempEnvironment::write(file, "[Strings]\r\n0003=\"yes\"\r\n"));
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(readValue(file, "Strings", "0003"), "yes");
+        const zv::ReadCount good = zv::readCountOf(file);
+        EXPECT_EQ(good.opens - refused.opens, 1);
+        EXPECT_GT(good.bytes, refused.bytes);
+
+        // Refused once more after growing past the bound in place (the same
+        // file, a new size): the refusal is new, and kept.
+        ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), zv::ini::kLargestFile + 1), 0);
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(readValue(file, "Strings", "0003"), "");
+        const zv::ReadCount again = zv::readCountOf(file);
+        EXPECT_EQ(again.opens - good.opens, 1);
+        EXPECT_EQ(again.bytes, good.bytes);
+    }
+}
+
+// A file that cannot be opened for reading (no read permission) reads as
+// missing; given the permission back (a change of the file), it is read.
+TEST(IniRead, AnUnreadableFileIsRefusedOnceUntilItChanges)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    TempEnvironment env;
+    const QString file = env.root() + "/English.lng";
+    ASSERT_TRUE(TempEnvironment::write(file, "[Strings]\r\n0003=\"yes\"\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(readValue(file, "Strings", "0003"), "");
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(readValue(file, "Strings", "0003"), "yes");
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -134,4 +135,44 @@ TEST_F(RegularFileTest, AnEmptyFileIsReadWhole)
     const std::optional<QByteArray> r = readWholeRegularFile(at("empty"), 10);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->isEmpty());
+}
+
+// A file over the bound of a whole read is refused by its size, before a
+// byte of it is read; what is read is counted per file, through every way
+// of reading (a bounded read, the device an image reader pulls from).
+TEST_F(RegularFileTest, AFileOverTheBoundIsRefusedUnreadAndReadsAreCounted)
+{
+    ASSERT_TRUE(TempEnvironment::write(at("huge"), "GIF89a"));
+    ASSERT_EQ(::truncate(QFile::encodeName(at("huge")).constData(), off_t(200) << 20), 0);
+    EXPECT_FALSE(readWholeRegularFile(at("huge"), qint64(64) << 20));
+    ReadCount c = readCountOf(at("huge"));
+    EXPECT_EQ(c.opens, 1);
+    EXPECT_EQ(c.bytes, 0);
+
+    // A bounded read of its start reads that much (and the one byte that
+    // tells whether more follows).
+    const std::optional<BoundedRead> start = readRegularFile(at("huge"), 1000);
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->bytes.startsWith("GIF89a"));
+    c = readCountOf(at("huge"));
+    EXPECT_EQ(c.opens, 2);
+    EXPECT_EQ(c.bytes, 1001);
+
+    const QByteArray small(5000, 's');
+    ASSERT_TRUE(TempEnvironment::write(at("small"), small));
+    RegularFileDevice device{RegularFile(at("small"))};
+    ASSERT_TRUE(device.isOpen());
+    EXPECT_EQ(device.peek(10), small.left(10));
+    EXPECT_EQ(device.readAll(), small);
+    ASSERT_TRUE(device.seek(4990));
+    EXPECT_EQ(device.readAll(), small.right(10));
+    c = readCountOf(at("small"));
+    EXPECT_EQ(c.opens, 1);
+    EXPECT_GE(c.bytes, small.size());
+    // The path is the key whatever its spelling.
+    EXPECT_EQ(readCountOf(dir.path() + "//./small").bytes, c.bytes);
+    bool listed = false;
+    for (const ReadCount& r : readCounts())
+        listed = listed || (r.path == QDir::cleanPath(at("small")) && r.bytes == c.bytes);
+    EXPECT_TRUE(listed);
 }
