@@ -48,7 +48,7 @@ QCursor cursorFor(int pointer, const QPixmap& icon, bool* unset)
     case 15: return QCursor(Qt::SizeAllCursor);
     case vbCustom:
         if (!icon.isNull())
-            return QCursor(icon);
+            return mouseIconCursor(icon);
         break;
     default:
         break;
