@@ -277,10 +277,13 @@ Walk walkRound(Session& s, const QString& form, int presses, const std::set<QStr
         if (c->kind == "PictureBox" && !c->keys)
             w.problems.push_back("Tab reached " + key.toStdString() + ", which does nothing with a key");
         // Every control that holds the focus shows the ring: tab strips and
-        // lists as well as buttons.
+        // lists as well as buttons (a board's focus keeper, which its design
+        // places beyond the window's edge, cannot show one).
         if (kFocusKinds.contains(c->kind) && !marked.count(key)) {
             marked.insert(key);
             const QImage shot = s.screenshot();
+            if (!shot.rect().contains(c->rect))
+                return;
             const int width = markWidth(shot, c->rect);
             if (width < 3) {
                 s.save(shot, QStringLiteral("mark-%1-%2").arg(form, key).toStdString());
