@@ -5,8 +5,8 @@
                         a smiling face, one with a star, on a soft round badge
                         (240 x 220, transparent background)
     assets/cursore.png  the custom mouse pointer: a large arrow, yellow with a
-                        thick black outline, 32 x 32. Hotspot: (1, 1), the tip
-                        of the arrow in the top-left corner.
+                        thick black outline, 32 x 32. Hot spot: column 3,
+                        row 1, the tip of the arrow near the top-left corner.
     desktop/zirvano-N.png  the icon of the desktop entry: the splash picture's
                         badge in a square of N x N (48, 64, 128, 256)
 Shapes are drawn as signed distances and smoothed by 4x4 supersampling.
@@ -167,8 +167,11 @@ def icons():
 
 
 def cursor():
-    arrow = [(1, 1), (1, 26), (7.5, 20), (12, 30), (17, 28), (12.5, 18.5), (21, 18.5)]
-    inner = [(3.5, 6.5), (3.5, 21), (8.3, 16.5), (12.8, 26.5), (14.2, 25.8), (9.6, 16.3), (15.5, 16.3)]
+    # The tip stands on the hot spot: the top-left corner of pixel (3, 1).
+    arrow = [(x + 2, y) for x, y in
+             [(1, 1), (1, 26), (7.5, 20), (12, 30), (17, 28), (12.5, 18.5), (21, 18.5)]]
+    inner = [(x + 2, y) for x, y in
+             [(3.5, 6.5), (3.5, 21), (8.3, 16.5), (12.8, 26.5), (14.2, 25.8), (9.6, 16.3), (15.5, 16.3)]]
     layers = [(polygon(arrow), (0, 0, 0, 1.0)), (polygon(inner), (255, 230, 0, 1.0))]
     png(os.path.join(ASSETS, "cursore.png"), 32, 32, render(32, 32, layers))
 

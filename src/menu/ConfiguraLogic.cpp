@@ -57,15 +57,4 @@ InputModeControls inputModeControls(int mode, bool useFrame)
             .frameWidth = useFrame, .speed = mode == 2, .systemPointer = false};
 }
 
-double fitFontSize(const std::function<double(double)>& widthAt, double targetWidth, double startSize, double maxSize,
-                   double minSize)
-{
-    double size = startSize;
-    while (size - 1.0 >= minSize && widthAt(size) > targetWidth)
-        size -= 1.0;
-    while (size + 1.0 <= maxSize && widthAt(size + 1.0) <= targetWidth)
-        size += 1.0;
-    return size;
-}
-
 } // namespace zv::configura

@@ -62,12 +62,4 @@ InputModeControls inputModeControls(int mode, bool useFrame);
 
 constexpr double kPreviewDesignSize = 14.25;
 
-// The largest size, in whole-point steps from `startSize`, at which the
-// measured width of the text is not wider than `targetWidth`: steps down
-// while the text is wider (not below `minSize`), then up while the next
-// size still fits (not above `maxSize`, so a measure that never grows
-// cannot hang).
-double fitFontSize(const std::function<double(double size)>& widthAt, double targetWidth,
-                   double startSize = kPreviewDesignSize, double maxSize = 200.0, double minSize = 1.0);
-
 } // namespace zv::configura

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Accessibility.h"
+#include "platform/forms/FitText.h"
 #include "platform/forms/Units.h"
 #include "platform/system/Paths.h"
 #include "services/ApplicaLingua.h"
@@ -334,19 +335,17 @@ void FormConfigura::AdattaAnteprima(const QString& etichetta, const QString& fon
 {
     // The measuring label takes the caption the preview shows (in its upper
     // or lower case), with two blanks at each end for a margin, and the
-    // largest size at which it fits the first box is the preview's: a word
-    // in a wide font or in capitals is not cut. Both boxes have the same size.
+    // largest size at which it fits inside the first box's border, in width
+    // and in height, is the preview's: a word in a wide font or in capitals
+    // is not cut. Both boxes have the same size.
     Control& anteprima = ctl(etichetta);
     Control& misura = ctl("LabelDimensionaFont");
-    misura.setCaption(kMargineMisura + anteprima.caption() + kMargineMisura);
     misura.setFontName(fontName);
-    const double larghezza = PictureSfondoParola0_->width();
-    const double dimensione = configura::fitFontSize(
-        [&misura](double size) {
-            misura.setFontSize(size);
-            return misura.width();
-        },
-        larghezza);
+    const Control& primo = PictureSfondoParola0_;
+    const double bordo = primo.borderStyle() != 0 ? 2 * twipsPerPixel() : 0;
+    const double dimensione = fitFontSize(misura, kMargineMisura + anteprima.caption() + kMargineMisura,
+                                          QSizeF(primo.width() - bordo, primo.height() - bordo),
+                                          configura::kPreviewDesignSize);
 
     anteprima.setFontSize(dimensione);
     Control& riquadro = ctl("PictureSfondoParola", box);

@@ -6,6 +6,8 @@
 #include "platform/forms/Form.h"
 #include "services/ClsResize.h"
 
+#include <QSizeF>
+
 #include <array>
 #include <functional>
 
@@ -31,6 +33,8 @@ public:
     int attesePassata_ = 0;
     static constexpr int kAttesePassataMassime = 60;
     static void fontDiProgetto(Control& c);
+    // A control's size, the box a text fitted to it must stay in.
+    static QSizeF boxOf(const Control& c);
     void Option1_Click(int Index);
     void Option2_Click(int Index);
     void Option3_Click(int Index);

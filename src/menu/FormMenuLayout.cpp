@@ -7,6 +7,7 @@
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
 #include "platform/forms/Dispatch.h"
+#include "platform/forms/FitText.h"
 #include "platform/forms/Units.h"
 #include "services/Cartelle.h"
 #include "services/Modulo1.h"
@@ -104,42 +105,36 @@ bool FormMenu::markPlayersOption()
     return true;
 }
 
-// The texts of the big buttons.
+// The texts of the big buttons: the longer caption with three blanks
+// fits both labels, in width and in height.
 void FormMenu::fitButtonTexts()
 {
-    Control& measure = LabelDimensionaFont_;
     Control& gioca = LabelGioca_;
     Control& esci = LabelEsci_;
-    measure.setCaption(ml::longerOf(esci.caption(), gioca.caption()) + QStringLiteral("   "));
-    const int buttonSize = ml::growFontSize(int(measure.fontSize()), [&](int size) {
-        measure.setFontSize(size);
-        return measure.width() < esci.width();
-    });
-    measure.setFontSize(buttonSize);
+    const double buttonSize =
+        fitFontSize(*LabelDimensionaFont_, ml::longerOf(esci.caption(), gioca.caption()) + QStringLiteral("   "),
+                    commonBox(boxOf(esci), boxOf(gioca)), LabelDimensionaFont_->fontSize());
     gioca.setFontSize(buttonSize);
     esci.setFontSize(buttonSize);
 }
 
-// The option texts.
+// The option texts: the longest kind's caption with six blanks fits the
+// first kind's option, and no option of the three groups is lower than it.
 void FormMenu::fitOptionTexts()
 {
-    Control& measure = LabelDimensionaFont_;
     QStringList kinds;
-    for (Control* o : members(QStringLiteral("Option1")))
+    std::vector<Control*> options = members(QStringLiteral("Option1"));
+    for (Control* o : options)
         kinds << o->caption();
-    Control& kind0 = ctl("Option1", 0);
-    measure.setFontSize(14);
-    measure.setCaption(ml::optionMeasureText(kinds));
-    const int optionSize = ml::growFontSize(14, [&](int size) {
-        measure.setFontSize(size);
-        return measure.width() < kind0.width() && measure.height() < kind0.height();
-    });
-    measure.setFontSize(optionSize);
-    for (Control* o : members(QStringLiteral("Option1")))
-        o->setFontSize(optionSize);
     for (qint16 n : ValoriTessere)
-        ctl("Option2", n).setFontSize(optionSize);
+        options.push_back(&ctl("Option2", n));
     for (Control* o : members(QStringLiteral("Option3")))
+        options.push_back(o);
+    QSizeF box = boxOf(ctl("Option1", 0));
+    for (Control* o : options)
+        box.setHeight(std::min(box.height(), o->height()));
+    const double optionSize = fitFontSize(*LabelDimensionaFont_, ml::optionMeasureText(kinds), box, 14);
+    for (Control* o : options)
         o->setFontSize(optionSize);
 }
 
@@ -155,25 +150,19 @@ void FormMenu::fitFrameCaptions()
     const QString frameText = ml::longerOf(ml::longerOf(Frame1_->caption(), frame2.caption()), Frame3_->caption());
     measure.setFontName(frame2.fontName());
     measure.setFontBold(frame2.fontBold());
-    measure.setFontSize(14);
-    measure.setCaption(frameText + QStringLiteral("     "));
-    const double rowLimit = 2 * double(roundHalfEven(ctl("Option2", 4).height()));
-    double firstRow = rowLimit;
+    double firstRow = 2 * double(roundHalfEven(ctl("Option2", 4).height()));
     for (Control* o : members(QStringLiteral("Option1")))
         firstRow = std::min(firstRow, o->top());
     for (Control* o : members(QStringLiteral("Option3")))
         firstRow = std::min(firstRow, o->top());
-    const int frameSize = ml::growFontSize(14, [&](int size) {
-        measure.setFontSize(size + 1);
-        const bool fits = measure.width() < frame2.width() && measure.height() < firstRow;
-        measure.setFontSize(size);
-        return fits;
-    });
-    measure.setFontSize(frameSize);
+    const double frameSize =
+        fitFontSize(measure, frameText + QStringLiteral("     "), QSizeF(frame2.width(), firstRow), 14);
     for (Control* f : {&*Frame1_, &*Frame2_, &*Frame3_})
         f->setFontSize(frameSize);
     fontDiProgetto(measure);
 }
+
+QSizeF FormMenu::boxOf(const Control& c) { return {c.width(), c.height()}; }
 
 // The font of a control's design: name and style.
 void FormMenu::fontDiProgetto(Control& c)

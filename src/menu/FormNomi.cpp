@@ -1,10 +1,10 @@
 #include "menu/FormNomi.h"
 
-#include "menu/ConfiguraLogic.h"
 #include "menu/FormMenu.h"
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
 #include "platform/forms/Accessibility.h"
+#include "platform/forms/FitText.h"
 #include "platform/forms/Units.h"
 #include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
@@ -80,16 +80,19 @@ void FormNomi::Form_Activate()
 
 void FormNomi::AdattaDomanda()
 {
+    // The prompt keeps its design size where it fits its label, and is made
+    // smaller where it does not (a longer text, capitals).
     Control& domanda = Label1_;
     const QString testo = domanda.caption();
     const double progetto = domanda.fontSize();
-    domanda.setFontSize(configura::fitFontSize(
+    domanda.setFontSize(fitFontSize(
         [&domanda, &testo](double size) {
             QFont f = domanda.font();
             f.setPointSizeF(size);
-            return QFontMetricsF(f).horizontalAdvance(testo) * twipsPerPixel();
+            const QFontMetricsF fm(f);
+            return QSizeF(fm.horizontalAdvance(testo), fm.height()) * twipsPerPixel();
         },
-        domanda.width(), progetto, progetto));
+        QSizeF(domanda.width(), domanda.height()), progetto, {.smallest = 1, .largest = progetto}));
 }
 
 void FormNomi::Form_Unload(int& Cancel)

@@ -139,14 +139,6 @@ int centreOffset(double outer, double inner)
     return static_cast<int>(whole / 2); // truncates toward zero
 }
 
-int growFontSize(int start, const std::function<bool(int)>& tooSmall, int limit)
-{
-    int size = start;
-    while (size < limit && tooSmall(size))
-        ++size;
-    return size;
-}
-
 QString optionMeasureText(const QStringList& captions)
 {
     QString text = QStringLiteral("99");

@@ -86,11 +86,6 @@ QString offeredFirstName(const QString& name);
 // dropped.
 int centreOffset(double outer, double inner);
 
-// Grows a font size one point at a time from `start` while `tooSmall(size)`
-// holds, and returns the size reached; stops at `limit` so that a text that
-// never grows (an empty one) cannot hold the loop.
-int growFontSize(int start, const std::function<bool(int)>& tooSmall, int limit = 200);
-
 // The measuring text of the option fitting: "99", replaced in turn by every
 // caption that is longer than the text held so far, then six blanks.
 QString optionMeasureText(const QStringList& captions);

@@ -2,8 +2,11 @@
 
 #include "menu/MenuLogic.h"
 #include "platform/forms/Control.h"
+#include "platform/forms/FitText.h"
 #include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
+
+#include <algorithm>
 
 namespace zv::look {
 
@@ -57,13 +60,12 @@ void prepareChoices(Control& si, Control& no, Control& labelSi, Control& labelNo
 
 void fitChoiceCaptions(Control& measure, Control& labelSi, Control& labelNo)
 {
-    measure.setCaption(menulogic::longerOf(labelNo.caption(), labelSi.caption()));
-    const int size = menulogic::growFontSize(12, [&](int s) {
-        measure.setFontSize(s + 1);
-        const bool nextFitsHeight = measure.height() <= labelSi.height();
-        measure.setFontSize(s);
-        return measure.width() < labelSi.width() && nextFitsHeight;
-    });
+    // Each caption is measured against its own label (the longer one in
+    // characters need not be the wider one), and both take the smaller size.
+    const auto fitted = [&measure](const Control& label) {
+        return fitFontSize(measure, label.caption(), QSizeF(label.width(), label.height()), 12);
+    };
+    const double size = std::min(fitted(labelNo), fitted(labelSi));
     measure.setFontSize(size);
     labelSi.setFontSize(size);
     labelNo.setFontSize(size);

@@ -33,11 +33,8 @@ void paint(Control* c, ColorRef colour);
 // the system pointer on both buttons with MouseDiSistema.
 void prepareChoices(Control& si, Control& no, Control& labelSi, Control& labelNo);
 
-// One font size for both captions of an exit confirmation: the measuring
-// label takes the longer caption (the no caption on equal length) and grows
-// from 12 points while it is narrower than the yes label. Short captions
-// would grow past the label's height and be cut off: the growth also stops
-// at the largest size whose text the label can hold.
+// One font size for both captions of an exit confirmation: the largest at
+// which each caption fits its own label, in width and in height.
 void fitChoiceCaptions(Control& measure, Control& labelSi, Control& labelNo);
 
 // The pointer over one choice of an exit confirmation: unless that choice is

@@ -105,21 +105,19 @@ TEST_F(TavoloTasti, CaptionsInCapitalsAndFittedToOneSize)
         const Control& no = f.ctl("LabelNo");
         EXPECT_EQ(si.caption(), k.maiuscolo ? k.si.toUpper() : k.si);
         EXPECT_EQ(no.caption(), k.maiuscolo ? k.no.toUpper() : k.no);
-        const Control& misura = f.ctl("LabelDimensionaFont");
-        EXPECT_EQ(misura.caption(), menulogic::longerOf(no.caption(), si.caption()));
         EXPECT_EQ(si.fontSize(), no.fontSize());
-        EXPECT_GE(si.fontSize(), 12);
-        // The smallest size at which the measured caption reaches the box,
-        // unless the next size would be taller than the label.
+        // The largest size at which each caption fits its own label, in
+        // width and in height: at one point more one of them would not.
         Control& m = f.ctl("LabelDimensionaFont");
-        const bool piena = misura.width() >= si.width();
-        m.setFontSize(si.fontSize() + 1);
-        const bool troppoAlta = m.height() > si.height();
-        EXPECT_TRUE(piena || troppoAlta);
-        if (si.fontSize() > 12) {
-            m.setFontSize(si.fontSize() - 1);
-            EXPECT_LT(m.width(), si.width());
-        }
+        const auto fitsAt = [&m](const Control& label, double size) {
+            m.setCaption(label.caption());
+            m.setFontSize(size);
+            return m.width() <= label.width() && m.height() <= label.height();
+        };
+        const double size = si.fontSize();
+        EXPECT_TRUE(fitsAt(si, size)) << k.si.toStdString();
+        EXPECT_TRUE(fitsAt(no, size)) << k.no.toStdString();
+        EXPECT_FALSE(fitsAt(si, size + 1) && fitsAt(no, size + 1)) << k.si.toStdString();
         f.unload();
     }
 }

@@ -74,7 +74,7 @@ PointerImage pointerAt(Session& s, QPoint at, const PointerImage& expected)
 }
 
 // The program's custom pointer as the X server shows it: its picture in the
-// program folder, hot spot at its middle.
+// program folder, pointing with column 3, row 1.
 PointerImage customPointer()
 {
     PointerImage p;
@@ -84,12 +84,23 @@ PointerImage customPointer()
         return p;
     p.width = img.width();
     p.height = img.height();
-    p.hotX = img.width() / 2;
-    p.hotY = img.height() / 2;
+    p.hotX = 3;
+    p.hotY = 1;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             p.argb.push_back(quint32(img.pixel(x, y)));
     return p;
+}
+
+// The tip of an arrow pointer: the first pixel, row by row from the top and
+// left to right in a row, that is drawn (mostly opaque).
+QPoint tipOf(const PointerImage& p)
+{
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if ((p.argb[size_t(y) * p.width + x] >> 24) > 128)
+                return {x, y};
+    return {-1, -1};
 }
 
 // Moves the pointer to `at` and reads the image once it is not `other` and
@@ -232,3 +243,65 @@ INSTANTIATE_TEST_SUITE_P(Boards, ConfinedPointer,
                              return std::string(boards()[info.param.board].form)
                                  + (info.param.systemPointer ? "_SystemPointer" : "_CustomPointer");
                          });
+
+// Over the prize window's button the pointer is the custom one unless the
+// profile asks for the system's, and the custom one points with the tip of
+// its arrow.
+class PrizePointer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PrizePointer, TheButtonShowsThePlayersPointerPointingWithItsTip)
+{
+    const bool systemPointer = GetParam();
+    const BoardRoad& b = boards()[3];
+    Session s;
+    if (!haveXFixes(s))
+        GTEST_SKIP() << "the X server has no XFixes";
+    Snapshot menu = startWithProfile(s, {{kMouseDiSistema, systemPointer ? "True" : "False"},
+                                         {kModalitaInput, "0"},
+                                         {kNumeroTessere, "4"},
+                                         {kSuoniAttivi, "False"}});
+    ASSERT_FALSE(HasFatalFailure());
+    const PointerImage custom = customPointer();
+    ASSERT_FALSE(custom.empty());
+    // The drawn picture points where its hot spot says.
+    EXPECT_EQ(tipOf(custom), QPoint(custom.hotX, custom.hotY));
+    const PointerImage arrow = settledPointerAt(s, menu.ctl("FormMenu", "List2")->centre(), custom);
+    ASSERT_FALSE(arrow.empty() || arrow == custom) << "no arrow over the set list";
+
+    ASSERT_TRUE(startGame(s, b).active == b.form);
+    findPairsByMouse(s, b.form, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    // The pointer rests on the button from the window's first moment, while
+    // the button still waits to be enabled, and is not moved again.
+    auto shown = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* c = x.ctl("FormPremio", "Command1");
+            return x.active == "FormPremio" && c && c->onScreen;
+        },
+        20s);
+    ASSERT_TRUE(shown) << describe(s);
+    const QPoint on = shown->ctl("FormPremio", "Command1")->centre();
+    s.move(on.x(), on.y());
+    auto prize = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* c = x.ctl("FormPremio", "Command1");
+            return x.active == "FormPremio" && c && c->enabled && c->onScreen;
+        },
+        20s);
+    ASSERT_TRUE(prize) << describe(s);
+    ASSERT_EQ(prize->ctl("FormPremio", "Command1")->centre(), on) << "the button moved";
+    const PointerImage& expected = systemPointer ? arrow : custom;
+    PointerImage seen;
+    waitFor([&] { return (seen = readPointer(s)) == expected; }, 5s);
+    EXPECT_TRUE(seen == expected) << "the prize button shows " << seen.describe() << ", expected "
+                                  << expected.describe();
+    if (!systemPointer) {
+        // The X server's pointer points with the tip of the drawn arrow.
+        EXPECT_EQ(QPoint(seen.hotX, seen.hotY), tipOf(seen)) << seen.describe();
+    }
+    s.save(s.screenshot(), "prize");
+    expectNoFaults(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, PrizePointer, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "SystemPointer" : "CustomPointer"); });

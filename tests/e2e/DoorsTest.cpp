@@ -2,8 +2,10 @@
 // middle or the right end of every option and check box of the menu and the
 // settings window selects it (and the menu's option lights orange where the
 // pointer is, since a click there acts); Tab goes round every window,
-// reaching every shown, enabled control that acts and no hidden one, and
-// the focused control shows a mark at least three pixels wide on screen.
+// reaching every shown, enabled control that acts and no hidden one nor one
+// without a keyboard action, entering option groups at their chosen option,
+// and the focused control (a tab strip and a list too) shows a mark at least
+// three pixels wide on screen.
 #include "Flows.h"
 
 #include <X11/keysym.h>
@@ -234,8 +236,10 @@ struct Walk {
 // Tabs `presses` times round the form (which is active), and checks: every
 // shown, enabled control that acts and can hold the focus is reached (an
 // option counts when Tab reaches its group: the arrows move inside it); no
-// control that is hidden, disabled, a face or behind a panel is; every
-// button, option and check box reached shows a mark at least 3 pixels wide.
+// control that is hidden, disabled, a face or behind a panel is, nor a
+// picture box that does nothing with a key; an option group is entered at
+// its chosen option; every control reached shows a mark at least 3 pixels
+// wide.
 Walk walkRound(Session& s, const QString& form, int presses, const std::set<QString>& leftOut = {})
 {
     Walk w;
@@ -246,7 +250,8 @@ Walk walkRound(Session& s, const QString& form, int presses, const std::set<QStr
     }
     std::set<QString> marked;
     std::set<QString> groupsReached; // container + name of options
-    auto look = [&](const Snapshot& x) {
+    QString lastGroup;               // the option group the focus stood in, if any
+    auto look = [&](const Snapshot& x, bool byTab) {
         if (x.focusForm != form)
             return;
         const FormInfo* f = x.form(form);
@@ -255,13 +260,30 @@ Walk walkRound(Session& s, const QString& form, int presses, const std::set<QStr
         if (!c)
             return;
         w.reached.insert(key);
-        if (c->kind == "Option")
-            groupsReached.insert(c->container + "/" + c->name);
+        const QString group = c->kind == "Option" ? c->container + "/" + c->name : QString();
+        if (!group.isEmpty()) {
+            groupsReached.insert(group);
+            // Tab enters a group at its chosen option.
+            if (byTab && group != lastGroup && c->value != 1) {
+                for (const ControlInfo& o : f->controls)
+                    if (o.kind == "Option" && o.container == c->container && o.name == c->name && o.value == 1)
+                        w.problems.push_back("Tab entered the options " + group.toStdString() + " at " + key.toStdString()
+                                             + ", not at the chosen " + keyOf(o).toStdString());
+            }
+        }
+        lastGroup = group;
         if (!shownWithContainers(*f, *c) || !c->onScreen || !c->enabled || isFace(*f, *c) || behindPanel(*f, *c))
             w.problems.push_back("Tab reached " + key.toStdString() + ", which is hidden, disabled, a face or covered");
-        if ((c->kind == "Button" || c->kind == "Option" || c->kind == "Check") && !marked.count(key)) {
+        if (c->kind == "PictureBox" && !c->keys)
+            w.problems.push_back("Tab reached " + key.toStdString() + ", which does nothing with a key");
+        // Every control that holds the focus shows the ring: tab strips and
+        // lists as well as buttons (a board's focus keeper, which its design
+        // places beyond the window's edge, cannot show one).
+        if (kFocusKinds.contains(c->kind) && !marked.count(key)) {
             marked.insert(key);
             const QImage shot = s.screenshot();
+            if (!shot.rect().contains(c->rect))
+                return;
             const int width = markWidth(shot, c->rect);
             if (width < 3) {
                 s.save(shot, QStringLiteral("mark-%1-%2").arg(form, key).toStdString());
@@ -269,16 +291,18 @@ Walk walkRound(Session& s, const QString& form, int presses, const std::set<QStr
             }
         }
     };
-    look(*first);
+    look(*first, false);
     for (int i = 0; i < presses; ++i)
         if (auto x = tabOnce(s))
-            look(*x);
+            look(*x, true);
     auto last = s.probe();
     if (!last)
         return w;
     const FormInfo* f = last->form(form);
     for (const ControlInfo& c : f->controls) {
         if (!c.acts || !kFocusKinds.contains(c.kind) || leftOut.count(c.name))
+            continue;
+        if (c.kind == "PictureBox" && !c.keys) // no keyboard action: no stop
             continue;
         if (!shownWithContainers(*f, c) || !c.onScreen || !c.enabled || isFace(*f, c) || behindPanel(*f, c))
             continue;
@@ -328,6 +352,9 @@ TEST(Doors, TabGoesRoundTheSplashTheMenuAndItsWindows)
     ASSERT_FALSE(HasFatalFailure());
     quitFromMenu(s);
     ASSERT_FALSE(HasFatalFailure());
+    // Manual scanning: its option is not the first of the input modes, and
+    // the tile count's and the game kind's are not the first of theirs.
+    editProfile(s, {{kModalitaInput, "1"}});
     // The splash, on the second start (no first-start questions).
     s.start();
     ASSERT_TRUE(s.waitActive("FormAvvio", 20s));
@@ -349,7 +376,21 @@ TEST(Doors, TabGoesRoundTheSplashTheMenuAndItsWindows)
     s.tap(XK_Right);
     s.tap(XK_Return);
     ASSERT_TRUE(s.waitActive("FormConfigura", 15s)) << "F10, Right, Enter did not open the settings";
+    // It opens with the focus on the tab strip, which shows the ring.
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return x.focusName == "TabStrip1"; }, 5s));
     expectWalk(s, "FormConfigura", 30);
+    // The other two pages, chosen from the tab strip with the arrow key.
+    for (int page = 2; page <= 3; ++page) {
+        ASSERT_TRUE(tabTo(s, "FormConfigura", "TabStrip1", 40)) << "Tab never came back to the tab strip";
+        s.tap(XK_Right);
+        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) {
+            return x.ctl("FormConfigura", "TabStrip1")->listIndex == page - 1 && x.focusName == "TabStrip1";
+        }, 5s)) << "page " << page;
+        expectWalk(s, "FormConfigura", 30);
+    }
+    // Manual scanning is still the input mode: Tab entering its group did
+    // not change it.
+    EXPECT_EQ(s.probe()->ctl("FormConfigura", "Option4", 1)->value, 1);
     backToMenu(s, "FormConfigura");
     ASSERT_FALSE(HasFatalFailure());
 

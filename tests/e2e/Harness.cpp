@@ -215,6 +215,7 @@ static std::optional<Snapshot> parseSnapshot(const QByteArray& data)
             c.enabled = co.value("enabled").toBool();
             c.onScreen = co.value("onScreen").toBool();
             c.acts = co.value("acts").toBool();
+            c.keys = co.value("keys").toBool();
             c.container = co.value("container").toString();
             for (const QJsonValue& iv : co.value("items").toArray()) {
                 c.items << iv.toObject().value("text").toString();

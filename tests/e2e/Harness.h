@@ -55,6 +55,7 @@ struct ControlInfo {
     bool enabled = false;   // the control's Enabled property
     bool onScreen = false;  // the widget (or menu entry) is really shown
     bool acts = false;      // a handler acts on its input (click, change, keys, mouse buttons)
+    bool keys = false;      // a handler takes its keys (key down, up or press)
     QString container;      // "Frame1", "Frame1(0)"; empty on the window itself
     QStringList panels;     // status bars: text of each panel (from 1)
     QStringList items;      // list and combo boxes: the entries; tab strips: the tabs; folder lists: every row as drawn

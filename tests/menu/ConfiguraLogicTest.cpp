@@ -155,25 +155,3 @@ TEST(ConfiguraInputModes, ShowTheControlsOfEachMode)
         EXPECT_EQ(inputModeControls(c.mode, c.useFrame), c.expected) << "mode " << c.mode << " frame " << c.useFrame;
 }
 
-// ---- font fitting ----------------------------------------------------------
-
-TEST(ConfiguraFitFontSize, TakesTheLargestWholePointStepThatFitsTheBox)
-{
-    const auto tenPerPoint = [](double size) { return 10.0 * size; };
-    struct Case { double box, expected; };
-    const Case cases[] = {
-        {200.0, 19.25},  // 202.5 would be wider than the box
-        {202.5, 20.25},  // reaching the width exactly still fits
-        {142.5, 14.25},  // the design size fits exactly
-        {100.0, 9.25},   // wider at the design size: smaller until it fits
-        {1.0, 1.25},     // never below the least size
-    };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(fitFontSize(tenPerPoint, c.box), c.expected) << c.box;
-}
-
-TEST(ConfiguraFitFontSize, StopsAtTheLimitWhenTheTextNeverGrows)
-{
-    const auto flat = [](double) { return 5.0; };
-    EXPECT_DOUBLE_EQ(fitFontSize(flat, 100.0, 14.25, 40.0), 39.25);
-}

@@ -161,14 +161,6 @@ TEST(MenuNumbers, Centre)
     EXPECT_EQ(centreOffset(100, 103), -1);
 }
 
-TEST(MenuFonts, GrowsUntilItFitsAndStopsAtTheLimit)
-{
-    // A text 10 units wide per point fills 155 units at 16 points.
-    EXPECT_EQ(growFontSize(12, [](int s) { return s * 10 < 155; }), 16);
-    EXPECT_EQ(growFontSize(12, [](int) { return false; }), 12);
-    EXPECT_EQ(growFontSize(12, [](int) { return true; }, 40), 40);
-}
-
 TEST(MenuFonts, MeasuringTexts)
 {
     EXPECT_EQ(optionMeasureText({"ab", "c", "de"}), "99      ");

@@ -9,6 +9,8 @@
 #include "platform/system/Paths.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QWindow>
 #include <QFileInfo>
 #include <QMouseEvent>
 
@@ -49,7 +51,7 @@ QCursor cursorFor(int pointer, const QPixmap& icon, bool* unset)
     case 15: return QCursor(Qt::SizeAllCursor);
     case vbCustom:
         if (!icon.isNull())
-            return QCursor(icon);
+            return mouseIconCursor(icon);
         break;
     default:
         break;
@@ -337,6 +339,29 @@ void Control::keepFocusInView()
         fw->focusOutFromBehindPanels();
 }
 
+namespace {
+
+// Qt gives a widget its pointer as the pointer enters it, and a disabled
+// widget shows its window's instead: a control enabled under a pointer at
+// rest would keep showing the wrong one until the pointer moves. Its window
+// shows the control's pointer at once.
+void showPointerOfWidgetUnderIt(QWidget* w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled() || !w->testAttribute(Qt::WA_SetCursor))
+        return;
+    QWidget* top = w->window();
+    QWindow* handle = top ? top->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    const QPoint at = QCursor::pos();
+    QWidget* under = top->childAt(top->mapFromGlobal(at));
+    if (under != w && !w->isAncestorOf(under))
+        return;
+    handle->setCursor(w->cursor());
+}
+
+} // namespace
+
 void Control::setEnabled(bool v)
 {
     const bool was = enabled_;
@@ -344,6 +369,8 @@ void Control::setEnabled(bool v)
     if (!alive_)
         return;
     enabledChanged(was);
+    if (v && !was)
+        showPointerOfWidgetUnderIt(widget_);
 }
 
 void Control::enabledChanged(bool)

@@ -426,7 +426,7 @@ void Form::setMousePointer(int p)
     else if (p == vbHourglass)
         window_->setCursor(Qt::WaitCursor);
     else if (p == vbCustom)
-        window_->setCursor(QCursor(mouseIcon_));
+        window_->setCursor(mouseIconCursor(mouseIcon_));
     else
         window_->setCursor(Qt::ArrowCursor);
 }
@@ -645,6 +645,12 @@ bool Form::acts(const QString& controlName) const
 {
     const Handlers* h = handlersFor(controlName);
     return h && (h->click || h->dblClick || h->change || h->keyDown || h->keyUp || h->keyPress || h->mouseDown || h->mouseUp);
+}
+
+bool Form::takesKeys(const QString& controlName) const
+{
+    const Handlers* h = handlersFor(controlName);
+    return h && (h->keyDown || h->keyUp || h->keyPress);
 }
 
 void Form::fire(Event e, Control& c)

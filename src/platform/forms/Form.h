@@ -231,6 +231,8 @@ public:
     // Whether a handler acts on the control's input (a click, a double
     // click, a change, a key or a mouse button), as the program registered it.
     bool acts(const QString& controlName) const;
+    // Whether a handler takes the control's keys (key down, up or press).
+    bool takesKeys(const QString& controlName) const;
 
     // The window while loaded.
     QWidget* window() const;

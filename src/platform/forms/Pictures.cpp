@@ -33,4 +33,6 @@ QPixmap readPicture(const QString& file)
     return byContent;
 }
 
+QCursor mouseIconCursor(const QPixmap& icon) { return QCursor(icon, kMouseIconHotX, kMouseIconHotY); }
+
 } // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of the windows (design pictures, mouse icons, image lists) read
 // from their files.
+#include <QCursor>
 #include <QPixmap>
 #include <QString>
 
@@ -16,5 +17,11 @@ inline constexpr qint64 kLargestPicture = 64 * 1024 * 1024;
 // that reader alone; any other file, and one whose content turns out to be
 // of another kind, is read by its content as QPixmap reads it.
 QPixmap readPicture(const QString& file);
+
+// The pointer of a mouse icon. An icon carries no hot spot of its own: it
+// points with the pixel at column 3, row 1, the tip of the design's arrow.
+inline constexpr int kMouseIconHotX = 3;
+inline constexpr int kMouseIconHotY = 1;
+QCursor mouseIconCursor(const QPixmap& icon);
 
 } // namespace zv

@@ -4,16 +4,21 @@
 
 #include "platform/forms/Control.h"
 #include "platform/forms/Dispatch.h"
+#include "platform/forms/FocusMark.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MenuBar.h"
 #include "platform/forms/Units.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
+
+#include <algorithm>
+#include <vector>
 
 namespace zv {
 
@@ -26,6 +31,7 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(&form)
     client_->setMouseTracking(true);
     client_->installEventFilter(this);
     setMouseTracking(true);
+    followFocusWithRing();
 }
 
 // Mouse events on the bare background of the window.
@@ -123,15 +129,53 @@ bool hiddenBehindPanel(const QWidget* w, const QWidget* top)
 
 } // namespace
 
-bool FormWindow::isTabStop(QWidget* w) const
+bool FormWindow::canTakeTab(QWidget* w) const
 {
     if (!w || w == this || w->isWindow() || !isAncestorOf(w))
         return false;
-    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy())
+    // Qt moves the Tab focus of an option group to the option that last
+    // held the focus; the group's stop is decided here (entersGroup).
+    const Qt::FocusPolicy takes = isKind(w, Kind::Option) ? Qt::ClickFocus : Qt::TabFocus;
+    if ((w->focusPolicy() & takes) != takes || w->focusProxy())
         return false;
     if (!w->isVisibleTo(const_cast<FormWindow*>(this)) || !w->isEnabled())
         return false;
     return !isFace(w) && !hiddenBehindPanel(w, client_);
+}
+
+bool FormWindow::entersGroup(QWidget* option) const
+{
+    auto* o = qobject_cast<QAbstractButton*>(option);
+    if (!o || o->isChecked())
+        return true;
+
+    // The options of one container are one group.
+    QWidget* container = option->parentWidget();
+    std::vector<QAbstractButton*> group;
+    for (QObject* x : container->children())
+        if (auto* b = qobject_cast<QAbstractButton*>(x); b && isKind(b, Kind::Option) && canTakeTab(b)) {
+            if (b->isChecked())
+                return false;
+            group.push_back(b);
+        }
+    // None chosen: the first of the group in the order of creation.
+    for (QWidget* w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain())
+        if (std::find(group.begin(), group.end(), w) != group.end())
+            return w == option;
+    return true;
+}
+
+bool FormWindow::isTabStop(QWidget* w) const
+{
+    if (!canTakeTab(w))
+        return false;
+    if (isKind(w, Kind::Option))
+        return entersGroup(w);
+    if (isKind(w, Kind::PictureBox)) {
+        const Control* c = controlAt(w);
+        return c->form().takesKeys(c->name());
+    }
+    return true;
 }
 
 QWidget* FormWindow::nextTabStop(QWidget* from, bool forward) const

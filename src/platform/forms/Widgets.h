@@ -35,7 +35,10 @@ public:
     // takes the focus by Tab, enabled and shown (its containers too), not
     // the face of a big button (a picture box lying on a button) and not
     // hidden behind an open panel (a frame or picture box shown over the
-    // whole of it).
+    // whole of it). An option group is one stop, entered at its chosen
+    // option (at its first when none is chosen; the arrows move inside
+    // it), and a control with no keyboard action (a picture box whose keys
+    // no handler takes) is none.
     bool isTabStop(QWidget* w) const;
     // The Tab stop after (or before) `from`, going round; nullptr when none.
     QWidget* nextTabStop(QWidget* from, bool forward) const;
@@ -48,6 +51,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The focus could go there: a control that takes the focus by Tab,
+    // enabled, shown, no face, not behind a panel.
+    bool canTakeTab(QWidget* w) const;
+    // The option where Tab enters its group.
+    bool entersGroup(QWidget* option) const;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;

@@ -99,6 +99,7 @@ QByteArray snapshot()
                 co[QStringLiteral("visible")] = c->visible();
                 co[QStringLiteral("enabled")] = c->enabled();
                 co[QStringLiteral("acts")] = f->acts(c->name());
+                co[QStringLiteral("keys")] = f->takesKeys(c->name());
                 if (Control* box = c->container())
                     co[QStringLiteral("container")] = box->index() >= 0
                         ? QStringLiteral("%1(%2)").arg(box->name()).arg(box->index()) : box->name();

@@ -250,10 +250,13 @@ TEST_F(ControlKindsTest, CustomPointerUsesTheIconAndOtherControlsCanCopyIt)
     b.setMouseIcon(QPixmap(writePng("cursore.png", Qt::black, 32)));
     b.setMousePointer(vbCustom);
     EXPECT_EQ(b.widget()->cursor().pixmap().size(), QSize(32, 32));
+    // It points with column 3, row 1: the tip of the design's arrow.
+    EXPECT_EQ(b.widget()->cursor().hotSpot(), QPoint(3, 1));
     Control& l = form.ctl("LabelSotto");
     l.setMouseIcon(b.mouseIcon());
     l.setMousePointer(vbCustom);
     EXPECT_FALSE(l.widget()->cursor().pixmap().isNull());
+    EXPECT_EQ(l.widget()->cursor().hotSpot(), QPoint(3, 1));
     l.setMousePointer(vbDefault);
     EXPECT_FALSE(l.widget()->testAttribute(Qt::WA_SetCursor));
 }

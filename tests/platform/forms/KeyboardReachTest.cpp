@@ -382,4 +382,108 @@ TEST_F(Reach, TheScrollBarShowsTheMarkToo)
     EXPECT_GE(blackFromTheLeft(f().ctl("HScroll1").widget()->grab().toImage()), kFocusMarkWidth);
 }
 
+// ---- option groups, controls without keys, the ring on every kind ----------------
+
+class FormAnelli : public FormOf<FormAnelli> {
+public:
+    FormAnelli() : FormOf("FormAnelli")
+    {
+        onKeyDown("PictureTasti", [](int&, int) {});
+        onClick("PictureColore", [] {});
+        onClick("Option2", [](int) {});
+    }
+    Design design() const override
+    {
+        return Design{
+            tabStrip("TabStrip1").at(120, 120, 4000, 400).list({"Uno", "Due", "Tre"}),
+            listBox("List1").at(120, 700, 2000, 1000).list({"primo", "secondo", "terzo"}),
+            option("Option2", 0).caption("mouse").at(120, 1900, 1500, 400),
+            option("Option2", 1).caption("manuale").at(120, 2400, 1500, 400),
+            option("Option2", 2).caption("automatica").at(120, 2900, 1500, 400),
+            pictureBox("PictureColore").at(2400, 1900, 900, 900),
+            pictureBox("PictureTasti").at(3500, 1900, 900, 900),
+            textBox("Text1").at(120, 3500, 3000, 400),
+        }.client(6000, 4200);
+    }
+};
+
+class Rings : public ::testing::Test {
+protected:
+    void TearDown() override { Forms::unloadAll(); }
+    static FormAnelli& g() { return FormAnelli::get(); }
+    static void showActive()
+    {
+        g().show();
+        g().window()->activateWindow();
+        QApplication::setActiveWindow(g().window());
+        QCoreApplication::processEvents();
+    }
+    static QString focused()
+    {
+        for (Control* c : g().controls())
+            if (c->hasFocus())
+                return c->index() >= 0 ? QStringLiteral("%1(%2)").arg(c->name()).arg(c->index()) : c->name();
+        return QString();
+    }
+    static QStringList tabRound(int presses, int key = Qt::Key_Tab)
+    {
+        QStringList seen;
+        for (int i = 0; i < presses; ++i) {
+            test::pressKey(g(), key, key == Qt::Key_Tab ? QStringLiteral("\t") : QString(),
+                           key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            seen << focused();
+        }
+        return seen;
+    }
+};
+
+// Tab (and Shift+Tab) enter an option group at its chosen option: one arrow
+// press there moves away from the choice, not onto it.
+TEST_F(Rings, TabEntersAnOptionGroupAtItsChosenOption)
+{
+    showActive();
+    for (int chosen : {1, 2, 0}) {
+        g().ctl("Option2", chosen).setValue(1);
+        const QString at = QStringLiteral("Option2(%1)").arg(chosen);
+        ASSERT_EQ(g().ctl("Option2", chosen).value(), 1);
+        g().ctl("List1").setFocus();
+        EXPECT_EQ(tabRound(1).join(','), at);
+        // Back from the picture box after the group (no stop itself).
+        g().ctl("PictureColore").setFocus();
+        EXPECT_EQ(tabRound(1, Qt::Key_Backtab).join(','), at);
+    }
+}
+
+// A picture box that no handler takes keys from is no stop (a click does
+// not give it a keyboard action); one whose keys a handler takes is.
+TEST_F(Rings, OnlyControlsWithAKeyboardActionAreStops)
+{
+    showActive();
+    g().ctl("Option2", 0).setValue(1);
+    g().ctl("TabStrip1").setFocus();
+    EXPECT_EQ(tabRound(5), (QStringList{"List1", "Option2(0)", "PictureTasti", "Text1", "TabStrip1"}));
+    // Code may still give it the focus.
+    g().ctl("PictureColore").setFocus();
+    EXPECT_EQ(focused(), "PictureColore");
+}
+
+// Every kind of control that holds the focus shows the ring over all it
+// draws, and only while it holds it.
+TEST_F(Rings, EveryFocusedKindShowsTheRing)
+{
+    showActive();
+    for (const char* name : {"TabStrip1", "List1", "Text1", "PictureTasti"}) {
+        Control& c = g().ctl(QLatin1String(name));
+        c.setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(c.widget()->hasFocus()) << name;
+        const QImage with = c.widget()->grab().toImage();
+        EXPECT_GE(blackFromTheLeft(with), kFocusMarkWidth) << name;
+        g().ctl("Option2", 0).setFocus();
+        QCoreApplication::processEvents();
+        const QImage without = c.widget()->grab().toImage();
+        EXPECT_LT(blackFromTheLeft(without), kFocusMarkWidth) << name << " keeps a ring without the focus";
+    }
+}
+
 } // namespace
