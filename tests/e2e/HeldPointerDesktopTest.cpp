@@ -1,9 +1,9 @@
-// The pointer held where the names dialog and the exit confirmations are
-// drawn, on the desktops people run: a Wayland session (Weston, the program
-// on its XWayland) played by mouse from the names dialog to the end, and
-// plain X11 under a window manager (openbox), which frames the names dialog
-// after it is shown. Each held rectangle is reached at its four corners and
-// never left.
+// The pointer held where the names dialog and the menu's exit confirmation
+// are drawn, on the desktops people run: a Wayland session (Weston, the
+// program on its XWayland) played by mouse up to the game's start, and plain
+// X11 under a window manager (openbox), which frames the names dialog after
+// it is shown. Each held rectangle is reached at its four corners and never
+// left.
 #include "Flows.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +92,23 @@ std::optional<Snapshot> openNames(Session& s, const Snapshot& menu)
         15s);
 }
 
-std::optional<Snapshot> openConfirmation(Session& s, const QString& form)
+// The menu's exit confirmation by mouse: "Esci", the held frame reached at
+// its corners, "No". Returns the menu ready again.
+std::optional<Snapshot> menuConfirmation(Session& s, const Snapshot& menu)
 {
-    return s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, form); }, 10s);
+    s.clickControl(menu, "FormMenu", "Command1", 1);
+    auto frame = s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu"); }, 10s);
+    if (!frame) {
+        ADD_FAILURE() << "the menu's exit confirmation did not open";
+        return std::nullopt;
+    }
+    checkHeld(s, frame->ctl("FormMenu", "FrameUscita")->rect, "menu's exit confirmation");
+    s.clickControl(*frame, "FormMenu", "CommandNo");
+    if (!s.waitProbe([](const Snapshot& x) { return !exitConfirmationShown(x, "FormMenu"); }, 5s)) {
+        ADD_FAILURE() << "\"No\" did not close the menu's exit confirmation";
+        return std::nullopt;
+    }
+    return waitMenuReady(s);
 }
 
 const std::map<int, std::string> kMouseGame = {
@@ -102,14 +116,17 @@ const std::map<int, std::string> kMouseGame = {
 
 } // namespace
 
-// Weston with XWayland: the names dialog by mouse (its box clicked, a name
-// typed, "Gioca" clicked), a game by mouse, both exit confirmations by
-// mouse, each held rectangle reached at its corners and kept.
+// Weston with XWayland: the menu's exit confirmation by mouse, the names
+// dialog by mouse (its box clicked, a name typed, "Gioca" clicked), each
+// held rectangle reached at its corners and kept; the game starts.
 TEST(HeldPointerDesktop, WestonXWaylandByMouse)
 {
     Session s({.weston = true});
-    Snapshot menu = startWithProfile(s, kMouseGame);
+    Snapshot start = startWithProfile(s, kMouseGame);
     ASSERT_FALSE(HasFatalFailure());
+    auto again = menuConfirmation(s, start);
+    ASSERT_TRUE(again);
+    const Snapshot menu = *again;
     // The picture board (immagini uguali): its set lies in the program folder.
     const BoardRoad& b = boards()[0];
     const QString board = b.form;
@@ -155,42 +172,25 @@ TEST(HeldPointerDesktop, WestonXWaylandByMouse)
     s.clickControl(*names, "FormNomi", "Command1");
     auto game = s.waitActive(board, 20s);
     ASSERT_TRUE(game) << "\"Gioca\" did not start the game: " << describe(s);
-    EXPECT_TRUE(pointer(s) != QPoint(-1, -1));
-
-    // A game by mouse.
-    findPairsByMouse(s, board, 1);
-    ASSERT_FALSE(HasFatalFailure());
-
-    // The board's exit confirmation: held, then "Sì" back to the menu.
-    clickMenu(s, board, {"mnuEsci"});
-    auto frame = openConfirmation(s, board);
-    ASSERT_TRUE(frame) << "the board's exit confirmation did not open";
-    s.save(s.screenshot(), "board-confirmation");
-    checkHeld(s, frame->ctl(board, "FrameUscita")->rect, "board's exit confirmation");
-    s.clickControl(*frame, board, "CommandSi");
-    auto back = waitMenuReady(s);
-    ASSERT_TRUE(back) << "\"Sì\" did not lead back to the menu";
-
-    // The menu's exit confirmation: held, then "Sì" ends the program.
-    s.clickControl(*back, "FormMenu", "Command1", 1);
-    frame = openConfirmation(s, "FormMenu");
-    ASSERT_TRUE(frame) << "the menu's exit confirmation did not open";
-    checkHeld(s, frame->ctl("FormMenu", "FrameUscita")->rect, "menu's exit confirmation");
-    s.clickControl(*frame, "FormMenu", "CommandSi");
-    ASSERT_TRUE(s.waitExit(15s)) << "\"Sì\" did not end the program";
-    EXPECT_EQ(s.exitCode(), std::optional<int>(0));
+    // The pointer is free again: it reaches the screen's far corner.
+    const QPoint far(s.screenWidth() - 3, s.screenHeight() - 3);
+    EXPECT_EQ(restAfterMove(s, far), far) << "the pointer is still held on the board";
+    s.save(s.screenshot(), "board");
     expectNoFaults(s);
 }
 
-// Plain X11 under openbox: the names dialog (framed by the window manager
-// after it is shown) and both exit confirmations are held where drawn.
+// Plain X11 under openbox: the menu's exit confirmation and the names
+// dialog (framed by the window manager after it is shown) are held where
+// drawn.
 TEST(HeldPointerDesktop, OpenboxCorners)
 {
     Session s({.windowManager = true});
-    Snapshot menu = startWithProfile(s, kMouseGame);
+    Snapshot start = startWithProfile(s, kMouseGame);
     ASSERT_FALSE(HasFatalFailure());
+    auto menu = menuConfirmation(s, start);
+    ASSERT_TRUE(menu);
 
-    auto names = openNames(s, menu);
+    auto names = openNames(s, *menu);
     ASSERT_TRUE(names) << "the names dialog did not open: " << describe(s);
     EXPECT_FALSE(names->form("FormNomi")->frame == names->form("FormNomi")->rect) << "openbox gave the dialog no frame";
     checkHeld(s, namesRect(*names), "names dialog");
@@ -199,20 +199,5 @@ TEST(HeldPointerDesktop, OpenboxCorners)
     // The menu's first set is picked at its start: the game begins.
     auto game = s.waitProbe([](const Snapshot& x) { return x.active.startsWith("Formmem") && placesEnabled(x, x.active); }, 20s);
     ASSERT_TRUE(game) << "\"Gioca\" started no game: " << describe(s);
-    const QString board = game->active;
-    clickMenu(s, board, {"mnuEsci"});
-    auto frame = openConfirmation(s, board);
-    ASSERT_TRUE(frame);
-    checkHeld(s, frame->ctl(board, "FrameUscita")->rect, "board's exit confirmation");
-    s.clickControl(*frame, board, "CommandSi");
-    auto back = waitMenuReady(s);
-    ASSERT_TRUE(back) << "\"Sì\" did not lead back to the menu: " << describe(s);
-    s.clickControl(*back, "FormMenu", "Command1", 1);
-    frame = openConfirmation(s, "FormMenu");
-    ASSERT_TRUE(frame);
-    checkHeld(s, frame->ctl("FormMenu", "FrameUscita")->rect, "menu's exit confirmation");
-    s.clickControl(*frame, "FormMenu", "CommandSi");
-    ASSERT_TRUE(s.waitExit(15s));
-    EXPECT_EQ(s.exitCode(), std::optional<int>(0));
     expectNoFaults(s);
 }

@@ -2,9 +2,6 @@
 
 #include "platform/system/PointerConfinementX11.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
