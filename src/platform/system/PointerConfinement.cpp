@@ -153,8 +153,8 @@ void PointerConfinement::moveTo(const QPoint& screenPoint)
     State& s = state();
     if (s.grab)
         s.grab->warp(screenPoint);
-    else
-        QCursor::setPos(screenPoint);
+    else if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        QCursor::setPos(screenPoint); // a Wayland client cannot place the pointer
 }
 
 std::optional<QRect> PointerConfinement::current()
