@@ -11,7 +11,7 @@ PACKAGES=(
   libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth openbox libxtst-dev libxfixes-dev
+  xvfb xauth openbox libxtst-dev libxfixes-dev weston xwayland
   qt6-translations-l10n
   desktop-file-utils
   at-spi2-core dbus-bin libatspi2.0-dev qt6-base-private-dev

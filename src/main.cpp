@@ -2,6 +2,7 @@
 
 #include "platform/probe/ScreenProbe.h"
 #include "platform/system/FontConfigWarmUp.h"
+#include "platform/system/WindowSystem.h"
 #include "services/FormAvvio.h"
 #include "services/Programma.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     for (const QString& family : zv::fontFamilies(zv::FormAvvio::layout()))
         families.push_back(family.toStdString());
     zv::FontConfigWarmUp fonts(std::move(families));
+    // Through XWayland in a Wayland session, where the pointer can be held
+    // (WindowSystem.h); before the application object picks a plugin.
+    zv::chooseWindowSystem();
     QApplication app(argc, argv);
     fonts.substituteMissing();
     QApplication::setApplicationName(QStringLiteral("Zirvano"));

@@ -135,7 +135,7 @@ void Formmem::PresentaFinestraUscita()
 
 void Formmem::BloccaMouse()
 {
-    PointerConfinement::confineTo(PointerConfinement::screenRectOf(cc().uscita->widget()));
+    PointerConfinement::confineTo(cc().uscita->widget());
 }
 
 // The centre of the frame's screen rectangle.

@@ -431,7 +431,7 @@ void FormMenu::PresentaFinestraUscita()
 void FormMenu::BloccaMouse()
 {
     Control& frameUscita = *FrameUscita_;
-    PointerConfinement::confineTo(PointerConfinement::screenRectOf(frameUscita.widget()));
+    PointerConfinement::confineTo(frameUscita.widget());
 }
 
 void FormMenu::PortaMousePosizione()

@@ -126,7 +126,7 @@ void FormNomi::Command1_Click()
 
 void FormNomi::BloccaMouse()
 {
-    PointerConfinement::confineTo(PointerConfinement::screenRectOf(window()));
+    PointerConfinement::confineTo(window());
 }
 
 } // namespace zv

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
@@ -424,10 +425,15 @@ Session::~Session()
     stopProgram();
     for (unsigned long k : std::vector<unsigned long>(held_))
         keyUp(k);
+    if (programDpy_) {
+        XCloseDisplay(programDpy_);
+        programDpy_ = nullptr;
+    }
     if (dpy_) {
         XCloseDisplay(dpy_);
         dpy_ = nullptr;
     }
+    killAndReap(weston_);
     killAndReap(wm_);
     killAndReap(xvfb_);
     std::error_code ec;
@@ -511,6 +517,65 @@ void Session::startX()
         if (!up)
             throw std::runtime_error("openbox did not start: " + readFile(tmp_ / "wm.log"));
     }
+    if (opt_.weston)
+        startWeston();
+}
+
+void Session::startWeston()
+{
+    const std::string weston = findExecutable("weston");
+    if (weston.empty())
+        throw std::runtime_error("weston is not installed");
+    if (findExecutable("Xwayland").empty())
+        throw std::runtime_error("Xwayland is not installed");
+    waylandDisplay_ = "zirvano-wayland";
+    const fs::path log = tmp_ / "weston.log";
+    // No idle time: the compositor would lock its screen after five minutes.
+    weston_ = spawn({weston, "--backend=x11-backend.so", "--xwayland", "--socket=" + waylandDisplay_,
+                     "--width=" + std::to_string(opt_.width), "--height=" + std::to_string(opt_.height),
+                     "--use-pixman", "--idle-time=0", "--no-config", "--log=" + log.string()},
+                    environmentWith({{"DISPLAY", display_}, {"HOME", home_.string()},
+                                     {"XDG_RUNTIME_DIR", runtime_.string()}},
+                                    {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"}),
+                    home_, {}, tmp_ / "weston.out");
+    // Weston names the display XWayland will answer on once it listens.
+    const std::string mark = "xserver listening on display :";
+    std::string number;
+    const bool listening = waitFor(
+        [&] {
+            const std::string text = readFile(log);
+            const auto at = text.find(mark);
+            if (at == std::string::npos)
+                return ::waitpid(weston_, nullptr, WNOHANG) == weston_;
+            size_t i = at + mark.size();
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+                number += text[i++];
+            return i < text.size();
+        },
+        20s);
+    if (!listening || number.empty())
+        throw std::runtime_error("weston did not start XWayland: " + readFile(log) + readFile(tmp_ / "weston.out"));
+    programDisplay_ = ":" + number;
+    // The first connection starts XWayland.
+    waitFor([&] { return (programDpy_ = XOpenDisplay(programDisplay_.c_str())) != nullptr; }, 20s, 100ms);
+    if (!programDpy_)
+        throw std::runtime_error("cannot open XWayland's display " + programDisplay_ + ": " + readFile(log));
+    // The desktop shell is up once its panel is drawn: the top row of the
+    // screen is no longer the Xvfb's black.
+    const bool drawn = waitFor(
+        [&] {
+            XImage* xi = XGetImage(dpy_, DefaultRootWindow(dpy_), 0, 0, unsigned(opt_.width), 1, AllPlanes, ZPixmap);
+            if (!xi)
+                return false;
+            bool any = false;
+            for (int x = 0; x < opt_.width && !any; ++x)
+                any = (XGetPixel(xi, x, 0) & 0xffffff) != 0;
+            XDestroyImage(xi);
+            return any;
+        },
+        20s);
+    if (!drawn)
+        throw std::runtime_error("weston drew nothing: " + readFile(log));
 }
 
 void Session::start()
@@ -525,7 +590,7 @@ void Session::start()
     const fs::path exe = programFolder() / "brivale";
     ASSERT_TRUE(fs::exists(exe)) << exe;
     std::map<std::string, std::string> set = {
-        {"DISPLAY", display_},
+        {"DISPLAY", programDisplay()},
         {"HOME", home_.string()},
         {"XDG_RUNTIME_DIR", runtime_.string()},
         {"QT_QPA_PLATFORM", "xcb"},
@@ -638,15 +703,16 @@ static QString windowTitle(Display* d, Window w)
 std::vector<std::pair<unsigned long, QString>> Session::topLevelWindows()
 {
     std::vector<std::pair<unsigned long, QString>> out;
+    Display* d = programDpy();
     std::function<void(Window, int)> walk = [&](Window w, int depth) {
         Window root, parent, *children = nullptr;
         unsigned int n = 0;
-        if (!XQueryTree(dpy_, w, &root, &parent, &children, &n))
+        if (!XQueryTree(d, w, &root, &parent, &children, &n))
             return;
         for (unsigned int i = 0; i < n; ++i) {
             XWindowAttributes a;
-            if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable) {
-                const QString t = windowTitle(dpy_, children[i]);
+            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) {
+                const QString t = windowTitle(d, children[i]);
                 if (!t.isEmpty())
                     out.emplace_back(children[i], t);
                 else if (depth < 2) // under a window manager, clients sit in frames
@@ -656,7 +722,7 @@ std::vector<std::pair<unsigned long, QString>> Session::topLevelWindows()
         if (children)
             XFree(children);
     };
-    walk(DefaultRootWindow(dpy_), 0);
+    walk(DefaultRootWindow(d), 0);
     return out;
 }
 
@@ -722,14 +788,25 @@ std::optional<Snapshot> Session::waitProbe(const std::function<bool(const Snapsh
 
 std::optional<DialogInfo> Session::waitDialog(const QString& textPart, Ms timeout)
 {
+    // Open, and no longer moving: a window manager (a compositor's above
+    // all) may place the dialog a moment after it is first shown. The same
+    // place for a quarter of a second.
     std::optional<DialogInfo> found;
+    QRect last;
+    auto since = std::chrono::steady_clock::now();
     waitProbe(
         [&](const Snapshot& s) {
             for (const DialogInfo& d : s.dialogs)
                 if (d.text.contains(textPart)) {
+                    const auto now = std::chrono::steady_clock::now();
+                    if (d.rect != last || !found) {
+                        last = d.rect;
+                        since = now;
+                    }
                     found = d;
-                    return true;
+                    return now - since >= 250ms;
                 }
+            found.reset();
             return false;
         },
         timeout);
@@ -774,7 +851,27 @@ void Session::move(int x, int y)
 
 void Session::click(int x, int y, int button)
 {
+    // A compositor finds the surface under the pointer when the pointer
+    // moves, not when a window appears under a pointer at rest: the hand
+    // comes to the point from a pixel beside it, as a hand does.
+    if (programDpy_)
+        move(x > 0 ? x - 1 : x + 1, y);
     move(x, y);
+    if (programDpy_) {
+        // Under a compositor the pointer reaches the program's X server
+        // through the compositor's seat, a moment later: press once the
+        // program's server has the pointer there (a held pointer may never
+        // get there, hence the short bound).
+        waitFor(
+            [&] {
+                Window root = 0, child = 0;
+                int rx = -1, ry = -1, wx = 0, wy = 0;
+                unsigned mask = 0;
+                XQueryPointer(programDpy_, DefaultRootWindow(programDpy_), &root, &child, &rx, &ry, &wx, &wy, &mask);
+                return rx == x && ry == y;
+            },
+            500ms, 10ms);
+    }
     XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
     sync();
     XTestFakeButtonEvent(dpy_, button, False, CurrentTime);

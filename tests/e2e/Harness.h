@@ -131,6 +131,11 @@ struct Options {
     // owns the session's HOME and temporary files); otherwise as the user
     // running them, who has no privileges to drop.
     bool unprivileged = false;
+    // Run the Weston compositor inside the Xvfb (its x11 back end, one
+    // output as large as the screen, so that XTest input reaches its seat
+    // and screenshots show what it draws) with XWayland, and the program on
+    // the XWayland display: a Wayland desktop as a user's.
+    bool weston = false;
 };
 
 // One X server and one run of the program, torn down in the destructor
@@ -175,6 +180,14 @@ public:
     const std::string& display() const { return display_; }
     int screenWidth() const { return opt_.width; }
     int screenHeight() const { return opt_.height; }
+    // The X server the program runs on: the Xvfb, or XWayland under Weston.
+    // Input and screenshots go through dpy(); the program's windows, its
+    // pointer grab and the pointer as it sees it are read here.
+    Display* programDpy() const { return programDpy_ ? programDpy_ : dpy_; }
+    const std::string& programDisplay() const { return programDisplay_.empty() ? display_ : programDisplay_; }
+    // Weston's Wayland socket (a name in XDG_RUNTIME_DIR); empty without Weston.
+    const std::string& waylandDisplay() const { return waylandDisplay_; }
+    const std::filesystem::path& runtimeDir() const { return runtime_; }
     // Top-level window whose title (_NET_WM_NAME or WM_NAME) equals title, or 0.
     unsigned long findWindow(const QString& title);
     std::vector<std::pair<unsigned long, QString>> topLevelWindows();
@@ -216,14 +229,16 @@ public:
 
 private:
     void startX();
+    void startWeston();
     void stopProgram();
     void reap(bool block);
 
     Options opt_;
     std::filesystem::path tmp_, home_, program_, runtime_, probeFile_, outFile_, errFile_;
-    std::string display_;
+    std::string display_, programDisplay_, waylandDisplay_;
     Display* dpy_ = nullptr;
-    pid_t xvfb_ = -1, wm_ = -1, pid_ = -1;
+    Display* programDpy_ = nullptr;
+    pid_t xvfb_ = -1, wm_ = -1, weston_ = -1, pid_ = -1;
     int status_ = 0;
     uid_t uid_ = uid_t(-1); // the program's user and group when not the tests' own
     gid_t gid_ = gid_t(-1);

@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/system/RegularFile.h"
+#include "platform/system/PointerConfinement.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <map>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,6 +39,24 @@ void onSignal(int)
 {
     const char c = 1;
     [[maybe_unused]] ssize_t n = ::write(wakePipe[1], &c, 1);
+}
+
+// How far from Qt's idea each window is drawn, asked of the window system
+// once per window for each snapshot.
+std::map<const QWidget*, QPoint>& drawnOffsets()
+{
+    static std::map<const QWidget*, QPoint> m;
+    return m;
+}
+
+// A point of a widget on the screen: where the window system draws it.
+QPoint onScreen(const QWidget* w, const QPoint& p)
+{
+    const QWidget* win = w->window();
+    auto it = drawnOffsets().find(win);
+    if (it == drawnOffsets().end())
+        it = drawnOffsets().emplace(win, PointerConfinement::drawnOffset(win)).first;
+    return w->mapToGlobal(p) + it->second;
 }
 
 QJsonArray rectJson(const QRect& r)
@@ -54,12 +74,12 @@ QRect menuItemRect(QAction* a)
         if (auto* bar = qobject_cast<QMenuBar*>(o); bar && bar->isVisible()) {
             const QRect r = bar->actionGeometry(a);
             if (r.isValid())
-                return QRect(bar->mapToGlobal(r.topLeft()), r.size());
+                return QRect(onScreen(bar, r.topLeft()), r.size());
         }
         if (auto* menu = qobject_cast<QMenu*>(o); menu && menu->isVisible()) {
             const QRect r = menu->actionGeometry(a);
             if (r.isValid())
-                return QRect(menu->mapToGlobal(r.topLeft()), r.size());
+                return QRect(onScreen(menu, r.topLeft()), r.size());
         }
     }
     return {};
@@ -76,6 +96,7 @@ Control* controlOf(const Form& form, const QWidget* w)
 
 QByteArray snapshot()
 {
+    drawnOffsets().clear();
     QJsonObject root;
     QJsonArray forms;
     QWidget* focus = QApplication::focusWidget();
@@ -86,8 +107,8 @@ QByteArray snapshot()
         QWidget* win = f->isLoaded() ? f->window() : nullptr;
         fo[QStringLiteral("shown")] = win && win->isVisible();
         if (win) {
-            fo[QStringLiteral("frame")] = rectJson(win->frameGeometry());
-            fo[QStringLiteral("rect")] = rectJson(QRect(win->mapToGlobal(QPoint(0, 0)), win->size()));
+            fo[QStringLiteral("frame")] = rectJson(win->frameGeometry().translated(onScreen(win, QPoint(0, 0)) - win->mapToGlobal(QPoint(0, 0))));
+            fo[QStringLiteral("rect")] = rectJson(QRect(onScreen(win, QPoint(0, 0)), win->size()));
             fo[QStringLiteral("caption")] = f->caption();
             fo[QStringLiteral("winId")] = QString::number(win->internalWinId());
             QJsonArray ctls;
@@ -111,7 +132,7 @@ QByteArray snapshot()
                     co[QStringLiteral("rect")] = rectJson(menuItemRect(c->action()));
                     co[QStringLiteral("onScreen")] = menuItemRect(c->action()).isValid();
                 } else if (QWidget* w = c->widget()) {
-                    co[QStringLiteral("rect")] = rectJson(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+                    co[QStringLiteral("rect")] = rectJson(QRect(onScreen(w, QPoint(0, 0)), w->size()));
                     co[QStringLiteral("onScreen")] = w->isVisible();
                     co[QStringLiteral("tag")] = c->tag();
                 }
@@ -127,7 +148,7 @@ QByteArray snapshot()
                         if (lw && lw->item(i)) {
                             const QRect r = lw->visualItemRect(lw->item(i)).intersected(lw->viewport()->rect());
                             if (r.isValid())
-                                it[QStringLiteral("rect")] = rectJson(QRect(lw->viewport()->mapToGlobal(r.topLeft()), r.size()));
+                                it[QStringLiteral("rect")] = rectJson(QRect(onScreen(lw->viewport(), r.topLeft()), r.size()));
                         }
                         items.append(it);
                     }
@@ -143,7 +164,7 @@ QByteArray snapshot()
                             QJsonObject it{{QStringLiteral("text"), lw->item(i)->text()}};
                             const QRect r = lw->visualItemRect(lw->item(i)).intersected(lw->viewport()->rect());
                             if (r.isValid())
-                                it[QStringLiteral("rect")] = rectJson(QRect(lw->viewport()->mapToGlobal(r.topLeft()), r.size()));
+                                it[QStringLiteral("rect")] = rectJson(QRect(onScreen(lw->viewport(), r.topLeft()), r.size()));
                             items.append(it);
                         }
                         co[QStringLiteral("items")] = items;
@@ -156,7 +177,7 @@ QByteArray snapshot()
                     for (int i = 0; i < tabs->count(); ++i)
                         items.append(QJsonObject{{QStringLiteral("text"), tabs->tabText(i)},
                                                  {QStringLiteral("rect"),
-                                                  rectJson(QRect(tabs->mapToGlobal(tabs->tabRect(i).topLeft()),
+                                                  rectJson(QRect(onScreen(tabs, tabs->tabRect(i).topLeft()),
                                                                  tabs->tabRect(i).size()))}});
                     co[QStringLiteral("items")] = items;
                     co[QStringLiteral("listIndex")] = tabs->currentIndex();
@@ -190,7 +211,7 @@ QByteArray snapshot()
         QJsonObject d;
         d[QStringLiteral("title")] = dlg->windowTitle();
         d[QStringLiteral("class")] = QString::fromLatin1(dlg->metaObject()->className());
-        d[QStringLiteral("rect")] = rectJson(QRect(dlg->mapToGlobal(QPoint(0, 0)), dlg->size()));
+        d[QStringLiteral("rect")] = rectJson(QRect(onScreen(dlg, QPoint(0, 0)), dlg->size()));
         QStringList texts;
         for (QLabel* l : dlg->findChildren<QLabel*>())
             if (l->isVisible() && !l->text().isEmpty())
@@ -202,7 +223,7 @@ QByteArray snapshot()
                 continue;
             buttons.append(QJsonObject{{QStringLiteral("text"), b->text()},
                                        {QStringLiteral("enabled"), b->isEnabled()},
-                                       {QStringLiteral("rect"), rectJson(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))}});
+                                       {QStringLiteral("rect"), rectJson(QRect(onScreen(b, QPoint(0, 0)), b->size()))}});
         }
         d[QStringLiteral("buttons")] = buttons;
         dialogs.append(d);
@@ -211,7 +232,7 @@ QByteArray snapshot()
     if (Form* a = Form::activeForm())
         root[QStringLiteral("active")] = a->name();
     if (QWidget* popup = QApplication::activePopupWidget())
-        root[QStringLiteral("popup")] = rectJson(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
+        root[QStringLiteral("popup")] = rectJson(QRect(onScreen(popup, QPoint(0, 0)), popup->size()));
     if (QWidget* modal = QApplication::activeModalWidget())
         root[QStringLiteral("modalWidget")] = modal->objectName();
     if (auto* player = dynamic_cast<OutputSoundPlayer*>(&soundPlayer())) {

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,12 +16,21 @@
 #define ZV_POINTER_X11 1
 #endif
 
+#ifdef ZIRVANO_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
 namespace zv {
 
 namespace {
 
 struct State {
     std::optional<QRect> rect;
+    // The widget the confinement follows, and the timer that asks the
+    // window system again where it is drawn.
+    QPointer<const QWidget> followed;
+    QTimer* follow = nullptr;
     // Not destroyed with the other statics: by then the display connection
     // is gone, and the server has dropped the grab with it.
     x11::PointerGrab* grab = nullptr;
@@ -44,15 +55,45 @@ void* programDisplay()
     return nullptr;
 }
 
-} // namespace
+// The X window of a widget's window, 0 when the program is not on X11 or
+// the window has none yet.
+unsigned long nativeWindow(const QWidget* widget)
+{
+    if (!widget || !programDisplay())
+        return 0;
+    return static_cast<unsigned long>(widget->window()->internalWinId());
+}
 
-void PointerConfinement::confineTo(const QRect& screenRect)
+// A rectangle in Qt's pixels as the screen's (device) pixels.
+QRect toDevice(const QRect& r, qreal ratio)
+{
+    if (ratio == 1.0)
+        return r;
+    return QRect(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
+                 QSize(qRound(r.width() * ratio), qRound(r.height() * ratio)));
+}
+
+void grabRect(const QRect& screenRect, unsigned long within = 0);
+
+// Asks again where the followed widget is drawn and moves the confinement
+// there when it has moved.
+void followWidget()
+{
+    State& s = state();
+    if (!s.rect || !s.followed)
+        return;
+    const QRect now = PointerConfinement::screenRectOf(s.followed);
+    if (!now.isEmpty() && now != *s.rect)
+        grabRect(now, nativeWindow(s.followed));
+}
+
+void grabRect(const QRect& screenRect, unsigned long within)
 {
     State& s = state();
     if (!s.hooked && QCoreApplication::instance()) {
         // Whatever way the program ends, the pointer is given back.
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-            release();
+            PointerConfinement::release();
             State& st = state();
             delete st.grab;
             st.grab = nullptr;
@@ -65,13 +106,44 @@ void PointerConfinement::confineTo(const QRect& screenRect)
             s.grab = new x11::PointerGrab(display);
     }
     if (s.grab)
-        s.grab->confine(screenRect);
+        s.grab->confine(screenRect, within);
+}
+
+} // namespace
+
+void PointerConfinement::confineTo(const QWidget* widget)
+{
+    State& s = state();
+    s.followed = widget;
+    grabRect(screenRectOf(widget), nativeWindow(widget));
+    if (!s.follow && QCoreApplication::instance()) {
+        // The window manager frames and places a window after it is mapped,
+        // and may move it later, without Qt being told: the X server is
+        // asked again a few times a second while the pointer is held.
+        s.follow = new QTimer(QCoreApplication::instance());
+        s.follow->setInterval(100);
+        QObject::connect(s.follow, &QTimer::timeout, [] { followWidget(); });
+    }
+    if (s.follow && programDisplay())
+        s.follow->start();
+}
+
+void PointerConfinement::confineTo(const QRect& screenRect)
+{
+    State& s = state();
+    s.followed = nullptr;
+    if (s.follow)
+        s.follow->stop();
+    grabRect(screenRect);
 }
 
 void PointerConfinement::release()
 {
     State& s = state();
     s.rect.reset();
+    s.followed = nullptr;
+    if (s.follow)
+        s.follow->stop();
     if (s.grab)
         s.grab->release();
 }
@@ -81,8 +153,8 @@ void PointerConfinement::moveTo(const QPoint& screenPoint)
     State& s = state();
     if (s.grab)
         s.grab->warp(screenPoint);
-    else
-        QCursor::setPos(screenPoint);
+    else if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        QCursor::setPos(screenPoint); // a Wayland client cannot place the pointer
 }
 
 std::optional<QRect> PointerConfinement::current()
@@ -94,13 +166,36 @@ QRect PointerConfinement::screenRectOf(const QWidget* widget)
 {
     if (!widget)
         return {};
-    QRect r = widget->isWindow() ? widget->frameGeometry()
-                                 : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     const qreal ratio = widget->devicePixelRatioF();
-    if (ratio != 1.0)
-        r = QRect(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
-                  QSize(qRound(r.width() * ratio), qRound(r.height() * ratio)));
-    return r;
+    if (const unsigned long win = nativeWindow(widget)) {
+        void* display = programDisplay();
+        if (const std::optional<QRect> client = x11::PointerGrab::clientRect(display, win)) {
+            // The X server's pixels are the screen's (device) pixels.
+            if (widget->isWindow())
+                return client->marginsAdded(x11::PointerGrab::frameExtents(display, win));
+            const QRect inWindow = toDevice(QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()), ratio);
+            return inWindow.translated(client->topLeft());
+        }
+    }
+    const QRect r = widget->isWindow() ? widget->frameGeometry()
+                                       : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    return toDevice(r, ratio);
+}
+
+QPoint PointerConfinement::drawnOffset(const QWidget* window)
+{
+    if (!window)
+        return {};
+    window = window->window();
+    const unsigned long win = nativeWindow(window);
+    if (!win)
+        return {};
+    const std::optional<QRect> client = x11::PointerGrab::clientRect(programDisplay(), win);
+    if (!client)
+        return {};
+    const qreal ratio = window->devicePixelRatioF();
+    const QPoint drawn(qRound(client->x() / ratio), qRound(client->y() / ratio));
+    return drawn - window->mapToGlobal(QPoint(0, 0));
 }
 
 void SbloccaMouse()
@@ -123,24 +218,76 @@ PointerGrab::~PointerGrab()
     release();
 }
 
-bool PointerGrab::confine(const QRect& rect)
+namespace {
+
+// Whether the server is XWayland, an X server inside a Wayland compositor.
+bool isXWayland(Display* d)
+{
+    int opcode = 0, event = 0, error = 0;
+    return XQueryExtension(d, "XWAYLAND", &opcode, &event, &error);
+}
+
+// The ancestor of `window` that is a child of the root: the window manager's
+// frame around it, or the window itself.
+Window topLevelOf(Display* d, Window window)
+{
+    Window w = window;
+    for (int depth = 0; w && depth < 16; ++depth) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &n))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || !parent)
+            return w;
+        w = parent;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool PointerGrab::confine(const QRect& rect, unsigned long within)
 {
     Display* d = dpy(display_);
     if (!d || rect.isEmpty())
         return false;
     const Window root = DefaultRootWindow(d);
+    // Under XWayland the compositor holds the pointer on the surface of the
+    // top-level window that holds the confining window, and on the one the
+    // pointer was last over when the confining window belongs to none: the
+    // names dialog's clicks went to the menu behind it. There the confining
+    // window is made inside the top level of the window it stands for.
+    Window parent = root;
+    if (within && isXWayland(d))
+        if (const Window top = topLevelOf(d, within))
+            parent = top;
+    QPoint at = rect.topLeft();
+    if (parent != root) {
+        Window child = 0;
+        int px = 0, py = 0;
+        XTranslateCoordinates(d, root, parent, rect.x(), rect.y(), &px, &py, &child);
+        at = QPoint(px, py);
+    }
+    if (grabbed_)
+        XUngrabPointer(d, CurrentTime);
+    grabbed_ = false;
+    if (window_ && parent_ != parent) {
+        XDestroyWindow(d, window_);
+        window_ = 0;
+    }
     if (!window_) {
         // An input-only window, ignored by the window manager and kept under
         // every other window: it only gives the grab its rectangle.
         XSetWindowAttributes attrs{};
         attrs.override_redirect = True;
-        window_ = XCreateWindow(d, root, rect.x(), rect.y(), unsigned(rect.width()), unsigned(rect.height()), 0,
-                                0, InputOnly, CopyFromParent, CWOverrideRedirect, &attrs);
+        window_ = XCreateWindow(d, parent, at.x(), at.y(), unsigned(rect.width()), unsigned(rect.height()), 0, 0,
+                                InputOnly, CopyFromParent, CWOverrideRedirect, &attrs);
+        parent_ = parent;
         XMapWindow(d, window_);
     } else {
-        if (grabbed_)
-            XUngrabPointer(d, CurrentTime);
-        XMoveResizeWindow(d, window_, rect.x(), rect.y(), unsigned(rect.width()), unsigned(rect.height()));
+        XMoveResizeWindow(d, window_, at.x(), at.y(), unsigned(rect.width()), unsigned(rect.height()));
     }
     XLowerWindow(d, window_);
     XSync(d, False);
@@ -182,6 +329,46 @@ void PointerGrab::warp(const QPoint& point)
     XFlush(d);
 }
 
+std::optional<QRect> PointerGrab::clientRect(void* display, unsigned long window)
+{
+    Display* d = dpy(display);
+    if (!d || !window)
+        return std::nullopt;
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(d, window, &root, &x, &y, &width, &height, &border, &depth))
+        return std::nullopt;
+    Window child = 0;
+    int rx = 0, ry = 0;
+    if (!XTranslateCoordinates(d, window, root, 0, 0, &rx, &ry, &child))
+        return std::nullopt;
+    return QRect(rx, ry, int(width), int(height));
+}
+
+QMargins PointerGrab::frameExtents(void* display, unsigned long window)
+{
+    Display* d = dpy(display);
+    if (!d || !window)
+        return {};
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    QMargins m;
+    if (XGetWindowProperty(d, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success
+        && data && format == 32 && n == 4) {
+        const auto* v = reinterpret_cast<const long*>(data);
+        // left, right, top, bottom; a frame wider than a screen is no frame.
+        auto side = [](long x) { return x >= 0 && x < 10000 ? int(x) : 0; };
+        m = QMargins(side(v[0]), side(v[2]), side(v[1]), side(v[3]));
+    }
+    if (data)
+        XFree(data);
+    return m;
+}
+
 QPoint PointerGrab::position() const
 {
     Display* d = dpy(display_);
@@ -198,10 +385,12 @@ QPoint PointerGrab::position() const
 
 PointerGrab::PointerGrab(void* display) : display_(display) {}
 PointerGrab::~PointerGrab() = default;
-bool PointerGrab::confine(const QRect&) { return false; }
+bool PointerGrab::confine(const QRect&, unsigned long) { return false; }
 void PointerGrab::release() {}
 void PointerGrab::warp(const QPoint&) {}
 QPoint PointerGrab::position() const { return {}; }
+std::optional<QRect> PointerGrab::clientRect(void*, unsigned long) { return std::nullopt; }
+QMargins PointerGrab::frameExtents(void*, unsigned long) { return {}; }
 
 #endif
 

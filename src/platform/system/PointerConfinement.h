@@ -24,6 +24,12 @@ public:
     // confinement in force. The rectangle is taken once: it does not follow
     // the window it was read from.
     static void confineTo(const QRect& screenRect);
+    // Confines the pointer to where `widget` is drawn (screenRectOf),
+    // replacing any confinement in force. The rectangle is asked of the
+    // window system again while the confinement lasts, so that it follows
+    // the window when the window manager places or frames it after it is
+    // mapped, or moves it.
+    static void confineTo(const QWidget* widget);
     // Lets the pointer reach the whole screen again.
     static void release();
     // Places the pointer at a point of the screen; under a confinement the
@@ -33,8 +39,16 @@ public:
     static std::optional<QRect> current();
 
     // The screen rectangle of a widget in screen pixels: a window's outer
-    // frame (border and title included), a control's own area.
+    // frame (border and title included), a control's own area. On X11 it is
+    // where the X server has the window (its client area translated to the
+    // root, grown by the frame the window manager announces), which is where
+    // it is drawn; Qt's own idea of the window's place can lag behind a
+    // window manager that frames or places the window without telling it.
     static QRect screenRectOf(const QWidget* widget);
+    // How far from Qt's idea of its place (mapToGlobal) a window is drawn,
+    // in Qt's (device-independent) pixels; zero where they agree or where
+    // the window system cannot tell.
+    static QPoint drawnOffset(const QWidget* window);
 };
 
 // Frees the pointer: it may again reach the whole screen. Shared by the menu,

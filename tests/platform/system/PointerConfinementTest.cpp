@@ -8,6 +8,7 @@
 
 #ifdef ZIRVANO_HAVE_X11
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/cursorfont.h>
 #endif
 #ifdef ZIRVANO_HAVE_XFIXES
@@ -223,5 +224,52 @@ TEST(PointerConfinementX11, PointerKeepsTheLookOfTheWindowUnderIt)
 }
 
 #endif
+
+#endif
+
+#ifdef ZIRVANO_HAVE_X11
+
+// Where a window is drawn is asked of the X server: its client area
+// translated to the root through the frame a window manager put it in, and
+// the frame's extents that the window manager announces on it.
+TEST(PointerConfinementX11, ClientRectAndFrameFromTheServer)
+{
+    OwnXServer server;
+    if (!server.display())
+        GTEST_SKIP() << "no Xvfb to run an X server";
+    Display* d = server.display();
+    const Window root = DefaultRootWindow(d);
+    // A frame at 100,50 holding the client 6 px in and 27 px down, as a
+    // window manager reparents a window.
+    const Window frame = XCreateSimpleWindow(d, root, 100, 50, 312, 233, 0, 0, 0);
+    const Window client = XCreateSimpleWindow(d, frame, 6, 27, 300, 200, 0, 0, 0);
+    XMapWindow(d, client);
+    XMapWindow(d, frame);
+    XSync(d, False);
+
+    EXPECT_EQ(zv::x11::PointerGrab::clientRect(d, client), QRect(106, 77, 300, 200));
+    EXPECT_EQ(zv::x11::PointerGrab::frameExtents(d, client), QMargins()) << "no window manager, no frame";
+
+    const long extents[4] = {6, 6, 27, 6}; // left, right, top, bottom
+    XChangeProperty(d, client, XInternAtom(d, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(extents), 4);
+    XSync(d, False);
+    EXPECT_EQ(zv::x11::PointerGrab::frameExtents(d, client), QMargins(6, 27, 6, 6));
+    EXPECT_EQ(zv::x11::PointerGrab::clientRect(d, client)->marginsAdded(zv::x11::PointerGrab::frameExtents(d, client)),
+              QRect(100, 50, 312, 233));
+
+    // The frame moves: asked again, the client follows.
+    XMoveWindow(d, frame, 300, 200);
+    XSync(d, False);
+    EXPECT_EQ(zv::x11::PointerGrab::clientRect(d, client), QRect(306, 227, 300, 200));
+
+    // A window the server does not know.
+    XDestroyWindow(d, frame);
+    XSync(d, False);
+    int (*old)(Display*, XErrorEvent*) = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    EXPECT_FALSE(zv::x11::PointerGrab::clientRect(d, client).has_value());
+    XSync(d, False);
+    XSetErrorHandler(old);
+}
 
 #endif
