@@ -46,9 +46,12 @@ generator() {
 # what they start) and the layer checks; the benchmarks and the generators in
 # tools/ are run by hand and built by name. Unity builds compile the sources
 # of a target a few at a time in one unit: the Qt and standard headers are
-# read once for each few instead of once for each file.
+# read once for each few instead of once for each file. Precompiled headers
+# no longer pay then: loading one costs as much as the headers it spares a
+# unity unit, and every unit pays it, the near-empty moc units too.
 build() {
-  cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
+  cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
+    -DZIRVANO_PCH=OFF >/dev/null
   cmake --build build -j"$(nproc)" --target brivale brivale_audio assets test_programs layer_checks
 }
 
@@ -56,8 +59,8 @@ build() {
 # in build-asan/: only what test_sanitized runs (the program, its audio
 # module, the test programs, the soak), without the layer checks (the
 # normal build links them). At -O1 with line tables, as the sanitizers
-# advise, which compiles in half the time of -O2 -g; unity builds as in the
-# normal build; precompiled headers do not pay there.
+# advise, which compiles in half the time of -O2 -g; unity builds and no
+# precompiled headers, as in the normal build.
 build_sanitized() {
   cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON \
     -DZIRVANO_BENCHMARKS=OFF -DZIRVANO_LAYER_CHECK=OFF -DZIRVANO_PCH=OFF -DCMAKE_UNITY_BUILD=ON \
