@@ -112,12 +112,7 @@ EOF
   test)
     install_packages
     build
-    # The unit cases keep the cores busy; an end-to-end case spends half its
-    # time waiting for its X server and program, so twice as many run at once.
-    failed=0
-    (cd build && QT_QPA_PLATFORM=offscreen ctest -LE e2e --output-on-failure -j"$(nproc)" --timeout 300) || failed=1
-    (cd build && QT_QPA_PLATFORM=offscreen ctest -L e2e --output-on-failure -j"$(($(nproc) * 2))" --timeout 300) || failed=1
-    [ "$failed" -eq 0 ] || exit 1
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
     build_sanitized
     test_sanitized
     ;;
