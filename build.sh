@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-  cmake make g++ pkg-config
+  cmake make ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev libx11-dev libfontconfig-dev
   zlib1g-dev liblzma-dev libmpg123-dev libsndfile1-dev
   libavcodec-dev libavutil-dev libswscale-dev
@@ -37,19 +37,36 @@ build_program() {
   cmake --build build -j"$(nproc)" --target brivale brivale_audio assets
 }
 
-build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)"
+# A new build folder is laid out for Ninja, which schedules the whole tree
+# at once; one that exists keeps the generator it was made with.
+generator() {
+  [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"
 }
 
-# The same tree built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (no benchmarks), in build-asan/: at -O1 with line tables, as the
-# sanitizers advise, which compiles in half the time of -O2 -g; precompiled
-# headers do not pay there.
+# What CI checks in the normal build: the program, the test programs (with
+# what they start) and the layer checks; the benchmarks and the generators in
+# tools/ are run by hand and built by name. Unity builds compile the sources
+# of a target a few at a time in one unit: the Qt and standard headers are
+# read once for each few instead of once for each file. Precompiled headers
+# no longer pay then: loading one costs as much as the headers it spares a
+# unity unit, and every unit pays it, the near-empty moc units too.
+build() {
+  cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
+    -DZIRVANO_PCH=OFF >/dev/null
+  cmake --build build -j"$(nproc)" --target brivale brivale_audio assets test_programs layer_checks
+}
+
+# The same tree built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# in build-asan/: only what test_sanitized runs (the program, its audio
+# module, the test programs, the soak), without the layer checks (the
+# normal build links them). At -O1 with line tables, as the sanitizers
+# advise, which compiles in half the time of -O2 -g; unity builds and no
+# precompiled headers, as in the normal build.
 build_sanitized() {
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON -DZIRVANO_BENCHMARKS=OFF \
-    -DZIRVANO_PCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
-  cmake --build build-asan -j"$(nproc)"
+  cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON \
+    -DZIRVANO_BENCHMARKS=OFF -DZIRVANO_LAYER_CHECK=OFF -DZIRVANO_PCH=OFF -DCMAKE_UNITY_BUILD=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+  cmake --build build-asan -j"$(nproc)" --target brivale brivale_audio assets test_programs
 }
 
 # The whole suite under the sanitizers, each case once: the end-to-end cases
