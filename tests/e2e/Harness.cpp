@@ -530,10 +530,17 @@ void Session::startWeston()
         throw std::runtime_error("Xwayland is not installed");
     waylandDisplay_ = "zirvano-wayland";
     const fs::path log = tmp_ / "weston.log";
+    // The desktop without its panel: a click that misses the program would
+    // otherwise start the panel's terminal.
+    const fs::path config = tmp_ / "weston.ini";
+    {
+        std::ofstream ini(config);
+        ini << "[shell]\npanel-position=none\nlocking=false\n";
+    }
     // No idle time: the compositor would lock its screen after five minutes.
     weston_ = spawn({weston, "--backend=x11-backend.so", "--xwayland", "--socket=" + waylandDisplay_,
                      "--width=" + std::to_string(opt_.width), "--height=" + std::to_string(opt_.height),
-                     "--use-pixman", "--idle-time=0", "--no-config", "--log=" + log.string()},
+                     "--use-pixman", "--idle-time=0", "--config=" + config.string(), "--log=" + log.string()},
                     environmentWith({{"DISPLAY", display_}, {"HOME", home_.string()},
                                      {"XDG_RUNTIME_DIR", runtime_.string()}},
                                     {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"}),
@@ -560,8 +567,8 @@ void Session::startWeston()
     waitFor([&] { return (programDpy_ = XOpenDisplay(programDisplay_.c_str())) != nullptr; }, 20s, 100ms);
     if (!programDpy_)
         throw std::runtime_error("cannot open XWayland's display " + programDisplay_ + ": " + readFile(log));
-    // The desktop shell is up once its panel is drawn: the top row of the
-    // screen is no longer the Xvfb's black.
+    // The desktop shell is up once its background is drawn: the top row of
+    // the screen is no longer the Xvfb's black.
     const bool drawn = waitFor(
         [&] {
             XImage* xi = XGetImage(dpy_, DefaultRootWindow(dpy_), 0, 0, unsigned(opt_.width), 1, AllPlanes, ZPixmap);
@@ -820,6 +827,25 @@ void Session::answerDialog(const QString& textPart, const QString& button, Ms ti
     const DialogInfo::Button* b = d->button(button);
     ASSERT_NE(b, nullptr) << "dialog \"" << textPart.toStdString() << "\" has no button " << button.toStdString();
     click(b->rect.center());
+    // A compositor may still be placing the dialog when it is first seen
+    // at rest: while the same dialog stays open, a user looks again and
+    // clicks its button where it now stands. (Without a compositor the
+    // first click is the answer: a dialog shown again is the program's.)
+    for (int again = 0; opt_.weston && again < 2; ++again) {
+        const bool closed = static_cast<bool>(waitProbe(
+            [&](const Snapshot& s) {
+                return std::none_of(s.dialogs.begin(), s.dialogs.end(),
+                                    [&](const DialogInfo& x) { return x.text.contains(textPart); });
+            },
+            onThisMachine(3s)));
+        if (closed)
+            return;
+        const auto now = waitDialog(textPart, onThisMachine(2s));
+        const DialogInfo::Button* nb = now ? now->button(button) : nullptr;
+        if (!nb)
+            return;
+        click(nb->rect.center());
+    }
 }
 
 std::optional<Snapshot> Session::waitActive(const QString& form, Ms timeout)
