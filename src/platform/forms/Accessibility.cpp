@@ -180,12 +180,6 @@ QString fileTitle(const QString& path)
     return QFileInfo(p).completeBaseName();
 }
 
-bool isPanel(const QWidget* w)
-{
-    const Control* c = controlOf(w);
-    return c && c->traits().panel;
-}
-
 void sendNameChanged(QObject* o)
 {
     if (!o || !QAccessible::isActive())
@@ -457,22 +451,7 @@ bool reallyShown(const QWidget* w)
     if (!w || !w->isVisible() || w->width() <= 0 || w->height() <= 0)
         return false;
     const auto* fw = qobject_cast<const FormWindow*>(w->window());
-    const QWidget* top = fw ? fw->client() : w->window();
-    // A frame or picture box shown above it, or above one of its
-    // containers, that covers the whole of it.
-    for (const QWidget* x = w; x && x != top; x = x->parentWidget()) {
-        const QWidget* parent = x->parentWidget();
-        if (!parent)
-            break;
-        const QRect own(w->mapTo(parent, QPoint(0, 0)), w->size());
-        const QObjectList& siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(x)) + 1; i > 0 && i < siblings.size(); ++i) {
-            auto* s = qobject_cast<QWidget*>(siblings[i]);
-            if (s && s->isVisible() && isPanel(s) && s->geometry().contains(own))
-                return false;
-        }
-    }
-    return true;
+    return !hiddenBehindPanel(w, fw ? fw->client() : w->window());
 }
 
 void accessibilityLoaded(Form& f)

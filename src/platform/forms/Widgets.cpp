@@ -108,6 +108,8 @@ bool isFace(const QWidget* w)
     return false;
 }
 
+} // namespace
+
 // Whether a shown frame or picture box, stacked above `w` or above one of
 // its containers, covers the whole of it (an open panel).
 bool hiddenBehindPanel(const QWidget* w, const QWidget* top)
@@ -126,8 +128,6 @@ bool hiddenBehindPanel(const QWidget* w, const QWidget* top)
     }
     return false;
 }
-
-} // namespace
 
 bool FormWindow::canTakeTab(QWidget* w) const
 {

@@ -17,6 +17,10 @@ class MenuBar;
 // client area where the controls stand. The form unloading it (or going
 // itself) cuts the link first: from then on the window's events reach no
 // form, however long the window lingers before it is deleted.
+// Whether a shown frame or picture box, stacked above `w` or above one of
+// its containers up to `top`, covers the whole of it (an open panel).
+bool hiddenBehindPanel(const QWidget* w, const QWidget* top);
+
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
