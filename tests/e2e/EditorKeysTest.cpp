@@ -102,7 +102,7 @@ void typePathAndEnter(Session& s, const std::string& path)
     typeText(s, path);
     for (int enter = 0; enter < 3; ++enter) {
         s.tap(XK_Return);
-        if (s.waitProbe(noFileDialog, 3s))
+        if (s.waitProbe(noFileDialog, onThisMachine(3s)))
             return;
     }
     FAIL() << "the file dialog stays open after " << path;
