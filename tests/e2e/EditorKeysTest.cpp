@@ -100,7 +100,7 @@ bool noFileDialog(const Snapshot& x)
 void typePathAndEnter(Session& s, const std::string& path)
 {
     typeText(s, path);
-    for (int enter = 0; enter < 3; ++enter) {
+    for (int enter = 0; enter < 5; ++enter) {
         s.tap(XK_Return);
         if (s.waitProbe(noFileDialog, onThisMachine(3s)))
             return;
