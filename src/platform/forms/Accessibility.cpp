@@ -255,9 +255,30 @@ private:
 
 // ---- controls drawn by the runtime ---------------------------------------------
 
-class ControlAccessible : public QAccessibleWidget {
+// What every control's interface shares: the control it stands for, named
+// by its caption (or the label that names it) and described by its tooltip.
+class ControlWidgetAccessible : public QAccessibleWidget {
 public:
-    ControlAccessible(QWidget* w, Control* c) : QAccessibleWidget(w, roleFor(*c)), control_(c) {}
+    ControlWidgetAccessible(QWidget* w, QAccessible::Role role, Control* c) : QAccessibleWidget(w, role), control_(c) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!control_ || !control_->alive())
+            return QString();
+        if (t == QAccessible::Name)
+            return accessibleNameOf(*control_);
+        if (t == QAccessible::Description)
+            return control_->toolTipText();
+        return QAccessibleWidget::text(t);
+    }
+
+protected:
+    QPointer<Control> control_;
+};
+
+class ControlAccessible : public ControlWidgetAccessible {
+public:
+    ControlAccessible(QWidget* w, Control* c) : ControlWidgetAccessible(w, roleFor(*c), c) {}
 
     static QAccessible::Role roleFor(const Control& c)
     {
@@ -274,16 +295,6 @@ public:
         }
     }
 
-    QString text(QAccessible::Text t) const override
-    {
-        if (!control_ || !control_->alive())
-            return QString();
-        if (t == QAccessible::Name)
-            return accessibleNameOf(*control_);
-        if (t == QAccessible::Description)
-            return control_->toolTipText();
-        return QAccessibleWidget::text(t);
-    }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -293,31 +304,20 @@ public:
         return s;
     }
 
-private:
-    QPointer<Control> control_;
 };
 
 // Command buttons, options and check boxes.
-class ButtonAccessible : public QAccessibleWidget {
+class ButtonAccessible : public ControlWidgetAccessible {
 public:
     ButtonAccessible(QAbstractButton* w, Control* c)
-        : QAccessibleWidget(w, c->kind() == Kind::Option  ? QAccessible::RadioButton
-                               : c->kind() == Kind::Check ? QAccessible::CheckBox
-                                                          : QAccessible::Button),
-          control_(c)
+        : ControlWidgetAccessible(w,
+                                  c->kind() == Kind::Option  ? QAccessible::RadioButton
+                                  : c->kind() == Kind::Check ? QAccessible::CheckBox
+                                                             : QAccessible::Button,
+                                  c)
     {
     }
 
-    QString text(QAccessible::Text t) const override
-    {
-        if (!control_ || !control_->alive())
-            return QString();
-        if (t == QAccessible::Name)
-            return accessibleNameOf(*control_);
-        if (t == QAccessible::Description)
-            return control_->toolTipText();
-        return QAccessibleWidget::text(t);
-    }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -351,8 +351,6 @@ public:
             QAccessibleWidget::doAction(action);
     }
 
-private:
-    QPointer<Control> control_;
 };
 
 QAccessibleInterface* factory(const QString&, QObject* o)
