@@ -92,6 +92,16 @@ test_sanitized() {
   tools/soak.sh short build-asan
 }
 
+# Runs one stage of the test command and says how long it took, so that a
+# CI log shows where its time goes.
+timed() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  echo "== $name: $((SECONDS - start)) s"
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -112,10 +122,10 @@ EOF
     ;;
   test)
     install_packages
-    build
-    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
-    build_sanitized
-    test_sanitized
+    timed "build" build
+    timed "tests" bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300'
+    timed "sanitized build" build_sanitized
+    timed "sanitized tests" test_sanitized
     ;;
   *)
     echo "usage: $0 run|test" >&2
