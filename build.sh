@@ -50,28 +50,33 @@ generator() {
 # read once for each few instead of once for each file. Precompiled headers
 # no longer pay then: loading one costs as much as the headers it spares a
 # unity unit, and every unit pays it, the near-empty moc units too.
+# Optimised as the program is built, with line tables only: a backtrace
+# still names file and line, and a unit compiles in two thirds of the time
+# full debug information takes.
 build() {
   cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
-    -DZIRVANO_PCH=OFF >/dev/null
+    -DZIRVANO_PCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
   cmake --build build -j"$(nproc)" --target brivale brivale_audio assets test_programs layer_checks
 }
 
 # The same tree built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # in build-asan/: only what test_sanitized runs (the program, its audio
-# module, the test programs, the soak), without the layer checks (the
-# normal build links them). At -O1 with line tables, as the sanitizers
-# advise, which compiles in half the time of -O2 -g; unity builds and no
-# precompiled headers, as in the normal build.
+# module, the unit-test programs), without the layer checks (the normal
+# build links them). The end-to-end cases and the soak drive the program
+# from outside, so the normal tree's programs drive this tree's program.
+# At -O1 with line tables, as the sanitizers advise, which compiles in half
+# the time of -O2 -g; unity builds and no precompiled headers, as in the
+# normal build.
 build_sanitized() {
   cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON \
     -DZIRVANO_BENCHMARKS=OFF -DZIRVANO_LAYER_CHECK=OFF -DZIRVANO_PCH=OFF -DCMAKE_UNITY_BUILD=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
-  cmake --build build-asan -j"$(nproc)" --target brivale brivale_audio assets test_programs
+  cmake --build build-asan -j"$(nproc)" --target brivale brivale_audio assets unit_test_programs
 }
 
 # The whole suite under the sanitizers, each case once: the end-to-end cases
-# through CTest (each starts its own sanitized program), every unit-test
-# program as one process (all its cases sharing one application), then the
+# through the normal tree's CTest, each starting its own sanitized program,
+# every unit-test program as one process (all its cases sharing one application), then the
 # short random-input soak of the real program. Leaks are checked at every
 # program's exit; tools/lsan.supp names what lives for the whole run by
 # design.
@@ -79,7 +84,8 @@ test_sanitized() {
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  (cd build-asan && QT_QPA_PLATFORM=offscreen ctest -L e2e --output-on-failure -j"$(nproc)" --timeout 600)
+  (cd build && ZIRVANO_E2E_PROGRAM_DIR="$PWD/../build-asan" QT_QPA_PLATFORM=offscreen \
+     ctest -L e2e --output-on-failure -j"$(nproc)" --timeout 600)
   for t in build-asan/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
     # The end-to-end cases each start their own program already.
@@ -123,7 +129,9 @@ EOF
   test)
     install_packages
     timed "build" build
-    timed "tests" bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300'
+    # Twice as many cases at once as there are cores: an end-to-end case
+    # spends most of its time waiting for the program's own timers.
+    timed "tests" bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) * 2))" --timeout 300'
     timed "sanitized build" build_sanitized
     timed "sanitized tests" test_sanitized
     ;;

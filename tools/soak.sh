@@ -14,8 +14,9 @@
 # sets and the players' profiles; a run goes on past its time until
 # every board has been played in every input mode. WORKERS runs that many
 # soaks side by side, each on its own X server with its own seed (default 1
-# for short, 3 for long). BUILD_DIR defaults to build/ (use the sanitizer build,
-# build-asan/, to catch memory faults).
+# for short, 3 for long). BUILD_DIR, the tree whose program is soaked,
+# defaults to build/ (use the sanitizer build, build-asan/, to catch memory
+# faults).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,8 +30,12 @@ case "$mode" in
   *) seconds="$mode"; workers="${3:-1}" ;;
 esac
 
+# The driver runs the program of BUILD_DIR; a tree built without its own
+# driver (the sanitized tree in CI) is driven by the normal tree's.
 exe="$build/tests/soak_e2e"
-[ -x "$exe" ] || { echo "soak: $exe not built" >&2; exit 2; }
+[ -x "$exe" ] || exe="build/tests/soak_e2e"
+[ -x "$exe" ] || { echo "soak: no soak_e2e in $build/tests or build/tests" >&2; exit 2; }
+export ZIRVANO_E2E_PROGRAM_DIR="$(cd "$build" && pwd)"
 
 # Sanitizer builds: stop at the first report, keep the stack readable, check
 # leaks at the program's exit (tools/lsan.supp: what lives for the whole run).

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cctype>
 #include <csignal>
 #include <cstdint>
@@ -342,7 +343,13 @@ std::string testName()
 
 } // namespace
 
-fs::path Session::buildDir() { return fs::path(ZIRVANO_BUILD_DIR); }
+fs::path Session::buildDir() {
+    // The sanitized tree is driven by these same programs, built once in the
+    // normal tree: ZIRVANO_E2E_PROGRAM_DIR names the tree whose program runs.
+    if (const char* dir = std::getenv("ZIRVANO_E2E_PROGRAM_DIR"); dir && *dir)
+        return fs::path(dir);
+    return fs::path(ZIRVANO_BUILD_DIR);
+}
 
 fs::path Session::programFolder() const { return program_.empty() ? buildDir() : program_; }
 

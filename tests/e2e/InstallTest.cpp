@@ -22,8 +22,8 @@ void install(const fs::path& folder)
 {
     QProcess install;
     install.start(QStringLiteral(ZIRVANO_CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(ZIRVANO_BUILD_DIR), QStringLiteral("--prefix"),
-                   QString::fromStdString(folder.string())});
+                  {QStringLiteral("--install"), QString::fromStdString(Session::buildDir().string()),
+                   QStringLiteral("--prefix"), QString::fromStdString(folder.string())});
     ASSERT_TRUE(install.waitForFinished(120000));
     ASSERT_EQ(install.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
