@@ -441,7 +441,13 @@ std::optional<Snapshot> tabTo(Session& s, const QString& form, const QString& na
 void findPairsByMouse(Session& s, const QString& board, int pairs)
 {
     for (int turn = 0; turn < pairs; ++turn) {
-        auto now = s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 10s);
+        // Dealt (a board that waits before its deal has no place yet), and
+        // no pair being judged.
+        auto now = s.waitProbe(
+            [&](const Snapshot& x) {
+                return x.active == board && !placesInView(x, board).empty() && placesEnabled(x, board);
+            },
+            onThisMachine(10s));
         ASSERT_TRUE(now) << "the board is not ready for turn " << turn + 1;
         const auto pair = findPair(*now, board, true);
         ASSERT_TRUE(pair) << "no pair left on the board";

@@ -441,6 +441,10 @@ Session::~Session()
     if (::testing::Test::HasFailure()) {
         fs::copy_file(errFile_, artifactDir() / "stderr.txt", fs::copy_options::overwrite_existing, ec);
         fs::copy_file(outFile_, artifactDir() / "stdout.txt", fs::copy_options::overwrite_existing, ec);
+        if (opt_.weston) {
+            fs::copy_file(tmp_ / "weston.log", artifactDir() / "weston.log", fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(tmp_ / "weston.out", artifactDir() / "weston.out", fs::copy_options::overwrite_existing, ec);
+        }
     }
     fs::remove_all(tmp_, ec);
 }

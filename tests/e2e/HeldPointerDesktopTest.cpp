@@ -78,7 +78,7 @@ std::optional<Snapshot> openNames(Session& s, const Snapshot& menu)
     // manager frames and places it after it is shown.
     QRect last;
     auto since = std::chrono::steady_clock::now();
-    return s.waitProbe(
+    auto placed = s.waitProbe(
         [&](const Snapshot& x) {
             if (x.active != "FormNomi" || !x.shown("FormNomi"))
                 return false;
@@ -89,7 +89,22 @@ std::optional<Snapshot> openNames(Session& s, const Snapshot& menu)
             }
             return now - since >= 250ms;
         },
-        15s);
+        onThisMachine(15s));
+    if (!placed || s.waylandDisplay().empty())
+        return placed;
+    // A compositor shows the dialog where it places it, and its X server
+    // learns that place a moment later (on a loaded machine, well after
+    // the window stood still where the program put it). Placed is where the
+    // pointer, brought to the dialog's centre as the X server has it,
+    // arrives there: it moves over the surface as the compositor draws it.
+    return s.waitProbe(
+        [&](const Snapshot& x) {
+            if (x.active != "FormNomi" || !x.shown("FormNomi"))
+                return false;
+            const QPoint centre = namesRect(x).center();
+            return restAfterMove(s, centre) == centre;
+        },
+        onThisMachine(15s));
 }
 
 // The menu's exit confirmation by mouse: "Esci", the held frame reached at
@@ -109,6 +124,27 @@ std::optional<Snapshot> menuConfirmation(Session& s, const Snapshot& menu)
         return std::nullopt;
     }
     return waitMenuReady(s);
+}
+
+// A board's exit confirmation by mouse: "Esci" in the menu bar, the held
+// frame reached at its corners, then "Sì" or "No" clicked. True once the
+// confirmation has closed.
+bool boardConfirmation(Session& s, const QString& board, bool yes)
+{
+    clickMenu(s, board, {"mnuEsci"});
+    auto open = s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board); }, 10s);
+    if (!open) {
+        ADD_FAILURE() << "the board's exit confirmation did not open: " << describe(s);
+        return false;
+    }
+    s.save(s.screenshot(), yes ? "board-question-yes" : "board-question-no");
+    checkHeld(s, open->ctl(board, "FrameUscita")->rect, "board's exit confirmation");
+    s.clickControl(*open, board, yes ? "CommandSi" : "CommandNo");
+    if (!s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, 5s)) {
+        ADD_FAILURE() << (yes ? "\"Sì\"" : "\"No\"") << " did not close the board's exit confirmation";
+        return false;
+    }
+    return true;
 }
 
 const std::map<int, std::string> kMouseGame = {
@@ -189,15 +225,11 @@ class HeldPointerBoard : public ::testing::TestWithParam<size_t> {};
 
 } // namespace
 
-// Weston with XWayland: the menu's exit confirmation by mouse, the names
-// dialog by mouse (its box clicked, a name typed, "Gioca" clicked), each
-// held rectangle reached at its corners and kept; the game starts.
-// Not run with the suite yet: on a loaded machine the compositor's seat now
-// and then takes no pointer motion at all after the first start (Weston's
-// pointer stays at 0,0 while the font message waits), so the case fails for
-// the desktop's reason, not the program's. Run it by hand with
-// --gtest_also_run_disabled_tests until that is understood.
-TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
+// Weston with XWayland, all by mouse: the menu's exit confirmation, the
+// names dialog (its box clicked, a name typed, "Gioca" clicked), a pair
+// found on the board, the board's exit confirmation answered "No" and then
+// "Sì"; each held rectangle reached at its corners and kept.
+TEST(HeldPointerDesktop, WestonXWaylandByMouse)
 {
     Session s({.weston = true});
     Snapshot start = startWithProfile(s, kMouseGame);
@@ -254,6 +286,17 @@ TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
     const QPoint far(s.screenWidth() - 3, s.screenHeight() - 3);
     EXPECT_EQ(restAfterMove(s, far), far) << "the pointer is still held on the board";
     s.save(s.screenshot(), "board");
+    // A pair found by clicking its two places.
+    findPairsByMouse(s, board, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    // The board's exit confirmation by mouse: held where drawn, "No" goes
+    // on with the game, then "Sì" returns to the menu.
+    ASSERT_TRUE(boardConfirmation(s, board, false));
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 5s))
+        << "the game does not go on after \"No\": " << describe(s);
+    ASSERT_TRUE(boardConfirmation(s, board, true));
+    ASSERT_TRUE(waitMenuReady(s)) << "\"Sì\" did not return to the menu: " << describe(s);
+    EXPECT_EQ(restAfterMove(s, far), far) << "the pointer is still held at the menu";
     expectNoFaults(s);
 }
 
