@@ -148,7 +148,8 @@ void Formmem::Form_Resize()
 void Formmem::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    SbloccaMouse();
+    // Only a hold of this window's own is let go.
+    PointerConfinement::releaseWithin(window());
     motore.close();
 }
 
@@ -290,6 +291,7 @@ void Formmem::preparaPostiTrasparenti()
         p.setBorderStyle(0);
         p.zOrder(0);
     }
+    domandaDavanti();
 }
 
 // ---- Activation ----------------------------------------------------------------
@@ -445,7 +447,11 @@ void Formmem::posto(int k, const board::Posto& p)
     aggiornaGriglia();
 }
 
-void Formmem::postoDavanti(int k) { framePosto(k).zOrder(0); }
+void Formmem::postoDavanti(int k)
+{
+    framePosto(k).zOrder(0);
+    domandaDavanti();
+}
 
 void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board::Rettangolo& r)
 {
@@ -632,6 +638,13 @@ void Formmem::riquadroDavanti()
     // beneath the frames of the places), and behind the exit confirmation.
     if (QWidget* w = cc().riquadro->widget())
         w->raise();
+    domandaDavanti();
+}
+
+// An open exit confirmation stays in front of whatever a deal or the
+// highlight brings forward: it may have been opened before the deal came.
+void Formmem::domandaDavanti()
+{
     Control& uscita = *cc().uscita;
     if (uscita.visible())
         uscita.zOrder(0);

@@ -165,6 +165,7 @@ private:
     void registraInput();
     void registraUscita();
     void riquadroDavanti();
+    void domandaDavanti();
     // What a screen reader reads of the board (FormmemAccessibile.cpp): the
     // places as a grid, each named by what is seen on it.
     void preparaGriglia();

@@ -230,7 +230,10 @@ void FormMenu::Form_Resize()
 void FormMenu::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    SbloccaMouse();
+    // The menu closes only once the window it opened has activated; a
+    // board's activation waits a second before the deal, and its exit
+    // confirmation may hold the pointer by then: that hold stays.
+    PointerConfinement::releaseWithin(window());
 }
 
 // ---- choices --------------------------------------------------------------

@@ -98,7 +98,8 @@ void FormNomi::AdattaDomanda()
 void FormNomi::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    SbloccaMouse();
+    // Only a hold of this window's own is let go.
+    PointerConfinement::releaseWithin(window());
 }
 
 void FormNomi::Text1_Change(int Index)

@@ -63,6 +63,26 @@ TEST_F(TavoloTasti, OpeningShowsTheFrameCentredGreyWithThePointerHeldInside)
     }
 }
 
+// A deal that comes while the confirmation is open (the boards that wait
+// before their first deal, "Riavvia") brings its places forward, but not in
+// front of the confirmation.
+TEST_F(TavoloTasti, ADealWhileTheConfirmationIsOpenLeavesItInFront)
+{
+    for (Codice c : zv::test::kTavoli) {
+        Formmem& f = apri(c, 0);
+        const std::string dove = zv::test::nomeDi(c);
+        test::click(f.ctl("mnuEsci"));
+        Control& cornice = f.ctl("FrameUscita");
+        ASSERT_TRUE(cornice.visible()) << dove;
+        test::click(f.ctl("mnuAvvia"));
+        QWidget* w = cornice.widget();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget()->children().last(), w) << dove << ": a place came over the confirmation";
+        EXPECT_TRUE(cornice.visible()) << dove;
+        f.unload();
+    }
+}
+
 TEST_F(TavoloTasti, AFailingStepOfTheOpeningIsReportedAndTheNextStepRuns)
 {
     Formmem& f = apri(Codice::SS, 3);

@@ -164,18 +164,18 @@ std::vector<const ControlInfo*> placesInView(const Snapshot& snap, const QString
     return out;
 }
 
-Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringList& typedNames)
+bool playFromMenu(Session& s, const BoardRoad& b, bool required, const QStringList& typedNames)
 {
     auto menu = waitMenuReady(s);
     if (!menu) {
         ADD_FAILURE() << "menu not ready: " << describe(s);
-        return {};
+        return false;
     }
     // Game kind.
     const ControlInfo* kind = menu->ctl("FormMenu", "Option1", b.kind);
     if (!kind) {
         ADD_FAILURE() << "no Option1(" << b.kind << ")";
-        return {};
+        return false;
     }
     s.clickControl(*menu, "FormMenu", "Option1", b.kind);
     // The set list shows the sets of that kind; pick the first one with the
@@ -209,9 +209,9 @@ Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringL
     }
     if (!listed || wanted < 0) {
         if (!required)
-            return {};
+            return false;
         ADD_FAILURE() << "no set \"*" << b.ext << "\" listed for kind " << b.kind;
-        return {};
+        return false;
     }
     s.click(listed->ctl("FormMenu", "List2")->itemRects[size_t(wanted)].center());
     // "Gioca" of the menu, then the names dialog.
@@ -237,13 +237,13 @@ Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringL
         10s);
     if (!picked) {
         ADD_FAILURE() << "the set was not picked";
-        return {};
+        return false;
     }
     s.clickControl(*picked, "FormMenu", "Command1", 0);
     auto names = s.waitActive("FormNomi", onThisMachine(10s));
     if (!names) {
         ADD_FAILURE() << "the names dialog did not open";
-        return {};
+        return false;
     }
     for (int i = 0; i < typedNames.size(); ++i) {
         const QString typed = typedNames[i];
@@ -258,7 +258,7 @@ Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringL
             5s);
         if (!shown) {
             ADD_FAILURE() << "the names dialog's box " << i << " does not show \"" << typed.toStdString() << '"';
-            return {};
+            return false;
         }
         names = shown;
     }
@@ -275,10 +275,17 @@ Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringL
             5s);
         if (!names) {
             ADD_FAILURE() << "the names dialog's \"Gioca\" stays disabled";
-            return {};
+            return false;
         }
     }
     s.clickControl(*names, "FormNomi", "Command1");
+    return true;
+}
+
+Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringList& typedNames)
+{
+    if (!playFromMenu(s, b, required, typedNames))
+        return {};
     auto board = s.waitProbe(
         [&](const Snapshot& snap) {
             return snap.active == b.form && snap.shown(b.form) && !placesInView(snap, b.form).empty();
@@ -434,7 +441,13 @@ std::optional<Snapshot> tabTo(Session& s, const QString& form, const QString& na
 void findPairsByMouse(Session& s, const QString& board, int pairs)
 {
     for (int turn = 0; turn < pairs; ++turn) {
-        auto now = s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 10s);
+        // Dealt (a board that waits before its deal has no place yet), and
+        // no pair being judged.
+        auto now = s.waitProbe(
+            [&](const Snapshot& x) {
+                return x.active == board && !placesInView(x, board).empty() && placesEnabled(x, board);
+            },
+            onThisMachine(10s));
         ASSERT_TRUE(now) << "the board is not ready for turn " << turn + 1;
         const auto pair = findPair(*now, board, true);
         ASSERT_TRUE(pair) << "no pair left on the board";

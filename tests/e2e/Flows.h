@@ -59,6 +59,10 @@ const std::vector<BoardRoad>& boards();
 // given, are typed into the names dialog's boxes (lower-case letters), one
 // box a name, each box clicked first.
 Snapshot startGame(Session& s, const BoardRoad& b, bool required = true, const QStringList& names = {});
+// The same up to "Gioca" of the names dialog, clicked; it does not wait for
+// the board. False when a step failed (a failure is added) or, with
+// required false, when no set is listed.
+bool playFromMenu(Session& s, const BoardRoad& b, bool required = true, const QStringList& names = {});
 
 // Whether the exit confirmation of a form (the menu or a board) is on screen.
 bool exitConfirmationShown(const Snapshot& snap, const QString& form);

@@ -448,6 +448,10 @@ Session::~Session()
     if (::testing::Test::HasFailure()) {
         fs::copy_file(errFile_, artifactDir() / "stderr.txt", fs::copy_options::overwrite_existing, ec);
         fs::copy_file(outFile_, artifactDir() / "stdout.txt", fs::copy_options::overwrite_existing, ec);
+        if (opt_.weston) {
+            fs::copy_file(tmp_ / "weston.log", artifactDir() / "weston.log", fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(tmp_ / "weston.out", artifactDir() / "weston.out", fs::copy_options::overwrite_existing, ec);
+        }
     }
     fs::remove_all(tmp_, ec);
 }
@@ -892,18 +896,29 @@ void Session::click(int x, int y, int button)
     move(x, y);
     if (programDpy_) {
         // Under a compositor the pointer reaches the program's X server
-        // through the compositor's seat, a moment later: press once the
-        // program's server has the pointer there (a held pointer may never
-        // get there, hence the short bound).
+        // through the compositor's seat, a moment later, and only over a
+        // window the compositor shows: the X server does not hear of the
+        // pointer elsewhere. On a loaded machine a window the program has
+        // just mapped or moved is shown there later still. Press once the
+        // program's server has the pointer at the point, the hand moved
+        // again now and then meanwhile (a held pointer may never get
+        // there, hence the bound).
+        int tries = 0;
         waitFor(
             [&] {
                 Window root = 0, child = 0;
                 int rx = -1, ry = -1, wx = 0, wy = 0;
                 unsigned mask = 0;
                 XQueryPointer(programDpy_, DefaultRootWindow(programDpy_), &root, &child, &rx, &ry, &wx, &wy, &mask);
-                return rx == x && ry == y;
+                if (rx == x && ry == y)
+                    return true;
+                if (++tries % 10 == 0) {
+                    move(x > 0 ? x - 1 : x + 1, y);
+                    move(x, y);
+                }
+                return false;
             },
-            500ms, 10ms);
+            onThisMachine(2s), 20ms);
     }
     XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
     sync();

@@ -78,7 +78,7 @@ std::optional<Snapshot> openNames(Session& s, const Snapshot& menu)
     // manager frames and places it after it is shown.
     QRect last;
     auto since = std::chrono::steady_clock::now();
-    return s.waitProbe(
+    auto placed = s.waitProbe(
         [&](const Snapshot& x) {
             if (x.active != "FormNomi" || !x.shown("FormNomi"))
                 return false;
@@ -89,7 +89,22 @@ std::optional<Snapshot> openNames(Session& s, const Snapshot& menu)
             }
             return now - since >= 250ms;
         },
-        15s);
+        onThisMachine(15s));
+    if (!placed || s.waylandDisplay().empty())
+        return placed;
+    // A compositor shows the dialog where it places it, and its X server
+    // learns that place a moment later (on a loaded machine, well after
+    // the window stood still where the program put it). Placed is where the
+    // pointer, brought to the dialog's centre as the X server has it,
+    // arrives there: it moves over the surface as the compositor draws it.
+    return s.waitProbe(
+        [&](const Snapshot& x) {
+            if (x.active != "FormNomi" || !x.shown("FormNomi"))
+                return false;
+            const QPoint centre = namesRect(x).center();
+            return restAfterMove(s, centre) == centre;
+        },
+        onThisMachine(15s));
 }
 
 // The menu's exit confirmation by mouse: "Esci", the held frame reached at
@@ -111,20 +126,110 @@ std::optional<Snapshot> menuConfirmation(Session& s, const Snapshot& menu)
     return waitMenuReady(s);
 }
 
+// A board's exit confirmation by mouse: "Esci" in the menu bar, the held
+// frame reached at its corners, then "Sì" or "No" clicked. True once the
+// confirmation has closed.
+bool boardConfirmation(Session& s, const QString& board, bool yes)
+{
+    clickMenu(s, board, {"mnuEsci"});
+    auto open = s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board); }, 10s);
+    if (!open) {
+        ADD_FAILURE() << "the board's exit confirmation did not open: " << describe(s);
+        return false;
+    }
+    s.save(s.screenshot(), yes ? "board-question-yes" : "board-question-no");
+    checkHeld(s, open->ctl(board, "FrameUscita")->rect, "board's exit confirmation");
+    s.clickControl(*open, board, yes ? "CommandSi" : "CommandNo");
+    if (!s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, 5s)) {
+        ADD_FAILURE() << (yes ? "\"Sì\"" : "\"No\"") << " did not close the board's exit confirmation";
+        return false;
+    }
+    return true;
+}
+
 const std::map<int, std::string> kMouseGame = {
     {kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"}};
 
+// The board's exit confirmation opened by mouse as soon as the board fills
+// the screen after "Gioca" (on the boards that wait a second before they
+// deal, during that wait), then waited on until the deal has come. Returns
+// the snapshot after the deal with the confirmation open; `beforeDeal`
+// tells whether it opened before the places were in view.
+std::optional<Snapshot> questionAtStart(Session& s, const BoardRoad& b, bool& beforeDeal)
+{
+    const QString board = b.form;
+    if (!playFromMenu(s, b))
+        return std::nullopt;
+    std::optional<Snapshot> open;
+    // A click sent while the window still grows to the screen may land
+    // where the entry was: it is sent again from where the entry is now.
+    for (int click = 0; click < 3 && !open; ++click) {
+        auto ready = s.waitProbe(
+            [&](const Snapshot& x) {
+                const ControlInfo* esci = x.ctl(board, "mnuEsci");
+                const FormInfo* f = x.form(board);
+                return x.active == board && f && f->rect.width() == s.screenWidth() && esci && esci->onScreen
+                       && esci->enabled;
+            },
+            onThisMachine(15s));
+        if (!ready) {
+            ADD_FAILURE() << board.toStdString() << " did not fill the screen: " << describe(s);
+            return std::nullopt;
+        }
+        s.clickControl(*ready, board, "mnuEsci");
+        open = s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board); }, 2s);
+    }
+    if (!open) {
+        ADD_FAILURE() << "the board's exit confirmation did not open: " << describe(s);
+        return std::nullopt;
+    }
+    beforeDeal = placesInView(*open, board).empty();
+    auto dealt = s.waitProbe([&](const Snapshot& x) { return !placesInView(x, board).empty(); }, onThisMachine(15s));
+    if (!dealt) {
+        ADD_FAILURE() << "the board dealt nothing behind its exit confirmation: " << describe(s);
+        return std::nullopt;
+    }
+    return dealt;
+}
+
+// The exit confirmation stands in front of the places: the band of the frame
+// above its two choices shows the frame's own colour, wherever places lie
+// beneath it.
+void expectQuestionInFront(Session& s, const Snapshot& x, const QString& board)
+{
+    const ControlInfo* frame = x.ctl(board, "FrameUscita");
+    const ControlInfo* no = x.ctl(board, "CommandNo");
+    ASSERT_TRUE(frame && no);
+    const QRect band(frame->rect.left() + 4, frame->rect.top() + 4, frame->rect.width() - 8,
+                     no->rect.top() - frame->rect.top() - 8);
+    ASSERT_GT(band.height(), 10);
+    bool covered = false;
+    for (const ControlInfo* p : placesInView(x, board))
+        covered = covered || p->rect.intersects(band);
+    ASSERT_TRUE(covered) << "no place lies beneath the confirmation: the case shows nothing";
+    const QImage shot = s.screenshot();
+    s.save(shot, "question-after-deal");
+    const int own = countPixels(shot, band, fromColorRef(frame->backColor), 8);
+    EXPECT_GE(own, band.width() * band.height() * 95 / 100)
+        << "the places came over the exit confirmation: " << own << " of " << band.width() * band.height()
+        << " pixels above its choices are its colour";
+}
+
+// Mouse play, the places red and the board's ground cyan, so that a place
+// over the confirmation shows.
+const std::map<int, std::string> kMouseGameColoured = {
+    {kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"},
+    {kColoreTessere, "255"}, {kColoreSfondo, "16776960"}};
+
+class HeldPointerBoard : public ::testing::TestWithParam<size_t> {};
+
 } // namespace
 
-// Weston with XWayland: the menu's exit confirmation by mouse, the names
-// dialog by mouse (its box clicked, a name typed, "Gioca" clicked), each
-// held rectangle reached at its corners and kept; the game starts.
-// Not run with the suite yet: on a loaded machine the compositor's seat now
-// and then takes no pointer motion at all after the first start (Weston's
-// pointer stays at 0,0 while the font message waits), so the case fails for
-// the desktop's reason, not the program's. Run it by hand with
-// --gtest_also_run_disabled_tests until that is understood.
-TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
+// Weston with XWayland, all by mouse: the menu's exit confirmation, the
+// names dialog (its box clicked, a name typed, "Gioca" clicked), a pair
+// found on the board, the board's exit confirmation answered "No" and then
+// "Sì"; each held rectangle reached at its corners and kept.
+TEST(HeldPointerDesktop, WestonXWaylandByMouse)
 {
     Session s({.weston = true});
     Snapshot start = startWithProfile(s, kMouseGame);
@@ -181,6 +286,17 @@ TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
     const QPoint far(s.screenWidth() - 3, s.screenHeight() - 3);
     EXPECT_EQ(restAfterMove(s, far), far) << "the pointer is still held on the board";
     s.save(s.screenshot(), "board");
+    // A pair found by clicking its two places.
+    findPairsByMouse(s, board, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    // The board's exit confirmation by mouse: held where drawn, "No" goes
+    // on with the game, then "Sì" returns to the menu.
+    ASSERT_TRUE(boardConfirmation(s, board, false));
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.active == board && placesEnabled(x, board); }, 5s))
+        << "the game does not go on after \"No\": " << describe(s);
+    ASSERT_TRUE(boardConfirmation(s, board, true));
+    ASSERT_TRUE(waitMenuReady(s)) << "\"Sì\" did not return to the menu: " << describe(s);
+    EXPECT_EQ(restAfterMove(s, far), far) << "the pointer is still held at the menu";
     expectNoFaults(s);
 }
 
@@ -206,3 +322,58 @@ TEST(HeldPointerDesktop, OpenboxCorners)
     ASSERT_TRUE(game) << "\"Gioca\" started no game: " << describe(s);
     expectNoFaults(s);
 }
+
+// The board's exit confirmation opened at once when the board shows, under
+// openbox: on the boards that wait before they deal, the deal comes while
+// it is open. It stays in front of the places and holds the pointer, which
+// reaches its four corners; "Sì" returns to the menu. Opened so a second
+// time, "No" closes it and the game goes on by mouse.
+TEST_P(HeldPointerBoard, QuestionOpenedAtTheStartStaysInFront)
+{
+    const BoardRoad& b = boards()[GetParam()];
+    const QString board = b.form;
+    Session s({.windowManager = true});
+    startWithProfile(s, kMouseGameColoured);
+    ASSERT_FALSE(HasFatalFailure());
+    const bool waits = board == "FormmemSS" || board == "FormmemGG" || board == "FormmemPG";
+
+    // On a loaded machine the click may come after the wait: the game is
+    // left and started again, a few times at most.
+    bool beforeDeal = false;
+    std::optional<Snapshot> first;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        first = questionAtStart(s, b, beforeDeal);
+        ASSERT_TRUE(first);
+        if (beforeDeal || !waits)
+            break;
+        s.clickControl(*first, board, "CommandSi");
+        ASSERT_TRUE(waitMenuReady(s)) << "\"Sì\" did not return to the menu: " << describe(s);
+    }
+    if (waits) {
+        EXPECT_TRUE(beforeDeal) << "the confirmation opened only after the deal: the case did not try the wait";
+    }
+    expectQuestionInFront(s, *first, board);
+    checkHeld(s, first->ctl(board, "FrameUscita")->rect, "board's exit confirmation");
+    auto still = s.probe();
+    ASSERT_TRUE(still);
+    ASSERT_TRUE(exitConfirmationShown(*still, board));
+    s.clickControl(*still, board, "CommandSi");
+    ASSERT_TRUE(waitMenuReady(s)) << "\"Sì\" did not return to the menu: " << describe(s);
+    const QPoint far(s.screenWidth() - 3, s.screenHeight() - 3);
+    EXPECT_EQ(restAfterMove(s, far), far) << "the pointer is still held at the menu";
+
+    auto second = questionAtStart(s, b, beforeDeal);
+    ASSERT_TRUE(second);
+    checkHeld(s, second->ctl(board, "FrameUscita")->rect, "board's exit confirmation, again");
+    auto again = s.probe();
+    ASSERT_TRUE(again);
+    s.clickControl(*again, board, "CommandNo");
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, 5s))
+        << "\"No\" did not close the confirmation";
+    EXPECT_EQ(restAfterMove(s, far), far) << "the pointer is still held after \"No\"";
+    findPairsByMouse(s, board, 1);
+    expectNoFaults(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, HeldPointerBoard, ::testing::Range(size_t(0), boards().size()),
+                         [](const auto& info) { return std::string(boards()[info.param].form); });

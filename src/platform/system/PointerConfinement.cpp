@@ -148,6 +148,17 @@ void PointerConfinement::release()
         s.grab->release();
 }
 
+void PointerConfinement::releaseWithin(const QWidget* window)
+{
+    State& s = state();
+    if (!s.rect)
+        return;
+    const QWidget* held = s.followed;
+    if (held && held != window && !(window && window->isAncestorOf(held)))
+        return;
+    release();
+}
+
 void PointerConfinement::moveTo(const QPoint& screenPoint)
 {
     State& s = state();

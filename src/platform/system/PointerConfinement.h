@@ -32,6 +32,11 @@ public:
     static void confineTo(const QWidget* widget);
     // Lets the pointer reach the whole screen again.
     static void release();
+    // Lets the pointer go when it is held inside `window` (the window itself
+    // or a control of it), inside a widget that is gone, or inside a bare
+    // rectangle, as a window does when it closes; the hold of another window
+    // that is still open stays.
+    static void releaseWithin(const QWidget* window);
     // Places the pointer at a point of the screen; under a confinement the
     // system keeps it inside, at the nearest point.
     static void moveTo(const QPoint& screenPoint);

@@ -32,6 +32,46 @@ TEST(PointerConfinement, ConfineReplaceAndRelease)
     EXPECT_FALSE(PointerConfinement::current().has_value());
 }
 
+// A window that closes lets go of its own hold only: the hold of a control
+// of another window stays until that window lets it go.
+TEST(PointerConfinement, AWindowReleasesOnlyItsOwnHold)
+{
+    QWidget menu, board;
+    menu.setGeometry(0, 0, 200, 100);
+    board.setGeometry(0, 0, 400, 300);
+    QWidget question(&board);
+    question.setGeometry(50, 40, 120, 60);
+    menu.show();
+    board.show();
+
+    PointerConfinement::confineTo(&question);
+    ASSERT_TRUE(PointerConfinement::current().has_value());
+    PointerConfinement::releaseWithin(&menu);
+    EXPECT_TRUE(PointerConfinement::current().has_value()) << "the menu let go of the board's hold";
+    PointerConfinement::releaseWithin(&board);
+    EXPECT_FALSE(PointerConfinement::current().has_value()) << "the board kept its own control's hold";
+
+    // A window holding the pointer itself.
+    PointerConfinement::confineTo(&menu);
+    PointerConfinement::releaseWithin(&board);
+    EXPECT_TRUE(PointerConfinement::current().has_value());
+    PointerConfinement::releaseWithin(&menu);
+    EXPECT_FALSE(PointerConfinement::current().has_value());
+
+    // A hold whose widget is gone, or a bare rectangle, is let go by any.
+    {
+        QWidget gone(&board);
+        PointerConfinement::confineTo(&gone);
+    }
+    PointerConfinement::releaseWithin(&menu);
+    EXPECT_FALSE(PointerConfinement::current().has_value());
+    PointerConfinement::confineTo(QRect(0, 0, 50, 50));
+    PointerConfinement::releaseWithin(&menu);
+    EXPECT_FALSE(PointerConfinement::current().has_value());
+    PointerConfinement::releaseWithin(&menu); // nothing held: harmless
+    EXPECT_FALSE(PointerConfinement::current().has_value());
+}
+
 TEST(PointerConfinement, ScreenRectOfAControl)
 {
     QWidget window;
