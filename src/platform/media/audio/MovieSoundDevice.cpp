@@ -89,15 +89,15 @@ private:
 
     bool connectStream()
     {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, rate, 2};
-        stream_ = pa_stream_new(context_, "Zirvano", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, rate, 2};
+        stream_ = pa_stream_new(context_, "Zirvano", &format, nullptr);
         if (!stream_)
             return false;
         pa_stream_set_state_callback(stream_, &PulseSoundDevice::streamSignal, loop_);
         pa_stream_set_write_callback(stream_, &PulseSoundDevice::write, this);
         pa_buffer_attr attr;
         attr.maxlength = std::uint32_t(-1);
-        attr.tlength = std::uint32_t(pa_usec_to_bytes(queued, &spec));
+        attr.tlength = std::uint32_t(pa_usec_to_bytes(queued, &format));
         attr.prebuf = std::uint32_t(-1);
         attr.minreq = std::uint32_t(-1);
         attr.fragsize = std::uint32_t(-1);
