@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   cmake make ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev libx11-dev libfontconfig-dev
-  zlib1g-dev liblzma-dev libmpg123-dev libsndfile1-dev
+  zlib1g-dev liblzma-dev libmpg123-dev libsndfile1-dev libpulse-dev
   libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -473,9 +473,14 @@ void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board
 
 void Formmem::caricaImmagine(Control& immagine, const QString& file)
 {
-    if (!file.isEmpty() && paths::isMediaFile(file) && immagine.loadPicture(file))
+    const auto broken = [&immagine] {
+        immagine.setPicture(brokenPicture(QSize(96, 96), toQColor(profilo().ColoreSfondo)));
+    };
+    // A large picture comes from a worker: the broken-picture mark, if it
+    // cannot be read, then too.
+    if (!file.isEmpty() && paths::isMediaFile(file) && immagine.loadPicture(file, broken))
         return;
-    immagine.setPicture(brokenPicture(QSize(96, 96), toQColor(profilo().ColoreSfondo)));
+    broken();
 }
 
 void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)

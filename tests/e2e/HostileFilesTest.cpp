@@ -469,6 +469,74 @@ void typeName(Session& s, const std::string& name)
     }
 }
 
+// Whatever comes after a file dialog's Enter is answered: a message with
+// its first button, the file dialog (still open after "File not found", or
+// inside a folder) with its "Cancel", until `form` stands alone again. Every
+// probe must answer within 2 s; the messages' texts go to `seen`.
+std::optional<Snapshot> answerUntilAlone(Session& s, const QString& form, const std::string& step, QStringList& seen)
+{
+    std::optional<Snapshot> after;
+    const auto deadline = Clock::now() + 20s;
+    auto lastInput = Clock::now();
+    while (Clock::now() < deadline) {
+        after = answers(s, step);
+        if (!after)
+            return std::nullopt;
+        if (after->dialogs.empty() && after->active == form)
+            break;
+        if (Clock::now() - lastInput < 400ms)
+            continue;
+        lastInput = Clock::now();
+        // A message (the file dialog's own included) before the file
+        // dialog, which it blocks.
+        const DialogInfo* top = &after->dialogs.front();
+        for (const DialogInfo& d : after->dialogs)
+            if (!d.cls.contains("FileDialog"))
+                top = &d;
+        const DialogInfo& d = *top;
+        if (d.cls.contains("FileDialog")) {
+            const DialogInfo::Button* cancel = d.button("Annulla");
+            if (!cancel)
+                cancel = d.button("Cancel");
+            if (cancel)
+                s.click(cancel->rect.center());
+            else
+                s.tap(XK_Escape);
+        } else {
+            seen << d.text;
+            if (!d.buttons.empty())
+                s.click(d.buttons.front().rect.center());
+        }
+    }
+    return after;
+}
+
+// The file dialog that `opener` (a control of the editor) opens: the name
+// typed in its name field and Enter.
+bool chooseInFileDialog(Session& s, const Snapshot& now, const QString& form, const QString& opener,
+                        const std::string& name)
+{
+    s.clickControl(now, form, opener);
+    const auto openButton = [](const DialogInfo& d) {
+        const DialogInfo::Button* b = d.button("Apri");
+        return b ? b : d.button("Open");
+    };
+    auto dialog = shows(s, "a click on " + opener.toStdString(), [&](const Snapshot& x) {
+        return !x.dialogs.empty() && openButton(x.dialogs.front());
+    });
+    if (!dialog)
+        return false;
+    // The name field stands left of the dialog's "Apri": a click there
+    // gives it the keys, whoever had them before.
+    const QRect open = openButton(dialog->dialogs.front())->rect;
+    s.click(open.left() - 60, open.center().y());
+    if (!answers(s, "a click in the file name"))
+        return false;
+    typeName(s, name);
+    s.tap(XK_Return);
+    return true;
+}
+
 // Sets opened in an editor through its "Modifica memory" and the file
 // dialog: a file is loaded (a huge one up to the table's 100 pairs, with
 // its message); what is no file is never loaded and a message says so.
@@ -488,58 +556,9 @@ void setsInAnEditor(Session& s, const std::vector<OddKind>& kinds, const char* m
         const std::string name = std::string("odd-") + k.name + "." + ext;
         auto now = answers(s, "before opening " + name);
         ASSERT_TRUE(now);
-        s.clickControl(*now, form, "CommandModificaLista");
-        const auto openButton = [](const DialogInfo& d) {
-            const DialogInfo::Button* b = d.button("Apri");
-            return b ? b : d.button("Open");
-        };
-        auto dialog = shows(s, "\"Modifica memory\"", [&](const Snapshot& x) {
-            return !x.dialogs.empty() && openButton(x.dialogs.front());
-        });
-        ASSERT_TRUE(dialog);
-        // The name field stands left of the dialog's "Apri": a click there
-        // gives it the keys, whoever had them before.
-        const QRect open = openButton(dialog->dialogs.front())->rect;
-        s.click(open.left() - 60, open.center().y());
-        ASSERT_TRUE(answers(s, "a click in the file name"));
-        typeName(s, name);
-        s.tap(XK_Return);
-        // Whatever comes now is answered: a message with its first button,
-        // the file dialog (still open after "File not found", or inside a
-        // folder) with Escape, until the editor stands alone again.
+        ASSERT_TRUE(chooseInFileDialog(s, *now, form, "CommandModificaLista", name));
         QStringList seen;
-        std::optional<Snapshot> after;
-        const auto deadline = Clock::now() + 20s;
-        auto lastInput = Clock::now();
-        while (Clock::now() < deadline) {
-            after = answers(s, "opening " + name);
-            ASSERT_TRUE(after);
-            if (after->dialogs.empty() && after->active == form)
-                break;
-            if (Clock::now() - lastInput < 400ms)
-                continue;
-            lastInput = Clock::now();
-            // A message (the file dialog's own included) before the file
-            // dialog, which it blocks.
-            const DialogInfo* top = &after->dialogs.front();
-            for (const DialogInfo& d : after->dialogs)
-                if (!d.cls.contains("FileDialog"))
-                    top = &d;
-            const DialogInfo& d = *top;
-            if (d.cls.contains("FileDialog")) {
-                const DialogInfo::Button* cancel = d.button("Annulla");
-                if (!cancel)
-                    cancel = d.button("Cancel");
-                if (cancel)
-                    s.click(cancel->rect.center());
-                else
-                    s.tap(XK_Escape);
-            } else {
-                seen << d.text;
-                if (!d.buttons.empty())
-                    s.click(d.buttons.front().rect.center());
-            }
-        }
+        std::optional<Snapshot> after = answerUntilAlone(s, form, "opening " + name, seen);
         ASSERT_TRUE(after && after->dialogs.empty()) << describe(s);
         const QString label = after->ctl(form, "Label1")->caption;
         const bool loaded = label.endsWith(QString::fromStdString(name));
@@ -551,6 +570,95 @@ void setsInAnEditor(Session& s, const std::vector<OddKind>& kinds, const char* m
             EXPECT_FALSE(seen.isEmpty()) << "no message said that only the first pairs were loaded";
         }
     }
+}
+
+// A medium chosen in an editor through the file dialog that `opener`
+// opens (a picture for the pair's preview, a movie for the movie preview):
+// an oversized one leaves the editor answering at every step, and not a
+// byte of it is read.
+void mediumInAnEditor(Session& s, const char* menuItem, const char* form, const char* opener, const char* ext,
+                      const char* panel = nullptr)
+{
+    const fs::path medium = dataFolder(s, ext) / (std::string("odd-oversized.") + ext);
+    makeOdd(medium, Odd::Oversized, fileBytes(assets() / "memorypronti" / ext / (std::string("sole.") + ext)), {});
+    QStringList messages;
+    ASSERT_TRUE(toMenu(s, messages));
+    auto editor = openEditor(s, menuItem, form, panel ? panel : opener);
+    ASSERT_TRUE(editor) << describe(s);
+    if (panel) {
+        // The panel that holds the opener.
+        s.clickControl(*editor, form, panel);
+        editor = shows(s, std::string("a click on ") + panel, [&](const Snapshot& x) {
+            const ControlInfo* c = x.ctl(form, opener);
+            return c && c->onScreen && c->enabled;
+        });
+        ASSERT_TRUE(editor);
+    }
+    ASSERT_TRUE(chooseInFileDialog(s, *editor, form, opener, medium.filename().string()));
+    QStringList seen;
+    Ms took{};
+    const auto t0 = Clock::now();
+    auto after = answerUntilAlone(s, form, std::string("choosing ") + medium.filename().string(), seen);
+    took = std::chrono::duration_cast<Ms>(Clock::now() - t0);
+    ASSERT_TRUE(after && after->dialogs.empty()) << describe(s);
+    std::cout << "[ timing ] oversized " << ext << " in " << form << ": Enter to the editor alone " << took.count()
+              << " ms" << std::endl;
+    // A while later (a worker may have had it), still nothing read.
+    waitFor([] { return false; }, 500ms);
+    auto last = answers(s, "at the end");
+    ASSERT_TRUE(last);
+    expectRefusedUnread(*last, medium);
+}
+
+// The prize movies: every movie of the program folder's is oversized. The
+// game's end opens the prize window, which answers at once and reads none.
+void prizeMovies(Session& s)
+{
+    const fs::path movies = s.programFolder() / "swf";
+    const QByteArray good = fileBytes(assets() / "memorypronti" / "swf" / "sole.swf");
+    std::vector<fs::path> refused;
+    for (const auto& e : fs::directory_iterator(movies))
+        if (e.path().extension() == ".swf")
+            refused.push_back(e.path());
+    ASSERT_FALSE(refused.empty());
+    for (const fs::path& m : refused)
+        makeOdd(m, Odd::Oversized, good, {});
+    QByteArray set;
+    for (const char* gif : {"sole.gif", "luna.gif"}) {
+        const QByteArray picture = QByteArray::fromStdString((assets() / "memorypronti" / "gif" / gif).string());
+        set += picture + "\r\n" + picture + "\r\n\r\n\r\n";
+    }
+    const BoardRoad& road = boards()[3];
+    makeOdd(dataFolder(s, "ii") / (std::string("000odd.") + road.ext), Odd::Good, set, {});
+    makeOdd(s.settingsRoot() / "utenti" / "_predefinito.INI", Odd::Good, profileWith({{3, " 4 "}, {11, "False"}}), {});
+    QStringList messages;
+    ASSERT_TRUE(toMenu(s, messages));
+    Snapshot board = startGame(s, road);
+    ASSERT_TRUE(board.form(road.form)) << describe(s);
+    findPairsByMouse(s, road.form, 2);
+    // The board waits three seconds, then the prize window: every probe on
+    // the way is answered within 2 s.
+    std::optional<Snapshot> prize;
+    const auto deadline = Clock::now() + 15s;
+    while (Clock::now() < deadline && !prize) {
+        auto now = answers(s, "on the way to the prize window");
+        ASSERT_TRUE(now);
+        if (now->active == "FormPremio" && now->shown("FormPremio"))
+            prize = now;
+    }
+    ASSERT_TRUE(prize) << describe(s);
+    s.save(s.screenshot(), "prize");
+    waitFor([] { return false; }, 500ms);
+    auto last = answers(s, "in the prize window");
+    ASSERT_TRUE(last);
+    qint64 opens = 0, bytes = 0;
+    for (const fs::path& m : refused) {
+        const Snapshot::FileRead r = readOf(*last, m);
+        opens += r.opens;
+        bytes += r.bytes;
+    }
+    EXPECT_GT(opens, 0) << "no prize movie was looked at";
+    EXPECT_EQ(bytes, 0) << "bytes of an oversized prize movie were read";
 }
 
 struct Row {
@@ -584,6 +692,14 @@ std::vector<Row> rows()
     // The sounds of a set and the effects (one kind: oversized).
     r.push_back({"OversizedSoundsOfASet", {}, [](Session& s, const std::vector<OddKind>&) { soundsOfASet(s); },
                  true});
+    // 200 MB media chosen in the editors, and as the prize movies.
+    r.push_back({"OversizedPictureInEditorGG", {}, [](Session& s, const std::vector<OddKind>&) {
+                     mediumInAnEditor(s, "mnugg", "Formgg", "Image1", "gif");
+                 }});
+    r.push_back({"OversizedMovieInEditorSS", {}, [](Session& s, const std::vector<OddKind>&) {
+                     mediumInAnEditor(s, "mnuSS", "FormSS", "Command5", "swf", "Command4");
+                 }});
+    r.push_back({"OversizedPrizeMovies", {}, [](Session& s, const std::vector<OddKind>&) { prizeMovies(s); }, true});
     r.push_back({"SetsInEditorGG", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
                      setsInAnEditor(s, k, "mnugg", "Formgg", "ii", "kgg");
                  }});

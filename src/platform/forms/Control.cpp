@@ -555,21 +555,35 @@ void Control::refresh()
 
 // ---- pictures -------------------------------------------------------------
 
-bool Control::loadPicture(const QString& path)
+bool Control::loadPicture(const QString& path, std::function<void()> onFailure)
 {
     if (path.isEmpty()) {
         setPicture(QPixmap());
         return true;
     }
-    QPixmap p = readPicture(resolvePicturePath(path));
-    if (p.isNull())
+    const quint64 asked = pictureGiven_ + 1;
+    std::optional<QPixmap> now =
+        readPictureOrLater(resolvePicturePath(path), this, [this, asked, onFailure = std::move(onFailure)](QPixmap p) {
+            if (asked != pictureGiven_)
+                return;            // another picture was given since
+            if (!p.isNull())
+                setPicture(p);
+            else if (onFailure)
+                onFailure();
+        });
+    if (!now) {
+        setPicture(QPixmap());     // until the worker is done
+        return true;
+    }
+    if (now->isNull())
         return false;
-    setPicture(p);
+    setPicture(*now);
     return true;
 }
 
 void Control::setPicture(const QPixmap& p)
 {
+    ++pictureGiven_;
     picture_ = p;
     if (live()) {
         applyPicture();

@@ -130,7 +130,13 @@ public:
     virtual void refresh();
 
     // Pictures (images, picture boxes, buttons): a file path; "" clears.
-    bool loadPicture(const QString& path);
+    // Shows the picture of `path` (none for an empty path). False when the
+    // file cannot be shown, known at once for a file that is missing, no
+    // regular file, too large, or small and unreadable. A larger file is
+    // decoded on a worker thread: the control shows no picture until it is
+    // there, and `onFailure` runs on the window's thread if it turns out
+    // unreadable, unless another picture was given to the control meanwhile.
+    bool loadPicture(const QString& path, std::function<void()> onFailure = {});
     void setPicture(const QPixmap& p);
     QPixmap picture() const { return picture_; }
     bool stretch() const { return stretch_; }
@@ -346,6 +352,7 @@ protected:
     int alignment_ = 0;
     bool autoSize_ = false, stretch_ = false;
     QPixmap picture_;
+    quint64 pictureGiven_ = 0;     // counts the pictures given, so a late decode knows it is stale
     Control* container_ = nullptr;
 
 private:

@@ -31,7 +31,11 @@ void ListViewControl::listViewAdd(const QString& text, const QString& iconKey)
         return;
     QListWidget* l = rows();
     auto* item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, iconKey);
     if (Control* images = spec_.imageListName.isEmpty() ? nullptr : form_.find(spec_.imageListName)) {
+        if (auto* list = qobject_cast<ImageListControl*>(images))
+            connect(list, &ImageListControl::pictureArrived, this, &ListViewControl::pictureArrived,
+                    Qt::UniqueConnection);
         const QPixmap p = images->imageListPicture(iconKey);
         if (!p.isNull()) {
             item->setIcon(QIcon(p));
@@ -41,6 +45,21 @@ void ListViewControl::listViewAdd(const QString& text, const QString& iconKey)
     }
     Quiet q(suppress_);
     l->addItem(item);
+}
+
+void ListViewControl::pictureArrived(const QString& key)
+{
+    Control* images = form_.find(spec_.imageListName);
+    if (!live() || !images)
+        return;
+    const QPixmap p = images->imageListPicture(key);
+    QListWidget* l = rows();
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->data(Qt::UserRole).toString() == key) {
+            l->item(i)->setIcon(QIcon(p));
+            if (l->iconSize().width() < p.width())
+                l->setIconSize(p.size());
+        }
 }
 
 void ListViewControl::listViewClear()
@@ -75,7 +94,13 @@ void ListViewControl::selectListViewItem(int i)
 
 void ImageListControl::copyKindDesign(const Control& model) { imageSide_ = static_cast<const ImageListControl&>(model).imageSide_; }
 
-bool ImageListControl::imageListHas(const QString& key) const { return !imageListPicture(key).isNull(); }
+bool ImageListControl::imageListHas(const QString& key) const
+{
+    for (const auto& entry : images_)
+        if (entry.first == key)
+            return true;
+    return false;
+}
 
 QPixmap ImageListControl::imageListPicture(const QString& key) const
 {
@@ -89,12 +114,26 @@ bool ImageListControl::imageListAdd(const QString& key, const QString& path)
 {
     if (!alive_ || imageListHas(key))
         return false;
-    QPixmap p = readPicture(resolvePicturePath(path));
-    if (p.isNull())
+    const quint64 clears = clears_;
+    const auto sized = [this](QPixmap p) {
+        return imageSide_ > 0 ? p.scaled(imageSide_, imageSide_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : p;
+    };
+    std::optional<QPixmap> now = readPictureOrLater(resolvePicturePath(path), this, [this, key, clears, sized](QPixmap p) {
+        if (clears != clears_)
+            return;                // the list was emptied since
+        for (auto it = images_.begin(); it != images_.end(); ++it)
+            if (it->first == key) {
+                if (p.isNull())
+                    images_.erase(it);
+                else
+                    it->second = sized(std::move(p));
+                break;
+            }
+        emit pictureArrived(key);
+    });
+    if (now && now->isNull())
         return false;
-    if (imageSide_ > 0)
-        p = p.scaled(imageSide_, imageSide_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    images_.emplace_back(key, p);
+    images_.emplace_back(key, now ? sized(std::move(*now)) : QPixmap());
     return true;
 }
 

@@ -23,6 +23,11 @@ public:
 protected:
     QWidget* createWidget(QWidget* parent) override;
     void wireSignals() override;
+
+private:
+    // The image list's picture of `key` came from a worker: the items of
+    // that key show it.
+    void pictureArrived(const QString& key);
 };
 
 // An image list: pictures keyed by a string, at the design's side in
@@ -35,8 +40,16 @@ public:
     bool imageListHas(const QString& key) const override;
     bool imageListAdd(const QString& key, const QString& path) override;
     int imageListCount() const override { return int(images_.size()); }
-    void imageListClear() override { images_.clear(); }
+    void imageListClear() override
+    {
+        images_.clear();
+        ++clears_;
+    }
     QPixmap imageListPicture(const QString& key) const override;
+
+signals:
+    // A picture of a large file, decoded on a worker, is in the list now.
+    void pictureArrived(const QString& key);
 
 protected:
     QWidget* createWidget(QWidget*) override { return nullptr; }
@@ -44,7 +57,8 @@ protected:
 
 private:
     int imageSide_;
-    std::vector<std::pair<QString, QPixmap>> images_;
+    std::vector<std::pair<QString, QPixmap>> images_; // null while a worker decodes it
+    quint64 clears_ = 0;
 };
 
 } // namespace zv

@@ -60,6 +60,8 @@ void MovieSoundOutput::playSound(std::shared_ptr<const swf::Pcm> sound)
     start.kind = swf::SoundEvent::Start;
     start.pcm = sound;
     sound_->apply(start);
+    if (open_)
+        dropQueued();
     openIfClosed();
     soundEndsIn(int(std::ceil(double(sound->frames()) * 1000.0 / sound->rate)));
 }
@@ -152,6 +154,14 @@ void QtMovieSoundOutput::open()
     });
 }
 
+void QtMovieSoundOutput::dropQueued()
+{
+    onAudioThread([this] {
+        if (device_)
+            device_->dropQueued();
+    });
+}
+
 void QtMovieSoundOutput::close()
 {
     if (thread_)
@@ -178,11 +188,20 @@ void QtMovieSoundOutput::shutDown()
 
 void QtMovieSoundOutput::soundEndsIn(int ms)
 {
-    // The device pulls ahead of what is heard: a little later, the sound is
-    // over, unless the device started late; then look again.
-    QTimer::singleShot(ms + 250, &timers_, [this] {
+    closeAfter(ms + lingerMs, ++soundsStarted_);
+}
+
+void QtMovieSoundOutput::closeAfter(int ms, int sound)
+{
+    // The device pulls ahead of what is heard, and a pick soon after a
+    // sound is heard at once only on a device still open: the device
+    // closes a while after the last sound is over, unless it started late;
+    // then look again. Only the last sound's wait closes it.
+    QTimer::singleShot(ms, &timers_, [this, sound] {
+        if (sound != soundsStarted_)
+            return;
         if (soundPlaying())
-            soundEndsIn(0);
+            closeAfter(lingerMs, sound);
         else
             closeWhenSilent();
     });

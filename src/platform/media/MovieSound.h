@@ -57,6 +57,9 @@ protected:
     virtual void close() = 0;
     // A sound was started that ends in about `ms` milliseconds.
     virtual void soundEndsIn(int ms) { (void)ms; }
+    // A sound starts on the open device: what it holds of the mix before
+    // is dropped, so that the sound is heard at once.
+    virtual void dropQueued() {}
 
 private:
     void openIfClosed();
@@ -90,10 +93,15 @@ protected:
     void open() override;
     void close() override;
     void soundEndsIn(int ms) override;
+    void dropQueued() override;
 
 private:
+    // How long the device stays open after a sound is over.
+    static constexpr int lingerMs = 10000;
+    void closeAfter(int ms, int sound);
     void onAudioThread(std::function<void()> step);
     void shutDown();
+    int soundsStarted_ = 0;        // on the window's thread
     QThread* thread_ = nullptr;    // started at the first open
     QObject* context_ = nullptr;   // lives on that thread
     std::unique_ptr<MovieSoundDevice> device_;   // touched on that thread only
@@ -118,6 +126,8 @@ public:
     std::size_t framesPulled() const { return pulled_; }
     // When the last sound started was to end, in milliseconds from its start.
     int soundEnd() const { return soundEnd_; }
+    // How often what the device held was dropped.
+    int timesDropped() const { return drops_; }
 
 protected:
     void open() override
@@ -127,9 +137,11 @@ protected:
     }
     void close() override { open_ = false; }
     void soundEndsIn(int ms) override { soundEnd_ = ms; }
+    void dropQueued() override { ++drops_; }
 
 private:
     int soundEnd_ = -1;
+    int drops_ = 0;
     bool open_ = false;
     int opens_ = 0;
     std::size_t pulled_ = 0;

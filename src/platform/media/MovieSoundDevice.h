@@ -1,9 +1,9 @@
 #pragma once
-// The audio device of the program's audio output (MovieSound.h), over Qt
-// Multimedia's QAudioSink. It lives in a module of its own beside the
-// program (libbrivale_audio.so), loaded when the first movie or sound plays:
-// a run that plays nothing neither loads Qt Multimedia and the sound
-// server's client nor opens the audio output.
+// The audio device of the program's audio output (MovieSound.h), a stream
+// of the sound server. It lives in a module of its own beside the program
+// (libbrivale_audio.so), loaded when the first movie or sound plays: a run
+// that plays nothing neither loads the sound server's client nor opens the
+// audio output.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,9 @@ namespace zv {
 class MovieSoundDevice {
 public:
     virtual ~MovieSoundDevice() = default;
+    // Drops what was rendered and not yet heard; the device pulls the mix
+    // again from now on.
+    virtual void dropQueued() {}
 };
 
 // Writes the next `frames` stereo frames (left, right) into the buffer.

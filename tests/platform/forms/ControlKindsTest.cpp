@@ -5,7 +5,14 @@
 #include "platform/media/AnimatedPicture.h"
 #include "support/TestHooks.h"
 
+#include "platform/forms/Pictures.h"
+#include "platform/system/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QThreadPool>
 #include <QListWidget>
 #include <QFile>
 #include <QImage>
@@ -80,6 +87,31 @@ protected:
         const QString path = dir.filePath(name);
         EXPECT_TRUE(img.save(path, "PNG"));
         return path;
+    }
+    // A picture file over the size decoded on the window's thread: an
+    // uncompressed BMP of `side` × `side` pixels.
+    QString writeLargeBmp(const QString& name, QColor c, int side = 400)
+    {
+        QImage img(side, side, QImage::Format_RGB32);
+        img.fill(c);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(img.save(path, "BMP"));
+        EXPECT_GT(QFileInfo(path).size(), kQuickPictureBytes);
+        return path;
+    }
+    // Handles the window thread's events until `done` holds (or 20 s pass).
+    static bool waitUntil(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    // Every worker done and what it posted handled.
+    static void settle()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
     }
     QTemporaryDir dir;
     FormControlli form;
@@ -242,6 +274,91 @@ TEST_F(ControlKindsTest, PicturesLoadFromFiles)
     EXPECT_TRUE(i.stretch());
     EXPECT_FALSE(i.loadPicture(dir.filePath("manca.png")));
     EXPECT_FALSE(i.picture().isNull()); // a failed load keeps the picture
+}
+
+TEST_F(ControlKindsTest, ALargePictureIsDecodedOnAWorkerAndShownWhenReady)
+{
+    Control& i = form.ctl("Image1");
+    ASSERT_TRUE(i.loadPicture(writePng("small.png", Qt::yellow)));
+    const QString large = writeLargeBmp("large.bmp", Qt::green);
+    EXPECT_TRUE(i.loadPicture(large));
+    // Decoded here, it would be shown on return.
+    EXPECT_TRUE(i.picture().isNull()) << "no picture while the worker decodes: the old one is gone";
+    ASSERT_TRUE(waitUntil([&] { return !i.picture().isNull(); }));
+    EXPECT_EQ(i.picture().size(), QSize(400, 400));
+    EXPECT_EQ(i.picture().toImage().pixel(200, 200), QColor(Qt::green).rgb());
+}
+
+TEST_F(ControlKindsTest, ALateDecodeGivesWayToThePictureGivenSince)
+{
+    Control& i = form.ctl("Image1");
+    int failures = 0;
+    // Another file asked for, or a picture set, before the worker ends.
+    ASSERT_TRUE(i.loadPicture(writeLargeBmp("first.bmp", Qt::red), [&] { ++failures; }));
+    ASSERT_TRUE(i.loadPicture(writeLargeBmp("second.bmp", Qt::blue)));
+    settle();
+    EXPECT_EQ(i.picture().toImage().pixel(10, 10), QColor(Qt::blue).rgb()) << "the last asked for shows";
+    ASSERT_TRUE(i.loadPicture(writeLargeBmp("third.bmp", Qt::red)));
+    const QPixmap set(writePng("set.png", Qt::yellow));
+    i.setPicture(set);
+    settle();
+    EXPECT_EQ(i.picture().toImage().pixel(10, 10), QColor(Qt::yellow).rgb());
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(ControlKindsTest, ALargeFileThatHoldsNoPictureIsToldLaterAndATooLargeOneAtOnceUnread)
+{
+    Control& i = form.ctl("Image1");
+    const QString garbage = dir.filePath("garbage.png");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(int(kQuickPictureBytes) + 1000, '\x5a'));
+    }
+    bool failed = false;
+    EXPECT_TRUE(i.loadPicture(garbage, [&] { failed = true; })) << "known only once decoded";
+    ASSERT_TRUE(waitUntil([&] { return failed; })) << "the failure is told on the window's thread";
+    EXPECT_TRUE(i.picture().isNull());
+
+    // Over the bound of a picture: refused by its size, not a byte read.
+    const QString oversized = dir.filePath("oversized.bmp");
+    {
+        QFile f(oversized);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QFile start(writeLargeBmp("start.bmp", Qt::red));
+        ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+        f.write(start.read(4096));
+        ASSERT_TRUE(f.resize(qint64(200) << 20));
+    }
+    bool told = false;
+    EXPECT_FALSE(i.loadPicture(oversized, [&] { told = true; }));
+    settle();
+    EXPECT_FALSE(told) << "a refusal known at once is the return value alone";
+    EXPECT_EQ(readCountOf(oversized).bytes, 0);
+}
+
+TEST_F(ControlKindsTest, AThumbnailOfALargeFileComesToItsListViewItemWhenDecoded)
+{
+    const QString small = writePng("small.png", Qt::red), large = writeLargeBmp("large.bmp", Qt::blue);
+    Control& images = form.ctl("ImageList1");
+    Control& view = form.ctl("ListView1");
+    EXPECT_TRUE(images.imageListAdd(small, small));
+    EXPECT_TRUE(images.imageListAdd(large, large));
+    EXPECT_FALSE(images.imageListAdd(large, large)) << "the key is there already, decoded or not";
+    view.listViewAdd(small, small);
+    view.listViewAdd(large, large);
+    auto* rows = qobject_cast<QListWidget*>(view.widget());
+    ASSERT_TRUE(rows);
+    ASSERT_TRUE(waitUntil([&] { return !rows->item(1)->icon().isNull(); })) << "the large file's thumbnail";
+    EXPECT_EQ(images.imageListPicture(large).size(), QSize(100, 100));
+    EXPECT_FALSE(rows->item(0)->icon().isNull());
+
+    // Emptied while a worker decodes: its picture stays out.
+    const QString later = writeLargeBmp("later.bmp", Qt::green);
+    EXPECT_TRUE(images.imageListAdd(later, later));
+    images.imageListClear();
+    settle();
+    EXPECT_EQ(images.imageListCount(), 0);
 }
 
 TEST_F(ControlKindsTest, CustomPointerUsesTheIconAndOtherControlsCanCopyIt)

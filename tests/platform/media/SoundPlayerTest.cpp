@@ -235,6 +235,31 @@ TEST_F(SoundPlayerTest, ANewSoundCutsOffTheOnePlaying)
     EXPECT_EQ(pullLeft(3000), want) << "the new sound plays alone, and the old one never comes back";
 }
 
+TEST_F(SoundPlayerTest, ASoundOnTheOpenDeviceDropsWhatTheDeviceHeldOfTheMixBefore)
+{
+    // A device opened for a sound holds nothing yet; one left open (a sound
+    // playing, or just over) holds the mix ahead of what is heard, which
+    // would delay the new sound by as much.
+    player.play(env.root() + "/long.wav");
+    ASSERT_TRUE(waitPlayed(1));
+    EXPECT_EQ(output.timesDropped(), 0) << "a device opened for the sound held nothing";
+    pullLeft(500);
+    player.play(env.root() + "/tile.wav");
+    ASSERT_TRUE(waitPlayed(2));
+    EXPECT_EQ(output.timesDropped(), 1) << "cutting a sound drops what was queued of it";
+    EXPECT_EQ(pullLeft(10), constant(10, -1500)) << "the new sound from its start";
+    pullLeft(3000);
+    player.play(env.root() + "/tile.wav");
+    ASSERT_TRUE(waitPlayed(3));
+    EXPECT_EQ(output.timesDropped(), 2) << "on a device still open after a sound, the queued silence is dropped";
+    output.pull(3000);
+    output.closeWhenSilent();
+    ASSERT_FALSE(output.isOpen());
+    player.play(env.root() + "/tile.wav");
+    ASSERT_TRUE(waitPlayed(4));
+    EXPECT_EQ(output.timesDropped(), 2) << "a closed device is opened empty";
+}
+
 TEST_F(SoundPlayerTest, ASoundAskedForWhileAnotherIsDecodedReplacesIt)
 {
     Gate gate;
