@@ -30,11 +30,11 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Only what the program needs: the executable, its audio module beside it
+# Only what the program needs: the executable, its audio and video modules beside it
 # and the assets (no tests, benchmarks or layer checks).
 build_program() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)" --target brivale brivale_audio assets
+  cmake --build build -j"$(nproc)" --target brivale brivale_audio brivale_video assets
 }
 
 # A new build folder is laid out for Ninja, which schedules the whole tree
@@ -53,12 +53,12 @@ generator() {
 build() {
   cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
     -DZIRVANO_PCH=OFF >/dev/null
-  cmake --build build -j"$(nproc)" --target brivale brivale_audio assets test_programs layer_checks
+  cmake --build build -j"$(nproc)" --target brivale brivale_audio brivale_video assets test_programs layer_checks
 }
 
 # The same tree built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# in build-asan/: only what test_sanitized runs (the program, its audio
-# module, the test programs, the soak), without the layer checks (the
+# in build-asan/: only what test_sanitized runs (the program, its audio and video
+# modules, the test programs, the soak), without the layer checks (the
 # normal build links them). At -O1 with line tables, as the sanitizers
 # advise, which compiles in half the time of -O2 -g; unity builds and no
 # precompiled headers, as in the normal build.
@@ -66,7 +66,7 @@ build_sanitized() {
   cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON \
     -DZIRVANO_BENCHMARKS=OFF -DZIRVANO_LAYER_CHECK=OFF -DZIRVANO_PCH=OFF -DCMAKE_UNITY_BUILD=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
-  cmake --build build-asan -j"$(nproc)" --target brivale brivale_audio assets test_programs
+  cmake --build build-asan -j"$(nproc)" --target brivale brivale_audio brivale_video assets test_programs
 }
 
 # The whole suite under the sanitizers, each case once: the end-to-end cases

@@ -22,8 +22,10 @@
 // at rest is more than 0.2 above.
 //
 //   bench_boards_x [--gtest_filter=XPath.FlashBoard]
-//   ZIRVANO_BENCH_DEALS=n, ZIRVANO_BENCH_SECONDS=s (the stretch measured,
-//   8 s for a deal and 10 s at rest unless given) shorten a run by hand.
+//   ZIRVANO_BENCH_DEALS=n, ZIRVANO_BENCH_ROUNDS=n (samples at rest),
+//   ZIRVANO_BENCH_SECONDS=s (the stretch measured, 8 s for a deal and 10 s
+//   at rest unless given) shorten a run by hand; ZIRVANO_BENCH_PERF=FILE
+//   records the program with perf over the first stretch measured.
 #include "Flows.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -80,6 +83,35 @@ double loadAverage()
     double one = -1;
     f >> one;
     return one;
+}
+
+extern "C" char** environ;
+
+// perf recording `pid` into the file ZIRVANO_BENCH_PERF names, once per run
+// (-1 when not asked for, or already done).
+pid_t startPerf(pid_t pid)
+{
+    static bool done = false;
+    const QByteArray file = qgetenv("ZIRVANO_BENCH_PERF");
+    if (file.isEmpty() || done)
+        return -1;
+    done = true;
+    const std::string target = std::to_string(pid);
+    std::vector<std::string> args = {"/usr/bin/perf", "record", "-q", "-g", "-F", "1000", "-p", target, "-o", file.toStdString()};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t perf = -1;
+    return posix_spawn(&perf, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? perf : -1;
+}
+
+void stopPerf(pid_t perf)
+{
+    if (perf <= 0)
+        return;
+    ::kill(perf, SIGINT);
+    ::waitpid(perf, nullptr, 0);
 }
 
 struct Share {
@@ -241,7 +273,9 @@ void playingBoard(const char* form, const char* tiles, const char* what, double 
             s.save(s.screenshot(), std::string(form) + " 22 found");
         std::this_thread::sleep_for(1s);
         Sample x;
+        const pid_t perf = startPerf(s.pid());
         x.board = measure(s.pid(), s.xServerPid(), seconds);
+        stopPerf(perf);
         x.bare = bareBeside(s, seconds);
         ASSERT_GE(x.board.process, 0) << "the program ended";
         ASSERT_GE(x.bare.process, 0) << "the bare window was not measured";
@@ -269,7 +303,9 @@ void boardAtRest(const char* form, const char* what)
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         std::this_thread::sleep_for(1s);
         Sample x;
+        const pid_t perf = startPerf(s.pid());
         x.board = measure(s.pid(), s.xServerPid(), seconds);
+        stopPerf(perf);
         x.bare = bareBeside(s, seconds);
         ASSERT_GE(x.board.process, 0) << "the program ended";
         ASSERT_GE(x.bare.process, 0) << "the bare window was not measured";
