@@ -11,14 +11,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 namespace zv {
@@ -88,51 +86,18 @@ public:
     }
     bool running() const { return timer_.isActive(); }
 
-    // The clock whose tick is moving its controls on now (null between ticks).
-    static FrameClock*& ticking()
-    {
-        static FrameClock* clock = nullptr;
-        return clock;
-    }
-    // A control of this tick whose picture changed: repainted with the others at the tick's end.
-    void changed(SwfPlayerWidget* w) { changed_.emplace_back(w); }
-
 private:
     // A control may leave (or another join) while the controls move on.
-    // The controls whose pictures changed are repainted together, at once,
-    // one pass of each window they stand in: the tick itself sends the
-    // pictures to the screen, and no repaint is left waiting in the event
-    // queue to wake the event loop again.
     void tick()
     {
-        const std::vector<SwfPlayerWidget*> moving = members_;
-        changed_.clear();
-        FrameClock* outer = std::exchange(ticking(), this);
-        for (SwfPlayerWidget* w : moving)
+        const std::vector<SwfPlayerWidget*> ticking = members_;
+        for (SwfPlayerWidget* w : ticking)
             if (std::find(members_.begin(), members_.end(), w) != members_.end())
                 w->onTimer();
-        ticking() = outer;
-        std::vector<std::pair<QPointer<QWidget>, QRegion>> windows;
-        for (const QPointer<SwfPlayerWidget>& w : changed_) {
-            // A control may have gone meanwhile; one that left the clock
-            // (its movie stopped) still shows its last picture.
-            if (!w)
-                continue;
-            QWidget* window = w->window();
-            auto it = std::find_if(windows.begin(), windows.end(), [&](const auto& x) { return x.first == window; });
-            if (it == windows.end())
-                it = windows.insert(windows.end(), {window, QRegion()});
-            it->second += QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-        }
-        changed_.clear();
-        for (const auto& [window, region] : windows)
-            if (window)
-                window->repaint(region);
     }
 
     QTimer timer_;
     std::vector<SwfPlayerWidget*> members_;
-    std::vector<QPointer<SwfPlayerWidget>> changed_;
 };
 
 void SwfPlayerWidget::setDrawnTogether(bool on) { together = on; }
@@ -364,12 +329,8 @@ int SwfPlayerWidget::advance(double ms)
     if (!player_)
         return 0;
     int played = player_->advanceBy(ms);
-    if (played > 0) {
-        if (FrameClock* clock = FrameClock::ticking(); clock && clockMs_ > 0 && clockOwner_ == nullptr)
-            clock->changed(this);
-        else
-            update();
-    }
+    if (played > 0)
+        update();
     if (heardOn_)
         sound_->apply(player_->takeSoundEvents());
     if (!player_->isAnimating())
