@@ -221,6 +221,32 @@ int tilesShown(const Snapshot& snap, const QString& board, const QString& tiles)
     return n;
 }
 
+// Whether the tiles play on the screen: of the tiles shown, how many show
+// another picture in a later screenshot (polled for up to two seconds).
+int tilesChanging(Session& s, const Snapshot& snap, const QString& board, const QString& tiles)
+{
+    std::vector<QRect> rects;
+    for (const char* side : {"1", "2"})
+        for (const ControlInfo* c : snap.members(board, tiles + QLatin1String(side)))
+            if (c->onScreen && !c->rect.isEmpty())
+                rects.push_back(c->rect);
+    const QImage first = s.screenshot();
+    std::vector<bool> changed(rects.size(), false);
+    int n = 0;
+    waitFor(
+        [&] {
+            const QImage now = s.screenshot();
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                if (!changed[i] && first.copy(rects[i]) != now.copy(rects[i])) {
+                    changed[i] = true;
+                    ++n;
+                }
+            return n == int(rects.size());
+        },
+        2s, 100ms);
+    return n;
+}
+
 // The program at the menu with 24 tiles, the mouse as input and the board's
 // own sounds off, then the board started.
 void openBoard(Session& s, const BoardRoad& b)
@@ -269,8 +295,11 @@ void playingBoard(const char* form, const char* tiles, const char* what, double 
                                << (now ? tilesShown(*now, form, tiles) : -1) << " shown, "
                                << (now ? int(placesInView(*now, form).size()) : -1) << " places in play; " << describe(s);
         }
-        if (d == 0)
+        if (d == 0) {
             s.save(s.screenshot(), std::string(form) + " 22 found");
+            const int playing = tilesChanging(s, *found, form, tiles);
+            ASSERT_GE(playing, 22) << "only " << playing << " tiles change their pictures on the screen";
+        }
         std::this_thread::sleep_for(1s);
         Sample x;
         const pid_t perf = startPerf(s.pid());
