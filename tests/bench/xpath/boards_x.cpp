@@ -18,8 +18,10 @@
 //                 found, 6 samples each
 //
 // The run fails (exit 1) when the worst deal of the Flash board is more than
-// 1.0 point above its bare window, of the GIF board 0.3, or when any sample
-// at rest is more than 0.2 above.
+// 1.0 point above the bare window (the median of its samples, which a
+// single sample's noise does not move), the worst of the GIF board more than
+// 0.3, or any sample at rest more than 0.2 above. Each sample's difference
+// from the bare window measured beside it is printed too.
 //
 //   bench_boards_x [--gtest_filter=XPath.FlashBoard]
 //   ZIRVANO_BENCH_DEALS=n, ZIRVANO_BENCH_ROUNDS=n (samples at rest),
@@ -194,12 +196,27 @@ void printSummary(const char* what, const std::vector<Sample>& samples)
     }
     if (samples.empty())
         return;
-    std::printf("%s, %zu samples: board median %.2f %%, worst %.2f %%; bare window median %.2f %%; above it median %+.2f, "
-                "worst %+.2f points; X server beside the board median %.2f %%; load average %.2f to %.2f\n",
-                what, samples.size(), median(board), *std::max_element(board.begin(), board.end()), median(bare),
+    const double worst = *std::max_element(board.begin(), board.end());
+    std::printf("%s, %zu samples: board median %.2f %%, worst %.2f %%; bare window median %.2f %%: median %+.2f, worst %+.2f "
+                "points above it; paired with the bare window beside each, median %+.2f, worst %+.2f; X server beside the "
+                "board median %.2f %%; load average %.2f to %.2f\n",
+                what, samples.size(), median(board), worst, median(bare), median(board) - median(bare), worst - median(bare),
                 median(above), *std::max_element(above.begin(), above.end()), median(xb),
                 *std::min_element(loads.begin(), loads.end()), *std::max_element(loads.begin(), loads.end()));
     std::fflush(stdout);
+}
+
+// Every sample of the board at most `bound` points above the bare window's median.
+void expectWithin(const char* what, const std::vector<Sample>& samples, double bound)
+{
+    std::vector<double> bare;
+    for (const Sample& x : samples)
+        bare.push_back(x.bare.process);
+    const double yardstick = median(bare);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        EXPECT_LE(samples[i].board.process, yardstick + bound)
+            << what << " " << i + 1 << ": " << samples[i].board.process << " % of a core, more than " << bound
+            << " points above the bare window's " << yardstick << " %";
 }
 
 const BoardRoad& road(const char* form)
@@ -312,9 +329,7 @@ void playingBoard(const char* form, const char* tiles, const char* what, double 
         printSample(what, d + 1, x);
     }
     printSummary(what, samples);
-    for (std::size_t d = 0; d < samples.size(); ++d)
-        EXPECT_LE(samples[d].above(), bound) << what << ": deal " << d + 1 << " is " << samples[d].above()
-                                             << " points above its bare window";
+    expectWithin(what, samples, bound);
     ASSERT_TRUE(s.alive());
     expectNoFaults(s);
 }
@@ -342,9 +357,7 @@ void boardAtRest(const char* form, const char* what)
         printSample(what, r + 1, x);
     }
     printSummary(what, samples);
-    for (std::size_t r = 0; r < samples.size(); ++r)
-        EXPECT_LE(samples[r].above(), 0.2) << what << ": sample " << r + 1 << " is " << samples[r].above()
-                                           << " points above its bare window";
+    expectWithin(what, samples, 0.2);
     ASSERT_TRUE(s.alive());
     expectNoFaults(s);
 }
