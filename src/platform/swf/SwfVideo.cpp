@@ -8,9 +8,7 @@
 #include <QLibrary>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
-#include <mutex>
 
 namespace zv::swf {
 
