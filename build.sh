@@ -6,11 +6,10 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   cmake make ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev libx11-dev libfontconfig-dev
+  qt6-base-dev libgl-dev libx11-dev libfontconfig-dev
   zlib1g-dev liblzma-dev libmpg123-dev libsndfile1-dev libpulse-dev
   libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth openbox libxtst-dev libxfixes-dev weston xwayland
   qt6-translations-l10n
   desktop-file-utils
@@ -30,11 +29,11 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Only what the program needs: the executable, its audio module beside it
+# Only what the program needs: the executable, its audio and video modules beside it
 # and the assets (no tests, benchmarks or layer checks).
 build_program() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)" --target brivale brivale_audio assets
+  cmake --build build -j"$(nproc)" --target brivale brivale_audio brivale_video assets
 }
 
 # A new build folder is laid out for Ninja, which schedules the whole tree
@@ -56,12 +55,12 @@ generator() {
 build() {
   cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
     -DZIRVANO_PCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
-  cmake --build build -j"$(nproc)" --target brivale brivale_audio assets test_programs layer_checks
+  cmake --build build -j"$(nproc)" --target brivale brivale_audio brivale_video assets test_programs layer_checks
 }
 
 # The same tree built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# in build-asan/: only what test_sanitized runs (the program, its audio
-# module, the unit-test programs), without the layer checks (the normal
+# in build-asan/: only what test_sanitized runs (the program, its audio and
+# video modules, the unit-test programs), without the layer checks (the normal
 # build links them). The end-to-end cases and the soak drive the program
 # from outside, so the normal tree's programs drive this tree's program.
 # At -O1 with line tables, as the sanitizers advise, which compiles in half
@@ -71,7 +70,7 @@ build_sanitized() {
   cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON \
     -DZIRVANO_BENCHMARKS=OFF -DZIRVANO_LAYER_CHECK=OFF -DZIRVANO_PCH=OFF -DCMAKE_UNITY_BUILD=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
-  cmake --build build-asan -j"$(nproc)" --target brivale brivale_audio assets unit_test_programs
+  cmake --build build-asan -j"$(nproc)" --target brivale brivale_audio brivale_video assets unit_test_programs
 }
 
 # The whole suite under the sanitizers, each case once: the end-to-end cases

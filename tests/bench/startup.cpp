@@ -1,8 +1,10 @@
 // Time from process start to the first painted frame: the real program
 // (build/brivale, started from its program folder with its language file,
-// splash picture and cursor) beside a bare full-screen Qt window linked only
-// against QtWidgets (bench_bare_window), started alternately, 20 times each,
-// on an X server of the bench's own (Xvfb).
+// splash picture and cursor) beside a bare full-screen Qt window with one
+// label, linked only against QtWidgets (bench_bare_window --label), started
+// alternately, 15 times each, on an X server of the bench's own (Xvfb,
+// 1024 x 768). The run fails (exit 1) when the program's median is more than
+// 1.1 times the bare window's.
 //
 // The first painted frame is seen from outside, on the X server: the root
 // window is filled with a colour that neither window paints, and the clock
@@ -10,7 +12,7 @@
 // colour (Qt's windows have no background of their own, so a pixel changes
 // only when the program has painted its first frame).
 //
-//   bench_startup [ROUNDS]
+//   bench_startup [ROUNDS]           (15 unless given)
 //   bench_startup --prepare HOME   only makes such a settings tree in HOME
 //                                  (to start or profile the program by hand)
 #include "services/Cartelle.h"
@@ -47,6 +49,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr unsigned long kMarker = 0x123456; // painted by neither window
+constexpr double kBound = 1.1;              // the program's median over the bare window's, at most
+
+double loadAverage()
+{
+    double one = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &one) != 1)
+            one = -1;
+        std::fclose(f);
+    }
+    return one;
+}
 
 // A settings tree whose default profile has seen the ready-made question,
 // so that a start goes straight to the splash.
@@ -63,15 +77,18 @@ void prepareHome(const QString& home)
     qputenv("HOME", ownHome);
 }
 
-pid_t spawn(const std::string& program, const std::vector<std::string>& env)
+pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& env)
 {
     std::vector<char*> envp;
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
         return -1;
     return pid;
 }
@@ -134,7 +151,7 @@ private:
 };
 
 // Milliseconds from the spawn to the first painted frame; < 0 on failure.
-double timeToFirstFrame(ScreenProbe& screen, const std::string& program, const std::vector<std::string>& env)
+double timeToFirstFrame(ScreenProbe& screen, const std::vector<std::string>& program, const std::vector<std::string>& env)
 {
     screen.clear();
     const auto start = Clock::now();
@@ -177,7 +194,7 @@ int main(int argc, char** argv)
         prepareHome(QString::fromLocal8Bit(argv[2]));
         return 0;
     }
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const QString here = QCoreApplication::applicationDirPath();
     const std::string app = QFileInfo(here + "/../brivale").absoluteFilePath().toStdString();
     const std::string bare = QFileInfo(here + "/bench_bare_window").absoluteFilePath().toStdString();
@@ -234,7 +251,7 @@ int main(int argc, char** argv)
     env.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
     env.push_back("QT_QPA_PLATFORM=xcb");
 
-    std::vector<double> appTimes, bareTimes;
+    std::vector<double> appTimes, bareTimes, loads;
     {
         // The probe's connection closes before its server stops: Xlib ends
         // the process (status 1) when a connection's server has gone.
@@ -245,17 +262,19 @@ int main(int argc, char** argv)
             return 1;
         }
         // One start of each first, not counted: the page cache warms up.
-        timeToFirstFrame(screen, app, env);
-        timeToFirstFrame(screen, bare, env);
+        const std::vector<std::string> appCommand = {app}, bareCommand = {bare, "--label"};
+        timeToFirstFrame(screen, appCommand, env);
+        timeToFirstFrame(screen, bareCommand, env);
         for (int r = 0; r < rounds; ++r) {
-            const double a = timeToFirstFrame(screen, app, env);
-            const double b = timeToFirstFrame(screen, bare, env);
+            const double a = timeToFirstFrame(screen, appCommand, env);
+            const double b = timeToFirstFrame(screen, bareCommand, env);
             if (a < 0 || b < 0) {
                 std::fprintf(stderr, "bench_startup: round %d: no frame painted (program %.1f, bare %.1f)\n", r, a, b);
                 break;
             }
             appTimes.push_back(a);
             bareTimes.push_back(b);
+            loads.push_back(loadAverage());
         }
     }
     stop(server);
@@ -266,7 +285,14 @@ int main(int argc, char** argv)
     std::printf("start to the first painted frame, %d starts each, alternately (ms)\n", rounds);
     std::printf("%-28s %8s %8s %8s %8s\n", "", "median", "mean", "min", "max");
     std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "brivale (splash)", sa.median, sa.mean, sa.min, sa.max);
-    std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "bare Qt window", sb.median, sb.mean, sb.min, sb.max);
-    std::printf("ratio of the medians %.2f, of the means %.2f\n", sa.median / sb.median, sa.mean / sb.mean);
+    std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "bare Qt window with a label", sb.median, sb.mean, sb.min, sb.max);
+    const Stats sl = stats(loads);
+    const double ratio = sa.median / sb.median;
+    std::printf("ratio of the medians %.2f, of the means %.2f (load average %.2f to %.2f)\n", ratio, sa.mean / sb.mean,
+                sl.min, sl.max);
+    if (ratio > kBound) {
+        std::printf("bench_startup: the program's median start is %.2f times the bare window's, above %.1f\n", ratio, kBound);
+        return 1;
+    }
     return 0;
 }

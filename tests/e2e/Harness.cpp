@@ -623,6 +623,17 @@ void Session::start()
     ended_ = false;
 }
 
+pid_t Session::startOnDisplay(const std::vector<std::string>& argv)
+{
+    const std::map<std::string, std::string> set = {
+        {"DISPLAY", programDisplay()},
+        {"HOME", home_.string()},
+        {"XDG_RUNTIME_DIR", runtime_.string()},
+        {"QT_QPA_PLATFORM", "xcb"},
+    };
+    return spawn(argv, environmentWith(set, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"}), {}, {}, {});
+}
+
 void Session::reap(bool block)
 {
     if (pid_ <= 0 || ended_)

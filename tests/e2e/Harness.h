@@ -162,6 +162,11 @@ public:
     // handler raised that the runtime caught. Empty when clean.
     std::vector<std::string> faultLines() const;
     pid_t pid() const { return pid_; }
+    // The X server's process (the Xvfb), for measurements beside the program.
+    pid_t xServerPid() const { return xvfb_; }
+    // Starts another program on the program's X server, with the program's
+    // HOME and XDG_RUNTIME_DIR, its output discarded; the caller ends it.
+    pid_t startOnDisplay(const std::vector<std::string>& argv);
 
     // --- files ---
     const std::filesystem::path& home() const { return home_; }

@@ -1,5 +1,7 @@
 #include "platform/swf/SwfFrameCache.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <functional>
 
@@ -47,9 +49,16 @@ FrameCache::Picture FrameCache::pack(const QImage& full, QRgb background)
 
 void FrameCache::draw(QPainter& painter, QPoint at, QSize size, const Picture& picture)
 {
-    if (picture.fill)
-        painter.fillRect(QRect(at, size), QColor::fromRgba(*picture.fill));
-    painter.drawImage(at + picture.offset, picture.image);
+    const QRect image(at + picture.offset, picture.image.size());
+    if (picture.fill) {
+        // The image was drawn over the opaque colour and covers its own
+        // rectangle: the colour goes only around it, each pixel painted once.
+        const QColor fill = QColor::fromRgba(*picture.fill);
+        const QRect whole(at, size);
+        for (const QRect& strip : QRegion(whole).subtracted(QRegion(image)))
+            painter.fillRect(strip, fill);
+    }
+    painter.drawImage(image.topLeft(), picture.image);
 }
 
 FrameCache::Picture FrameCache::find(const Key& key)

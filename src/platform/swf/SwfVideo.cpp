@@ -1,18 +1,14 @@
 #include "platform/swf/SwfVideo.h"
 
 #include "platform/swf/SwfReader.h"
+#include "platform/swf/SwfVideoCodec.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
-#include <mutex>
 
 namespace zv::swf {
 
@@ -52,18 +48,6 @@ bool isKeyframe(int codec, const QByteArray& data)
     }
 }
 
-AVCodecID codecId(int codec)
-{
-    switch (codec) {
-    case VideoChar::H263: return AV_CODEC_ID_FLV1;
-    case VideoChar::Screen: return AV_CODEC_ID_FLASHSV;
-    case VideoChar::Vp6: return AV_CODEC_ID_VP6F;
-    case VideoChar::Vp6Alpha: return AV_CODEC_ID_VP6A;
-    case VideoChar::Screen2: return AV_CODEC_ID_FLASHSV2;
-    default: return AV_CODEC_ID_NONE;
-    }
-}
-
 } // namespace
 
 void VideoChar::addFrame(int number, const QByteArray& data)
@@ -71,48 +55,28 @@ void VideoChar::addFrame(int number, const QByteArray& data)
     frames.emplace(number, Packet{data, isKeyframe(codec, data)});
 }
 
-struct VideoDecoder::Codec {
-    AVCodecContext* context = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-    SwsContext* scaler = nullptr;
-
-    ~Codec()
-    {
-        sws_freeContext(scaler);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&context);
-    }
-};
-
-VideoDecoder::VideoDecoder(const VideoChar& video) : video_(video), codec_(std::make_unique<Codec>())
+// The module stands beside the program.
+std::unique_ptr<VideoCodec> openVideoCodec(int codec, int width, int height, int deblocking, int maxSide)
 {
-    // Damaged frames are expected from movies found anywhere: they show
-    // nothing, and the decoder need not say more about them.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-    const AVCodec* codec = avcodec_find_decoder(codecId(video.codec));
-    if (!codec)
-        return;
-    codec_->context = avcodec_alloc_context3(codec);
-    codec_->frame = av_frame_alloc();
-    codec_->packet = av_packet_alloc();
-    if (!codec_->context || !codec_->frame || !codec_->packet)
-        return;
-    AVCodecContext* c = codec_->context;
-    if (video.width > 0 && video.height > 0 && video.width <= limits::maxVideoSide && video.height <= limits::maxVideoSide) {
-        c->width = video.width;
-        c->height = video.height;
-    }
-    c->max_pixels = std::int64_t(limits::maxVideoSide) * limits::maxVideoSide;
-    c->thread_count = 1;
-    // Deblocking 1 turns the decoder's loop filter off; the other levels
-    // leave it as the decoder and the frame have it.
-    if (video.deblocking == 1)
-        c->skip_loop_filter = AVDISCARD_ALL;
-    if (avcodec_open2(c, codec, nullptr) < 0)
-        avcodec_free_context(&codec_->context);
+    using Open = VideoCodec* (*)(int, int, int, int, int);
+    static Open open = []() -> Open {
+        // Never unloaded: decoders live as long as their movies.
+        static QLibrary* module = nullptr;
+        const QString here = QCoreApplication::applicationDirPath();
+        module = new QLibrary(QDir(here).filePath(QStringLiteral("brivale_video")));
+        if (module->load())
+            if (auto f = reinterpret_cast<Open>(module->resolve("zvOpenVideoCodec")))
+                return f;
+        delete module;
+        module = nullptr;
+        return nullptr;
+    }();
+    return open ? std::unique_ptr<VideoCodec>(open(codec, width, height, deblocking, maxSide)) : nullptr;
+}
+
+VideoDecoder::VideoDecoder(const VideoChar& video)
+    : video_(video), codec_(openVideoCodec(video.codec, video.width, video.height, video.deblocking, limits::maxVideoSide))
+{
 }
 
 VideoDecoder::~VideoDecoder() = default;
@@ -122,7 +86,7 @@ const QImage& VideoDecoder::frame(int ratio)
     const auto& frames = video_.frames;
     const int wanted = video_.frameCount > 0 ? ratio % video_.frameCount : ratio;
     auto target = frames.upper_bound(wanted);
-    if (!codec_->context || target == frames.begin()) {
+    if (!codec_ || target == frames.begin()) {
         picture_ = QImage();
         last_ = -1;
         return picture_;
@@ -138,8 +102,7 @@ const QImage& VideoDecoder::frame(int ratio)
     if (last_ >= 0 && last_ < target->first && last_ >= key->first) {
         from = std::next(frames.find(last_));
     } else {
-        avcodec_flush_buffers(codec_->context);
-        av_frame_unref(codec_->frame);
+        codec_->flush(true);
         haveFrame_ = false;
         damaged_ = false;
     }
@@ -148,7 +111,7 @@ const QImage& VideoDecoder::frame(int ratio)
     if (const auto span = std::distance(from, target); span >= limits::maxVideoCatchUp) {
         std::advance(from, span - limits::maxVideoCatchUp + 1);
         if (!from->second.key) {
-            avcodec_flush_buffers(codec_->context);
+            codec_->flush(false);
             damaged_ = true;
         }
     }
@@ -177,18 +140,7 @@ bool VideoDecoder::decodeUpTo(std::map<int, VideoChar::Packet>::const_iterator f
         const bool repeat = size <= 0 || (codec == VideoChar::Vp6Alpha && size <= 3);
         if (!repeat) {
             ++decoded_;
-            AVPacket* pkt = codec_->packet;
-            av_packet_unref(pkt);
-            bool ok = av_new_packet(pkt, size) == 0;
-            if (ok) {
-                std::memcpy(pkt->data, data, std::size_t(size));
-                ok = avcodec_send_packet(codec_->context, pkt) == 0;
-            }
-            av_packet_unref(pkt);
-            if (ok)
-                ok = avcodec_receive_frame(codec_->context, codec_->frame) == 0;
-            const AVFrame* f = codec_->frame;
-            ok = ok && f->width > 0 && f->height > 0 && f->width <= limits::maxVideoSide && f->height <= limits::maxVideoSide;
+            const bool ok = codec_->decode(data, size);
             haveFrame_ = ok;
             damaged_ = damaged_ || !ok;
         }
@@ -202,26 +154,10 @@ bool VideoDecoder::decodeUpTo(std::map<int, VideoChar::Packet>::const_iterator f
 // for VP6, whose pictures come in whole macroblocks.
 QImage VideoDecoder::convert()
 {
-    const AVFrame* f = codec_->frame;
-    const int w = f->width, h = f->height;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    const AVPixelFormat argb = AV_PIX_FMT_BGRA;
-#else
-    const AVPixelFormat argb = AV_PIX_FMT_ARGB;
-#endif
-    codec_->scaler = sws_getCachedContext(codec_->scaler, w, h, AVPixelFormat(f->format), w, h, argb, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!codec_->scaler)
+    QImage out = codec_->picture();
+    if (out.isNull())
         return {};
-    // The scaler writes whole vectors: lines of a multiple of 64 bytes, and
-    // a spare line for the last one to run into.
-    QImage buffer((w + 15) & ~15, h + 1, QImage::Format_ARGB32);
-    if (buffer.isNull())
-        return {};
-    std::uint8_t* dst[4] = {buffer.bits(), nullptr, nullptr, nullptr};
-    const int dstStride[4] = {int(buffer.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(codec_->scaler, f->data, f->linesize, 0, h, dst, dstStride) != h)
-        return {};
-    QImage out = buffer.copy(0, 0, w, h);
+    const int w = out.width(), h = out.height();
     const bool vp6 = video_.codec == VideoChar::Vp6 || video_.codec == VideoChar::Vp6Alpha;
     if (vp6 && video_.width > 0 && video_.height > 0 && (w > video_.width || h > video_.height))
         out = out.copy(0, 0, std::min(w, video_.width), std::min(h, video_.height));

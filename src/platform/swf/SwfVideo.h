@@ -9,6 +9,8 @@
 
 namespace zv::swf {
 
+class VideoCodec;
+
 namespace limits {
 constexpr int maxVideoSide = 4096;         // pixels of a decoded picture, either way
 constexpr int maxVideoCatchUp = 512;       // frames decoded to reach the one asked for
@@ -35,12 +37,11 @@ public:
     int packetsDecoded() const { return decoded_; }
 
 private:
-    struct Codec;
     bool decodeUpTo(std::map<int, VideoChar::Packet>::const_iterator from, std::map<int, VideoChar::Packet>::const_iterator to);
     QImage convert();
 
     const VideoChar& video_;
-    std::unique_ptr<Codec> codec_;
+    std::unique_ptr<VideoCodec> codec_;   // null without the module or the codec
     int last_ = -1;                // the frame number last decoded
     bool damaged_ = false;         // a frame failed since the last keyframe
     bool haveFrame_ = false;       // the decoder holds a picture of the last packet
