@@ -229,3 +229,57 @@ TEST(SwfButtons, DefineButtonCxformTintsTheRecordsOfTheFirstKindOfButton)
                 << c.transforms.size() << " transforms, record " << k;
     }
 }
+
+TEST(SwfButtons, AButtonWithActionsRestsInItsUpStateFrameAfterFrame)
+{
+    // A button of the second kind whose records share depths across states
+    // (up: red at depth 1; over and down: green at depth 1 and a blue mark
+    // at depth 2), with actions on every transition, placed in frame 1,
+    // moved in frame 3, replaced by a copy of itself in frame 5 and kept to
+    // the end of a six-frame loop. No pointer ever comes: every frame shows
+    // the up state, also inside a sprite that loops on its own.
+    for (bool inSprite : {false, true}) {
+        SwfWriter w(QSizeF(100, 100), 10);
+        w.setBackground(Qt::white);
+        auto square = [&](QRgb c, QRectF r) {
+            ShapeBuilder s;
+            s.rect(QRectF(r.x() * T, r.y() * T, r.width() * T, r.height() * T), s.addFill(solidFill(QColor::fromRgba(c))));
+            return w.defineShape(s);
+        };
+        const int up = square(upColor, {20, 20, 60, 60}), over = square(overColor, {20, 20, 60, 60}), mark = square(downColor, {40, 40, 20, 20});
+        std::vector<ButtonChar::CondAction> actions;
+        for (std::uint16_t t = 1; t <= 0x100; t = std::uint16_t(t << 1))
+            actions.push_back({t, {Action{Action::GotoFrame, 2, {}}, Action{Action::Play, 0, {}}}});
+        const std::vector<ButtonRecordSpec> records = {{1, up, 1, {}, {}, {}, {}}, {6, over, 1, {}, {}, {}, {}}, {6, mark, 2, {}, {}, {}, {}},
+                                                       {8, up, 1, {}, {}, {}, {}}};
+        const int button = w.defineButton2(records, actions), copy = w.defineButton2(records, actions);
+        auto frames = [&](TimelineWriter& tl) {
+            tl.place(1, button);
+            tl.showFrame();
+            tl.showFrame();
+            tl.modify(1, at(1, 0));
+            tl.showFrame();
+            tl.showFrame();
+            tl.replace(1, copy);
+            tl.showFrame();
+            tl.showFrame();
+        };
+        if (inSprite) {
+            TimelineWriter tl;
+            frames(tl);
+            w.place(1, w.defineSprite(tl));
+            for (int f = 0; f < 4; ++f)
+                w.showFrame();
+        } else {
+            frames(w);
+        }
+        Player p(Movie::parse(w.finish()));
+        p.setLoop(true);
+        for (int tick = 0; tick < 14; ++tick) {
+            const QImage img = p.renderImage(QSize(100, 100));
+            for (QPoint pt : {QPoint(50, 50), QPoint(30, 30)})
+                EXPECT_TRUE(colorNear(img, pt.x(), pt.y(), QColor::fromRgba(upColor), 0)) << (inSprite ? "sprite, " : "") << "tick " << tick;
+            p.tick();
+        }
+    }
+}
