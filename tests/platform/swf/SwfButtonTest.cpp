@@ -283,3 +283,55 @@ TEST(SwfButtons, AButtonWithActionsRestsInItsUpStateFrameAfterFrame)
         }
     }
 }
+
+TEST(SwfButtons, KeysTakeTheMoviesCodes)
+{
+    const std::pair<int, QString> keys[] = {{Qt::Key_Left, ""}, {Qt::Key_Right, ""}, {Qt::Key_Home, ""}, {Qt::Key_End, ""},
+                                            {Qt::Key_Insert, ""}, {Qt::Key_Delete, ""}, {Qt::Key_Backspace, "\b"}, {Qt::Key_Return, "\r"},
+                                            {Qt::Key_Enter, "\r"}, {Qt::Key_Up, ""}, {Qt::Key_Down, ""}, {Qt::Key_PageUp, ""},
+                                            {Qt::Key_PageDown, ""}, {Qt::Key_Tab, "\t"}, {Qt::Key_Escape, "\x1b"}, {Qt::Key_A, "a"},
+                                            {Qt::Key_A, "A"}, {Qt::Key_Space, " "}, {Qt::Key_AsciiTilde, "~"}, {Qt::Key_F1, ""},
+                                            {Qt::Key_Eacute, QString::fromUtf8("é")}};
+    const int codes[] = {1, 2, 3, 4, 5, 6, 8, 13, 13, 14, 15, 16, 17, 18, 19, 'a', 'A', 32, 126, 0, 0};
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(Player::keyCode(keys[i].first, keys[i].second), codes[i]) << i;
+}
+
+TEST(SwfButtons, AKeyRunsTheActionsOfItsCodeOnTheButtonsTimeline)
+{
+    // Inside a sprite: the actions move the sprite's timeline, not the main one.
+    SwfWriter w(QSizeF(100, 100), 10);
+    w.setBackground(Qt::white);
+    ShapeBuilder s;
+    s.rect(QRectF(400, 400, 1200, 1200), s.addFill(solidFill(Qt::red)));
+    const int square = w.defineShape(s);
+    const int button = w.defineButton2({{1, square, 1, {}, {}, {}, {}}}, {{std::uint16_t(ButtonChar::IdleToOverUp | (14 << 9)),
+                                                                          {Action{Action::GotoFrame, 2, {}}}},
+                                                                         {std::uint16_t(14 << 9), {Action{Action::Play, 0, {}}}}});
+    TimelineWriter inner;
+    inner.place(1, button);
+    inner.doAction({Action{Action::Stop, 0, {}}});
+    ShapeBuilder mark;
+    mark.rect(QRectF(0, 0, 200, 200), mark.addFill(solidFill(Qt::blue)));
+    const int blue = w.defineShape(mark);
+    for (int f = 0; f < 4; ++f) {
+        if (f == 2)
+            inner.place(2, blue);
+        inner.showFrame();
+    }
+    w.place(1, w.defineSprite(inner));
+    w.doAction({Action{Action::Stop, 0, {}}});
+    w.showFrame();
+    w.showFrame();
+    Player p(Movie::parse(w.finish()));
+    EXPECT_FALSE(p.keyPress(15));
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::white, 0));
+    EXPECT_TRUE(p.keyPress(14));
+    // Both records of the key ran, in file order: to frame 3, then on playing.
+    EXPECT_EQ(p.currentFrame(), 0);
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::blue, 0));
+    p.tick();
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::blue, 0));   // frame 4
+    p.tick();
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::white, 0));  // looped to frame 1
+}
