@@ -138,13 +138,22 @@ void writeSeeds(const QString& folder)
         save("video.swf", w.finish());
     }
     {
-        // A button with states, a hit area, actions and a sound.
+        // A button with states, a hit area, actions (one on the Enter key)
+        // and a sound; its shape outlined by a line whose two ends have caps
+        // of different styles.
         SwfWriter w(QSizeF(48, 48), 12);
         ShapeBuilder s;
+        LineStyle capped = lineStyle(60, Qt::black, Qt::FlatCap);
+        capped.endCap = Qt::SquareCap;
+        const int line = s.addLine(capped);
         s.rect(QRectF(0, 0, 960, 960), s.addFill(solidFill(Qt::red)));
+        s.select(0, 0, line);
+        s.moveTo({100, 100});
+        s.lineTo({800, 300});
         const int shape = w.defineShape(s);
         const int button = w.defineButton2({{1, shape, 1, {}, {}, {}, {}}, {2 | 4, shape, 2, {}, {}, {}, {}}, {8, shape, 1, {}, {}, {}, {}}},
-                                           {{0x0001 | 0x0008, {Action{Action::GotoFrame, 1, {}}}}});
+                                           {{0x0001 | 0x0008, {Action{Action::GotoFrame, 1, {}}}},
+                                            {std::uint16_t(13 << 9), {Action{Action::Play, 0, {}}}}});
         const int sound = w.defineSound(fmt(3, 1, false), 100, le16(std::vector<std::int16_t>(100, 1000)));
         w.defineButtonSound(button, {0, sound, sound, 0});
         w.place(1, button);
@@ -259,6 +268,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.end();
         // The pointer over, pressing and leaving whatever buttons there are.
         player.setPointer(QPointF(12 * i, 12 * i), i % 2 == 1, QRectF(0, 0, 48, 48), zv::swf::ScaleMode::ShowAll);
+        (void)player.overButtonWithActions();
+        player.keyPress(i == 2 ? 13 : 'a' + i);
         player.tick();
     }
     player.setPointer(std::nullopt, false, QRectF(0, 0, 48, 48), zv::swf::ScaleMode::ShowAll);

@@ -716,7 +716,7 @@ void SwfWriter::writeStyles(BitWriter& w, const StyleSet& s, int version)
             w.ub(l.pixelHinting, 1);
             w.ub(0, 5);
             w.ub(0, 1);
-            w.ub(std::uint32_t(capCode(l.cap)), 2);
+            w.ub(std::uint32_t(capCode(l.endCap.value_or(l.cap))), 2);
             if (l.join == Qt::MiterJoin)
                 w.u16(int(std::lround(l.miterLimit * 256)));
             if (l.hasFill)
@@ -866,7 +866,7 @@ int SwfWriter::defineMorphShape(const ShapeBuilder& start, const ShapeBuilder& e
             rest.ub(std::uint32_t(capCode(a.cap)), 2);
             rest.ub(std::uint32_t(joinCode(a.join)), 2);
             rest.ub(0, 4);
-            rest.u8(capCode(a.cap));
+            rest.u8(capCode(a.endCap.value_or(a.cap)));
             if (a.join == Qt::MiterJoin)
                 rest.u16(int(std::lround(a.miterLimit * 256)));
         }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -454,10 +455,43 @@ void SwfPlayerWidget::paintEvent(QPaintEvent*)
     player_->render(p, QRectF(rect()), scale_, antialias);
 }
 
+void SwfPlayerWidget::showHand(bool hand)
+{
+    if (hand == hand_)
+        return;
+    hand_ = hand;
+    if (hand) {
+        ownCursor_.reset();
+        if (testAttribute(Qt::WA_SetCursor))
+            ownCursor_ = cursor();
+        setCursor(Qt::PointingHandCursor);
+    } else if (ownCursor_) {
+        setCursor(*ownCursor_);
+    } else {
+        unsetCursor();
+    }
+}
+
 void SwfPlayerWidget::pointer(std::optional<QPointF> pos, bool down)
 {
-    if (!player_ || !player_->setPointer(pos, down, QRectF(rect()), scale_))
+    const bool moved = player_ && player_->setPointer(pos, down, QRectF(rect()), scale_);
+    showHand(player_ && pos && player_->overButtonWithActions());
+    if (moved)
+        changed();
+}
+
+void SwfPlayerWidget::keyPressEvent(QKeyEvent* e)
+{
+    if (!player_ || !player_->keyPress(swf::Player::keyCode(e->key(), e->text()))) {
+        QWidget::keyPressEvent(e);
         return;
+    }
+    e->accept();
+    changed();
+}
+
+void SwfPlayerWidget::changed()
+{
     // A button's new state, its sound, and the frame its actions went to.
     update();
     if (heardOn_)

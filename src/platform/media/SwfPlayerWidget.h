@@ -5,6 +5,7 @@
 #include "platform/swf/SwfFrameCache.h"
 #include "platform/swf/SwfPlayer.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
@@ -110,6 +111,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
+    // With the focus, a key reaches the movie's buttons that act on it; a
+    // key none of them takes goes on to the window.
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     friend class FrameClock;
@@ -120,6 +124,9 @@ private:
     void updateSound();
     void silence();
     void pointer(std::optional<QPointF> pos, bool down);
+    // The hand over a button with actions; the control's own pointer elsewhere.
+    void showHand(bool hand);
+    void changed();
     void adoptMovie(const std::shared_ptr<const swf::Movie>& movie);
 
     QString path_;
@@ -137,6 +144,8 @@ private:
     MovieSoundOutput* heardOn_ = nullptr;
     std::shared_ptr<swf::FrameCache> cache_;
     QPointer<QWidget> cacheWindow_;       // the window whose cache cache_ is
+    bool hand_ = false;                   // the hand is shown over a button
+    std::optional<QCursor> ownCursor_;    // the pointer set on the control before it
 };
 
 } // namespace zv

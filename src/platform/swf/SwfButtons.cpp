@@ -2,6 +2,7 @@
 // and the transitions between their states with their sounds and actions.
 #include "platform/swf/SwfDraw.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zv::swf {
@@ -44,7 +45,88 @@ void collectButtons(TimelineState& ts, const QTransform& world, int nesting, std
     }
 }
 
+// The button of serial `serial` on the display list, or null.
+const Instance* buttonOf(const TimelineState& ts, int serial, int nesting)
+{
+    if (nesting > limits::maxNesting)
+        return nullptr;
+    for (const auto& [depth, inst] : ts.list) {
+        if (!inst.children)
+            continue;
+        if (inst.ch->kind == Character::Button && inst.children->serial == serial)
+            return &inst;
+        if (inst.ch->kind == Character::Sprite)
+            if (const Instance* found = buttonOf(*inst.children, serial, nesting + 1))
+                return found;
+    }
+    return nullptr;
+}
+
+bool hasActions(const ButtonChar& b)
+{
+    return std::any_of(b.actions.begin(), b.actions.end(), [](const ButtonChar::CondAction& a) { return !a.actions.empty(); });
+}
+
 } // namespace
+
+bool Player::overButtonWithActions() const
+{
+    if (!tracked_ || (track_ != Track::OverUp && track_ != Track::OverDown) || !movie_->isValid())
+        return false;
+    const Instance* b = buttonOf(*main_, tracked_, 0);
+    return b && hasActions(*static_cast<const ButtonChar*>(b->ch));
+}
+
+int Player::keyCode(int qtKey, const QString& text)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return 1;
+    case Qt::Key_Right: return 2;
+    case Qt::Key_Home: return 3;
+    case Qt::Key_End: return 4;
+    case Qt::Key_Insert: return 5;
+    case Qt::Key_Delete: return 6;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Up: return 14;
+    case Qt::Key_Down: return 15;
+    case Qt::Key_PageUp: return 16;
+    case Qt::Key_PageDown: return 17;
+    case Qt::Key_Tab: return 18;
+    case Qt::Key_Escape: return 19;
+    default: break;
+    }
+    if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 126)
+        return text[0].unicode();
+    return 0;
+}
+
+bool Player::keyPress(int code)
+{
+    if (code <= 0 || code > 127 || !movie_->isValid())
+        return false;
+    actionRuns_ = 0;
+    sound_.endEntry();
+    // The first button, in drawing order, with actions for the key runs
+    // them all, in file order; what they change is what the next key finds.
+    std::vector<PlacedButton> buttons;
+    collectButtons(*main_, QTransform(), 0, buttons);
+    for (PlacedButton& b : buttons) {
+        std::vector<const ActionList*> lists;
+        for (const ButtonChar::CondAction& a : b.button().actions)
+            if ((a.conditions >> 9) == code)
+                lists.push_back(&a.actions);
+        if (lists.empty())
+            continue;
+        Stepper s{*this};
+        for (const ActionList* list : lists)
+            s.runButtonActions(*b.parent, *list);
+        onPass_ = false;
+        return true;
+    }
+    return false;
+}
 
 bool Player::setPointer(std::optional<QPointF> pos, bool down, const QRectF& viewport, ScaleMode mode)
 {

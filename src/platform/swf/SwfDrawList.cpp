@@ -238,7 +238,9 @@ void Painter::drawPlaced(const Instance& inst, const QTransform& parent, const C
     // A picture holds only so much of this work; what comes after is drawn plainly.
     const std::int64_t work = 4096 + std::int64_t(box.width()) * box.height() * (1 + (filters ? 6 * std::int64_t(filters->size()) : 0));
     if (!effectBudget || *effectBudget < work) {
-        if (mode != BlendMode::Alpha && mode != BlendMode::Erase)
+        // An object its own filters hide (knockout, or only the effect
+        // shown) is not drawn in their place either.
+        if (mode != BlendMode::Alpha && mode != BlendMode::Erase && !(filters && hidesObject(*filters)))
             drawInstance(inst, parent, parentCx, nesting);
         return;
     }

@@ -101,6 +101,68 @@ double strokeWidth(const LineStyle& l, const QTransform& world)
     return std::max(w, 1.0);
 }
 
+// The cap of style `cap` and width `w` at `at`, the line leaving in the
+// unit direction `out`: a half disc, or a half square beyond the point.
+void addCap(QPainterPath& caps, Qt::PenCapStyle cap, QPointF at, QPointF out, double w)
+{
+    const double r = w / 2;
+    if (cap == Qt::RoundCap) {
+        caps.addEllipse(at, r, r);
+    } else if (cap == Qt::SquareCap) {
+        const QPointF across(-out.y() * r, out.x() * r), beyond = out * r;
+        caps.addPolygon(QPolygonF({at + across, at + across + beyond, at - across + beyond, at - across, at + across}));
+    }
+}
+
+// The outline of `path` stroked `width` wide. A line whose two ends have
+// caps of different styles is stroked without caps, and each open run gets
+// its start cap and its end cap added.
+QPainterPath strokeOutline(const QPainterPath& path, const LineStyle& l, double width, double curveThreshold = -1)
+{
+    QPen pen = Painter::strokePen(l, width);
+    if (!l.endCap || *l.endCap == l.cap) {
+        QPainterPathStroker stroker(pen);
+        if (curveThreshold > 0)
+            stroker.setCurveThreshold(curveThreshold);
+        return stroker.createStroke(path);
+    }
+    pen.setCapStyle(Qt::FlatCap);
+    QPainterPathStroker stroker(pen);
+    if (curveThreshold > 0)
+        stroker.setCurveThreshold(curveThreshold);
+    QPainterPath outline = stroker.createStroke(path);
+    QPainterPath caps;
+    caps.setFillRule(Qt::WindingFill);
+    auto unit = [](QPointF v) {
+        const double n = std::hypot(v.x(), v.y());
+        return n > 0 ? v / n : QPointF();
+    };
+    const int n = path.elementCount();
+    for (int i = 0; i < n;) {
+        // One run: from its move to the element before the next move.
+        int end = i + 1;
+        while (end < n && path.elementAt(end).type != QPainterPath::MoveToElement)
+            ++end;
+        const QPointF first = path.elementAt(i), last = path.elementAt(end - 1);
+        if (end - i > 1 && first != last) {
+            QPointF into, outOf;
+            for (int k = i + 1; k < end && into.isNull(); ++k)
+                into = unit(QPointF(path.elementAt(k)) - first);
+            for (int k = end - 2; k >= i && outOf.isNull(); --k)
+                outOf = unit(last - QPointF(path.elementAt(k)));
+            if (!into.isNull())
+                addCap(caps, l.cap, first, -into, width);
+            if (!outOf.isNull())
+                addCap(caps, *l.endCap, last, outOf, width);
+        }
+        i = end;
+    }
+    if (caps.isEmpty())
+        return outline;
+    outline.setFillRule(Qt::WindingFill);
+    return outline.united(caps);
+}
+
 } // namespace
 
 QBrush Painter::gradientBrush(const FillStyle& f, const ColorTransform& cx, const QTransform& toDevice) const
@@ -201,9 +263,7 @@ std::pair<double, double> Painter::stretch(const QTransform& linear)
 QPainterPath Painter::stretchedStroke(const QPainterPath& path, const LineStyle& l, const QTransform& linear)
 {
     const auto [least, most] = stretch(linear);
-    QPainterPathStroker stroker(strokePen(l, std::max(l.width, 1 / least)));
-    stroker.setCurveThreshold(flatness / most);
-    return devicePath(stroker.createStroke(path), linear);
+    return devicePath(strokeOutline(path, l, std::max(l.width, 1 / least), flatness / most), linear);
 }
 
 std::shared_ptr<const ScaledPaths> Painter::scaledPaths(const ShapeChar& shape, const QTransform& linear)
@@ -231,8 +291,7 @@ std::shared_ptr<const ScaledPaths> Painter::scaledPaths(const ShapeChar& shape, 
             } else if (scales) {
                 strokes.push_back(stretchedStroke(sp.path, l, linear));
             } else {
-                QPainterPathStroker stroker(strokePen(l, w));
-                strokes.push_back(stroker.createStroke(devicePath(sp.path, linear)));
+                strokes.push_back(strokeOutline(devicePath(sp.path, linear), l, w));
             }
         }
     }
@@ -342,13 +401,16 @@ void Painter::drawShape(const ShapeChar& shape, const QTransform& world, const C
             // Hinted: anchors on the pixel grid, a whole-pixel width.
             const double w = std::max(1.0, std::round(strokeWidth(l, world)));
             const double snap = std::fmod(w, 2.0) == 1 ? 0.5 : 0.0;   // an odd width covers whole pixels around pixel centres
-            QPen pen = strokePen(l, w);
-            if (gradient)
-                pen.setBrush(gradientBrush(l.fill, cx, world));
-            else
-                pen.setColor(cx.apply(l.color));
+            const QBrush brush = gradient ? gradientBrush(l.fill, cx, world) : QBrush(cx.apply(l.color));
+            const QPainterPath hinted = devicePath(layer.strokes[i].path, world, snap);
             p.resetTransform();
-            p.strokePath(devicePath(layer.strokes[i].path, world, snap), pen);
+            if (l.endCap && *l.endCap != l.cap) {
+                p.fillPath(strokeOutline(hinted, l, w), brush);
+            } else {
+                QPen pen = strokePen(l, w);
+                pen.setBrush(brush);
+                p.strokePath(hinted, pen);
+            }
             p.setTransform(shift);
         }
     }

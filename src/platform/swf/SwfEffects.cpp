@@ -327,6 +327,14 @@ QMargins filterMargins(const FilterList& filters, QPointF scale, int largest)
     return {x, y, x, y};
 }
 
+bool hidesObject(const FilterList& filters)
+{
+    return std::any_of(filters.begin(), filters.end(), [](const Filter& f) {
+        const bool composes = f.kind != Filter::Blur && f.kind != Filter::ColorMatrix && f.kind != Filter::Convolution;
+        return composes && acts(f) && (f.knockout || f.hideObject);
+    });
+}
+
 void applyFilters(QImage& image, const FilterList& filters, QPointF scale)
 {
     if (image.isNull())

@@ -14,6 +14,10 @@ namespace zv::swf {
 // picture). `scale`: device pixels per stage pixel, across and down.
 QMargins filterMargins(const FilterList& filters, QPointF scale, int largest = 8191);
 
+// Whether some filter of the list that acts leaves the object itself out of
+// the picture (knockout, or the effect alone shown).
+bool hidesObject(const FilterList& filters);
+
 // Runs the filters in list order, each on the output of the one before, on
 // an ARGB32 premultiplied image holding the object with room around it as
 // filterMargins gives.

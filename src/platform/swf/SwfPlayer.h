@@ -68,6 +68,17 @@ public:
     // actions. Returns whether anything changed.
     bool setPointer(std::optional<QPointF> pos, bool down, const QRectF& viewport, ScaleMode mode);
 
+    // Whether the pointer is over (or pressing) a button that has actions.
+    bool overButtonWithActions() const;
+
+    // A key pressed while the control has the focus, as the movie codes
+    // keys (1 left, 2 right, 13 enter, 32..126 the character, ...): every
+    // button on the stage runs its actions for that key. Returns whether
+    // any did.
+    bool keyPress(int code);
+    // The movie's code of a key, 0 when it has none.
+    static int keyCode(int qtKey, const QString& text);
+
     int liveInstances() const { return instances_; }
 
     // Sound: while the movie is heard, the sounds its frames start are kept

@@ -396,8 +396,9 @@ StyleSet readStyles(Reader& r, int shapeVersion)
             l.pixelHinting = r.ub(1);
             r.ub(5);
             r.ub(1);
-            r.ub(2);               // end cap: Qt has one cap style per pen
             l.cap = capOf(startCap);
+            if (const Qt::PenCapStyle endCap = capOf(r.ub(2)); endCap != l.cap)
+                l.endCap = endCap;
             l.join = joinOf(join);
             if (join == 2)
                 l.miterLimit = std::max(1.0, r.u16() / 256.0);
@@ -540,8 +541,9 @@ std::shared_ptr<MorphChar> readMorph(Reader& r, int code)
             s.noHScale = r.ub(1);
             s.noVScale = r.ub(1);
             s.pixelHinting = r.ub(1);
-            r.u8();
             s.cap = capOf(startCap);
+            if (const Qt::PenCapStyle endCap = capOf(r.u8() & 0x03); endCap != s.cap)
+                s.endCap = endCap;
             s.join = joinOf(join);
             if (join == 2)
                 s.miterLimit = std::max(1.0, r.u16() / 256.0);

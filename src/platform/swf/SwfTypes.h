@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zv::swf {
@@ -68,7 +69,8 @@ QGradientStops rampStops(const FillStyle& f, const ColorTransform& cx = {});
 struct LineStyle {
     double width = 20;             // twips
     QColor color = Qt::black;
-    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenCapStyle cap = Qt::RoundCap;           // at the start of an open line, and at its end
+    std::optional<Qt::PenCapStyle> endCap;        // when the end's cap is another one
     Qt::PenJoinStyle join = Qt::RoundJoin;
     double miterLimit = 3;
     bool hasFill = false;

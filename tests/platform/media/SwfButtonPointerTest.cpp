@@ -111,3 +111,76 @@ TEST_F(SwfButtonPointerTest, ThePointerLeavingTheControlLeavesTheButton)
     EXPECT_EQ(centre(), upColor);
     EXPECT_EQ(widget->currentFrame(), frameOf(ButtonChar::OverUpToIdle));
 }
+
+TEST_F(SwfButtonPointerTest, ThePointerIsAHandOverAButtonWithActions)
+{
+    // The control's own pointer (a cross) elsewhere, also over the square
+    // off the hit circle; the hand over the button, pressed or not.
+    form.ctl("ShockwaveFlash1").setMousePointer(2);
+    const Qt::CursorShape own = widget->cursor().shape();
+    ASSERT_NE(own, Qt::PointingHandCursor);
+    QTest::mouseMove(widget, at({23, 23}));
+    EXPECT_EQ(widget->cursor().shape(), own);
+    QTest::mouseMove(widget, at({50, 50}));
+    EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mousePress(widget, Qt::LeftButton, {}, at({50, 50}));
+    EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at({50, 50}));
+    EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(widget, at({5, 5}));
+    EXPECT_EQ(widget->cursor().shape(), own);
+    QTest::mouseMove(widget, at({50, 50}));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+    EXPECT_EQ(widget->cursor().shape(), own);
+
+    // A button without actions changes its state under the pointer, which
+    // stays as it is.
+    QFile f(dir.filePath("muto.swf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ButtonMovieOptions quiet;
+    quiet.actions = false;
+    f.write(buttonMovie(quiet));
+    f.close();
+    form.ctl("ShockwaveFlash1").setMovie(f.fileName());
+    QTest::mouseMove(widget, at({5, 5}));
+    QTest::mouseMove(widget, at({50, 50}));
+    EXPECT_EQ(centre(), overColor);
+    EXPECT_EQ(widget->cursor().shape(), own);
+}
+
+TEST_F(SwfButtonPointerTest, AKeyReachesTheButtonsOnlyWhenTheControlHasTheFocus)
+{
+    // A button whose actions go to frame 3 on Enter and to frame 4 on "a".
+    SwfWriter w(QSizeF(100, 100), 10);
+    w.setBackground(Qt::white);
+    ShapeBuilder s;
+    s.rect(QRectF(400, 400, 1200, 1200), s.addFill(solidFill(Qt::red)));
+    const int square = w.defineShape(s);
+    const int button = w.defineButton2({{1, square, 1, {}, {}, {}, {}}, {8, square, 1, {}, {}, {}, {}}},
+                                       {{std::uint16_t(13 << 9), {Action{Action::GotoFrame, 3, {}}}},
+                                        {std::uint16_t('a' << 9), {Action{Action::GotoFrame, 4, {}}}}});
+    w.place(1, button);
+    w.doAction({Action{Action::Stop, 0, {}}});
+    for (int f = 0; f < 6; ++f)
+        w.showFrame();
+    QFile f(dir.filePath("tasti.swf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(w.finish());
+    f.close();
+    form.ctl("ShockwaveFlash1").setMovie(f.fileName());
+    ASSERT_EQ(widget->currentFrame(), 0);
+
+    widget->clearFocus();
+    QTest::keyClick(form.window(), Qt::Key_Return);
+    EXPECT_EQ(widget->currentFrame(), 0);          // the keys belong to the window
+
+    widget->setFocusPolicy(Qt::StrongFocus);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_B);
+    EXPECT_EQ(widget->currentFrame(), 0);          // no action for this key
+    QTest::keyClick(widget, Qt::Key_Return);
+    EXPECT_EQ(widget->currentFrame(), 3);
+    QTest::keyClick(widget, Qt::Key_A);
+    EXPECT_EQ(widget->currentFrame(), 4);
+}

@@ -212,3 +212,102 @@ TEST(SwfBlend, APainterOnAnotherDeviceShowsTheSamePicture)
     EXPECT_TRUE(colorNear(shown, 40, 40, want, 3));
     EXPECT_TRUE(colorNear(shown, 10, 10, backdrop, 2));
 }
+
+namespace {
+
+// A sprite holding a line of text (blocks of an embedded font, the first
+// at x 4 px) and a square, placed at (6, 30) with `mode`.
+QByteArray textInGroup(BlendMode mode, int kind)
+{
+    const bool editText = kind > 0;
+    SwfWriter w = movie100();
+    GlyphSpec a{u'A', {}, 800};
+    a.shape.rect({0, -800, 640, 800}, 1);
+    const int font = w.defineFont("Blocks", {a}, 2, false, false, FontLayout{800, 240});
+    int text = 0;
+    if (editText) {
+        EditTextSpec e;
+        e.bounds = QRectF(2 * T, 0, 60 * T, 20 * T);
+        e.text = "AAAA";
+        e.height = 256;
+        if (kind == 1) {
+            e.font = font;
+            e.useOutlines = true;
+        } else {
+            e.fontClass = "_sans";
+            e.text = "Hello";
+        }
+        text = w.defineEditText(e);
+    } else {
+        TextRun run;
+        run.font = font;
+        run.height = 256;
+        run.color = Qt::black;
+        run.x = 4 * T;
+        run.y = 12 * T;
+        for (int i = 0; i < 4; ++i)
+            run.glyphs.push_back({0, int(10 * T)});
+        text = w.defineText(QRect(4 * T, 2 * T, 40 * T, 10 * T), Matrix(), {run});
+    }
+    TimelineWriter sprite;
+    sprite.place(1, text);
+    sprite.place(2, rectShape(w, {50, 2, 10, 10}, QColor(30, 60, 200)));
+    sprite.showFrame();
+    PlaceOptions o = at(6, 30);
+    o.blend = mode;
+    w.placeObject3(1, w.defineSprite(sprite), o);
+    w.showFrame();
+    return w.finish();
+}
+
+} // namespace
+
+TEST(SwfBlend, AGroupIsShownWhereItsObjectsStand)
+{
+    // A layer holds its objects where they would stand without it, at any
+    // stage scale and wherever the stage lies in the viewport.
+    struct Case {
+        QSize size;
+        QRectF viewport;
+        QTransform painter;
+    };
+    const Case cases[] = {
+        {{100, 100}, {0, 0, 100, 100}, {}},
+        {{150, 150}, {0, 0, 150, 150}, {}},
+        {{230, 130}, {0, 0, 230, 130}, {}},
+        {{130, 230}, {0, 0, 130, 230}, {}},
+        {{160, 120}, {7.5, 3.25, 140, 110}, {}},
+        {{160, 120}, {0, 0, 140, 110}, QTransform::fromTranslate(13, 5)},
+        {{173, 173}, {0, 0, 87, 87}, QTransform::fromScale(2, 2)},
+        {{100, 100}, {-17, -4, 140, 110}, {}},    // the stage's left part beyond the picture
+    };
+    for (int kind : {0, 1, 2})
+        for (BlendMode mode : {BlendMode::Layer, BlendMode::Multiply}) {
+            Player plain(Movie::parse(textInGroup(BlendMode::Normal, kind)));
+            Player grouped(Movie::parse(textInGroup(mode, kind)));
+            for (const Case& c : cases) {
+                auto draw = [&](const Player& p) {
+                    QImage img(c.size, QImage::Format_ARGB32_Premultiplied);
+                    img.fill(Qt::white);
+                    QPainter painter(&img);
+                    painter.setTransform(c.painter);
+                    p.render(painter, c.viewport, ScaleMode::ShowAll);
+                    return img;
+                };
+                const QImage want = draw(plain), got = draw(grouped);
+                int worst = 0, wx = -1, wy = -1;
+                for (int y = 0; y < want.height(); ++y)
+                    for (int x = 0; x < want.width(); ++x) {
+                        const QRgb a = want.pixel(x, y), b = got.pixel(x, y);
+                        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                        if (d > worst) {
+                            worst = d;
+                            wx = x;
+                            wy = y;
+                        }
+                    }
+                EXPECT_LE(worst, 3) << kind << " " << int(mode) << " " << c.size.width() << "x" << c.size.height()
+                                    << " at " << c.viewport.x() << ": pixel (" << wx << "," << wy << ")";
+            }
+        }
+}

@@ -229,3 +229,109 @@ TEST(SwfButtons, DefineButtonCxformTintsTheRecordsOfTheFirstKindOfButton)
                 << c.transforms.size() << " transforms, record " << k;
     }
 }
+
+TEST(SwfButtons, AButtonWithActionsRestsInItsUpStateFrameAfterFrame)
+{
+    // A button of the second kind whose records share depths across states
+    // (up: red at depth 1; over and down: green at depth 1 and a blue mark
+    // at depth 2), with actions on every transition, placed in frame 1,
+    // moved in frame 3, replaced by a copy of itself in frame 5 and kept to
+    // the end of a six-frame loop. No pointer ever comes: every frame shows
+    // the up state, also inside a sprite that loops on its own.
+    for (bool inSprite : {false, true}) {
+        SwfWriter w(QSizeF(100, 100), 10);
+        w.setBackground(Qt::white);
+        auto square = [&](QRgb c, QRectF r) {
+            ShapeBuilder s;
+            s.rect(QRectF(r.x() * T, r.y() * T, r.width() * T, r.height() * T), s.addFill(solidFill(QColor::fromRgba(c))));
+            return w.defineShape(s);
+        };
+        const int up = square(upColor, {20, 20, 60, 60}), over = square(overColor, {20, 20, 60, 60}), mark = square(downColor, {40, 40, 20, 20});
+        std::vector<ButtonChar::CondAction> actions;
+        for (std::uint16_t t = 1; t <= 0x100; t = std::uint16_t(t << 1))
+            actions.push_back({t, {Action{Action::GotoFrame, 2, {}}, Action{Action::Play, 0, {}}}});
+        const std::vector<ButtonRecordSpec> records = {{1, up, 1, {}, {}, {}, {}}, {6, over, 1, {}, {}, {}, {}}, {6, mark, 2, {}, {}, {}, {}},
+                                                       {8, up, 1, {}, {}, {}, {}}};
+        const int button = w.defineButton2(records, actions), copy = w.defineButton2(records, actions);
+        auto frames = [&](TimelineWriter& tl) {
+            tl.place(1, button);
+            tl.showFrame();
+            tl.showFrame();
+            tl.modify(1, at(1, 0));
+            tl.showFrame();
+            tl.showFrame();
+            tl.replace(1, copy);
+            tl.showFrame();
+            tl.showFrame();
+        };
+        if (inSprite) {
+            TimelineWriter tl;
+            frames(tl);
+            w.place(1, w.defineSprite(tl));
+            for (int f = 0; f < 4; ++f)
+                w.showFrame();
+        } else {
+            frames(w);
+        }
+        Player p(Movie::parse(w.finish()));
+        p.setLoop(true);
+        for (int tick = 0; tick < 14; ++tick) {
+            const QImage img = p.renderImage(QSize(100, 100));
+            for (QPoint pt : {QPoint(50, 50), QPoint(30, 30)})
+                EXPECT_TRUE(colorNear(img, pt.x(), pt.y(), QColor::fromRgba(upColor), 0)) << (inSprite ? "sprite, " : "") << "tick " << tick;
+            p.tick();
+        }
+    }
+}
+
+TEST(SwfButtons, KeysTakeTheMoviesCodes)
+{
+    const std::pair<int, QString> keys[] = {{Qt::Key_Left, ""}, {Qt::Key_Right, ""}, {Qt::Key_Home, ""}, {Qt::Key_End, ""},
+                                            {Qt::Key_Insert, ""}, {Qt::Key_Delete, ""}, {Qt::Key_Backspace, "\b"}, {Qt::Key_Return, "\r"},
+                                            {Qt::Key_Enter, "\r"}, {Qt::Key_Up, ""}, {Qt::Key_Down, ""}, {Qt::Key_PageUp, ""},
+                                            {Qt::Key_PageDown, ""}, {Qt::Key_Tab, "\t"}, {Qt::Key_Escape, "\x1b"}, {Qt::Key_A, "a"},
+                                            {Qt::Key_A, "A"}, {Qt::Key_Space, " "}, {Qt::Key_AsciiTilde, "~"}, {Qt::Key_F1, ""},
+                                            {Qt::Key_Eacute, QString::fromUtf8("é")}};
+    const int codes[] = {1, 2, 3, 4, 5, 6, 8, 13, 13, 14, 15, 16, 17, 18, 19, 'a', 'A', 32, 126, 0, 0};
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(Player::keyCode(keys[i].first, keys[i].second), codes[i]) << i;
+}
+
+TEST(SwfButtons, AKeyRunsTheActionsOfItsCodeOnTheButtonsTimeline)
+{
+    // Inside a sprite: the actions move the sprite's timeline, not the main one.
+    SwfWriter w(QSizeF(100, 100), 10);
+    w.setBackground(Qt::white);
+    ShapeBuilder s;
+    s.rect(QRectF(400, 400, 1200, 1200), s.addFill(solidFill(Qt::red)));
+    const int square = w.defineShape(s);
+    const int button = w.defineButton2({{1, square, 1, {}, {}, {}, {}}}, {{std::uint16_t(ButtonChar::IdleToOverUp | (14 << 9)),
+                                                                          {Action{Action::GotoFrame, 2, {}}}},
+                                                                         {std::uint16_t(14 << 9), {Action{Action::Play, 0, {}}}}});
+    TimelineWriter inner;
+    inner.place(1, button);
+    inner.doAction({Action{Action::Stop, 0, {}}});
+    ShapeBuilder mark;
+    mark.rect(QRectF(0, 0, 200, 200), mark.addFill(solidFill(Qt::blue)));
+    const int blue = w.defineShape(mark);
+    for (int f = 0; f < 4; ++f) {
+        if (f == 2)
+            inner.place(2, blue);
+        inner.showFrame();
+    }
+    w.place(1, w.defineSprite(inner));
+    w.doAction({Action{Action::Stop, 0, {}}});
+    w.showFrame();
+    w.showFrame();
+    Player p(Movie::parse(w.finish()));
+    EXPECT_FALSE(p.keyPress(15));
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::white, 0));
+    EXPECT_TRUE(p.keyPress(14));
+    // Both records of the key ran, in file order: to frame 3, then on playing.
+    EXPECT_EQ(p.currentFrame(), 0);
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::blue, 0));
+    p.tick();
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::blue, 0));   // frame 4
+    p.tick();
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::white, 0));  // looped to frame 1
+}

@@ -275,3 +275,36 @@ TEST(SwfFieldLayout, DeviceFontRunsShowTheirColourSizeAndWeight)
     EXPECT_GT(bold, regular * 6 / 5);
     EXPECT_EQ(count(int(line3) + 2, 100, dark), 0);
 }
+
+TEST(SwfFieldLayout, EachRunAdvancesByTheFaceItIsSetIn)
+{
+    // Three faces of "Steps", each 'A' a block 400 wide on the baseline, with
+    // advances that differ: regular 800, bold 1000, italic 600 (EM 1024, at
+    // 256 twips: 10, 12.5 and 7.5 px). Runs of each style follow one another
+    // on one line from x 12, each block where the advances before it end.
+    SwfWriter w = movie100();
+    auto face = [&](int advance, bool bold, bool italic) {
+        GlyphSpec a{u'A', {}, advance};
+        a.shape.rect({0, -800, 400, 800}, 1);
+        return w.defineFont("Steps", {a}, 2, bold, italic, FontLayout{800, 240});
+    };
+    const int regular = face(800, false, false);
+    face(1000, true, false);
+    face(600, false, true);
+    EditTextSpec e = field(regular, "A<b>AA</b>A<i>AA</i>A<b><i>A</i></b>");
+    e.html = true;
+    const QImage img = show(w, e);
+    // Advances in px, style by style: A, bold A A, A, italic A A, A; the last
+    // is bold italic, which no face has: it takes the first face of the name.
+    const double advances[] = {10, 12.5, 12.5, 10, 7.5, 7.5, 10, 10};
+    double x = 12;
+    for (double a : advances) {
+        // A block 5 px wide: its middle column dark, the columns just
+        // beyond its two edges light.
+        const int mid = int(std::floor(x + 2.5));
+        EXPECT_LT(qGray(img.pixel(mid, 16)), 100) << "block at " << x;
+        EXPECT_GT(qGray(img.pixel(int(std::floor(x)) - 1, 16)), 155) << "before the block at " << x;
+        EXPECT_GT(qGray(img.pixel(int(std::ceil(x + 5)), 16)), 155) << "after the block at " << x;
+        x += a;
+    }
+}

@@ -371,3 +371,35 @@ TEST(SwfFilter, OnlyWhatTheStageShowsIsFiltered)
         }
     }
 }
+
+TEST(SwfFilter, AGlowThatHidesItsObjectHidesItAlsoWhenThePictureHasNoRoomLeftForIt)
+{
+    // Four green squares with a knockout glow (or a glow alone shown), drawn
+    // 15 times their size: the filter work of the picture runs out before
+    // the last ones. Wherever the glow is worked out, only the glow shows
+    // round a hole; where it is not, nothing shows, never the square.
+    for (bool knockout : {true, false}) {
+        SwfWriter w = movie100();
+        Filter glow = shadow(Filter::Glow, Qt::red, 3);
+        glow.knockout = knockout;
+        glow.hideObject = !knockout;
+        PlaceOptions o;
+        o.filters = {glow};
+        const int square = rectShape(w, {0, 0, 40, 40}, Qt::green);
+        int depth = 1;
+        for (QPointF at : {QPointF(5, 5), QPointF(55, 5), QPointF(5, 55), QPointF(55, 55)}) {
+            o.matrix = translate(at.x(), at.y());
+            w.placeObject3(depth++, square, o);
+        }
+        w.showFrame();
+        const QImage img = render(w.finish(), {1500, 1500});
+        for (QPoint centre : {QPoint(375, 375), QPoint(1125, 375), QPoint(375, 1125), QPoint(1125, 1125)}) {
+            const QColor c = img.pixelColor(centre);
+            const bool green = c.green() > 200 && c.red() < 100 && c.blue() < 100;
+            EXPECT_FALSE(green) << (knockout ? "knockout" : "glow alone") << ": the square shows at " << centre.x() << "," << centre.y();
+        }
+        // The first square's glow is there, just outside its edge.
+        EXPECT_GT(img.pixelColor(74, 375).red(), 200);
+        EXPECT_LT(img.pixelColor(74, 375).green(), 200);
+    }
+}

@@ -338,3 +338,56 @@ TEST(SwfStroke, RotatedStretchStrokesAlongTheStretchedAxis)
     EXPECT_NEAR(thicknessAcrossColumn(img, 50, 0, 50), 6, 0.6);
     EXPECT_NEAR(thicknessAcrossColumn(img, 50, 50, 100), 6, 0.6);
 }
+
+TEST(SwfStroke, EachEndOfALineTakesItsOwnCap)
+{
+    // A 10 px line from (30, 50) to (70, 50), drawn left to right: the start
+    // cap at x 30, the end cap at x 70. Flat: nothing beyond the end;
+    // square: 5 px beyond, corners included; round: a half disc of radius
+    // 5, so the pixel centred 4.5 px beyond the end and 3.5 px up lies
+    // outside it (4.5² + 3.5² > 5²), and (x ± 3, 50) inside. The line scaled with the shape, at a scale of its
+    // own, and hinted to pixels.
+    const std::vector<Qt::PenCapStyle> caps = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+    auto probes = [](Qt::PenCapStyle cap, int x, int outward) {
+        // (point, dark) beyond an end at `x` whose line leaves `outward` (±1).
+        struct Probe {
+            QPoint at;
+            bool dark;
+        };
+        switch (cap) {
+        case Qt::FlatCap: return std::vector<Probe>{{{x + outward * 2, 50}, false}, {{x - outward * 2, 50}, true}};
+        case Qt::SquareCap: return std::vector<Probe>{{{x + outward * 3, 50}, true}, {{x + outward * 4, 46}, true}, {{x + outward * 7, 50}, false}};
+        default:
+            // The pixel whose centre lies 4.5 px beyond the end and 3.5 px up.
+            return std::vector<Probe>{{{x + outward * 3, 50}, true}, {{x + outward * 4 - (outward < 0 ? 1 : 0), 46}, false}, {{x + outward * 7, 50}, false}};
+        }
+    };
+    for (int variant = 0; variant < 3; ++variant)
+        for (Qt::PenCapStyle start : caps)
+            for (Qt::PenCapStyle end : caps) {
+                SwfWriter w = movie100();
+                ShapeBuilder s;
+                LineStyle l = lineStyle(10 * T, Qt::black, start);
+                l.endCap = end;
+                l.pixelHinting = variant == 2;
+                l.noHScale = l.noVScale = variant == 1;
+                s.select(0, 0, s.addLine(l));
+                s.moveTo({30 * T, 50 * T});
+                s.lineTo({70 * T, 50 * T});
+                const int shape = w.defineShape(s);
+                PlaceOptions o;
+                if (variant == 1) {
+                    // Twice the size about (50, 50), the width kept at 10 px:
+                    // the ends at 10 and 90.
+                    o.matrix = Matrix{2, 0, 0, 2, float(-50 * T), float(-50 * T)};
+                }
+                const QImage img = renderOne(w, shape, o);
+                const int x0 = variant == 1 ? 10 : 30, x1 = variant == 1 ? 90 : 70;
+                for (const auto& [at, dark] : probes(start, x0, -1))
+                    EXPECT_EQ(qGray(img.pixel(at)) < 128, dark) << "variant " << variant << " start " << start << " end " << end << " at " << at.x() << "," << at.y();
+                for (const auto& [at, dark] : probes(end, x1, 1))
+                    EXPECT_EQ(qGray(img.pixel(at)) < 128, dark) << "variant " << variant << " start " << start << " end " << end << " at " << at.x() << "," << at.y();
+                EXPECT_LT(qGray(img.pixel(50, 50)), 60);
+                EXPECT_GT(qGray(img.pixel(50, 43)), 200);
+            }
+}
