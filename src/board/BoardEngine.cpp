@@ -6,27 +6,6 @@
 
 namespace zv::board {
 
-namespace {
-
-//                       window          missing  one     more    cover  words  wait   hide   show1  show2  srch1  srch2
-constexpr Variante kVarianti[] = {
-    {Codice::SS, "FormmemSS", "0024", "0025", "0026", true, false, true, true, true, true, false, false},
-    {Codice::PS, "FormmemPS", "0030", "0031", "0031", true, true, false, false, true, true, false, false},
-    {Codice::GGCS, "FormmemGGCS", "0061", "0062", "0063", false, false, false, true, true, true, false, false},
-    {Codice::GG, "FormmemGG", "0078", "0079", "0080", true, false, true, true, false, false, true, true},
-    {Codice::PG, "FormmemPG", "0081", "0082", "0082", true, true, true, false, true, false, false, true},
-};
-
-} // namespace
-
-const Variante& variante(Codice codice)
-{
-    for (const Variante& v : kVarianti)
-        if (v.codice == codice)
-            return v;
-    return kVarianti[0];
-}
-
 BoardEngine::BoardEngine(Codice codice, VistaTavolo& vista) : var_(variante(codice)), vista_(vista) {}
 
 void BoardEngine::aggiornaTessera(int p, int lato)
@@ -47,23 +26,23 @@ void BoardEngine::activate()
     imp.VelocitaScansione = std::clamp(imp.VelocitaScansione, 4, 60);
 
     vista_.riempiSchermo();
-    if (var_.parole)
+    if (var_.parole())
         vista_.abilitaRiavvia(false);
     if (var_.nascondePrima)
         Nascondi();
     punteggio.GiocatoreCorrente = 0;
     vista_.preparaPannelli(imp.NumeroGiocatori, imp.NomiGiocatori);
     AggiornaMosse();
-    if (var_.parole) {
+    if (var_.parole()) {
         Nascondi();
         vista_.preparaParole();
     }
     vista_.preparaInput();
     PostoCorrente = 0;
-    if (imp.ModalitaInput == ModoInput::Tastiera && (var_.codice == Codice::SS || var_.codice == Codice::PS))
+    if (imp.ModalitaInput == ModoInput::Tastiera && var_.evidenzaAllAttivazione)
         vista_.evidenzia(PostoCorrente);
     vista_.coloraSfondo();
-    if (var_.parole)
+    if (var_.parole())
         vista_.misuraParola(LarghezzaParola, AltezzaParola);
     if (var_.attesaAttivazione) {
         vista_.attendiSecondi(1);
@@ -111,7 +90,7 @@ void BoardEngine::CaricaMemory()
 void BoardEngine::primaEvidenzaTastiera()
 {
     PostoCorrente = 0;
-    if (var_.codice != Codice::GGCS) {
+    if (var_.coperte) {
         while (PostoCorrente < kPosti && !posti[static_cast<std::size_t>(PostoCorrente)].Visible)
             ++PostoCorrente;
         if (PostoCorrente == kPosti) {
@@ -135,13 +114,13 @@ void BoardEngine::redeal()
 
 void BoardEngine::Disponi()
 {
-    if (var_.codice == Codice::GGCS)
+    if (!var_.coperte)
         vista_.preparaPostiTrasparenti();
     if (NumeroCoppie < 2)
         return;
     ++epoca.smazzata;
     // A new deal discards an open turn, and with it the frame of its pick.
-    if (var_.codice == Codice::GGCS)
+    if (!var_.coperte)
         vista_.cornicePrimaScelta(-1);
     TagPrimaScelta = kNessunaScelta;
     TagSecondaScelta = kNessunaScelta;
@@ -188,7 +167,7 @@ void BoardEngine::Ridisponi()
     for (int p = 0; p < n / 2 && p < kCoppieMassime; ++p)
         for (int lato = 0; lato < 2; ++lato)
             aggiornaTessera(p, lato);
-    if (var_.parole) {
+    if (var_.parole()) {
         vista_.misuraParola(LarghezzaParola, AltezzaParola);
         vista_.adattaParole(LarghezzaParola, AltezzaParola);
     }
@@ -220,7 +199,7 @@ void BoardEngine::Carica()
         Suoni[static_cast<std::size_t>(i)] = {r[2], r[3]};
     }
     TempoAttesa = tempoAttesa(Suoni[1][0]);
-    if (var_.parole)
+    if (var_.parole())
         vista_.adattaParole(LarghezzaParola, AltezzaParola);
 }
 
@@ -249,7 +228,7 @@ void BoardEngine::mescola()
         aggiornaPosto(k);
         Tessera& tessera = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
         tessera.posto = k;
-        if (lato == 0 ? var_.mostraPrima : var_.mostraSeconda)
+        if (var_.mostra[static_cast<std::size_t>(lato)])
             tessera.Visible = true;
         aggiornaTessera(p, lato);
         SuonoPosto[static_cast<std::size_t>(k)] = d.SuonoPosto[static_cast<std::size_t>(k)];
@@ -297,7 +276,7 @@ void BoardEngine::ControllaFine()
     }
     if (imp.ModalitaInput != ModoInput::Tastiera)
         return;
-    if (var_.codice == Codice::GGCS) {
+    if (!var_.coperte) {
         ProssimoPiuUno();
     } else {
         vista_.coloraPosti();
@@ -333,7 +312,7 @@ void BoardEngine::mostraImmagineSotto(int Index)
         return;
     const Rettangolo& qui = posti[static_cast<std::size_t>(Index)].r;
     for (int lato = 0; lato < 2; ++lato) {
-        if (!(lato == 0 ? var_.cercaPrima : var_.cercaSeconda))
+        if (!var_.cerca[static_cast<std::size_t>(lato)])
             continue;
         Tessera& t = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
         if (t.posto < 0)
@@ -349,7 +328,7 @@ void BoardEngine::mostraImmagineSotto(int Index)
 bool BoardEngine::animaCoppia(int p, const Sentinella& guardia)
 {
     auto& coppia = tessere[static_cast<std::size_t>(p)];
-    auto mostraAnimazioni = [&](std::initializer_list<int> lati) {
+    auto mostraAnimazioni = [&](const std::vector<int>& lati) {
         for (int lato : lati) {
             coppia[static_cast<std::size_t>(lato)].Visible = false;
             coppia[static_cast<std::size_t>(lato)].AnimazioneVisibile = true;
@@ -358,22 +337,19 @@ bool BoardEngine::animaCoppia(int p, const Sentinella& guardia)
         for (int lato : lati)
             vista_.avviaAnimazione(p, lato);
     };
-    switch (var_.codice) {
-    case Codice::SS:
-        vista_.riproduci(p, 0);
-        vista_.riproduci(p, 1);
-        break;
-    case Codice::PS:
-        vista_.riproduci(p, 1);
-        break;
-    case Codice::GG:
-        mostraAnimazioni({0, 1});
-        break;
-    case Codice::PG:
-        mostraAnimazioni({1});
-        break;
-    case Codice::GGCS:
-        mostraAnimazioni({0, 1});
+    // Movies play where they lie; pictures give way to their animated
+    // players.
+    std::vector<int> animate;
+    for (int lato = 0; lato < 2; ++lato) {
+        const Contenuto c = var_.contenuto[static_cast<std::size_t>(lato)];
+        if (c == Contenuto::Filmato)
+            vista_.riproduci(p, lato);
+        else if (c == Contenuto::Immagine)
+            animate.push_back(lato);
+    }
+    if (!animate.empty())
+        mostraAnimazioni(animate);
+    if (var_.animazioneBreve) {
         vista_.abilitaRiavvia(false);
         vista_.attendiSecondi(3);
         if (!guardia.valida())
@@ -383,7 +359,6 @@ bool BoardEngine::animaCoppia(int p, const Sentinella& guardia)
             coppia[static_cast<std::size_t>(lato)].AnimazioneVisibile = false;
             aggiornaTessera(p, lato);
         }
-        break;
     }
     return true;
 }
@@ -398,7 +373,7 @@ void BoardEngine::pick(int Index)
     const bool automatica = imp.ModalitaInput == ModoInput::ScansioneAutomatica;
     const int N = imp.NumeroTessere;
 
-    if (var_.cercaPrima || var_.cercaSeconda)
+    if (var_.cerca[0] || var_.cerca[1])
         mostraImmagineSotto(Index);
     if (automatica)
         vista_.timerScansione(false, 0);
@@ -408,7 +383,7 @@ void BoardEngine::pick(int Index)
 
     if (!SecondaScelta) {
         TagPrimaScelta = posti[static_cast<std::size_t>(Index)].Tag;
-        if (var_.codice == Codice::GGCS)
+        if (!var_.coperte)
             vista_.cornicePrimaScelta(Index);
     } else {
         TagSecondaScelta = posti[static_cast<std::size_t>(Index)].Tag;
@@ -417,7 +392,7 @@ void BoardEngine::pick(int Index)
             aggiornaPosto(k);
         }
         InputAbilitato = false;
-        if (var_.codice == Codice::GGCS)
+        if (!var_.coperte)
             vista_.cornicePrimaScelta(-1);
         if (punteggio.secondaScelta(imp.NumeroGiocatori))
             AggiornaMosse();

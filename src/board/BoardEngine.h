@@ -5,6 +5,7 @@
 // whole flow of a game runs, and is tested, without widgets; each board
 // window is a thin VistaTavolo over its controls.
 #include "board/BoardRules.h"
+#include "board/Varianti.h"
 #include "board/layout/GridLayout.h"
 
 #include <QString>
@@ -15,29 +16,6 @@
 
 namespace zv::board {
 
-// The five boards, by the contents of a pair.
-using Codice = layout::BoardKind;
-
-// What sets one board apart from the others.
-struct Variante {
-    Codice codice;
-    const char* finestra;             // window name, also its language section
-    const char* chiaveFileMancante;   // message when the set file is missing
-    const char* chiaveUnGiocatore;    // status-bar count text, one player
-    const char* chiavePiuGiocatori;   // two or three players
-    bool coperte;                     // tiles lie covered under their places (all but GGCS)
-    bool parole;                      // the first tile is a word (PS, PG)
-    bool attesaAttivazione;           // waits 1 second before reading the set (SS, GG, PG)
-    bool nascondePrima;               // hides the board early in the activation (SS, GGCS, GG)
-    // Tiles shown by the deal: first tile, second tile (the still picture for
-    // a picture tile).
-    bool mostraPrima;
-    bool mostraSeconda;
-    // A pick searches the picture under the place (GG both, PG the second).
-    bool cercaPrima;
-    bool cercaSeconda;
-};
-const Variante& variante(Codice codice);
 
 // A record of a set file: first content, second content, first sound,
 // second sound.

@@ -69,7 +69,7 @@ QString Formmem::contenutoPosto(int k)
         for (int lato = 0; lato < 2; ++lato) {
             if (motore.tile(p, lato).posto != k)
                 continue;
-            if (motore.var().parole && lato == 0) {
+            if (motore.var().parole() && lato == 0) {
                 const Control* parola = cc().parole.at(static_cast<std::size_t>(p));
                 return parola ? parola->caption() : QString();
             }
