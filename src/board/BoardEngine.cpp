@@ -6,12 +6,19 @@
 
 namespace zv::board {
 
+QString tagDelPosto(const Posto& p)
+{
+    if (p.found)
+        return kTrovata;
+    return p.pair < 0 ? QString() : QString::number(p.pair);
+}
+
 BoardEngine::BoardEngine(Codice codice, VistaTavolo& vista) : var_(variante(codice)), vista_(vista) {}
 
 void BoardEngine::aggiornaTessera(int p, int lato)
 {
-    const Tessera& t = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
-    const Rettangolo r = t.posto >= 0 ? posti[static_cast<std::size_t>(t.posto)].r : Rettangolo{};
+    const Tessera& t = tesseraDi(p, lato);
+    const Rettangolo r = t.posto >= 0 ? postoDi(t.posto).r : Rettangolo{};
     vista_.tessera(p, lato, t, r);
 }
 
@@ -91,7 +98,7 @@ void BoardEngine::primaEvidenzaTastiera()
 {
     PostoCorrente = 0;
     if (var_.coperte) {
-        while (PostoCorrente < kPosti && !posti[static_cast<std::size_t>(PostoCorrente)].Visible)
+        while (PostoCorrente < kPosti && !postoDi(PostoCorrente).Visible)
             ++PostoCorrente;
         if (PostoCorrente == kPosti) {
             // No place in view (no deal): the cursor stays on place 0.
@@ -122,13 +129,13 @@ void BoardEngine::Disponi()
     // A new deal discards an open turn, and with it the frame of its pick.
     if (!var_.coperte)
         vista_.cornicePrimaScelta(-1);
-    TagPrimaScelta = kNessunaScelta;
-    TagSecondaScelta = kNessunaScelta;
+    PrimaScelta.reset();
+    SecondaSceltaCoppia.reset();
     // No highlight of the last deal stays in view.
     vista_.togliEvidenza();
     Nascondi();
     for (int k = 0; k < kPosti; ++k) {
-        posti[static_cast<std::size_t>(k)].Enabled = true;
+        postoDi(k).Enabled = true;
         aggiornaPosto(k);
     }
     const int n = abbassaNumeroTessere(imp.NumeroTessere, NumeroCoppie);
@@ -139,7 +146,7 @@ void BoardEngine::Disponi()
     griglia = vista_.disponi(n);
     Colonne = griglia.Colonne;
     for (int k = 0; k < n && k < static_cast<int>(griglia.places.size()); ++k) {
-        Posto& p = posti[static_cast<std::size_t>(k)];
+        Posto& p = postoDi(k);
         p.Visible = true;
         p.r = griglia.places[static_cast<std::size_t>(k)];
         aggiornaPosto(k);
@@ -161,7 +168,7 @@ void BoardEngine::Ridisponi()
         return;
     griglia = g;
     for (int k = 0; k < n; ++k) {
-        posti[static_cast<std::size_t>(k)].r = g.places[static_cast<std::size_t>(k)];
+        postoDi(k).r = g.places[static_cast<std::size_t>(k)];
         aggiornaPosto(k);
     }
     for (int p = 0; p < n / 2 && p < kCoppieMassime; ++p)
@@ -177,12 +184,12 @@ void BoardEngine::Ridisponi()
 void BoardEngine::Nascondi()
 {
     for (int k = 0; k < kPosti; ++k) {
-        posti[static_cast<std::size_t>(k)].Visible = false;
+        postoDi(k).Visible = false;
         aggiornaPosto(k);
     }
     for (int p = 0; p < kCoppieMassime; ++p)
         for (int lato = 0; lato < 2; ++lato) {
-            Tessera& t = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
+            Tessera& t = tesseraDi(p, lato);
             t.Visible = false;
             t.AnimazioneVisibile = false;
             aggiornaTessera(p, lato);
@@ -196,7 +203,7 @@ void BoardEngine::Carica()
     for (int i = 0; i < static_cast<int>(scelti.size()); ++i) {
         const Record& r = ElencoCoppie[static_cast<std::size_t>(scelti[static_cast<std::size_t>(i)])];
         vista_.caricaCoppia(i, r, imp.MaiuscoloPrimaParola);
-        Suoni[static_cast<std::size_t>(i)] = {r[2], r[3]};
+        Suoni.at(indice(i)) = {r[2], r[3]};
     }
     TempoAttesa = tempoAttesa(Suoni[1][0]);
     if (var_.parole())
@@ -209,29 +216,31 @@ void BoardEngine::mescola()
     punteggio.azzera();
     AggiornaMosse();
     for (int k = 0; k < kPosti; ++k) {
-        posti[static_cast<std::size_t>(k)].Tag.clear();
-        SuonoPosto[static_cast<std::size_t>(k)].clear();
+        postoDi(k).pair = -1;
+        postoDi(k).found = false;
+        SuonoPosto.at(indice(k)).clear();
         aggiornaPosto(k);
     }
     const int N = imp.NumeroTessere;
     const int n = N / 2;
     std::vector<std::pair<QString, QString>> suoni;
     for (int p = 0; p < n; ++p)
-        suoni.emplace_back(Suoni[static_cast<std::size_t>(p)][0], Suoni[static_cast<std::size_t>(p)][1]);
+        suoni.emplace_back(Suoni.at(indice(p))[0], Suoni.at(indice(p))[1]);
     const Disposizione d = board::mescola(N, suoni);
     for (int t = 0; t < static_cast<int>(d.postoDellaTessera.size()); ++t) {
         const int k = d.postoDellaTessera[static_cast<std::size_t>(t)];
         const int lato = t < n ? 0 : 1;
         const int p = t < n ? t : t - n;
-        Posto& posto = posti[static_cast<std::size_t>(k)];
-        posto.Tag = d.Tag[static_cast<std::size_t>(k)];
+        Posto& posto = postoDi(k);
+        posto.pair = d.coppia[static_cast<std::size_t>(k)];
+        posto.found = false;
         aggiornaPosto(k);
-        Tessera& tessera = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
+        Tessera& tessera = tesseraDi(p, lato);
         tessera.posto = k;
-        if (var_.mostra[static_cast<std::size_t>(lato)])
+        if (var_.mostra.at(indice(lato)))
             tessera.Visible = true;
         aggiornaTessera(p, lato);
-        SuonoPosto[static_cast<std::size_t>(k)] = d.SuonoPosto[static_cast<std::size_t>(k)];
+        SuonoPosto.at(indice(k)) = d.SuonoPosto.at(indice(k));
         vista_.postoDavanti(k);
     }
     SecondaScelta = false;
@@ -262,7 +271,7 @@ void BoardEngine::ControllaFine()
     const int N = imp.NumeroTessere;
     bool finita = true;
     for (int k = 0; k < N; ++k)
-        finita = finita && posti[static_cast<std::size_t>(k)].Tag == kTrovata;
+        finita = finita && postoDi(k).found;
     if (finita) {
         vista_.suonaApplauso();
         // A board closed or dealt anew during the wait shows no prize: the
@@ -292,7 +301,7 @@ void BoardEngine::stepCursor() { ProssimoPiuUno(); }
 void BoardEngine::ProssimoPiuUno()
 {
     const int N = std::clamp(imp.NumeroTessere, 1, kPosti);
-    auto visibile = [this](int k) { return posti[static_cast<std::size_t>(k)].Visible; };
+    auto visibile = [this](int k) { return postoDi(k).Visible; };
     // At most one round: with no place in play the cursor stays where it was.
     const int da = PostoCorrente >= N ? -1 : PostoCorrente;
     const int k = passoAvanti(da, N, visibile);
@@ -306,18 +315,18 @@ void BoardEngine::ProssimoPiuUno()
 
 void BoardEngine::mostraImmagineSotto(int Index)
 {
-    bool ok = false;
-    const int p = posti[static_cast<std::size_t>(Index)].Tag.toInt(&ok);
-    if (!ok || p < 0 || p >= kCoppieMassime)
+    const Posto& posto = postoDi(Index);
+    const int p = posto.pair;
+    if (posto.found || p < 0 || p >= kCoppieMassime)
         return;
-    const Rettangolo& qui = posti[static_cast<std::size_t>(Index)].r;
+    const Rettangolo& qui = postoDi(Index).r;
     for (int lato = 0; lato < 2; ++lato) {
-        if (!var_.cerca[static_cast<std::size_t>(lato)])
+        if (!var_.cerca.at(indice(lato)))
             continue;
-        Tessera& t = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
+        Tessera& t = tesseraDi(p, lato);
         if (t.posto < 0)
             continue;
-        const Rettangolo& la = posti[static_cast<std::size_t>(t.posto)].r;
+        const Rettangolo& la = postoDi(t.posto).r;
         if (la.left == qui.left && la.top == qui.top && !t.Visible) {
             t.Visible = true;
             aggiornaTessera(p, lato);
@@ -327,11 +336,10 @@ void BoardEngine::mostraImmagineSotto(int Index)
 
 bool BoardEngine::animaCoppia(int p, const Sentinella& guardia)
 {
-    auto& coppia = tessere[static_cast<std::size_t>(p)];
     auto mostraAnimazioni = [&](const std::vector<int>& lati) {
         for (int lato : lati) {
-            coppia[static_cast<std::size_t>(lato)].Visible = false;
-            coppia[static_cast<std::size_t>(lato)].AnimazioneVisibile = true;
+            tesseraDi(p, lato).Visible = false;
+            tesseraDi(p, lato).AnimazioneVisibile = true;
             aggiornaTessera(p, lato);
         }
         for (int lato : lati)
@@ -341,7 +349,7 @@ bool BoardEngine::animaCoppia(int p, const Sentinella& guardia)
     // players.
     std::vector<int> animate;
     for (int lato = 0; lato < 2; ++lato) {
-        const Contenuto c = var_.contenuto[static_cast<std::size_t>(lato)];
+        const Contenuto c = var_.contenuto.at(indice(lato));
         if (c == Contenuto::Filmato)
             vista_.riproduci(p, lato);
         else if (c == Contenuto::Immagine)
@@ -356,7 +364,7 @@ bool BoardEngine::animaCoppia(int p, const Sentinella& guardia)
             return false;
         vista_.abilitaRiavvia(true);
         for (int lato = 0; lato < 2; ++lato) {
-            coppia[static_cast<std::size_t>(lato)].AnimazioneVisibile = false;
+            tesseraDi(p, lato).AnimazioneVisibile = false;
             aggiornaTessera(p, lato);
         }
     }
@@ -365,7 +373,7 @@ bool BoardEngine::animaCoppia(int p, const Sentinella& guardia)
 
 void BoardEngine::pick(int Index)
 {
-    if (Index < 0 || Index >= kPosti || !posti[static_cast<std::size_t>(Index)].Visible)
+    if (Index < 0 || Index >= kPosti || !postoDi(Index).Visible)
         return;
     // Set when the board closes or deals anew while this pick waits: the
     // rest of the pick belongs to a game that is gone.
@@ -377,18 +385,18 @@ void BoardEngine::pick(int Index)
         mostraImmagineSotto(Index);
     if (automatica)
         vista_.timerScansione(false, 0);
-    posti[static_cast<std::size_t>(Index)].Visible = false;
+    postoDi(Index).Visible = false;
     aggiornaPosto(Index);
-    vista_.suona(SuonoPosto[static_cast<std::size_t>(Index)]);
+    vista_.suona(SuonoPosto.at(indice(Index)));
 
     if (!SecondaScelta) {
-        TagPrimaScelta = posti[static_cast<std::size_t>(Index)].Tag;
+        PrimaScelta = postoDi(Index).pair;
         if (!var_.coperte)
             vista_.cornicePrimaScelta(Index);
     } else {
-        TagSecondaScelta = posti[static_cast<std::size_t>(Index)].Tag;
+        SecondaSceltaCoppia = postoDi(Index).pair;
         for (int k = 0; k < N; ++k) {
-            posti[static_cast<std::size_t>(k)].Enabled = false;
+            postoDi(k).Enabled = false;
             aggiornaPosto(k);
         }
         InputAbilitato = false;
@@ -403,17 +411,17 @@ void BoardEngine::pick(int Index)
                 return;
             vista_.abilitaRiavvia(true);
         }
-        if (TagPrimaScelta == TagSecondaScelta) {
+        if (PrimaScelta == SecondaSceltaCoppia) {
             vista_.suonaSi();
-            if (!animaCoppia(TagPrimaScelta.toInt(), guardia))
+            if (!animaCoppia(*PrimaScelta, guardia))
                 return;
             if (punteggio.esito(true, imp.NumeroGiocatori))
                 AggiornaMosse();
             TessereTrovate += 2;
             for (int k = 0; k < N; ++k) {
-                Posto& p = posti[static_cast<std::size_t>(k)];
-                if (p.Tag == TagPrimaScelta) {
-                    p.Tag = kTrovata;
+                Posto& p = postoDi(k);
+                if (!p.found && p.pair == *PrimaScelta) {
+                    p.found = true;
                     aggiornaPosto(k);
                 }
             }
@@ -424,8 +432,8 @@ void BoardEngine::pick(int Index)
         }
         InputAbilitato = true;
         for (int k = 0; k < N; ++k) {
-            Posto& p = posti[static_cast<std::size_t>(k)];
-            p.Visible = p.Tag != kTrovata;
+            Posto& p = postoDi(k);
+            p.Visible = !p.found;
             p.Enabled = true;
             aggiornaPosto(k);
         }

@@ -408,7 +408,7 @@ void Formmem::posto(int k, const board::Posto& p)
         c.setTop(p.r.top);
         c.setLeft(p.r.left);
     }
-    c.setTag(p.Tag);
+    c.setTag(board::tagDelPosto(p));
     c.setEnabled(p.Enabled);
     c.setVisible(p.Visible);
     aggiornaGriglia();

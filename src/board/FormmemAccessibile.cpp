@@ -84,7 +84,7 @@ QString Formmem::nomePosto(int k)
     if (k < 0 || k >= board::kPosti)
         return QString();
     const board::Posto& p = motore.place(k);
-    const bool trovata = p.Tag == board::kTrovata;
+    const bool trovata = p.found;
     if (!trovata && motore.var().coperte && p.Visible)
         return testoCoperta_;
     const QString cosa = contenutoPosto(k);
