@@ -100,6 +100,7 @@
 // - Tests: tests/support/TestHooks.h (click, pressKey, typeText, tick,
 //   whenModal, ...), setScreenSizeOverride (Units.h), Forms::unloadAll().
 #include "platform/forms/Control.h"
+#include "platform/forms/Event.h"
 #include "platform/forms/Design.h"
 
 #include <QString>
@@ -119,7 +120,6 @@ namespace zv {
 class ControlRef;
 class FormWindow;
 
-enum class Event { Click, DblClick, Change, Scroll, Timer, GotFocus, LostFocus, MouseDown, MouseMove, MouseUp, KeyDown, KeyPress, KeyUp };
 
 // Window states.
 enum WindowStateValue : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
