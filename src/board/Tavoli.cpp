@@ -77,28 +77,28 @@ std::vector<ControlSpec> tessere(Codice codice)
 
 } // namespace
 
-FormmemSS::FormmemSS() : TavoloDi(QStringLiteral("FormmemSS"), Codice::SS) {}
+FormmemSS::FormmemSS() : TavoloDi(QLatin1String(kNome), Codice::SS) {}
 Design FormmemSS::design() const
 {
     return progetto(tessere(Codice::SS), 9615, 7965);
 }
 
-FormmemPS::FormmemPS() : TavoloDi(QStringLiteral("FormmemPS"), Codice::PS) {}
+FormmemPS::FormmemPS() : TavoloDi(QLatin1String(kNome), Codice::PS) {}
 Design FormmemPS::design() const { return progetto(tessere(Codice::PS), 10395, 7965); }
 
-FormmemGGCS::FormmemGGCS() : TavoloDi(QStringLiteral("FormmemGGCS"), Codice::GGCS) {}
+FormmemGGCS::FormmemGGCS() : TavoloDi(QLatin1String(kNome), Codice::GGCS) {}
 Design FormmemGGCS::design() const
 {
     return progetto(tessere(Codice::GGCS), 11490, 7965);
 }
 
-FormmemGG::FormmemGG() : TavoloDi(QStringLiteral("FormmemGG"), Codice::GG) {}
+FormmemGG::FormmemGG() : TavoloDi(QLatin1String(kNome), Codice::GG) {}
 Design FormmemGG::design() const
 {
     return progetto(tessere(Codice::GG), 8910, 6465);
 }
 
-FormmemPG::FormmemPG() : TavoloDi(QStringLiteral("FormmemPG"), Codice::PG) {}
+FormmemPG::FormmemPG() : TavoloDi(QLatin1String(kNome), Codice::PG) {}
 Design FormmemPG::design() const
 {
     return progetto(tessere(Codice::PG), 8715, 7965);

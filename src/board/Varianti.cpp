@@ -1,5 +1,7 @@
 #include "board/Varianti.h"
 
+#include "services/Finestre.h"
+
 #include <cstddef>
 
 namespace zv::board {
@@ -13,7 +15,7 @@ constexpr std::array<Variante, 5> righe()
     return {{
         {
             .codice = Codice::SS,
-            .finestra = "FormmemSS",
+            .finestra = finestre::FormmemSS,
             .chiaveFileMancante = "0024",
             .chiaveUnGiocatore = "0025",
             .chiavePiuGiocatori = "0026",
@@ -34,7 +36,7 @@ constexpr std::array<Variante, 5> righe()
         },
         {
             .codice = Codice::PS,
-            .finestra = "FormmemPS",
+            .finestra = finestre::FormmemPS,
             .chiaveFileMancante = "0030",
             .chiaveUnGiocatore = "0031",
             .chiavePiuGiocatori = "0031",
@@ -55,7 +57,7 @@ constexpr std::array<Variante, 5> righe()
         },
         {
             .codice = Codice::GG,
-            .finestra = "FormmemGG",
+            .finestra = finestre::FormmemGG,
             .chiaveFileMancante = "0078",
             .chiaveUnGiocatore = "0079",
             .chiavePiuGiocatori = "0080",
@@ -77,7 +79,7 @@ constexpr std::array<Variante, 5> righe()
         },
         {
             .codice = Codice::PG,
-            .finestra = "FormmemPG",
+            .finestra = finestre::FormmemPG,
             .chiaveFileMancante = "0081",
             .chiaveUnGiocatore = "0082",
             .chiavePiuGiocatori = "0082",
@@ -99,7 +101,7 @@ constexpr std::array<Variante, 5> righe()
         },
         {
             .codice = Codice::GGCS,
-            .finestra = "FormmemGGCS",
+            .finestra = finestre::FormmemGGCS,
             .chiaveFileMancante = "0061",
             .chiaveUnGiocatore = "0062",
             .chiavePiuGiocatori = "0063",

@@ -9,6 +9,7 @@
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
 #include "services/CommDlgs.h"
+#include "services/Finestre.h"
 #include "services/Lingua.h"
 #include "platform/system/Paths.h"
 
@@ -355,7 +356,7 @@ void EditorMemory::mnuEsci_Click()
 {
     if (MsgBox(TestoLingua(variante_.domandaEsci), vbYesNo | vbQuestion, kZirvano) != vbYes)
         return;
-    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
+    if (Form* menu = Forms::byName(QLatin1String(finestre::FormMenu)))
         menu->show();
     unload();
 }

@@ -1,5 +1,6 @@
 #include "menu/FormConfigura.h"
 
+#include "menu/FormMenu.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Accessibility.h"
 #include "platform/forms/FitText.h"
@@ -28,7 +29,7 @@ double comeCampo(ColorRef c) { return double(qint32(c)); }
 } // namespace
 
 FormConfigura::FormConfigura()
-    : FormOf("FormConfigura")
+    : FormOf(QLatin1String(kNome))
 {
     onClick("TabStrip1", [this] { TabStrip1_Click(); });
     onClick("OptionUtente", [this](int i) { OptionUtente_Click(i); });
@@ -177,8 +178,7 @@ void FormConfigura::TabStrip1_Click()
 void FormConfigura::mnuEsci_Click()
 {
     SalvaProfiloAvvisando();
-    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
-        menu->show();
+    FormMenu::get().show();
     unload();
 }
 

@@ -14,7 +14,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
-FormInfo::FormInfo() : FormOf("FormInfo")
+FormInfo::FormInfo() : FormOf(QLatin1String(kNome))
 {
     onClick("Image1", [this] { Image1_Click(); });
     onClick("Command1", [this] { Command1_Click(); });

@@ -16,7 +16,7 @@
 
 namespace zv {
 
-FormNomi::FormNomi() : FormOf("FormNomi")
+FormNomi::FormNomi() : FormOf(QLatin1String(kNome))
 {
     onChange("Text1", [this](int i) { Text1_Change(i); });
     onKeyPress("Text1", [this](int i, int& k) { Text1_KeyPress(i, k); });
