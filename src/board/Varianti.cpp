@@ -1,5 +1,6 @@
 #include "board/Varianti.h"
 
+#include "services/Chiavi.h"
 #include "services/Finestre.h"
 
 #include <cstddef>
@@ -16,9 +17,9 @@ constexpr std::array<Variante, 5> righe()
         {
             .codice = Codice::SS,
             .finestra = finestre::FormmemSS,
-            .chiaveFileMancante = "0024",
-            .chiaveUnGiocatore = "0025",
-            .chiavePiuGiocatori = "0026",
+            .chiaveFileMancante = chiave::FileMancanteSS,
+            .chiaveUnGiocatore = chiave::MosseSS,
+            .chiavePiuGiocatori = chiave::MosseSSGiocatori,
             .contenuto = {Filmato, Filmato},
             .tessera = {"ShockwaveFlash1", "ShockwaveFlash2"},
             .animazione = {nullptr, nullptr},
@@ -37,9 +38,9 @@ constexpr std::array<Variante, 5> righe()
         {
             .codice = Codice::PS,
             .finestra = finestre::FormmemPS,
-            .chiaveFileMancante = "0030",
-            .chiaveUnGiocatore = "0031",
-            .chiavePiuGiocatori = "0031",
+            .chiaveFileMancante = chiave::FileMancantePS,
+            .chiaveUnGiocatore = chiave::MossePS,
+            .chiavePiuGiocatori = chiave::MossePS,
             .contenuto = {Parola, Filmato},
             .tessera = {"FrameTessera1", "ShockwaveFlash1"},
             .animazione = {nullptr, nullptr},
@@ -58,9 +59,9 @@ constexpr std::array<Variante, 5> righe()
         {
             .codice = Codice::GG,
             .finestra = finestre::FormmemGG,
-            .chiaveFileMancante = "0078",
-            .chiaveUnGiocatore = "0079",
-            .chiavePiuGiocatori = "0080",
+            .chiaveFileMancante = chiave::FileMancanteGG,
+            .chiaveUnGiocatore = chiave::MosseGG,
+            .chiavePiuGiocatori = chiave::MosseGGGiocatori,
             .contenuto = {Immagine, Immagine},
             .tessera = {"Image1", "Image2"},
             .animazione = {"TMaxAni1", "TMaxAni2"},
@@ -80,9 +81,9 @@ constexpr std::array<Variante, 5> righe()
         {
             .codice = Codice::PG,
             .finestra = finestre::FormmemPG,
-            .chiaveFileMancante = "0081",
-            .chiaveUnGiocatore = "0082",
-            .chiavePiuGiocatori = "0082",
+            .chiaveFileMancante = chiave::FileMancantePG,
+            .chiaveUnGiocatore = chiave::MossePG,
+            .chiavePiuGiocatori = chiave::MossePG,
             .contenuto = {Parola, Immagine},
             .tessera = {"FrameTessera1", "Image2"},
             .animazione = {nullptr, "TMaxAni1"},
@@ -102,9 +103,9 @@ constexpr std::array<Variante, 5> righe()
         {
             .codice = Codice::GGCS,
             .finestra = finestre::FormmemGGCS,
-            .chiaveFileMancante = "0061",
-            .chiaveUnGiocatore = "0062",
-            .chiavePiuGiocatori = "0063",
+            .chiaveFileMancante = chiave::FileMancanteGGCS,
+            .chiaveUnGiocatore = chiave::MosseGGCS,
+            .chiavePiuGiocatori = chiave::MosseGGCSGiocatori,
             .contenuto = {Immagine, Immagine},
             .tessera = {"Image1", "Image2"},
             .animazione = {"TMaxAni1", "TMaxAni2"},

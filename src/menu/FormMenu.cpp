@@ -15,6 +15,7 @@
 #include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 #include "services/TraduzioniQt.h"
 #include "services/Modulo1.h"
@@ -207,7 +208,7 @@ void FormMenu::Form_Load()
     MLSFillMenuLanguages();
     ApplicaLingua(*this);
     // The list of sets has no label: the language file names it.
-    setAccessibleText(ctl(QStringLiteral("List2")), TestoLingua(QStringLiteral("0104")));
+    setAccessibleText(ctl(QStringLiteral("List2")), TestoLingua(chiave::MemoryDisponibili));
     Timer1_->setEnabled(false);
     for (Control* c : group(*this, QStringLiteral("Command1")))
         c->setBackColor(look::Grey);
@@ -503,7 +504,7 @@ void FormMenu::mnuLanguage_Click(int Index)
     if (ScriviIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"),
                   LinguaCorrente())
         == 0)
-        MsgBox(TestoLingua(QStringLiteral("0096")) + QStringLiteral("\n") + FileImpostazioneLingua(), vbExclamation,
+        MsgBox(TestoLingua(chiave::LinguaNonSalvata) + QStringLiteral("\n") + FileImpostazioneLingua(), vbExclamation,
                QStringLiteral("Zirvano"));
     if (!isLoaded())
         return;
