@@ -6,33 +6,19 @@
 
 namespace zv::board {
 
-namespace {
-
-//                       window          missing  one     more    cover  words  wait   hide   show1  show2  srch1  srch2
-constexpr Variante kVarianti[] = {
-    {Codice::SS, "FormmemSS", "0024", "0025", "0026", true, false, true, true, true, true, false, false},
-    {Codice::PS, "FormmemPS", "0030", "0031", "0031", true, true, false, false, true, true, false, false},
-    {Codice::GGCS, "FormmemGGCS", "0061", "0062", "0063", false, false, false, true, true, true, false, false},
-    {Codice::GG, "FormmemGG", "0078", "0079", "0080", true, false, true, true, false, false, true, true},
-    {Codice::PG, "FormmemPG", "0081", "0082", "0082", true, true, true, false, true, false, false, true},
-};
-
-} // namespace
-
-const Variante& variante(Codice codice)
+QString tagDelPosto(const Posto& p)
 {
-    for (const Variante& v : kVarianti)
-        if (v.codice == codice)
-            return v;
-    return kVarianti[0];
+    if (p.found)
+        return kTrovata;
+    return p.pair < 0 ? QString() : QString::number(p.pair);
 }
 
 BoardEngine::BoardEngine(Codice codice, VistaTavolo& vista) : var_(variante(codice)), vista_(vista) {}
 
 void BoardEngine::aggiornaTessera(int p, int lato)
 {
-    const Tessera& t = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
-    const Rettangolo r = t.posto >= 0 ? posti[static_cast<std::size_t>(t.posto)].r : Rettangolo{};
+    const Tessera& t = tesseraDi(p, lato);
+    const Rettangolo r = t.posto >= 0 ? postoDi(t.posto).r : Rettangolo{};
     vista_.tessera(p, lato, t, r);
 }
 
@@ -47,23 +33,23 @@ void BoardEngine::activate()
     imp.VelocitaScansione = std::clamp(imp.VelocitaScansione, 4, 60);
 
     vista_.riempiSchermo();
-    if (var_.parole)
+    if (var_.parole())
         vista_.abilitaRiavvia(false);
     if (var_.nascondePrima)
         Nascondi();
     punteggio.GiocatoreCorrente = 0;
     vista_.preparaPannelli(imp.NumeroGiocatori, imp.NomiGiocatori);
     AggiornaMosse();
-    if (var_.parole) {
+    if (var_.parole()) {
         Nascondi();
         vista_.preparaParole();
     }
     vista_.preparaInput();
     PostoCorrente = 0;
-    if (imp.ModalitaInput == ModoInput::Tastiera && (var_.codice == Codice::SS || var_.codice == Codice::PS))
+    if (imp.ModalitaInput == ModoInput::Tastiera && var_.evidenzaAllAttivazione)
         vista_.evidenzia(PostoCorrente);
     vista_.coloraSfondo();
-    if (var_.parole)
+    if (var_.parole())
         vista_.misuraParola(LarghezzaParola, AltezzaParola);
     if (var_.attesaAttivazione) {
         vista_.attendiSecondi(1);
@@ -111,8 +97,8 @@ void BoardEngine::CaricaMemory()
 void BoardEngine::primaEvidenzaTastiera()
 {
     PostoCorrente = 0;
-    if (var_.codice != Codice::GGCS) {
-        while (PostoCorrente < kPosti && !posti[static_cast<std::size_t>(PostoCorrente)].Visible)
+    if (var_.coperte) {
+        while (PostoCorrente < kPosti && !postoDi(PostoCorrente).Visible)
             ++PostoCorrente;
         if (PostoCorrente == kPosti) {
             // No place in view (no deal): the cursor stays on place 0.
@@ -135,21 +121,21 @@ void BoardEngine::redeal()
 
 void BoardEngine::Disponi()
 {
-    if (var_.codice == Codice::GGCS)
+    if (!var_.coperte)
         vista_.preparaPostiTrasparenti();
     if (NumeroCoppie < 2)
         return;
     ++epoca.smazzata;
     // A new deal discards an open turn, and with it the frame of its pick.
-    if (var_.codice == Codice::GGCS)
+    if (!var_.coperte)
         vista_.cornicePrimaScelta(-1);
-    TagPrimaScelta = kNessunaScelta;
-    TagSecondaScelta = kNessunaScelta;
+    PrimaScelta.reset();
+    SecondaSceltaCoppia.reset();
     // No highlight of the last deal stays in view.
     vista_.togliEvidenza();
     Nascondi();
     for (int k = 0; k < kPosti; ++k) {
-        posti[static_cast<std::size_t>(k)].Enabled = true;
+        postoDi(k).Enabled = true;
         aggiornaPosto(k);
     }
     const int n = abbassaNumeroTessere(imp.NumeroTessere, NumeroCoppie);
@@ -160,7 +146,7 @@ void BoardEngine::Disponi()
     griglia = vista_.disponi(n);
     Colonne = griglia.Colonne;
     for (int k = 0; k < n && k < static_cast<int>(griglia.places.size()); ++k) {
-        Posto& p = posti[static_cast<std::size_t>(k)];
+        Posto& p = postoDi(k);
         p.Visible = true;
         p.r = griglia.places[static_cast<std::size_t>(k)];
         aggiornaPosto(k);
@@ -182,13 +168,13 @@ void BoardEngine::Ridisponi()
         return;
     griglia = g;
     for (int k = 0; k < n; ++k) {
-        posti[static_cast<std::size_t>(k)].r = g.places[static_cast<std::size_t>(k)];
+        postoDi(k).r = g.places[static_cast<std::size_t>(k)];
         aggiornaPosto(k);
     }
     for (int p = 0; p < n / 2 && p < kCoppieMassime; ++p)
         for (int lato = 0; lato < 2; ++lato)
             aggiornaTessera(p, lato);
-    if (var_.parole) {
+    if (var_.parole()) {
         vista_.misuraParola(LarghezzaParola, AltezzaParola);
         vista_.adattaParole(LarghezzaParola, AltezzaParola);
     }
@@ -198,12 +184,12 @@ void BoardEngine::Ridisponi()
 void BoardEngine::Nascondi()
 {
     for (int k = 0; k < kPosti; ++k) {
-        posti[static_cast<std::size_t>(k)].Visible = false;
+        postoDi(k).Visible = false;
         aggiornaPosto(k);
     }
     for (int p = 0; p < kCoppieMassime; ++p)
         for (int lato = 0; lato < 2; ++lato) {
-            Tessera& t = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
+            Tessera& t = tesseraDi(p, lato);
             t.Visible = false;
             t.AnimazioneVisibile = false;
             aggiornaTessera(p, lato);
@@ -217,10 +203,10 @@ void BoardEngine::Carica()
     for (int i = 0; i < static_cast<int>(scelti.size()); ++i) {
         const Record& r = ElencoCoppie[static_cast<std::size_t>(scelti[static_cast<std::size_t>(i)])];
         vista_.caricaCoppia(i, r, imp.MaiuscoloPrimaParola);
-        Suoni[static_cast<std::size_t>(i)] = {r[2], r[3]};
+        Suoni.at(indice(i)) = {r[2], r[3]};
     }
     TempoAttesa = tempoAttesa(Suoni[1][0]);
-    if (var_.parole)
+    if (var_.parole())
         vista_.adattaParole(LarghezzaParola, AltezzaParola);
 }
 
@@ -230,29 +216,31 @@ void BoardEngine::mescola()
     punteggio.azzera();
     AggiornaMosse();
     for (int k = 0; k < kPosti; ++k) {
-        posti[static_cast<std::size_t>(k)].Tag.clear();
-        SuonoPosto[static_cast<std::size_t>(k)].clear();
+        postoDi(k).pair = -1;
+        postoDi(k).found = false;
+        SuonoPosto.at(indice(k)).clear();
         aggiornaPosto(k);
     }
     const int N = imp.NumeroTessere;
     const int n = N / 2;
     std::vector<std::pair<QString, QString>> suoni;
     for (int p = 0; p < n; ++p)
-        suoni.emplace_back(Suoni[static_cast<std::size_t>(p)][0], Suoni[static_cast<std::size_t>(p)][1]);
+        suoni.emplace_back(Suoni.at(indice(p))[0], Suoni.at(indice(p))[1]);
     const Disposizione d = board::mescola(N, suoni);
     for (int t = 0; t < static_cast<int>(d.postoDellaTessera.size()); ++t) {
         const int k = d.postoDellaTessera[static_cast<std::size_t>(t)];
         const int lato = t < n ? 0 : 1;
         const int p = t < n ? t : t - n;
-        Posto& posto = posti[static_cast<std::size_t>(k)];
-        posto.Tag = d.Tag[static_cast<std::size_t>(k)];
+        Posto& posto = postoDi(k);
+        posto.pair = d.coppia[static_cast<std::size_t>(k)];
+        posto.found = false;
         aggiornaPosto(k);
-        Tessera& tessera = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
+        Tessera& tessera = tesseraDi(p, lato);
         tessera.posto = k;
-        if (lato == 0 ? var_.mostraPrima : var_.mostraSeconda)
+        if (var_.mostra.at(indice(lato)))
             tessera.Visible = true;
         aggiornaTessera(p, lato);
-        SuonoPosto[static_cast<std::size_t>(k)] = d.SuonoPosto[static_cast<std::size_t>(k)];
+        SuonoPosto.at(indice(k)) = d.SuonoPosto.at(indice(k));
         vista_.postoDavanti(k);
     }
     SecondaScelta = false;
@@ -283,7 +271,7 @@ void BoardEngine::ControllaFine()
     const int N = imp.NumeroTessere;
     bool finita = true;
     for (int k = 0; k < N; ++k)
-        finita = finita && posti[static_cast<std::size_t>(k)].Tag == kTrovata;
+        finita = finita && postoDi(k).found;
     if (finita) {
         vista_.suonaApplauso();
         // A board closed or dealt anew during the wait shows no prize: the
@@ -297,7 +285,7 @@ void BoardEngine::ControllaFine()
     }
     if (imp.ModalitaInput != ModoInput::Tastiera)
         return;
-    if (var_.codice == Codice::GGCS) {
+    if (!var_.coperte) {
         ProssimoPiuUno();
     } else {
         vista_.coloraPosti();
@@ -313,7 +301,7 @@ void BoardEngine::stepCursor() { ProssimoPiuUno(); }
 void BoardEngine::ProssimoPiuUno()
 {
     const int N = std::clamp(imp.NumeroTessere, 1, kPosti);
-    auto visibile = [this](int k) { return posti[static_cast<std::size_t>(k)].Visible; };
+    auto visibile = [this](int k) { return postoDi(k).Visible; };
     // At most one round: with no place in play the cursor stays where it was.
     const int da = PostoCorrente >= N ? -1 : PostoCorrente;
     const int k = passoAvanti(da, N, visibile);
@@ -327,18 +315,18 @@ void BoardEngine::ProssimoPiuUno()
 
 void BoardEngine::mostraImmagineSotto(int Index)
 {
-    bool ok = false;
-    const int p = posti[static_cast<std::size_t>(Index)].Tag.toInt(&ok);
-    if (!ok || p < 0 || p >= kCoppieMassime)
+    const Posto& posto = postoDi(Index);
+    const int p = posto.pair;
+    if (posto.found || p < 0 || p >= kCoppieMassime)
         return;
-    const Rettangolo& qui = posti[static_cast<std::size_t>(Index)].r;
+    const Rettangolo& qui = postoDi(Index).r;
     for (int lato = 0; lato < 2; ++lato) {
-        if (!(lato == 0 ? var_.cercaPrima : var_.cercaSeconda))
+        if (!var_.cerca.at(indice(lato)))
             continue;
-        Tessera& t = tessere[static_cast<std::size_t>(p)][static_cast<std::size_t>(lato)];
+        Tessera& t = tesseraDi(p, lato);
         if (t.posto < 0)
             continue;
-        const Rettangolo& la = posti[static_cast<std::size_t>(t.posto)].r;
+        const Rettangolo& la = postoDi(t.posto).r;
         if (la.left == qui.left && la.top == qui.top && !t.Visible) {
             t.Visible = true;
             aggiornaTessera(p, lato);
@@ -348,49 +336,44 @@ void BoardEngine::mostraImmagineSotto(int Index)
 
 bool BoardEngine::animaCoppia(int p, const Sentinella& guardia)
 {
-    auto& coppia = tessere[static_cast<std::size_t>(p)];
-    auto mostraAnimazioni = [&](std::initializer_list<int> lati) {
+    auto mostraAnimazioni = [&](const std::vector<int>& lati) {
         for (int lato : lati) {
-            coppia[static_cast<std::size_t>(lato)].Visible = false;
-            coppia[static_cast<std::size_t>(lato)].AnimazioneVisibile = true;
+            tesseraDi(p, lato).Visible = false;
+            tesseraDi(p, lato).AnimazioneVisibile = true;
             aggiornaTessera(p, lato);
         }
         for (int lato : lati)
             vista_.avviaAnimazione(p, lato);
     };
-    switch (var_.codice) {
-    case Codice::SS:
-        vista_.riproduci(p, 0);
-        vista_.riproduci(p, 1);
-        break;
-    case Codice::PS:
-        vista_.riproduci(p, 1);
-        break;
-    case Codice::GG:
-        mostraAnimazioni({0, 1});
-        break;
-    case Codice::PG:
-        mostraAnimazioni({1});
-        break;
-    case Codice::GGCS:
-        mostraAnimazioni({0, 1});
+    // Movies play where they lie; pictures give way to their animated
+    // players.
+    std::vector<int> animate;
+    for (int lato = 0; lato < 2; ++lato) {
+        const Contenuto c = var_.contenuto.at(indice(lato));
+        if (c == Contenuto::Filmato)
+            vista_.riproduci(p, lato);
+        else if (c == Contenuto::Immagine)
+            animate.push_back(lato);
+    }
+    if (!animate.empty())
+        mostraAnimazioni(animate);
+    if (var_.animazioneBreve) {
         vista_.abilitaRiavvia(false);
         vista_.attendiSecondi(3);
         if (!guardia.valida())
             return false;
         vista_.abilitaRiavvia(true);
         for (int lato = 0; lato < 2; ++lato) {
-            coppia[static_cast<std::size_t>(lato)].AnimazioneVisibile = false;
+            tesseraDi(p, lato).AnimazioneVisibile = false;
             aggiornaTessera(p, lato);
         }
-        break;
     }
     return true;
 }
 
 void BoardEngine::pick(int Index)
 {
-    if (Index < 0 || Index >= kPosti || !posti[static_cast<std::size_t>(Index)].Visible)
+    if (Index < 0 || Index >= kPosti || !postoDi(Index).Visible)
         return;
     // Set when the board closes or deals anew while this pick waits: the
     // rest of the pick belongs to a game that is gone.
@@ -398,26 +381,26 @@ void BoardEngine::pick(int Index)
     const bool automatica = imp.ModalitaInput == ModoInput::ScansioneAutomatica;
     const int N = imp.NumeroTessere;
 
-    if (var_.cercaPrima || var_.cercaSeconda)
+    if (var_.cerca[0] || var_.cerca[1])
         mostraImmagineSotto(Index);
     if (automatica)
         vista_.timerScansione(false, 0);
-    posti[static_cast<std::size_t>(Index)].Visible = false;
+    postoDi(Index).Visible = false;
     aggiornaPosto(Index);
-    vista_.suona(SuonoPosto[static_cast<std::size_t>(Index)]);
+    vista_.suona(SuonoPosto.at(indice(Index)));
 
     if (!SecondaScelta) {
-        TagPrimaScelta = posti[static_cast<std::size_t>(Index)].Tag;
-        if (var_.codice == Codice::GGCS)
+        PrimaScelta = postoDi(Index).pair;
+        if (!var_.coperte)
             vista_.cornicePrimaScelta(Index);
     } else {
-        TagSecondaScelta = posti[static_cast<std::size_t>(Index)].Tag;
+        SecondaSceltaCoppia = postoDi(Index).pair;
         for (int k = 0; k < N; ++k) {
-            posti[static_cast<std::size_t>(k)].Enabled = false;
+            postoDi(k).Enabled = false;
             aggiornaPosto(k);
         }
         InputAbilitato = false;
-        if (var_.codice == Codice::GGCS)
+        if (!var_.coperte)
             vista_.cornicePrimaScelta(-1);
         if (punteggio.secondaScelta(imp.NumeroGiocatori))
             AggiornaMosse();
@@ -428,17 +411,17 @@ void BoardEngine::pick(int Index)
                 return;
             vista_.abilitaRiavvia(true);
         }
-        if (TagPrimaScelta == TagSecondaScelta) {
+        if (PrimaScelta == SecondaSceltaCoppia) {
             vista_.suonaSi();
-            if (!animaCoppia(TagPrimaScelta.toInt(), guardia))
+            if (!animaCoppia(*PrimaScelta, guardia))
                 return;
             if (punteggio.esito(true, imp.NumeroGiocatori))
                 AggiornaMosse();
             TessereTrovate += 2;
             for (int k = 0; k < N; ++k) {
-                Posto& p = posti[static_cast<std::size_t>(k)];
-                if (p.Tag == TagPrimaScelta) {
-                    p.Tag = kTrovata;
+                Posto& p = postoDi(k);
+                if (!p.found && p.pair == *PrimaScelta) {
+                    p.found = true;
                     aggiornaPosto(k);
                 }
             }
@@ -449,8 +432,8 @@ void BoardEngine::pick(int Index)
         }
         InputAbilitato = true;
         for (int k = 0; k < N; ++k) {
-            Posto& p = posti[static_cast<std::size_t>(k)];
-            p.Visible = p.Tag != kTrovata;
+            Posto& p = postoDi(k);
+            p.Visible = !p.found;
             p.Enabled = true;
             aggiornaPosto(k);
         }

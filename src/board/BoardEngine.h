@@ -5,6 +5,7 @@
 // whole flow of a game runs, and is tested, without widgets; each board
 // window is a thin VistaTavolo over its controls.
 #include "board/BoardRules.h"
+#include "board/Varianti.h"
 #include "board/layout/GridLayout.h"
 
 #include <QString>
@@ -15,29 +16,6 @@
 
 namespace zv::board {
 
-// The five boards, by the contents of a pair.
-using Codice = layout::BoardKind;
-
-// What sets one board apart from the others.
-struct Variante {
-    Codice codice;
-    const char* finestra;             // window name, also its language section
-    const char* chiaveFileMancante;   // message when the set file is missing
-    const char* chiaveUnGiocatore;    // status-bar count text, one player
-    const char* chiavePiuGiocatori;   // two or three players
-    bool coperte;                     // tiles lie covered under their places (all but GGCS)
-    bool parole;                      // the first tile is a word (PS, PG)
-    bool attesaAttivazione;           // waits 1 second before reading the set (SS, GG, PG)
-    bool nascondePrima;               // hides the board early in the activation (SS, GGCS, GG)
-    // Tiles shown by the deal: first tile, second tile (the still picture for
-    // a picture tile).
-    bool mostraPrima;
-    bool mostraSeconda;
-    // A pick searches the picture under the place (GG both, PG the second).
-    bool cercaPrima;
-    bool cercaSeconda;
-};
-const Variante& variante(Codice codice);
 
 // A record of a set file: first content, second content, first sound,
 // second sound.
@@ -48,13 +26,19 @@ using Record = std::array<QString, 4>;
 using Rettangolo = layout::TwipsRect;
 using Griglia = layout::GridLayout;
 
-// A place as the board holds it.
+// A place as the board holds it: the pair of the tile beneath it (-1: no
+// tile) and whether that pair has been found.
 struct Posto {
     bool Visible = false;
     bool Enabled = true;
-    QString Tag;
+    int pair = -1;
+    bool found = false;
     Rettangolo r;
 };
+
+// The Tag the design gives a place: "" without a tile, the pair's number,
+// "trovata" once the pair is found.
+QString tagDelPosto(const Posto& p);
 
 // One tile of a pair: the movie, the word frame or the still picture, and on
 // the picture boards its animated player.
@@ -184,7 +168,8 @@ public:
     int cursor() const { return PostoCorrente; }
     // A pick opened a turn: the next one ends it.
     bool turnOpen() const { return SecondaScelta; }
-    const QString& firstPickTag() const { return TagPrimaScelta; }
+    // The pair of the turn's first pick; none before it.
+    std::optional<int> firstPick() const { return PrimaScelta; }
     // Keys are taken (a deal stands and no turn is being judged).
     bool takingInput() const { return InputAbilitato; }
     int tilesFound() const { return TessereTrovate; }
@@ -195,14 +180,12 @@ public:
     // The records read from the set, contents in lower case.
     int pairsRead() const { return NumeroCoppie; }
     const std::vector<Record>& records() const { return ElencoCoppie; }
-    const Posto& place(int k) const { return posti[static_cast<std::size_t>(k)]; }
-    // Tile `side` (0 first, 1 second) of pair `pair`.
-    const Tessera& tile(int pair, int side) const
-    {
-        return tessere[static_cast<std::size_t>(pair)][static_cast<std::size_t>(side)];
-    }
-    const QString& placeSound(int k) const { return SuonoPosto[static_cast<std::size_t>(k)]; }
-    const std::array<QString, 2>& pairSounds(int pair) const { return Suoni[static_cast<std::size_t>(pair)]; }
+    // Place k, tile `side` (0 first, 1 second) of pair `pair`, their sounds;
+    // out of range they throw std::out_of_range.
+    const Posto& place(int k) const { return posti.at(indice(k)); }
+    const Tessera& tile(int pair, int side) const { return tessere.at(indice(pair)).at(indice(side)); }
+    const QString& placeSound(int k) const { return SuonoPosto.at(indice(k)); }
+    const std::array<QString, 2>& pairSounds(int pair) const { return Suoni.at(indice(pair)); }
     // The reference size of the words' font, in twips.
     int wordWidth() const { return LarghezzaParola; }
     int wordHeight() const { return AltezzaParola; }
@@ -224,7 +207,11 @@ private:
     void ControllaFine();
     void ProssimoPiuUno();
 
-    void aggiornaPosto(int k) { vista_.posto(k, posti[static_cast<std::size_t>(k)]); }
+    // A negative index becomes one out of every range, so at() refuses it.
+    static std::size_t indice(int i) { return i < 0 ? std::size_t(-1) : static_cast<std::size_t>(i); }
+    Posto& postoDi(int k) { return posti.at(indice(k)); }
+    Tessera& tesseraDi(int p, int lato) { return tessere.at(indice(p)).at(indice(lato)); }
+    void aggiornaPosto(int k) { vista_.posto(k, postoDi(k)); }
     void aggiornaTessera(int p, int lato);
     void mostraImmagineSotto(int Index);
     bool animaCoppia(int p, const Sentinella& guardia);
@@ -235,8 +222,9 @@ private:
     int NumeroCoppie = 0;
     std::vector<Record> ElencoCoppie;    // records as read, contents in lower case
     bool SecondaScelta = false;
-    QString TagPrimaScelta;
-    QString TagSecondaScelta;
+    // The pairs of the turn's picks.
+    std::optional<int> PrimaScelta;
+    std::optional<int> SecondaSceltaCoppia;
     std::array<std::array<QString, 2>, kCoppieMassime> Suoni{};
     std::array<QString, kPosti> SuonoPosto{};
     int TempoAttesa = 0;

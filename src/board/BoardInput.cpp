@@ -66,14 +66,12 @@ int passoColonna(int posto, int N, int colonne, int verso, const std::function<b
 bool gestisce(Codice codice, Sorgente sorgente, ModoInput modo)
 {
     const bool tastiera = modo == ModoInput::Tastiera;
-    switch (codice) {
-    case Codice::SS:
-    case Codice::PS:
+    switch (variante(codice).tasti) {
+    case TastiDa::Scansione:
         return sorgente == Sorgente::PictureScansione;
-    case Codice::GGCS:
+    case TastiDa::Finestra:
         return sorgente == Sorgente::Finestra;
-    case Codice::GG:
-    case Codice::PG:
+    case TastiDa::ScansioneInTastiera:
         return sorgente == (tastiera ? Sorgente::PictureScansione : Sorgente::Finestra);
     }
     return false;

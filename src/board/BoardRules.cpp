@@ -54,17 +54,18 @@ int tempoAttesa(const QString& primoSuonoCoppia1) { return primoSuonoCoppia1.isE
 Disposizione mescola(int numeroTessere, const std::vector<std::pair<QString, QString>>& suoni)
 {
     Disposizione d;
+    d.coppia.fill(-1);
     const int n = std::clamp(numeroTessere, 0, kPosti) / 2;
     const int tessere = 2 * std::min<int>(n, static_cast<int>(suoni.size()));
     d.postoDellaTessera.reserve(static_cast<std::size_t>(tessere));
     const int coppieGiocate = tessere / 2;
     for (int t = 0; t < tessere; ++t) {
         int k = estrai(tessere);
-        while (!d.Tag[static_cast<std::size_t>(k)].isEmpty())
+        while (d.coppia[static_cast<std::size_t>(k)] >= 0)
             k = estrai(tessere);
         const bool prima = t < coppieGiocate;
         const int p = prima ? t : t - coppieGiocate;
-        d.Tag[static_cast<std::size_t>(k)] = QString::number(p);
+        d.coppia[static_cast<std::size_t>(k)] = p;
         d.SuonoPosto[static_cast<std::size_t>(k)] = prima ? suoni[static_cast<std::size_t>(p)].first
                                                           : suoni[static_cast<std::size_t>(p)].second;
         d.postoDellaTessera.push_back(k);

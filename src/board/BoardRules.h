@@ -20,10 +20,9 @@ inline constexpr int kPosti = 24;
 inline constexpr int kCoppieMassime = 12;
 // The records a board holds of a set file.
 inline constexpr int kRecordMassimi = 1001;
-// Tag of a place whose pair has been found.
+// The design's Tag of a place whose pair has been found; a place of the deal
+// otherwise carries its pair's number, a place outside it "".
 inline const QString kTrovata = QStringLiteral("trovata");
-// Tag of no pick yet; no place ever carries it.
-inline const QString kNessunaScelta = QStringLiteral("999");
 
 // ---- Tile counts ---------------------------------------------------------
 
@@ -47,7 +46,7 @@ int tempoAttesa(const QString& primoSuonoCoppia1);
 
 // The outcome of the shuffle of the tiles onto the places.
 struct Disposizione {
-    std::array<QString, kPosti> Tag;        // "" or the pair number "0" .. "11"
+    std::array<int, kPosti> coppia;         // the pair of the tile on the place, -1: none
     std::array<QString, kPosti> SuonoPosto; // sound of the tile under the place
     // Place of tile t: t < n is the first tile of pair t, t >= n the second
     // tile of pair t - n (n = numeroTessere / 2).

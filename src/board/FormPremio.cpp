@@ -19,7 +19,7 @@ const QString kCursore = QStringLiteral("cursore.png");
 
 } // namespace
 
-FormPremio::FormPremio() : FormOf(QStringLiteral("FormPremio"))
+FormPremio::FormPremio() : FormOf(QLatin1String(kNome))
 {
     onClick("Command1", [this] { Command1_Click(); });
 }

@@ -9,6 +9,7 @@ namespace zv {
 
 class FormPremio : public FormOf<FormPremio> {
 public:
+    static constexpr const char* kNome = "FormPremio";
     FormPremio();
     Design design() const override;
 

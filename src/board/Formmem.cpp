@@ -56,8 +56,8 @@ Formmem::Formmem(const QString& name, Codice codice) : Form(name), motore(codice
 
 Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghezza, double altezza) const
 {
-    const Codice c = motore.var().codice;
-    const bool facciaInSu = c == Codice::GGCS;
+    const board::Variante& v = motore.var();
+    const bool facciaInSu = !v.coperte;
     Design d;
     for (int k = 0; k < board::kPosti; ++k) {
         const double l = 120 + (k % 6) * kPassoProgetto;
@@ -74,36 +74,24 @@ Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghez
     }
     for (const ControlSpec& s : tessere)
         d.add(s);
-    switch (c) {
-    case Codice::SS:
-    case Codice::PS:
-        d.add(pictureBox("PictureScansione").at(0, 0, 255, 255).borderStyle(0));
-        break;
-    case Codice::GG:
-        d.add(pictureBox("PictureScansione").at(10080, 1080, 375, 615).borderStyle(1));
-        break;
-    case Codice::PG:
-        d.add(pictureBox("PictureScansione").at(9720, 3840, 375, 615).borderStyle(1));
-        break;
-    case Codice::GGCS:
-        break;
-    }
+    if (const board::Scansione& s = v.scansione; s.presente)
+        d.add(pictureBox("PictureScansione").at(s.left, s.top, s.width, s.height).borderStyle(s.bordo));
     d.add(pictureBox("Picture1").at(120, altezza - 700, 480, 480).picture(kIconaGiocatore).hidden());
     d.add(statusBar("StatusBar1").list({QString(), QString(), QString()}).at(0, altezza - 495, larghezza, 495)
               .font(QStringLiteral("Arial"), 14.25));
     d.add(timer("Timer1").interval(0));
-    if (c == Codice::SS || c == Codice::PS)
-        d.add(timer("Timer2").interval(20));
-    else if (c == Codice::GG)
-        d.add(timer("Timer2").interval(10).disabled());
-    else if (c == Codice::PG)
-        d.add(timer("Timer2").interval(10));
+    if (const board::FocusTimer& t = v.timer2; t.presente) {
+        ControlSpec timer2 = timer("Timer2").interval(t.intervallo);
+        if (!t.attivo)
+            timer2.disabled();
+        d.add(timer2);
+    }
     d.add(shapeControl("ShapeRiquadro").at(0, 0, kLatoProgetto, kLatoProgetto).borderColor(255).borderWidth(4).hidden());
     if (facciaInSu)
         d.add(shapeControl("Shape1").at(0, 0, kLatoProgetto, kLatoProgetto).borderColor(255).borderWidth(4).hidden());
     d.add(label("LabelDimensionaFont").caption(QStringLiteral("dimensiona font")).at(120, 120, 1500, 330)
               .font(QStringLiteral("Arial"), 14.25).autoSize().hidden());
-    for (const ControlSpec& s : progettoUscita(c))
+    for (const ControlSpec& s : progettoUscita(v.codice))
         d.add(s);
     d.add(menu("mnuAvvia").caption(QStringLiteral("&Riavvia")));
     d.add(menu("mnuEsci").caption(QStringLiteral("&Esci")));
@@ -177,33 +165,17 @@ void Formmem::trovaControlli()
 {
     auto uno = [this](const char* nome, int indice = -1) { return &ctl(QLatin1String(nome), indice); };
     auto seC = [this](const char* nome) { return find(QLatin1String(nome)); };
-    // The tile and the animated player of each side of a pair, by board.
-    struct Nomi {
-        std::array<const char*, 2> tessera;
-        std::array<const char*, 2> animazione;
-    };
-    auto nomi = [](Codice codice) -> Nomi {
-        switch (codice) {
-        case Codice::SS: return {{"ShockwaveFlash1", "ShockwaveFlash2"}, {nullptr, nullptr}};
-        case Codice::PS: return {{"FrameTessera1", "ShockwaveFlash1"}, {nullptr, nullptr}};
-        case Codice::GG:
-        case Codice::GGCS: return {{"Image1", "Image2"}, {"TMaxAni1", "TMaxAni2"}};
-        case Codice::PG: return {{"FrameTessera1", "Image2"}, {nullptr, "TMaxAni1"}};
-        }
-        return {};
-    };
-    const Codice codice = motore.var().codice;
-    const bool parole = motore.var().parole;
-    const Nomi n = nomi(codice);
+    const board::Variante& v = motore.var();
+    const bool parole = v.parole();
     Controlli c;
     for (int k = 0; k < board::kPosti; ++k)
         c.posti[static_cast<std::size_t>(k)] = uno("FramePosto", k);
     for (int p = 0; p < board::kCoppieMassime; ++p) {
         const auto i = static_cast<std::size_t>(p);
         for (std::size_t lato = 0; lato < 2; ++lato) {
-            c.tessere[i][lato] = uno(n.tessera[lato], p);
-            if (n.animazione[lato])
-                c.animazioni[i][lato] = uno(n.animazione[lato], p);
+            c.tessere[i][lato] = uno(v.tessera[lato], p);
+            if (v.animazione[lato])
+                c.animazioni[i][lato] = uno(v.animazione[lato], p);
         }
         if (parole) {
             c.parole[i] = uno("LabelParola1", p);
@@ -274,7 +246,15 @@ board::Griglia Formmem::disponi(int numeroTessere)
     const std::optional<layout::GridLayout> griglia = layout::layoutFor(numeroTessere, width(), height());
     if (!griglia)
         return {};
-    for (const layout::TileSize& s : layout::tileSizes(motore.var().codice, *griglia)) {
+    const board::Variante& v = motore.var();
+    layout::TileControls controlli;
+    for (std::size_t lato = 0; lato < 2; ++lato) {
+        std::vector<const char*>& lista = lato == 0 ? controlli.first : controlli.second;
+        lista.push_back(v.tessera[lato]);
+        if (v.animazione[lato])
+            lista.push_back(v.animazione[lato]);
+    }
+    for (const layout::TileSize& s : layout::tileSizes(controlli, *griglia)) {
         Control& c = ctl(QString::fromLatin1(s.control), s.index);
         c.setWidth(s.side);
         c.setHeight(s.side);
@@ -343,8 +323,8 @@ void Formmem::preparaInput()
     using board::ModoInput;
     const ProfiloUtente& p = profilo();
     const Controlli& cs = cc();
-    const Codice c = motore.var().codice;
-    const bool coperte = c != Codice::GGCS;
+    const board::Variante& v = motore.var();
+    const bool coperte = v.coperte;
     const ModoInput modo = modoDelProfilo();
     auto colora = [&] {
         if (coperte)
@@ -362,22 +342,19 @@ void Formmem::preparaInput()
             }
         }
     };
-    auto timer2 = [&](bool attivo) {
-        if (haTimer2())
-            cs.timer2->setEnabled(attivo);
-    };
-    const bool ssPs = c == Codice::SS || c == Codice::PS;
+    // The focus timer as the input mode wants it.
+    if (v.timer2.presente) {
+        const board::Interruttore i = v.timer2.perModo.at(static_cast<std::size_t>(modo));
+        if (i != board::Interruttore::Lascia)
+            cs.timer2->setEnabled(i == board::Interruttore::Accendi);
+    }
     if (modo == ModoInput::Mouse) {
-        if (c == Codice::SS)
-            timer2(true);
-        if (c == Codice::PS)
-            timer2(false);
         cs.timer1->setEnabled(false);
         colora();
         puntatore(true);
     }
-    if (c == Codice::GGCS || p.UsaRiquadro) {
-        if (c == Codice::GGCS) {
+    if (!coperte || p.UsaRiquadro) {
+        if (!coperte) {
             Control& s1 = *cs.shape1;
             s1.setBorderWidth(p.SpessoreRiquadro);
             s1.setBorderColor(p.ColoreTessere);
@@ -389,30 +366,22 @@ void Formmem::preparaInput()
     }
     if (modo == ModoInput::ScansioneManuale) {
         cs.timer1->setEnabled(false);
-        if (ssPs)
-            timer2(true);
         colora();
         puntatore(false);
     } else if (modo == ModoInput::ScansioneAutomatica) {
-        if (ssPs)
-            timer2(true);
         colora();
         puntatore(false);
     } else if (modo == ModoInput::Tastiera) {
         cs.timer1->setEnabled(false);
-        if (ssPs)
-            timer2(true);
         colora();
         puntatore(false);
-        if (c == Codice::GG)
-            timer2(true);
     }
 }
 
 void Formmem::coloraSfondo()
 {
     const double sfondo = profilo().ColoreSfondo;
-    if (motore.var().codice == Codice::SS || motore.var().codice == Codice::PS)
+    if (motore.var().scansione.sfondo)
         cc().pictureScansione->setBackColor(sfondo);
     setBackColor(sfondo);
 }
@@ -441,7 +410,7 @@ void Formmem::posto(int k, const board::Posto& p)
         c.setTop(p.r.top);
         c.setLeft(p.r.left);
     }
-    c.setTag(p.Tag);
+    c.setTag(board::tagDelPosto(p));
     c.setEnabled(p.Enabled);
     c.setVisible(p.Visible);
     aggiornaGriglia();
@@ -494,40 +463,31 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
         if (maiuscolo)
             l.setCaption(l.caption().toUpper());
     };
-    switch (motore.var().codice) {
-    case Codice::SS: {
-        Control& f1 = *cs.tessere.at(i)[0];
-        Control& f2 = *cs.tessere.at(i)[1];
-        // A movie that cannot be played shows the broken-picture mark on the
-        // board's background, never the colour of a covered tile.
-        f1.setBackColor(profilo().ColoreSfondo);
-        f2.setBackColor(profilo().ColoreSfondo);
-        f1.setMovie(r[0]);
-        f2.setMovie(r[1]);
-        f1.stopPlay();
-        f2.stopPlay();
-        break;
-    }
-    case Codice::PS: {
-        parola();
-        Control& f1 = *cs.tessere.at(i)[1];
-        f1.setBackColor(profilo().ColoreSfondo);
-        f1.setMovie(r[1]);
-        f1.stopPlay();
-        break;
-    }
-    case Codice::GG:
-    case Codice::GGCS:
-        caricaImmagine(*cs.tessere.at(i)[0], r[0]);
-        caricaImmagine(*cs.tessere.at(i)[1], r[1]);
-        cs.animazioni.at(i)[0]->setTag(r[0]);
-        cs.animazioni.at(i)[1]->setTag(r[1]);
-        break;
-    case Codice::PG:
-        parola();
-        caricaImmagine(*cs.tessere.at(i)[1], r[1]);
-        cs.animazioni.at(i)[1]->setFileAnimazione(r[1]);
-        break;
+    const board::Variante& v = motore.var();
+    for (std::size_t lato = 0; lato < 2; ++lato) {
+        Control& t = *cs.tessere.at(i)[lato];
+        const QString& file = r[lato];
+        switch (v.contenuto[lato]) {
+        case board::Contenuto::Filmato:
+            // A movie that cannot be played shows the broken-picture mark on
+            // the board's background, never the colour of a covered tile.
+            t.setBackColor(profilo().ColoreSfondo);
+            t.setMovie(file);
+            t.stopPlay();
+            break;
+        case board::Contenuto::Parola:
+            parola();
+            break;
+        case board::Contenuto::Immagine:
+            caricaImmagine(t, file);
+            if (Control* ani = cs.animazioni.at(i)[lato]) {
+                if (v.gifAllaScoperta)
+                    ani->setTag(file);
+                else
+                    ani->setFileAnimazione(file);
+            }
+            break;
+        }
     }
 }
 
@@ -593,7 +553,7 @@ void Formmem::avviaAnimazione(int coppia, int lato)
         return;
     // GG and GGCS load the GIF only now, from the path the deal kept in the
     // player's Tag; PG's player got its file at the deal.
-    if (motore.var().codice != Codice::PG)
+    if (motore.var().gifAllaScoperta)
         ani->setFileAnimazione(ani->tag());
     ani->avviaAnimazione();
     // A GIF that cannot be played leaves the still face beneath in view.
@@ -659,14 +619,13 @@ void Formmem::segueEvidenza()
 {
     if (cc().riquadro->visible())
         SistemaRiquadro();
-    if (motore.var().codice == Codice::GGCS && postoPrimaScelta_ >= 0)
+    if (!motore.var().coperte && postoPrimaScelta_ >= 0)
         cornicePrimaScelta(postoPrimaScelta_);
 }
 
 void Formmem::togliEvidenza()
 {
-    const Codice c = motore.var().codice;
-    if (c != Codice::GGCS)
+    if (motore.var().coperte)
         for (Control* posto : cc().posti)
             posto->setBackColor(profilo().ColoreTessere);
     cc().riquadro->setVisible(false);
@@ -674,7 +633,7 @@ void Formmem::togliEvidenza()
 
 void Formmem::evidenzia(int k)
 {
-    if (motore.var().codice == Codice::GGCS || profilo().UsaRiquadro)
+    if (!motore.var().coperte || profilo().UsaRiquadro)
         SistemaRiquadro();
     else if (k >= 0 && k < board::kPosti)
         framePosto(k).setBackColor(profilo().ColoreEvidenziate);

@@ -182,7 +182,6 @@ private:
     // choices: the keys are then its own.
     bool tastieraAllUscita();
     int tastoUscita_ = 0;         // a key pressed in the exit confirmation, until its release
-    bool haTimer2() const { return motore.var().codice != board::Codice::GGCS; }
     // A still picture that cannot be loaded shows an empty face of the tile
     // colour.
     void caricaImmagine(Control& immagine, const QString& file);

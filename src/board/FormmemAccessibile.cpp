@@ -5,6 +5,7 @@
 #include "board/Formmem.h"
 
 #include "platform/forms/AccessibleGrid.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 
 #include <QFileInfo>
@@ -15,9 +16,6 @@ namespace zv {
 namespace {
 
 // Texts of the language file.
-const QString kTestoCoperta = QStringLiteral("0101");
-const QString kTestoTrovata = QStringLiteral("0102");
-const QString kTestoTessere = QStringLiteral("0103");
 
 QString titoloFile(QString path)
 {
@@ -45,9 +43,9 @@ void Formmem::preparaGriglia()
         return motore.inputMode() == board::ModoInput::Mouse ? -1 : k;
     };
     // The language file is read once here, not at every change of a place.
-    testoCoperta_ = TestoLingua(kTestoCoperta);
-    testoTrovata_ = TestoLingua(kTestoTrovata);
-    testoTessere_ = TestoLingua(kTestoTessere);
+    testoCoperta_ = TestoLingua(chiave::Coperta);
+    testoTrovata_ = TestoLingua(chiave::Trovata);
+    testoTessere_ = TestoLingua(chiave::Tessere);
     m.gridName = [this] { return testoTessere_; };
     for (auto& f : fileCoppie_)
         f.clear();
@@ -69,7 +67,7 @@ QString Formmem::contenutoPosto(int k)
         for (int lato = 0; lato < 2; ++lato) {
             if (motore.tile(p, lato).posto != k)
                 continue;
-            if (motore.var().parole && lato == 0) {
+            if (motore.var().parole() && lato == 0) {
                 const Control* parola = cc().parole.at(static_cast<std::size_t>(p));
                 return parola ? parola->caption() : QString();
             }
@@ -84,7 +82,7 @@ QString Formmem::nomePosto(int k)
     if (k < 0 || k >= board::kPosti)
         return QString();
     const board::Posto& p = motore.place(k);
-    const bool trovata = p.Tag == board::kTrovata;
+    const bool trovata = p.found;
     if (!trovata && motore.var().coperte && p.Visible)
         return testoCoperta_;
     const QString cosa = contenutoPosto(k);

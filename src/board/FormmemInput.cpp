@@ -9,8 +9,8 @@ namespace zv {
 void Formmem::registraInput()
 {
     onTimer("Timer1", [this] { Timer1_Timer(); });
-    // The face-up board has neither the scanning picture nor its focus timer.
-    if (!haTimer2())
+    // A board without the scanning picture has no focus timer either.
+    if (!motore.var().scansione.presente)
         return;
     onKeyUp("PictureScansione", [this](int& KeyCode, int Shift) { PictureScansione_KeyUp(KeyCode, Shift); });
     onTimer("Timer2", [this] { Timer2_Timer(); });

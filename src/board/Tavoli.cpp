@@ -51,49 +51,57 @@ std::vector<ControlSpec> parole()
     return v;
 }
 
-std::vector<ControlSpec> unisci(std::initializer_list<std::vector<ControlSpec>> parti);
-
-// Two GIF tiles a pair, each a still picture and its animated player.
-std::vector<ControlSpec> dueImmagini()
+void aggiungi(std::vector<ControlSpec>& v, const std::vector<ControlSpec>& parte)
 {
-    return unisci({immagini("Image1"), immagini("Image2"), animazioni("TMaxAni1"), animazioni("TMaxAni2")});
+    v.insert(v.end(), parte.begin(), parte.end());
 }
 
-std::vector<ControlSpec> unisci(std::initializer_list<std::vector<ControlSpec>> parti)
+// The tiles of a board as its row names them: the first tile's controls,
+// the second's, then the animated players of both.
+std::vector<ControlSpec> tessere(Codice codice)
 {
-    std::vector<ControlSpec> v;
-    for (const auto& p : parti)
-        v.insert(v.end(), p.begin(), p.end());
-    return v;
+    const board::Variante& v = board::variante(codice);
+    std::vector<ControlSpec> d;
+    for (std::size_t lato = 0; lato < 2; ++lato) {
+        switch (v.contenuto[lato]) {
+        case board::Contenuto::Filmato: aggiungi(d, filmati(v.tessera[lato])); break;
+        case board::Contenuto::Parola: aggiungi(d, parole()); break;
+        case board::Contenuto::Immagine: aggiungi(d, immagini(v.tessera[lato])); break;
+        }
+    }
+    for (std::size_t lato = 0; lato < 2; ++lato)
+        if (v.animazione[lato])
+            aggiungi(d, animazioni(v.animazione[lato]));
+    return d;
 }
 
 } // namespace
 
-FormmemSS::FormmemSS() : TavoloDi(QStringLiteral("FormmemSS"), Codice::SS) {}
+FormmemSS::FormmemSS() : TavoloDi(QLatin1String(kNome), Codice::SS) {}
 Design FormmemSS::design() const
 {
-    return progetto(unisci({filmati("ShockwaveFlash1"), filmati("ShockwaveFlash2")}), 9615, 7965);
+    return progetto(tessere(Codice::SS), 9615, 7965);
 }
 
-FormmemPS::FormmemPS() : TavoloDi(QStringLiteral("FormmemPS"), Codice::PS) {}
-Design FormmemPS::design() const { return progetto(unisci({parole(), filmati("ShockwaveFlash1")}), 10395, 7965); }
+FormmemPS::FormmemPS() : TavoloDi(QLatin1String(kNome), Codice::PS) {}
+Design FormmemPS::design() const { return progetto(tessere(Codice::PS), 10395, 7965); }
 
-FormmemGGCS::FormmemGGCS() : TavoloDi(QStringLiteral("FormmemGGCS"), Codice::GGCS) {}
+FormmemGGCS::FormmemGGCS() : TavoloDi(QLatin1String(kNome), Codice::GGCS) {}
 Design FormmemGGCS::design() const
 {
-    return progetto(dueImmagini(), 11490, 7965);
+    return progetto(tessere(Codice::GGCS), 11490, 7965);
 }
 
-FormmemGG::FormmemGG() : TavoloDi(QStringLiteral("FormmemGG"), Codice::GG) {}
+FormmemGG::FormmemGG() : TavoloDi(QLatin1String(kNome), Codice::GG) {}
 Design FormmemGG::design() const
 {
-    return progetto(dueImmagini(), 8910, 6465);
+    return progetto(tessere(Codice::GG), 8910, 6465);
 }
 
-FormmemPG::FormmemPG() : TavoloDi(QStringLiteral("FormmemPG"), Codice::PG) {}
+FormmemPG::FormmemPG() : TavoloDi(QLatin1String(kNome), Codice::PG) {}
 Design FormmemPG::design() const
 {
-    return progetto(unisci({parole(), immagini("Image2"), animazioni("TMaxAni1")}), 8715, 7965);
+    return progetto(tessere(Codice::PG), 8715, 7965);
 }
 
 } // namespace zv

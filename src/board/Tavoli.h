@@ -2,6 +2,7 @@
 // The five game boards: each names its pair of tiles and gives its design;
 // everything else is the shared board (Formmem) and its engine.
 #include "board/Formmem.h"
+#include "services/Finestre.h"
 
 namespace zv {
 
@@ -14,6 +15,7 @@ public:
 // Flash movie with Flash movie ("kss" sets).
 class FormmemSS : public TavoloDi<FormmemSS> {
 public:
+    static constexpr const char* kNome = finestre::FormmemSS;
     FormmemSS();
     Design design() const override;
 };
@@ -21,6 +23,7 @@ public:
 // Word with Flash movie ("kps" sets).
 class FormmemPS : public TavoloDi<FormmemPS> {
 public:
+    static constexpr const char* kNome = finestre::FormmemPS;
     FormmemPS();
     Design design() const override;
 };
@@ -28,6 +31,7 @@ public:
 // GIF pictures face up ("kgg" sets, game kind 0).
 class FormmemGGCS : public TavoloDi<FormmemGGCS> {
 public:
+    static constexpr const char* kNome = finestre::FormmemGGCS;
     FormmemGGCS();
     Design design() const override;
 };
@@ -35,6 +39,7 @@ public:
 // GIF picture with GIF picture ("kgg" sets).
 class FormmemGG : public TavoloDi<FormmemGG> {
 public:
+    static constexpr const char* kNome = finestre::FormmemGG;
     FormmemGG();
     Design design() const override;
 };
@@ -42,6 +47,7 @@ public:
 // Word with GIF picture ("kpg" sets).
 class FormmemPG : public TavoloDi<FormmemPG> {
 public:
+    static constexpr const char* kNome = finestre::FormmemPG;
     FormmemPG();
     Design design() const override;
 };

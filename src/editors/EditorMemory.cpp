@@ -1,6 +1,7 @@
 #include "editors/EditorMemory.h"
 
 #include "editors/CopiaFile.h"
+#include "editors/Editori.h"
 #include "editors/SetFile.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageBox.h"
@@ -8,7 +9,9 @@
 #include "platform/forms/Units.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
+#include "services/Chiavi.h"
 #include "services/CommDlgs.h"
+#include "services/Finestre.h"
 #include "services/Lingua.h"
 #include "platform/system/Paths.h"
 
@@ -50,12 +53,12 @@ public:
 
 } // namespace
 
-const QString EditorMemory::kChiaveCampoNonScrivibile = QStringLiteral("0090");
-const QString EditorMemory::kChiaveNonScritto = QStringLiteral("0091");
-const QString EditorMemory::kChiaveTroppeCoppie = QStringLiteral("0092");
-const QString EditorMemory::kChiaveNonLetto = QStringLiteral("0093");
-const QString EditorMemory::kChiaveCopiaFallita = QStringLiteral("0094");
-const QString EditorMemory::kChiaveNomeTroppoLungo = QStringLiteral("0098");
+const QString EditorMemory::kChiaveCampoNonScrivibile = QLatin1String(chiave::CampoNonScrivibile);
+const QString EditorMemory::kChiaveNonScritto = QLatin1String(chiave::NonScritto);
+const QString EditorMemory::kChiaveTroppeCoppie = QLatin1String(chiave::TroppeCoppie);
+const QString EditorMemory::kChiaveNonLetto = QLatin1String(chiave::NonLetto);
+const QString EditorMemory::kChiaveCopiaFallita = QLatin1String(chiave::CopiaFallita);
+const QString EditorMemory::kChiaveNomeTroppoLungo = QLatin1String(chiave::NomeTroppoLungo);
 const QString EditorMemory::kDialogoSuoni = QStringLiteral("suoni");
 const QString EditorMemory::kDialogoFilmati = QStringLiteral("swf");
 const QString EditorMemory::kDialogoImmagini = QStringLiteral("gif");
@@ -198,13 +201,13 @@ void EditorMemory::Form_Load()
     ApplicaLingua(*this);
     // The window has no caption, nor has the pairs' scroll bar a label:
     // the language file names them.
-    const QString nome = name().toLower();
-    const char* chiave = nome == QLatin1String("formgg")   ? "0109"
-                         : nome == QLatin1String("formss") ? "0110"
-                         : nome == QLatin1String("formpg") ? "0111"
-                                                           : "0112";
-    setAccessibleText(*this, TestoLingua(QLatin1String(chiave)));
-    setAccessibleText(ctl(QStringLiteral("HScroll1")), TestoLingua(QStringLiteral("0113")));
+    auto e = [this](const char* nome) { return name().compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; };
+    const char* titolo = e(Formgg::kNome)   ? chiave::EditorGG
+                         : e(FormSS::kNome) ? chiave::EditorSS
+                         : e(Formpg::kNome) ? chiave::EditorPG
+                                            : chiave::EditorPS;
+    setAccessibleText(*this, TestoLingua(titolo));
+    setAccessibleText(ctl(QStringLiteral("HScroll1")), TestoLingua(chiave::CoppieDelMemory));
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
     Posizione = 1;
@@ -355,7 +358,7 @@ void EditorMemory::mnuEsci_Click()
 {
     if (MsgBox(TestoLingua(variante_.domandaEsci), vbYesNo | vbQuestion, kZirvano) != vbYes)
         return;
-    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
+    if (Form* menu = Forms::byName(QLatin1String(finestre::FormMenu)))
         menu->show();
     unload();
 }

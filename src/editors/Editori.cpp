@@ -1,4 +1,5 @@
 #include "editors/Editori.h"
+#include "services/Chiavi.h"
 
 #include <array>
 
@@ -55,9 +56,9 @@ std::vector<ControlSpec> unisci(std::vector<std::vector<ControlSpec>> parti)
 
 // ---- FormPS -------------------------------------------------------------------
 
-FormPS::FormPS() : EditorOf(QStringLiteral("FormPS"),
+FormPS::FormPS() : EditorOf(QLatin1String(kNome),
                nuovaVariante(E::Parola, E::Filmato, "kps", true, false,
-                        {"0016", "0017", "0007", "0008", "0019", "0011", "0012", "0013", "0014", "0015", "0009", "0009", "0006", "0010"}))
+                        chiave::TestiEditorPS))
 {
     onClick(QStringLiteral("Command3"), [this] { ApriSceltaFilmato(2); });
 }
@@ -90,9 +91,9 @@ void FormPS::RinfrescaDopoSvuota(int r) { ctl(QStringLiteral("Text1")).setText(c
 
 // ---- FormSS -------------------------------------------------------------------
 
-FormSS::FormSS() : EditorOf(QStringLiteral("FormSS"),
+FormSS::FormSS() : EditorOf(QLatin1String(kNome),
                nuovaVariante(E::Filmato, E::Filmato, "kss", false, true,
-                        {"0042", "0043", "0033", "0034", "0044", "0037", "0038", "0039", "0040", "0041", "0035", "0035", "0032", "0036"}))
+                        chiave::TestiEditorSS))
 {
     onClick(QStringLiteral("Command3"), [this] { ApriSceltaFilmato(1); });
     onClick(QStringLiteral("Command4"), [this] { ApriSceltaFilmato(2); });
@@ -134,9 +135,9 @@ void FormSS::RinfrescaDopoSvuota(int)
 
 // ---- Formgg -------------------------------------------------------------------
 
-Formgg::Formgg() : EditorOf(QStringLiteral("Formgg"),
+Formgg::Formgg() : EditorOf(QLatin1String(kNome),
                nuovaVariante(E::Immagine, E::Immagine, "kgg", false, true,
-                        {"0056", "0057", "0048", "0049", "0060", "0051", "0052", "0053", "0054", "0055", "0058", "0059", "0047", "0050"})) {}
+                        chiave::TestiEditorGG)) {}
 
 Design Formgg::design() const
 {
@@ -159,9 +160,9 @@ void Formgg::RinfrescaDopoSvuota(int r) { MostraElementi(r); }
 
 // ---- Formpg -------------------------------------------------------------------
 
-Formpg::Formpg() : EditorOf(QStringLiteral("Formpg"),
+Formpg::Formpg() : EditorOf(QLatin1String(kNome),
                nuovaVariante(E::Parola, E::Immagine, "kpg", true, false,
-                        {"0073", "0074", "0065", "0066", "0077", "0068", "0069", "0070", "0071", "0072", "0076", "0076", "0064", "0067"})) {}
+                        chiave::TestiEditorPG)) {}
 
 Design Formpg::design() const
 {

@@ -7,6 +7,7 @@ namespace zv {
 // Word with Flash movie (".kps").
 class FormPS : public EditorOf<FormPS> {
 public:
+    static constexpr const char* kNome = "FormPS";
     FormPS();
     Design design() const override;
 
@@ -18,6 +19,7 @@ protected:
 // Flash movie with Flash movie (".kss").
 class FormSS : public EditorOf<FormSS> {
 public:
+    static constexpr const char* kNome = "FormSS";
     FormSS();
     Design design() const override;
 
@@ -29,6 +31,7 @@ protected:
 // GIF picture with GIF picture (".kgg").
 class Formgg : public EditorOf<Formgg> {
 public:
+    static constexpr const char* kNome = "Formgg";
     Formgg();
     Design design() const override;
 
@@ -40,6 +43,7 @@ protected:
 // Word with GIF picture (".kpg").
 class Formpg : public EditorOf<Formpg> {
 public:
+    static constexpr const char* kNome = "Formpg";
     Formpg();
     Design design() const override;
 

@@ -1,5 +1,6 @@
 #include "menu/FormConfigura.h"
 
+#include "menu/FormMenu.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Accessibility.h"
 #include "platform/forms/FitText.h"
@@ -7,6 +8,7 @@
 #include "platform/system/Paths.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
+#include "services/Chiavi.h"
 #include "services/CommDlgs.h"
 #include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
@@ -28,7 +30,7 @@ double comeCampo(ColorRef c) { return double(qint32(c)); }
 } // namespace
 
 FormConfigura::FormConfigura()
-    : FormOf("FormConfigura")
+    : FormOf(QLatin1String(kNome))
 {
     onClick("TabStrip1", [this] { TabStrip1_Click(); });
     onClick("OptionUtente", [this](int i) { OptionUtente_Click(i); });
@@ -128,10 +130,10 @@ void FormConfigura::Form_Load()
 {
     ApplicaLingua(*this);
     // Controls no caption or label of the window names.
-    setAccessibleText(ctl(QStringLiteral("HScroll3")), TestoLingua(QStringLiteral("0105")));
-    setAccessibleText(ctl(QStringLiteral("HScrollRiquadro")), TestoLingua(QStringLiteral("0106")));
-    setAccessibleText(ctl(QStringLiteral("ListModificaUtente")), TestoLingua(QStringLiteral("0107")));
-    setAccessibleText(ctl(QStringLiteral("TextNuovoUtente")), TestoLingua(QStringLiteral("0108")));
+    setAccessibleText(ctl(QStringLiteral("HScroll3")), TestoLingua(chiave::VelocitaScansione));
+    setAccessibleText(ctl(QStringLiteral("HScrollRiquadro")), TestoLingua(chiave::SpessoreRiquadro));
+    setAccessibleText(ctl(QStringLiteral("ListModificaUtente")), TestoLingua(chiave::Giocatori));
+    setAccessibleText(ctl(QStringLiteral("TextNuovoUtente")), TestoLingua(chiave::NomeNuovoGiocatore));
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }
@@ -177,8 +179,7 @@ void FormConfigura::TabStrip1_Click()
 void FormConfigura::mnuEsci_Click()
 {
     SalvaProfiloAvvisando();
-    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
-        menu->show();
+    FormMenu::get().show();
     unload();
 }
 
@@ -286,7 +287,7 @@ void FormConfigura::ScegliFontCampo(const QString& etichetta, QString& campo)
         campo = anteprima.fontName();
         ImpostaConfigurazioni();
     } catch (const std::exception&) {
-        MsgBox(TestoLingua(QStringLiteral("0028")), vbCritical, QStringLiteral("Zirvano"));
+        MsgBox(TestoLingua(chiave::FontNonApplicato), vbCritical, QStringLiteral("Zirvano"));
     }
 }
 

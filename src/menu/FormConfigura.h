@@ -20,6 +20,7 @@ namespace zv {
 
 class FormConfigura : public FormOf<FormConfigura> {
 public:
+    static constexpr const char* kNome = "FormConfigura";
     FormConfigura();
     Design design() const override;
 

@@ -5,6 +5,7 @@
 #include "platform/forms/Units.h"
 #include "platform/system/Paths.h"
 #include "services/ApplicaLingua.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 #include "services/Servizi.h"
 
@@ -14,7 +15,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
-FormInfo::FormInfo() : FormOf("FormInfo")
+FormInfo::FormInfo() : FormOf(QLatin1String(kNome))
 {
     onClick("Image1", [this] { Image1_Click(); });
     onClick("Command1", [this] { Command1_Click(); });
@@ -50,7 +51,7 @@ void FormInfo::Form_Activate()
 {
     move(0, 0, screenWidthTwips(), screenHeightTwips());
 
-    ctl("Label1").setCaption(TestoLingua(QStringLiteral("0023")) + kCrLf +
+    ctl("Label1").setCaption(TestoLingua(chiave::Autori) + kCrLf +
                              QStringLiteral(" Zirvano: il gruppo di lavoro di Zirvano") + kCrLf +
                              QStringLiteral(" Grafica e suoni realizzati per Zirvano") + kCrLf +
                              QStringLiteral(" Contatti: nel documento (clic sull'immagine)") + kCrLf);
@@ -58,8 +59,8 @@ void FormInfo::Form_Activate()
                              QStringLiteral("Si può copiare e usare liberamente, senza scopo di lucro.") + kCrLf +
                              QStringLiteral("Il programma è fornito così com'è, senza alcuna garanzia."));
     QString lines;
-    for (const char* key : {"9996", "9997", "9998", "9999"}) {
-        const QString text = TestoLingua(QString::fromLatin1(key));
+    for (const char* key : chiave::Riconoscimenti) {
+        const QString text = TestoLingua(key);
         if (!text.isEmpty())
             lines += text + kCrLf;
     }

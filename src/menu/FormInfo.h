@@ -8,6 +8,7 @@ namespace zv {
 
 class FormInfo : public FormOf<FormInfo> {
 public:
+    static constexpr const char* kNome = "FormInfo";
     FormInfo();
     Design design() const override;
 

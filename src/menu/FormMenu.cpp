@@ -1,6 +1,9 @@
 #include "menu/FormMenu.h"
 
+#include "editors/Editori.h"
 #include "editors/SetFile.h"
+#include "menu/FormConfigura.h"
+#include "menu/FormInfo.h"
 #include "menu/FormNomi.h"
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
@@ -12,6 +15,7 @@
 #include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 #include "services/TraduzioniQt.h"
 #include "services/Modulo1.h"
@@ -37,7 +41,7 @@ std::vector<Control*> group(Form& f, const QString& name)
 
 } // namespace
 
-FormMenu::FormMenu() : FormOf("FormMenu")
+FormMenu::FormMenu() : FormOf(QLatin1String(kNome))
 {
     onTimer("Timer1", [this] { Timer1_Timer(); });
     onClick("Option1", [this](int i) { Option1_Click(i); });
@@ -93,12 +97,12 @@ FormMenu::FormMenu() : FormOf("FormMenu")
             FrameUscita_MouseMove();
     });
 
-    onClick("mnugg", [this] { openWindow(QStringLiteral("Formgg")); });
-    onClick("mnuSS", [this] { openWindow(QStringLiteral("FormSS")); });
-    onClick("mnuPG", [this] { openWindow(QStringLiteral("Formpg")); });
-    onClick("mnuPS", [this] { openWindow(QStringLiteral("FormPS")); });
-    onClick("mnuConfigurazioni", [this] { openWindow(QStringLiteral("FormConfigura")); });
-    onClick("mnuAbout", [this] { openWindow(QStringLiteral("FormInfo")); });
+    onClick("mnugg", [this] { openWindow(Formgg::get()); });
+    onClick("mnuSS", [this] { openWindow(FormSS::get()); });
+    onClick("mnuPG", [this] { openWindow(Formpg::get()); });
+    onClick("mnuPS", [this] { openWindow(FormPS::get()); });
+    onClick("mnuConfigurazioni", [this] { openWindow(FormConfigura::get()); });
+    onClick("mnuAbout", [this] { openWindow(FormInfo::get()); });
     onClick("mnuDocumentazione", [] { ApriDocumento(paths::programFolder() + QStringLiteral("brivale.pdf")); });
     onClick("mnuLanguage", [this](int i) { mnuLanguage_Click(i); });
 }
@@ -204,7 +208,7 @@ void FormMenu::Form_Load()
     MLSFillMenuLanguages();
     ApplicaLingua(*this);
     // The list of sets has no label: the language file names it.
-    setAccessibleText(ctl(QStringLiteral("List2")), TestoLingua(QStringLiteral("0104")));
+    setAccessibleText(ctl(QStringLiteral("List2")), TestoLingua(chiave::MemoryDisponibili));
     Timer1_->setEnabled(false);
     for (Control* c : group(*this, QStringLiteral("Command1")))
         c->setBackColor(look::Grey);
@@ -380,11 +384,17 @@ void FormMenu::Command1_Click(int Index)
 
 void FormMenu::openWindow(const QString& className)
 {
-    // A window that this build does not have yet is not opened, and the
-    // menu stays.
-    Form* target = className.isEmpty() ? nullptr : Forms::byName(className);
-    if (!target)
+    // A set of no board's kind opens nothing, and the menu stays; a board's
+    // name that no window has is a counted fault.
+    if (className.isEmpty())
         return;
+    if (Form* target = Forms::byName(className))
+        openWindow(*target);
+}
+
+void FormMenu::openWindow(Form& finestra)
+{
+    Form* target = &finestra;
     // The menu is leaving: a layout pass still due (the names dialog's
     // closing activated the menu again) must not run while the new window
     // activates. A board's activation waits a second, handling events, with
@@ -497,7 +507,7 @@ void FormMenu::mnuLanguage_Click(int Index)
     if (ScriviIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"),
                   LinguaCorrente())
         == 0)
-        MsgBox(TestoLingua(QStringLiteral("0096")) + QStringLiteral("\n") + FileImpostazioneLingua(), vbExclamation,
+        MsgBox(TestoLingua(chiave::LinguaNonSalvata) + QStringLiteral("\n") + FileImpostazioneLingua(), vbExclamation,
                QStringLiteral("Zirvano"));
     if (!isLoaded())
         return;

@@ -5,6 +5,7 @@
 // pointer until it is answered.
 #include "platform/forms/Form.h"
 #include "services/ClsResize.h"
+#include "services/Finestre.h"
 
 #include <QSizeF>
 
@@ -15,6 +16,7 @@ namespace zv {
 
 class FormMenu : public FormOf<FormMenu> {
 public:
+    static constexpr const char* kNome = finestre::FormMenu;
     FormMenu();
     Design design() const override;
 
@@ -91,6 +93,7 @@ private:
 
     void upperCaseCaptions();
     void openWindow(const QString& className);
+    void openWindow(Form& finestra);
     void colourGroup(const QString& name, int hovered, int selected);
     int selectedKind();
     // Whether (x, y), in the container's units, lies on a visible control

@@ -8,6 +8,7 @@
 #include "platform/forms/Units.h"
 #include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 #include "services/Modulo1.h"
 #include "services/ProfiloUtente.h"
@@ -16,7 +17,7 @@
 
 namespace zv {
 
-FormNomi::FormNomi() : FormOf("FormNomi")
+FormNomi::FormNomi() : FormOf(QLatin1String(kNome))
 {
     onChange("Text1", [this](int i) { Text1_Change(i); });
     onKeyPress("Text1", [this](int i, int& k) { Text1_KeyPress(i, k); });
@@ -41,11 +42,10 @@ Design FormNomi::design() const
 void FormNomi::Form_Load()
 {
     ApplicaLingua(*this);
-    Label1_->setCaption(TestoLingua(partita().NumeroGiocatori == 1 ? QStringLiteral("0045")
-                                                                        : QStringLiteral("0046")));
+    Label1_->setCaption(TestoLingua(partita().NumeroGiocatori == 1 ? chiave::ScriviIlTuoNome : chiave::ScriveteINomi));
     // One label stands over the three boxes: each box is named for its player.
     for (Control* box : members(QStringLiteral("Text1")))
-        setAccessibleText(*box, TestoLingua(QStringLiteral("0114")) + QString::number(box->index() + 1));
+        setAccessibleText(*box, TestoLingua(chiave::Giocatore) + QString::number(box->index() + 1));
     for (Control* box : members(QStringLiteral("Text1"))) {
         box->setText(QString());
         box->setVisible(false);

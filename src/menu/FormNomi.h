@@ -8,6 +8,7 @@ namespace zv {
 
 class FormNomi : public FormOf<FormNomi> {
 public:
+    static constexpr const char* kNome = "FormNomi";
     FormNomi();
     Design design() const override;
 

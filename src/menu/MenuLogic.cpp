@@ -2,6 +2,7 @@
 
 #include "platform/forms/Units.h"
 #include "platform/system/AnsiText.h"
+#include "services/Finestre.h"
 
 #include <QDir>
 #include <algorithm>
@@ -38,14 +39,15 @@ std::vector<SetPattern> setPatterns(int tipoMemory)
 QString boardForSet(int tipoMemory, const QString& fileName)
 {
     if (tipoMemory == 0)
-        return QStringLiteral("FormmemGGCS");
+        return QLatin1String(finestre::FormmemGGCS);
     struct Board {
         int kind;
         const char* extension;
         const char* form;
     };
     static constexpr Board boards[] = {
-        {1, "kpg", "FormmemPG"}, {1, "kps", "FormmemPS"}, {2, "kgg", "FormmemGG"}, {2, "kss", "FormmemSS"}};
+        {1, "kpg", finestre::FormmemPG}, {1, "kps", finestre::FormmemPS}, {2, "kgg", finestre::FormmemGG},
+        {2, "kss", finestre::FormmemSS}};
     const QString ext = fileName.right(3).toLower();
     for (const Board& b : boards)
         if (b.kind == tipoMemory && ext == QLatin1String(b.extension))

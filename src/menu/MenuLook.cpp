@@ -3,6 +3,7 @@
 #include "menu/MenuLogic.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/FitText.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
 
@@ -46,8 +47,8 @@ void prepareChoices(Control& si, Control& no, Control& labelSi, Control& labelNo
     const ProfiloUtente& p = profilo();
     si.setBackColor(Grey);
     no.setBackColor(Grey);
-    labelSi.setCaption(TestoLingua(QStringLiteral("0005")));
-    labelNo.setCaption(TestoLingua(QStringLiteral("0004")));
+    labelSi.setCaption(TestoLingua(chiave::Si));
+    labelNo.setCaption(TestoLingua(chiave::No));
     if (p.MaiuscoloPrimaParola) {
         labelSi.setCaption(labelSi.caption().toUpper());
         labelNo.setCaption(labelNo.caption().toUpper());

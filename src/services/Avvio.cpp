@@ -4,6 +4,7 @@
 #include "platform/system/Random.h"
 #include "platform/system/SingleInstance.h"
 #include "services/Cartelle.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 #include "services/TraduzioniQt.h"
 #include "services/MemoryPronti.h"
@@ -15,7 +16,7 @@ namespace zv {
 bool AvvioProgramma(SingleInstance& istanza)
 {
     if (!istanza.acquire()) {
-        MsgBox(TestoLingua(QStringLiteral("0001")), vbCritical, TestoLingua(QStringLiteral("0002")));
+        MsgBox(TestoLingua(chiave::GiaInEsecuzione), vbCritical, TestoLingua(chiave::TitoloGiaInEsecuzione));
         return false;
     }
     const QDateTime avvio = QDateTime::currentDateTime();
@@ -37,11 +38,11 @@ bool AvvioProgramma(SingleInstance& istanza)
 
     profilo().FileUtente = CartellaUtenti() + QStringLiteral("_predefinito.INI");
     profilo().NomeUtente = QStringLiteral("_predefinito");
-    TestoLingua(QStringLiteral("0003"));
+    TestoLingua(chiave::NomeLingua);
     ApplicaTraduzioniQt();
     CaricaProfilo();
     if (!profilo().MemoryProntiInstallati && !InstallaMemoryPronti())
-        MsgBox(TestoLingua(QStringLiteral("0097")), vbExclamation, QStringLiteral("Zirvano"));
+        MsgBox(TestoLingua(chiave::ProntiNonCopiati), vbExclamation, QStringLiteral("Zirvano"));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/Paths.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 
 #include <QDir>
@@ -108,8 +109,8 @@ bool CreaCartella(const QString& path)
         return false;
     const QString leggimi = FileLeggimi();
     if (!leggimi.isEmpty()) {
-        const QStringList righe = {TestoLingua(QStringLiteral("0020")), QStringLiteral(" "), TestoLingua(QStringLiteral("0021")),
-                                   QStringLiteral(" "), TestoLingua(QStringLiteral("0022"))};
+        const QStringList righe = {TestoLingua(chiave::Leggimi[0]), QStringLiteral(" "), TestoLingua(chiave::Leggimi[1]),
+                                   QStringLiteral(" "), TestoLingua(chiave::Leggimi[2])};
         // A read-me that cannot be written is no reason to stop: the old one
         // (if any) stays whole, and the folder was made all the same.
         writeAnsiFileAtomic(paths::resolveForWriting(leggimi), joinCrLf(righe));

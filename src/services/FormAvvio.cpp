@@ -2,11 +2,12 @@
 
 #include "platform/forms/Units.h"
 #include "services/ApplicaLingua.h"
+#include "services/Finestre.h"
 #include "services/Servizi.h"
 
 namespace zv {
 
-FormAvvio::FormAvvio() : FormOf(QStringLiteral("FormAvvio"))
+FormAvvio::FormAvvio() : FormOf(QLatin1String(kNome))
 {
     onClick(QStringLiteral("Command1"), [this] { Command1_Click(); });
     onClick(QStringLiteral("Label2"), [this](int Index) { Label2_Click(Index); });
@@ -47,7 +48,7 @@ void FormAvvio::Form_Resize() { Ridimensionatore.ResizeControls(); }
 
 void FormAvvio::Command1_Click()
 {
-    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
+    if (Form* menu = Forms::byName(QLatin1String(finestre::FormMenu)))
         menu->show();
     unload();
 }

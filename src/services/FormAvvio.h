@@ -8,6 +8,7 @@ namespace zv {
 
 class FormAvvio : public FormOf<FormAvvio> {
 public:
+    static constexpr const char* kNome = "FormAvvio";
     FormAvvio();
     Design design() const override;
     // The design itself, which needs no window: the start reads ahead what

@@ -14,6 +14,8 @@ QString FileLingua();                           // programFolder + LinguaCorrent
 QString LeggiIni(const QString& file, const QString& section, const QString& key, bool* failed = nullptr);
 long ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value);
 QString TestoLingua(const QString& key);
+// A key of services/Chiavi.h.
+inline QString TestoLingua(const char* key) { return TestoLingua(QString::fromLatin1(key)); }
 
 // The program folder's "LangSetting.ini".
 QString FileImpostazioneLingua();

@@ -4,6 +4,7 @@
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
 #include "services/Cartelle.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
 
@@ -68,7 +69,7 @@ bool InstallaMemoryPronti()
     // the sets are copied all the same, and the user learns why the files
     // are still there.
     if (restati)
-        MsgBox(TestoLingua(QStringLiteral("0099")) + QStringLiteral("\n") + paths::toNative(origine), vbExclamation,
+        MsgBox(TestoLingua(chiave::ProntiNonCancellati) + QStringLiteral("\n") + paths::toNative(origine), vbExclamation,
                QStringLiteral("Zirvano"));
     if (tutto)
         profilo().MemoryProntiInstallati = true;

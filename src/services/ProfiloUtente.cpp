@@ -5,6 +5,7 @@
 #include "platform/system/RegularFile.h"
 #include "platform/dialogs/MessageBox.h"
 #include "services/Cartelle.h"
+#include "services/Chiavi.h"
 #include "services/Lingua.h"
 
 #include <QFile>
@@ -75,7 +76,7 @@ bool SalvaProfiloAvvisando(bool automatico)
     if (automatico && file == giaDetto)
         return false;
     giaDetto = file; // before the box: its event loop may run the next save
-    MsgBox(TestoLingua(QStringLiteral("0095")) + QStringLiteral("\n") + paths::toNative(file), vbExclamation,
+    MsgBox(TestoLingua(chiave::ProfiloNonSalvato) + QStringLiteral("\n") + paths::toNative(file), vbExclamation,
            QStringLiteral("Zirvano"));
     return false;
 }

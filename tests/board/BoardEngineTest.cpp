@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 using namespace zv::board;
 
@@ -144,7 +145,7 @@ struct Tavolo {
     {
         std::vector<int> k;
         for (int i = 0; i < kPosti; ++i)
-            if (motore.place(i).Tag == QString::number(p))
+            if (motore.place(i).pair == p && !motore.place(i).found)
                 k.push_back(i);
         EXPECT_EQ(k.size(), 2u) << "pair " << p;
         return {k.at(0), k.at(1)};
@@ -187,14 +188,15 @@ TEST(BoardDeal, EveryPairOnExactlyTwoPlacesWithItsTilesAndSounds)
             for (int k = 0; k < kPosti; ++k) {
                 EXPECT_EQ(t.vista.posti[k].Visible, k < n) << "place " << k;
                 if (k >= n) {
-                    EXPECT_TRUE(m.place(k).Tag.isEmpty());
+                    EXPECT_EQ(m.place(k).pair, -1);
+                    EXPECT_TRUE(tagDelPosto(m.place(k)).isEmpty());
                     EXPECT_TRUE(m.placeSound(k).isEmpty());
                 }
             }
             EXPECT_EQ(m.columns(), n == 4 ? 2 : n == 12 ? 4 : 6);
             EXPECT_FALSE(m.turnOpen());
             EXPECT_TRUE(m.takingInput());
-            EXPECT_EQ(m.firstPickTag(), kNessunaScelta);
+            EXPECT_FALSE(m.firstPick().has_value());
             EXPECT_TRUE(t.vista.film.empty() && t.vista.animazioni.empty()) << "nothing alive after a deal";
         }
     }
@@ -207,7 +209,7 @@ TEST(BoardDeal, PlacesOutsideASmallerDealLoseTheirTags)
     t.vista.imp.NumeroTessere = 4;
     t.motore.activate();
     for (int k = 4; k < kPosti; ++k) {
-        EXPECT_TRUE(t.vista.posti[k].Tag.isEmpty()) << "place " << k;
+        EXPECT_EQ(t.vista.posti[k].pair, -1) << "place " << k;
         EXPECT_FALSE(t.vista.posti[k].Visible);
     }
 }
@@ -381,7 +383,7 @@ TEST(BoardTurn, FirstPickUncoversAndPlaysTheTilesSound)
     EXPECT_FALSE(t.vista.posti[k].Visible);
     EXPECT_EQ(t.vista.suoni, std::vector<QString>{t.motore.placeSound(k)});
     EXPECT_TRUE(t.motore.turnOpen());
-    EXPECT_EQ(t.motore.firstPickTag(), "1");
+    EXPECT_EQ(t.motore.firstPick(), 1);
     // Picked again: nothing at all.
     t.motore.pick(k);
     EXPECT_EQ(t.vista.suoni.size(), 1u);
@@ -441,8 +443,9 @@ TEST(BoardTurn, FoundPairComesAliveByBoard)
         EXPECT_EQ(t.vista.film, c.film);
         EXPECT_EQ(t.vista.animazioni, c.animazioni);
         EXPECT_EQ(t.vista.suoni.back(), "si");
-        EXPECT_EQ(t.motore.place(k.first).Tag, kTrovata);
-        EXPECT_EQ(t.motore.place(k.second).Tag, kTrovata);
+        EXPECT_TRUE(t.motore.place(k.first).found);
+        EXPECT_EQ(tagDelPosto(t.motore.place(k.first)), kTrovata);
+        EXPECT_TRUE(t.motore.place(k.second).found);
         EXPECT_FALSE(t.vista.posti[k.first].Visible);
         EXPECT_FALSE(t.vista.posti[k.second].Visible);
         EXPECT_TRUE(t.vista.posti[k.first].Enabled) << "found places are enabled again";
@@ -596,7 +599,7 @@ TEST(BoardEnd, LastPairPlaysApplauseWaitsAndShowsThePrizeThenANewDealStands)
         EXPECT_EQ(m.score().Mosse, (std::array<int, 3>{0, 0, 0}));
         EXPECT_EQ(m.score().GiocatoreCorrente, 0);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_NE(m.place(k).Tag, kTrovata);
+            EXPECT_FALSE(m.place(k).found);
             EXPECT_TRUE(t.vista.posti[k].Visible);
         }
     }
@@ -684,7 +687,7 @@ TEST(BoardGuard, ReopenedDuringTheWaitTheOldPickDoesNotTouchTheNewGame)
     EXPECT_FALSE(t.motore.turnOpen());
     EXPECT_TRUE(t.motore.takingInput());
     for (int i = 0; i < 4; ++i)
-        EXPECT_NE(t.motore.place(i).Tag, kTrovata);
+        EXPECT_FALSE(t.motore.place(i).found);
 }
 
 TEST(BoardGuard, ClosingDuringTheActivationWaitReadsNothing)
@@ -694,4 +697,55 @@ TEST(BoardGuard, ClosingDuringTheActivationWaitReadsNothing)
     t.motore.activate();
     EXPECT_TRUE(t.vista.caricate.empty());
     EXPECT_EQ(t.motore.pairsRead(), 0);
+}
+
+TEST(BoardPlace, TheDesignsTagTellsNoTileThePairOrFound)
+{
+    struct Case {
+        int pair;
+        bool found;
+        QString tag;
+    };
+    const Case cases[] = {{-1, false, ""}, {0, false, "0"}, {11, false, "11"}, {3, true, "trovata"}};
+    for (const Case& c : cases) {
+        Posto p;
+        p.pair = c.pair;
+        p.found = c.found;
+        EXPECT_EQ(tagDelPosto(p), c.tag) << c.pair;
+    }
+}
+
+TEST(BoardPlace, APlaceOrTileOutsideTheBoardIsRefused)
+{
+    Tavolo t(Codice::GG, 4, 2);
+    t.motore.activate();
+    EXPECT_NO_THROW((void)t.motore.place(kPosti - 1));
+    EXPECT_THROW((void)t.motore.place(kPosti), std::out_of_range);
+    EXPECT_THROW((void)t.motore.place(-1), std::out_of_range);
+    EXPECT_THROW((void)t.motore.tile(kCoppieMassime, 0), std::out_of_range);
+    EXPECT_THROW((void)t.motore.tile(0, 2), std::out_of_range);
+    EXPECT_THROW((void)t.motore.placeSound(-1), std::out_of_range);
+    // A pick outside the board changes nothing.
+    t.motore.pick(kPosti);
+    t.motore.pick(-1);
+    EXPECT_FALSE(t.motore.turnOpen());
+}
+
+TEST(BoardPlace, AFoundPairsPlacesCarryFoundAndStayOutOfView)
+{
+    Tavolo t(Codice::SS, 4, 2);
+    t.motore.activate();
+    const auto [a, b] = t.postiDi(1);
+    t.motore.pick(a);
+    ASSERT_EQ(t.motore.firstPick(), 1);
+    t.motore.pick(b);
+    for (int k : {a, b}) {
+        EXPECT_TRUE(t.motore.place(k).found) << k;
+        EXPECT_EQ(t.motore.place(k).pair, 1) << k;
+        EXPECT_FALSE(t.motore.place(k).Visible) << k;
+        EXPECT_EQ(tagDelPosto(t.vista.posti[k]), kTrovata) << k;
+    }
+    const auto [c, d] = t.postiDi(0);
+    EXPECT_FALSE(t.motore.place(c).found);
+    EXPECT_TRUE(t.motore.place(d).Visible);
 }

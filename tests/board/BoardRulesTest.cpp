@@ -126,27 +126,27 @@ TEST(Shuffle, EveryPairLiesOnExactlyTwoPlacesWithItsSounds)
         const auto suoni = suoniDi(n / 2);
         const Disposizione d = mescola(n, suoni);
         ASSERT_EQ(static_cast<int>(d.postoDellaTessera.size()), n);
-        std::map<QString, int> perTag;
+        std::map<int, int> perTag;
         for (int k = 0; k < kPosti; ++k) {
-            const QString& tag = d.Tag[static_cast<std::size_t>(k)];
+            const int tag = d.coppia[static_cast<std::size_t>(k)];
             if (k >= n) {
-                EXPECT_TRUE(tag.isEmpty()) << "place " << k << " outside the deal";
+                EXPECT_EQ(tag, -1) << "place " << k << " outside the deal";
                 EXPECT_TRUE(d.SuonoPosto[static_cast<std::size_t>(k)].isEmpty());
                 continue;
             }
-            ASSERT_FALSE(tag.isEmpty()) << n << " tiles, place " << k;
+            ASSERT_GE(tag, 0) << n << " tiles, place " << k;
             ++perTag[tag];
         }
         ASSERT_EQ(static_cast<int>(perTag.size()), n / 2);
         for (int p = 0; p < n / 2; ++p)
-            EXPECT_EQ(perTag[QString::number(p)], 2) << "pair " << p;
+            EXPECT_EQ(perTag[p], 2) << "pair " << p;
         // Tile t lies on a place carrying its pair, with its own sound.
         std::set<int> posti;
         for (int t = 0; t < n; ++t) {
             const int k = d.postoDellaTessera[static_cast<std::size_t>(t)];
             posti.insert(k);
             const int p = t < n / 2 ? t : t - n / 2;
-            EXPECT_EQ(d.Tag[static_cast<std::size_t>(k)], QString::number(p));
+            EXPECT_EQ(d.coppia[static_cast<std::size_t>(k)], p);
             const auto& s = suoni[static_cast<std::size_t>(p)];
             EXPECT_EQ(d.SuonoPosto[static_cast<std::size_t>(k)], t < n / 2 ? s.first : s.second);
         }

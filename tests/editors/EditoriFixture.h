@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         setScreenSizeOverride(QSize(1024, 768));
-        if (!Forms::byName(QStringLiteral("FormMenu")))
+        if (!Forms::has(QStringLiteral("FormMenu")))
             Forms::registerFactory(QStringLiteral("FormMenu"), [] () -> Form& { return FormMenuFinto::get(); });
         QFile::copy(assetsFolder() + QStringLiteral("/Italiano.lng"), env.program() + QStringLiteral("Italiano.lng"));
         LinguaCorrente() = QStringLiteral("Italiano");

@@ -163,25 +163,8 @@ GridLayout Disponi16(double w, double h) { return layoutOf(16, w, h); }
 GridLayout Disponi18(double w, double h) { return layoutOf(18, w, h); }
 GridLayout Disponi24(double w, double h) { return layoutOf(24, w, h); }
 
-TileControls tileControls(BoardKind kind)
+std::vector<TileSize> tileSizes(const TileControls& controls, const GridLayout& grid)
 {
-    switch (kind) {
-    case BoardKind::SS:
-        return {{"ShockwaveFlash1"}, {"ShockwaveFlash2"}};
-    case BoardKind::PS:
-        return {{"FrameTessera1"}, {"ShockwaveFlash1"}};
-    case BoardKind::GG:
-    case BoardKind::GGCS:
-        return {{"Image1", "TMaxAni1"}, {"Image2", "TMaxAni2"}};
-    case BoardKind::PG:
-        return {{"FrameTessera1"}, {"Image2", "TMaxAni1"}};
-    }
-    return {};
-}
-
-std::vector<TileSize> tileSizes(BoardKind kind, const GridLayout& grid)
-{
-    const TileControls controls = tileControls(kind);
     std::vector<TileSize> sizes;
     for (int pair = 0; pair < grid.tileCount / 2; ++pair) {
         for (const char* name : controls.first)

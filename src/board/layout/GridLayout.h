@@ -72,12 +72,12 @@ enum class BoardKind {
 
 // The control arrays that make up the two tiles of a pair on a board: the
 // element of index i of each array belongs to pair i. A picture tile is two
-// controls (the still picture first, then its animated player).
+// controls (the still picture first, then its animated player). Each board
+// names its own (board::Variante).
 struct TileControls {
     std::vector<const char*> first;
     std::vector<const char*> second;
 };
-TileControls tileControls(BoardKind kind);
 
 // One tile control to be given a size: Width = Height = side.
 struct TileSize {
@@ -92,6 +92,6 @@ struct TileSize {
 // i from 0 to tileCount / 2 − 1, in order, every control of its first tile
 // and then of its second tile becomes Lato × Lato. Tiles of pairs that are
 // not dealt are left out.
-std::vector<TileSize> tileSizes(BoardKind kind, const GridLayout& grid);
+std::vector<TileSize> tileSizes(const TileControls& controls, const GridLayout& grid);
 
 } // namespace zv::layout

@@ -21,7 +21,7 @@ QWidget* TabStripControl::createWidget(QWidget* parent)
 
 void TabStripControl::wireSignals()
 {
-    connect(widgetAs<QTabBar>(), &QTabBar::currentChanged, this, [this] { fireFromWidget(int(Event::Click)); });
+    connect(widgetAs<QTabBar>(), &QTabBar::currentChanged, this, [this] { fireFromWidget(Event::Click); });
 }
 
 int TabStripControl::tabCount() const { return live() ? widgetAs<QTabBar>()->count() : 0; }
@@ -47,7 +47,7 @@ void TabStripControl::setSelectedTab(int tab)
         Quiet q(suppress_);
         widgetAs<QTabBar>()->setCurrentIndex(tab - 1);
     }
-    fire(int(Event::Click));
+    fire(Event::Click);
 }
 
 // ---- status bars ------------------------------------------------------------

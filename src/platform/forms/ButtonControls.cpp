@@ -18,7 +18,7 @@ QWidget* ButtonControl::createWidget(QWidget* parent) { return new CommandButton
 
 void ButtonControl::wireSignals()
 {
-    connect(widgetAs<CommandButton>(), &QPushButton::clicked, this, [this] { fireFromWidget(int(Event::Click)); });
+    connect(widgetAs<CommandButton>(), &QPushButton::clicked, this, [this] { fireFromWidget(Event::Click); });
 }
 
 void ButtonControl::applyColours()
@@ -44,7 +44,7 @@ void OptionControl::wireSignals()
 {
     connect(widgetAs<OptionButton>(), &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            fireFromWidget(int(Event::Click));
+            fireFromWidget(Event::Click);
     });
 }
 
@@ -69,7 +69,7 @@ void OptionControl::setValue(int v)
         }
     }
     if (on)
-        fire(int(Event::Click));
+        fire(Event::Click);
 }
 
 // ---- check boxes ----------------------------------------------------------
@@ -84,7 +84,7 @@ QWidget* CheckControl::createWidget(QWidget* parent)
 
 void CheckControl::wireSignals()
 {
-    connect(widgetAs<CheckBox>(), &QCheckBox::stateChanged, this, [this] { fireFromWidget(int(Event::Click)); });
+    connect(widgetAs<CheckBox>(), &QCheckBox::stateChanged, this, [this] { fireFromWidget(Event::Click); });
 }
 
 int CheckControl::value() const
@@ -106,7 +106,7 @@ void CheckControl::setValue(int v)
             c->setTristate(true);
         c->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
-    fire(int(Event::Click));
+    fire(Event::Click);
 }
 
 } // namespace zv

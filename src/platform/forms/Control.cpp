@@ -36,19 +36,19 @@ QCursor cursorFor(int pointer, const QPixmap& icon, bool* unset)
     *unset = false;
     switch (pointer) {
     case vbArrow: return QCursor(Qt::ArrowCursor);
-    case 2: return QCursor(Qt::CrossCursor);
-    case 3: return QCursor(Qt::IBeamCursor);
-    case 5: return QCursor(Qt::SizeAllCursor);
-    case 6: return QCursor(Qt::SizeBDiagCursor);
-    case 7: return QCursor(Qt::SizeVerCursor);
-    case 8: return QCursor(Qt::SizeFDiagCursor);
-    case 9: return QCursor(Qt::SizeHorCursor);
-    case 10: return QCursor(Qt::UpArrowCursor);
+    case vbCrosshair: return QCursor(Qt::CrossCursor);
+    case vbIbeam: return QCursor(Qt::IBeamCursor);
+    case vbSizePointer: return QCursor(Qt::SizeAllCursor);
+    case vbSizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case vbSizeNS: return QCursor(Qt::SizeVerCursor);
+    case vbSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case vbSizeWE: return QCursor(Qt::SizeHorCursor);
+    case vbUpArrow: return QCursor(Qt::UpArrowCursor);
     case vbHourglass: return QCursor(Qt::WaitCursor);
-    case 12: return QCursor(Qt::ForbiddenCursor);
-    case 13: return QCursor(Qt::BusyCursor);
-    case 14: return QCursor(Qt::WhatsThisCursor);
-    case 15: return QCursor(Qt::SizeAllCursor);
+    case vbNoDrop: return QCursor(Qt::ForbiddenCursor);
+    case vbArrowHourglass: return QCursor(Qt::BusyCursor);
+    case vbArrowQuestion: return QCursor(Qt::WhatsThisCursor);
+    case vbSizeAll: return QCursor(Qt::SizeAllCursor);
     case vbCustom:
         if (!icon.isNull())
             return mouseIconCursor(icon);
@@ -176,26 +176,24 @@ void Control::retire()
     Dispatch::retire(this);
 }
 
-QString Control::handlerName(int event) const
+QString Control::handlerName(Event event) const
 {
-    static const char* const names[] = {"Click", "DblClick", "Change", "Scroll", "Timer", "GotFocus", "LostFocus",
-                                        "MouseDown", "MouseMove", "MouseUp", "KeyDown", "KeyPress", "KeyUp"};
-    QString n = name_ + QLatin1Char('_') + QLatin1String(names[event]);
+    QString n = name_ + QLatin1Char('_') + QLatin1String(eventName(event));
     if (index_ >= 0)
         n += QStringLiteral("(%1)").arg(index_);
     return n;
 }
 
 // A handler run by a Qt event or signal: see Dispatch.
-void Control::fireFromEvent(int event)
+void Control::fireFromEvent(Event event)
 {
     Dispatch::run(form_.name(), handlerName(event), [this, event] { fire(event); });
 }
 
-void Control::fire(int e)
+void Control::fire(Event e)
 {
     if (alive_)
-        form_.fire(Event(e), *this);
+        form_.fire(e, *this);
 }
 
 void Control::copyDesignFrom(const Control& o)
@@ -247,22 +245,22 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
             if (focusOnPress())
                 widget_->setFocus(Qt::MouseFocusReason);
             if (self && alive_)
-                Dispatch::run(form_.name(), handlerName(int(Event::MouseDown)),
+                Dispatch::run(form_.name(), handlerName(Event::MouseDown),
                               [&] { form_.fireMouse(Event::MouseDown, this, button, shift, x, y); });
         } else if (type == QEvent::MouseButtonRelease) {
             const bool wasPressed = pressed_;
             pressed_ = false;
             const bool inside = widget_ && widget_->rect().contains(me->position().toPoint());
             if (passive && wasPressed && inside && me->button() == Qt::LeftButton)
-                fireFromEvent(int(Event::Click));
+                fireFromEvent(Event::Click);
             if (self && alive_)
-                Dispatch::run(form_.name(), handlerName(int(Event::MouseUp)),
+                Dispatch::run(form_.name(), handlerName(Event::MouseUp),
                               [&] { form_.fireMouse(Event::MouseUp, this, button, shift, x, y); });
         } else if (type == QEvent::MouseMove) {
-            Dispatch::run(form_.name(), handlerName(int(Event::MouseMove)),
+            Dispatch::run(form_.name(), handlerName(Event::MouseMove),
                           [&] { form_.fireMouse(Event::MouseMove, this, buttons, shift, x, y); });
         } else if (passive) {
-            fireFromEvent(int(Event::DblClick));
+            fireFromEvent(Event::DblClick);
         }
         if (passive) {
             // The event goes no further than the runtime's own Click.
@@ -274,10 +272,10 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::FocusIn:
-        fireFromEvent(int(Event::GotFocus));
+        fireFromEvent(Event::GotFocus);
         return false;
     case QEvent::FocusOut:
-        fireFromEvent(int(Event::LostFocus));
+        fireFromEvent(Event::LostFocus);
         return false;
     default:
         return false;

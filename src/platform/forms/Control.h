@@ -23,6 +23,7 @@
 // new Min or Max that moves its value to the bound.
 #include "platform/forms/Color.h"
 #include "platform/forms/Design.h"
+#include "platform/forms/Event.h"
 #include "platform/forms/KindTraits.h"
 
 #include <QAction>
@@ -314,9 +315,9 @@ protected:
     W* widgetAs() const { return static_cast<W*>(widget_.data()); }
     bool live() const { return widget_ && alive_; }
 
-    void fire(int event);
-    void fireFromEvent(int event);
-    QString handlerName(int event) const;
+    void fire(Event event);
+    void fireFromEvent(Event event);
+    QString handlerName(Event event) const;
     void keepFocusInView();
 
     // Runs the body with the control's own change signals ignored.
@@ -327,7 +328,7 @@ protected:
     };
     // Runs a handler of the control's own widget (a signal), unless code
     // changes the value itself.
-    void fireFromWidget(int event)
+    void fireFromWidget(Event event)
     {
         if (suppress_ == 0 && alive_)
             fireFromEvent(event);

@@ -18,7 +18,11 @@ enum class Kind {
 enum FontStyle : int { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 
 // Pointer kinds (MousePointer).
-enum MousePointerKind : int { vbDefault = 0, vbArrow = 1, vbHourglass = 11, vbCustom = 99 };
+enum MousePointerKind : int {
+    vbDefault = 0, vbArrow = 1, vbCrosshair = 2, vbIbeam = 3, vbIconPointer = 4, vbSizePointer = 5, vbSizeNESW = 6,
+    vbSizeNS = 7, vbSizeNWSE = 8, vbSizeWE = 9, vbUpArrow = 10, vbHourglass = 11, vbNoDrop = 12, vbArrowHourglass = 13,
+    vbArrowQuestion = 14, vbSizeAll = 15, vbCustom = 99
+};
 
 // One row of the design table. Built with the helpers below and chained:
 //   button("Command1").caption("&Avvio").at(2520, 5040, 3015, 1215).font("Comic Sans MS", 24, Bold)

@@ -79,7 +79,19 @@ Form* Forms::byName(const QString& name)
         if (keyOf(f->name()) == keyOf(name))
             return f;
     auto it = registry().factories.find(keyOf(name));
-    return it == registry().factories.end() ? nullptr : &it->second.get();
+    if (it == registry().factories.end()) {
+        Dispatch::fault(QStringLiteral("Forms"), QStringLiteral("byName"), QStringLiteral("no window named \"%1\"").arg(name));
+        return nullptr;
+    }
+    return &it->second.get();
+}
+
+bool Forms::has(const QString& name)
+{
+    for (Form* f : registry().forms)
+        if (keyOf(f->name()) == keyOf(name))
+            return true;
+    return registry().factories.count(keyOf(name)) > 0;
 }
 
 std::vector<Form*> Forms::all() { return registry().forms; }

@@ -25,11 +25,14 @@
 //       void Form_Activate() override { ... }
 //       void Form_Resize() override { ... }
 //   private:
-//       void Command1_Click() { Forms::byName("FormMenu")->show(); unload(); }
+//       void Command1_Click() { FormMenu::get().show(); unload(); }
 //       clsResize Ridimensionatore;                       // fields live for the whole run
 //       ControlRef Image1_{*this, "Image1"};              // a control used often
 //   };
-//   // registerWindows() (src/Windows.cpp) lists it, so that Forms::byName finds it
+//   // It names itself once (static constexpr const char* kNome) and
+//   // registerWindows() (src/Windows.cpp) lists it by type, so that
+//   // Forms::byName finds it; open a window by its type wherever its library
+//   // is reachable, by a name of services/Finestre.h from a library below.
 //
 // - Design rows (Design.h): label, button, image, pictureBox, frame, option,
 //   checkBox, textBox, listBox, comboBox, hScroll, timer, shapeControl,
@@ -100,6 +103,7 @@
 // - Tests: tests/support/TestHooks.h (click, pressKey, typeText, tick,
 //   whenModal, ...), setScreenSizeOverride (Units.h), Forms::unloadAll().
 #include "platform/forms/Control.h"
+#include "platform/forms/Event.h"
 #include "platform/forms/Design.h"
 
 #include <QString>
@@ -119,7 +123,6 @@ namespace zv {
 class ControlRef;
 class FormWindow;
 
-enum class Event { Click, DblClick, Change, Scroll, Timer, GotFocus, LostFocus, MouseDown, MouseMove, MouseUp, KeyDown, KeyPress, KeyUp };
 
 // Window states.
 enum WindowStateValue : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
@@ -340,9 +343,12 @@ private:
 // The registry of windows by class name.
 class Forms {
 public:
-    // The one instance of the named window class (created on first use), or
-    // nullptr when no class of that name is registered.
+    // The one instance of the named window class (created on first use).
+    // A name no class has is a fault of the program: counted as a caught
+    // error (Dispatch::fault), and the result is nullptr.
     static Form* byName(const QString& name);
+    // Whether a window of that name exists or is registered.
+    static bool has(const QString& name);
     // Every window created so far.
     static std::vector<Form*> all();
     static void registerFactory(const QString& name, std::function<Form&()> get);

@@ -60,11 +60,11 @@ Control* controlOf(QWidget* w)
     return nullptr;
 }
 
-QString handlerName(const Control* c, const char* event)
+QString handlerName(const Control* c, Event event)
 {
     if (!c)
-        return QStringLiteral("Form_") + QLatin1String(event);
-    QString n = c->name() + QLatin1Char('_') + QLatin1String(event);
+        return QStringLiteral("Form_") + QLatin1String(eventName(event));
+    QString n = c->name() + QLatin1Char('_') + QLatin1String(eventName(event));
     if (c->index() >= 0)
         n += QStringLiteral("(%1)").arg(c->index());
     return n;
@@ -204,7 +204,7 @@ private:
         QPointer<QWidget> guard(w);
         const int shift = shiftFlags(ke->modifiers());
         if (int code = vbKeyCode(ke))
-            Dispatch::run(form->name(), handlerName(control, "KeyDown"),
+            Dispatch::run(form->name(), handlerName(control, Event::KeyDown),
                           [&] { form->fireKey(Event::KeyDown, control, code, shift); });
         if (!guard || !form->isLoaded())
             return true;
@@ -215,7 +215,7 @@ private:
             int ascii = ansi.isEmpty() ? 0 : (unsigned char)ansi[0];
             const int before = ascii;
             control = controlOf(w);
-            Dispatch::run(form->name(), handlerName(control, "KeyPress"), [&] { form->fireKeyPress(control, ascii); });
+            Dispatch::run(form->name(), handlerName(control, Event::KeyPress), [&] { form->fireKeyPress(control, ascii); });
             if (!guard || !form->isLoaded())
                 return true;
             if (ascii == 0)
@@ -277,7 +277,7 @@ private:
         Control* control = controlOf(w);
         const int shift = shiftFlags(ke->modifiers());
         if (int code = vbKeyCode(ke))
-            Dispatch::run(form->name(), handlerName(control, "KeyUp"),
+            Dispatch::run(form->name(), handlerName(control, Event::KeyUp),
                           [&] { form->fireKey(Event::KeyUp, control, code, shift); });
         return false;
     }

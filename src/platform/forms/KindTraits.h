@@ -9,6 +9,7 @@
 namespace zv {
 
 struct KindTraits {
+    Kind kind;
     const char* name;      // as the probe reports it
     bool hasPosition;      // has Left/Top/Width/Height (not timers, menu items, image lists)
     bool hasCaption;       // labels, buttons, options, check boxes, frames, menu items
@@ -23,32 +24,41 @@ inline constexpr int kindCount = int(Kind::ShockwaveFlash) + 1;
 
 // Indexed by Kind.
 inline constexpr std::array<KindTraits, kindCount> kindTraitsTable{{
-    //  name              pos    caption light  mouse  border window panel
-    {"Label",          true,  true,  true,  false, false, false, false},
-    {"Button",         true,  true,  false, true,  false, false, false},
-    {"Image",          true,  false, true,  false, false, false, false},
-    {"PictureBox",     true,  false, false, false, true,  false, true},
-    {"Frame",          true,  true,  false, false, true,  false, true},
-    {"Option",         true,  true,  false, true,  false, false, false},
-    {"Check",          true,  true,  false, true,  false, false, false},
-    {"TextBox",        true,  false, false, true,  true,  true,  false},
-    {"ListBox",        true,  false, false, true,  true,  true,  false},
-    {"ComboBox",       true,  false, false, true,  false, true,  false},
-    {"HScroll",        true,  false, false, true,  false, false, false},
-    {"Timer",          false, false, false, true,  false, false, false},
-    {"Shape",          true,  false, true,  true,  true,  false, false},
-    {"TabStrip",       true,  false, false, true,  false, false, false},
-    {"StatusBar",      true,  false, false, false, false, false, false},
-    {"ListView",       true,  false, false, true,  false, true,  false},
-    {"ImageList",      false, false, false, true,  false, false, false},
-    {"ProgressBar",    true,  false, false, true,  false, false, false},
-    {"DriveList",      true,  false, false, true,  false, true,  false},
-    {"DirList",        true,  false, false, true,  false, true,  false},
-    {"FileList",       true,  false, false, true,  false, true,  false},
-    {"Menu",           false, true,  false, true,  false, false, false},
-    {"TMaxAni",        true,  false, false, false, false, false, false},
-    {"ShockwaveFlash", true,  false, false, false, false, false, false},
+    //  kind                   name              pos    caption light  mouse  border window panel
+    {Kind::Label,                 "Label",          true,  true,  true,  false, false, false, false},
+    {Kind::Button,                "Button",         true,  true,  false, true,  false, false, false},
+    {Kind::Image,                 "Image",          true,  false, true,  false, false, false, false},
+    {Kind::PictureBox,            "PictureBox",     true,  false, false, false, true,  false, true},
+    {Kind::Frame,                 "Frame",          true,  true,  false, false, true,  false, true},
+    {Kind::Option,                "Option",         true,  true,  false, true,  false, false, false},
+    {Kind::Check,                 "Check",          true,  true,  false, true,  false, false, false},
+    {Kind::TextBox,               "TextBox",        true,  false, false, true,  true,  true,  false},
+    {Kind::ListBox,               "ListBox",        true,  false, false, true,  true,  true,  false},
+    {Kind::ComboBox,              "ComboBox",       true,  false, false, true,  false, true,  false},
+    {Kind::HScroll,               "HScroll",        true,  false, false, true,  false, false, false},
+    {Kind::Timer,                 "Timer",          false, false, false, true,  false, false, false},
+    {Kind::Shape,                 "Shape",          true,  false, true,  true,  true,  false, false},
+    {Kind::TabStrip,              "TabStrip",       true,  false, false, true,  false, false, false},
+    {Kind::StatusBar,             "StatusBar",      true,  false, false, false, false, false, false},
+    {Kind::ListView,              "ListView",       true,  false, false, true,  false, true,  false},
+    {Kind::ImageList,             "ImageList",      false, false, false, true,  false, false, false},
+    {Kind::ProgressBar,           "ProgressBar",    true,  false, false, true,  false, false, false},
+    {Kind::DriveList,             "DriveList",      true,  false, false, true,  false, true,  false},
+    {Kind::DirList,               "DirList",        true,  false, false, true,  false, true,  false},
+    {Kind::FileList,              "FileList",       true,  false, false, true,  false, true,  false},
+    {Kind::Menu,                  "Menu",           false, true,  false, true,  false, false, false},
+    {Kind::TMaxAni,               "TMaxAni",        true,  false, false, false, false, false, false},
+    {Kind::ShockwaveFlash,        "ShockwaveFlash", true,  false, false, false, false, false, false},
 }};
+
+constexpr bool kindTraitsInOrder()
+{
+    for (std::size_t i = 0; i < kindTraitsTable.size(); ++i)
+        if (std::size_t(kindTraitsTable[i].kind) != i)
+            return false;
+    return true;
+}
+static_assert(kindTraitsInOrder(), "one row for each Kind, in the order of the enum");
 
 constexpr const KindTraits& kindTraits(Kind k) { return kindTraitsTable[std::size_t(k)]; }
 

@@ -83,7 +83,7 @@ void RowListControl::setListIndex(int i)
         Quiet q(suppress_);
         chooseRow(i);
     }
-    fire(int(Event::Click));
+    fire(Event::Click);
 }
 
 int RowListControl::listCount() const { return live() ? rows()->count() - firstEntryRow() : 0; }
@@ -132,8 +132,8 @@ QWidget* ListBoxControl::createWidget(QWidget* parent)
 void ListBoxControl::wireSignals()
 {
     auto* l = widgetAs<ListBox>();
-    connect(l, &ListBox::selectedRowChanged, this, [this] { fireFromWidget(int(Event::Click)); });
-    connect(l, &QListWidget::itemDoubleClicked, this, [this] { fireFromWidget(int(Event::DblClick)); });
+    connect(l, &ListBox::selectedRowChanged, this, [this] { fireFromWidget(Event::Click); });
+    connect(l, &QListWidget::itemDoubleClicked, this, [this] { fireFromWidget(Event::DblClick); });
 }
 
 int ListBoxControl::chosenRow() const { return widgetAs<ListBox>()->selectedRow(); }
@@ -211,7 +211,7 @@ void DirListControl::wireSignals()
     connect(rows(), &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (suppress_ == 0 && alive_ && item) {
             const QString to = FolderList::folderOf(item);
-            Dispatch::run(form_.name(), handlerName(int(Event::Change)), [this, to] { setPath(to); });
+            Dispatch::run(form_.name(), handlerName(Event::Change), [this, to] { setPath(to); });
         }
     });
 }
@@ -233,7 +233,7 @@ void DirListControl::setPath(const QString& p)
     if (!alive_ || !changeFolder(path_, p))
         return;
     refresh();
-    fire(int(Event::Change));
+    fire(Event::Change);
 }
 
 } // namespace zv

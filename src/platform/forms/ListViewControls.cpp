@@ -21,8 +21,8 @@ QWidget* ListViewControl::createWidget(QWidget* parent)
 
 void ListViewControl::wireSignals()
 {
-    connect(rows(), &QListWidget::itemDoubleClicked, this, [this] { fireFromWidget(int(Event::DblClick)); });
-    connect(rows(), &QListWidget::itemClicked, this, [this] { fireFromWidget(int(Event::Click)); });
+    connect(rows(), &QListWidget::itemDoubleClicked, this, [this] { fireFromWidget(Event::DblClick); });
+    connect(rows(), &QListWidget::itemClicked, this, [this] { fireFromWidget(Event::Click); });
 }
 
 void ListViewControl::listViewAdd(const QString& text, const QString& iconKey)

@@ -17,7 +17,7 @@ void MenuControl::buildMenu(QWidget* menuBarWidget, Control* parentMenu, bool ha
         action_ = new QAction(caption_, this);
         connect(action_, &QAction::triggered, this, [this] {
             if (alive_)
-                fireFromEvent(int(Event::Click));
+                fireFromEvent(Event::Click);
         });
     }
     if (QMenu* parent = parentMenu ? parentMenu->subMenu() : nullptr)

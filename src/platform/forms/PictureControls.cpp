@@ -90,7 +90,7 @@ QWidget* PaintedControl::createWidget(QWidget* parent)
 void PaintedControl::wireSignals()
 {
     if (auto* ci = qobject_cast<ChooserImage*>(widget_.data()))
-        connect(ci, &ChooserImage::activated, this, [this] { fireFromWidget(int(Event::Click)); });
+        connect(ci, &ChooserImage::activated, this, [this] { fireFromWidget(Event::Click); });
 }
 
 bool PaintedControl::focusOnPress() const

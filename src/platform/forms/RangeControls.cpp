@@ -32,8 +32,8 @@ QWidget* ScrollControl::createWidget(QWidget* parent)
 void ScrollControl::wireSignals()
 {
     auto* s = widgetAs<ScrollBar>();
-    connect(s, &QScrollBar::valueChanged, this, [this] { fireFromWidget(int(Event::Change)); });
-    connect(s, &QScrollBar::sliderMoved, this, [this] { fireFromWidget(int(Event::Scroll)); });
+    connect(s, &QScrollBar::valueChanged, this, [this] { fireFromWidget(Event::Change); });
+    connect(s, &QScrollBar::sliderMoved, this, [this] { fireFromWidget(Event::Scroll); });
 }
 
 void ScrollControl::copyKindDesign(const Control& model)
@@ -58,7 +58,7 @@ void ScrollControl::setValue(int v)
         Quiet q(suppress_);
         s->setValue(clamped);
     }
-    fire(int(Event::Change));
+    fire(Event::Change);
 }
 
 // A new bound that leaves the value outside the range moves the value to
@@ -78,7 +78,7 @@ void ScrollControl::setBound(bool minimum, int v)
             s->setMaximum(v);
     }
     if (s->value() != before)
-        fire(int(Event::Change));
+        fire(Event::Change);
 }
 
 void ScrollControl::setMin(int v) { setBound(true, v); }

@@ -22,7 +22,7 @@ QWidget* TextBoxControl::createWidget(QWidget* parent)
 
 void TextBoxControl::wireSignals()
 {
-    connect(widgetAs<QLineEdit>(), &QLineEdit::textChanged, this, [this] { fireFromWidget(int(Event::Change)); });
+    connect(widgetAs<QLineEdit>(), &QLineEdit::textChanged, this, [this] { fireFromWidget(Event::Change); });
 }
 
 void TextBoxControl::applyBorder() { widgetAs<QLineEdit>()->setFrame(border_ != 0); }
@@ -40,7 +40,7 @@ void TextBoxControl::setText(const QString& t)
         Quiet q(suppress_);
         e->setText(t);
     }
-    fire(int(Event::Change));
+    fire(Event::Change);
 }
 
 void TextBoxControl::clear()
@@ -67,8 +67,8 @@ QWidget* ComboControl::createWidget(QWidget* parent)
 void ComboControl::wireSignals()
 {
     auto* c = widgetAs<QComboBox>();
-    connect(c, &QComboBox::currentIndexChanged, this, [this] { fireFromWidget(int(Event::Click)); });
-    connect(c, &QComboBox::editTextChanged, this, [this] { fireFromWidget(int(Event::Change)); });
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { fireFromWidget(Event::Click); });
+    connect(c, &QComboBox::editTextChanged, this, [this] { fireFromWidget(Event::Change); });
 }
 
 QString ComboControl::text() const { return live() ? widgetAs<QComboBox>()->currentText() : QString(); }
@@ -84,7 +84,7 @@ void ComboControl::setText(const QString& t)
         Quiet q(suppress_);
         c->setEditText(t);
     }
-    fire(int(Event::Change));
+    fire(Event::Change);
 }
 
 int ComboControl::listIndex() const { return live() ? widgetAs<QComboBox>()->currentIndex() : -1; }
@@ -100,7 +100,7 @@ void ComboControl::setListIndex(int i)
     indexSet(i);
 }
 
-void ComboControl::indexSet(int) { fire(int(Event::Click)); }
+void ComboControl::indexSet(int) { fire(Event::Click); }
 
 int ComboControl::listCount() const { return live() ? widgetAs<QComboBox>()->count() : 0; }
 
@@ -161,7 +161,7 @@ void DriveListControl::wireSignals()
     connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
         if (suppress_ == 0 && alive_ && c->currentText() != path_) {
             path_ = c->currentText();
-            fireFromEvent(int(Event::Change));
+            fireFromEvent(Event::Change);
         }
     });
 }
@@ -170,7 +170,7 @@ void DriveListControl::indexSet(int i)
 {
     if (i >= 0)
         path_ = widgetAs<QComboBox>()->currentText();
-    fire(int(Event::Change));
+    fire(Event::Change);
 }
 
 void DriveListControl::setPath(const QString& p)
@@ -191,7 +191,7 @@ void DriveListControl::setPath(const QString& p)
         c->setCurrentIndex(at);
     }
     path_ = native;
-    fire(int(Event::Change));
+    fire(Event::Change);
 }
 
 } // namespace zv

@@ -52,7 +52,7 @@ void TimerControl::fireTimer()
         return;
     ticking_ = true;
     QPointer<Control> self(this);
-    fireFromEvent(int(Event::Timer));
+    fireFromEvent(Event::Timer);
     if (self)
         ticking_ = false;
 }

@@ -248,7 +248,12 @@ TEST(TileSizes, EachBoardSizesTheControlsOfItsDealtPairs)
     for (const KindControls& k : kinds) {
         for (int n : kAllCounts) {
             const GridLayout g = *layoutFor(n, 15360, 11520);
-            const std::vector<TileSize> sizes = tileSizes(k.kind, g);
+            TileControls controls;
+            for (const std::string& c : k.first)
+                controls.first.push_back(c.c_str());
+            for (const std::string& c : k.second)
+                controls.second.push_back(c.c_str());
+            const std::vector<TileSize> sizes = tileSizes(controls, g);
             const size_t perPair = k.first.size() + k.second.size();
             ASSERT_EQ(sizes.size(), perPair * (n / 2)) << n;
             for (size_t j = 0; j < sizes.size(); ++j) {
@@ -264,8 +269,9 @@ TEST(TileSizes, EachBoardSizesTheControlsOfItsDealtPairs)
 
 TEST(TileSizes, ReferenceSidesOfFlashTiles)
 {
-    const auto sixteen = tileSizes(BoardKind::SS, Disponi16(15360, 11520));
-    const auto eighteen = tileSizes(BoardKind::SS, Disponi18(15360, 11520));
+    const TileControls flash{{"ShockwaveFlash1"}, {"ShockwaveFlash2"}};
+    const auto sixteen = tileSizes(flash, Disponi16(15360, 11520));
+    const auto eighteen = tileSizes(flash, Disponi18(15360, 11520));
     ASSERT_EQ(sixteen.size(), 16u);
     ASSERT_EQ(eighteen.size(), 18u);
     for (const TileSize& t : sixteen)
@@ -273,7 +279,7 @@ TEST(TileSizes, ReferenceSidesOfFlashTiles)
     for (const TileSize& t : eighteen)
         EXPECT_EQ(t.side, 2194);
     // 4 tiles: pairs 0 and 1 only.
-    const auto four = tileSizes(BoardKind::SS, Disponi4(15360, 11520));
+    const auto four = tileSizes(flash, Disponi4(15360, 11520));
     ASSERT_EQ(four.size(), 4u);
     EXPECT_EQ(four.back().index, 1);
 }

@@ -1,6 +1,8 @@
 // The forms runtime: life cycle, controls of the design table, arrays,
 // handlers, activation and modal windows, with two tiny example windows.
 #include "platform/forms/Form.h"
+#include "platform/forms/Dispatch.h"
+#include "support/HandlerErrors.h"
 #include "platform/forms/Units.h"
 #include "support/TestHooks.h"
 
@@ -344,7 +346,16 @@ TEST_F(FormsTest, RegistryFindsWindowsByClassName)
     Forms::registerFactory(QStringLiteral("FormEsempio"), [] () -> Form& { return FormEsempio::get(); });
     EXPECT_EQ(Forms::byName("FormEsempio"), &f());
     EXPECT_EQ(Forms::byName("formesempio"), &f());
+    EXPECT_TRUE(Forms::has(QStringLiteral("FORMESEMPIO")));
+    EXPECT_FALSE(Forms::has(QStringLiteral("FormInesistente")));
+    // A name no window has is a fault of the program, counted.
+    const int prima = Dispatch::caughtErrors();
+    test::expectCaughtHandlerErrors(1);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Forms::byName("FormInesistente"), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Dispatch::caughtErrors(), prima + 1);
+    EXPECT_NE(err.find("FormInesistente"), std::string::npos) << err;
 }
 
 TEST_F(FormsTest, OuterAndInnerSizesInTwips)
