@@ -15,6 +15,7 @@ PACKAGES=(
   qt6-translations-l10n
   desktop-file-utils
   at-spi2-core dbus-bin libatspi2.0-dev qt6-base-private-dev
+  clang libclang-rt-14-dev
 )
 
 install_packages() {
@@ -50,9 +51,10 @@ generator() {
 # read once for each few instead of once for each file. Precompiled headers
 # no longer pay then: loading one costs as much as the headers it spares a
 # unity unit, and every unit pays it, the near-empty moc units too.
+# Warnings in the project's own code fail CI's builds (ZIRVANO_WERROR).
 build() {
   cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
-    -DZIRVANO_PCH=OFF >/dev/null
+    -DZIRVANO_PCH=OFF -DZIRVANO_WERROR=ON >/dev/null
   cmake --build build -j"$(nproc)" --target brivale brivale_audio assets test_programs layer_checks
 }
 
@@ -65,8 +67,18 @@ build() {
 build_sanitized() {
   cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON \
     -DZIRVANO_BENCHMARKS=OFF -DZIRVANO_LAYER_CHECK=OFF -DZIRVANO_PCH=OFF -DCMAKE_UNITY_BUILD=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+    -DZIRVANO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
   cmake --build build-asan -j"$(nproc)" --target brivale brivale_audio assets test_programs
+}
+
+# The libFuzzer targets (tools/fuzz), built with clang in build-fuzz/ and
+# nothing else of the tree, at -O1 as the sanitized build; then each runs
+# 30 s, all at once, on the seeds the tests use (tools/fuzz/run.sh).
+build_fuzz() {
+  CXX=clang++ cmake -S . -B build-fuzz $(generator build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZIRVANO_TESTS=OFF -DZIRVANO_BENCHMARKS=OFF -DZIRVANO_LAYER_CHECK=OFF -DZIRVANO_PCH=OFF \
+    -DZIRVANO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+  cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets
 }
 
 # The whole suite under the sanitizers, each case once: the end-to-end cases
@@ -114,6 +126,8 @@ EOF
     install_packages
     build
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
+    build_fuzz
+    tools/fuzz/run.sh build-fuzz 30
     build_sanitized
     test_sanitized
     ;;
