@@ -14,7 +14,7 @@
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
 #include "services/TraduzioniQt.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 

@@ -9,7 +9,7 @@
 #include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
 #include "services/Lingua.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 
 #include <QFontMetricsF>
