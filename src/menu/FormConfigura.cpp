@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Accessibility.h"
+#include "platform/forms/Dispatch.h"
 #include "platform/forms/FitText.h"
 #include "platform/forms/Units.h"
 #include "platform/system/Paths.h"
@@ -12,7 +13,6 @@
 #include "services/ProfiloUtente.h"
 
 #include <cmath>
-#include <exception>
 
 namespace zv {
 
@@ -280,14 +280,17 @@ void FormConfigura::CommandSceltaSfondoTesto2_Click() { ScegliColoreCampo(ctl("P
 
 void FormConfigura::ScegliFontCampo(const QString& etichetta, QString& campo)
 {
-    try {
+    // A failure here is a fault of the program (a preview the design lacks):
+    // it is written and counted as one, and the user is told that the font
+    // was not applied.
+    const bool fatto = Dispatch::attempt(name(), QStringLiteral("ScegliFontCampo"), [&] {
         Control& anteprima = ctl(etichetta);
         ScegliFont(this, anteprima);
         campo = anteprima.fontName();
         ImpostaConfigurazioni();
-    } catch (const std::exception&) {
+    });
+    if (!fatto)
         MsgBox(TestoLingua(QStringLiteral("0028")), vbCritical, QStringLiteral("Zirvano"));
-    }
 }
 
 void FormConfigura::CommandSceltaFont1_Click() { ScegliFontCampo(QStringLiteral("LabelFontSelezionato1"), profilo().FontPrimaParola); }
