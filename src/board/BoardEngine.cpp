@@ -1,6 +1,7 @@
 #include "board/BoardEngine.h"
 
 #include "board/BoardInput.h"
+#include "platform/forms/Dispatch.h"
 
 #include <algorithm>
 
@@ -24,6 +25,10 @@ const Variante& variante(Codice codice)
     for (const Variante& v : kVarianti)
         if (v.codice == codice)
             return v;
+    // Every board has its row: a code without one is a fault of the
+    // program, counted as one; the first board stands in for it.
+    Dispatch::fault(QStringLiteral("BoardEngine"), QStringLiteral("variante"),
+                    QStringLiteral("no board has the code %1").arg(static_cast<int>(codice)));
     return kVarianti[0];
 }
 
