@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-translations-l10n
   desktop-file-utils
   at-spi2-core dbus-bin libatspi2.0-dev qt6-base-private-dev
+  clang libclang-rt-14-dev
 )
 
 install_packages() {
@@ -51,10 +52,11 @@ generator() {
 # unity unit, and every unit pays it, the near-empty moc units too.
 # Optimised as the program is built, with line tables only: a backtrace
 # still names file and line, and a unit compiles in two thirds of the time
-# full debug information takes.
+# full debug information takes. Warnings in the project's own code fail
+# CI's builds (ZIRVANO_WERROR).
 build() {
   cmake -S . -B build $(generator build) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
-    -DZIRVANO_PCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+    -DZIRVANO_PCH=OFF -DZIRVANO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
   cmake --build build -j"$(nproc)" --target brivale brivale_audio brivale_video assets test_programs layer_checks
 }
 
@@ -69,8 +71,18 @@ build() {
 build_sanitized() {
   cmake -S . -B build-asan $(generator build-asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRVANO_SANITIZE=ON \
     -DZIRVANO_BENCHMARKS=OFF -DZIRVANO_LAYER_CHECK=OFF -DZIRVANO_PCH=OFF -DCMAKE_UNITY_BUILD=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+    -DZIRVANO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
   cmake --build build-asan -j"$(nproc)" --target brivale brivale_audio brivale_video assets unit_test_programs
+}
+
+# The libFuzzer targets (tools/fuzz), built with clang in build-fuzz/ and
+# nothing else of the tree, at -O1 as the sanitized build; then each runs
+# 30 s, all at once, on the seeds the tests use (tools/fuzz/run.sh).
+build_fuzz() {
+  CXX=clang++ cmake -S . -B build-fuzz $(generator build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZIRVANO_TESTS=OFF -DZIRVANO_BENCHMARKS=OFF -DZIRVANO_LAYER_CHECK=OFF -DZIRVANO_PCH=OFF \
+    -DZIRVANO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+  cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets
 }
 
 # The whole suite under the sanitizers, each case once: the end-to-end cases
@@ -131,6 +143,8 @@ EOF
     # Twice as many cases at once as there are cores: an end-to-end case
     # spends most of its time waiting for the program's own timers.
     timed "tests" bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) * 2))" --timeout 300'
+    timed "fuzz build" build_fuzz
+    timed "fuzzing" tools/fuzz/run.sh build-fuzz 30
     timed "sanitized build" build_sanitized
     timed "sanitized tests" test_sanitized
     ;;

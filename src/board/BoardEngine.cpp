@@ -1,6 +1,7 @@
 #include "board/BoardEngine.h"
 
 #include "board/BoardInput.h"
+#include "platform/forms/Dispatch.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 

@@ -1,5 +1,6 @@
 #include "board/Varianti.h"
 
+#include "platform/forms/Dispatch.h"
 #include "services/Chiavi.h"
 #include "services/Finestre.h"
 
@@ -158,7 +159,17 @@ static_assert(righeCoerenti(), "each board's row is whole");
 
 } // namespace
 
-const Variante& variante(Codice codice) { return kVarianti.at(static_cast<std::size_t>(codice)); }
+const Variante& variante(Codice codice)
+{
+    const auto riga = static_cast<std::size_t>(codice);
+    if (riga < kVarianti.size())
+        return kVarianti[riga];
+    // Every board has its row: a code without one is a fault of the
+    // program, counted as one; the first board stands in for it.
+    Dispatch::fault(QStringLiteral("BoardEngine"), QStringLiteral("variante"),
+                    QStringLiteral("no board has the code %1").arg(static_cast<int>(codice)));
+    return kVarianti[0];
+}
 
 const std::array<Variante, 5>& varianti() { return kVarianti; }
 

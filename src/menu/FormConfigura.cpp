@@ -3,6 +3,7 @@
 #include "menu/FormMenu.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Accessibility.h"
+#include "platform/forms/Dispatch.h"
 #include "platform/forms/FitText.h"
 #include "platform/forms/Units.h"
 #include "platform/system/Paths.h"
@@ -14,7 +15,6 @@
 #include "services/ProfiloUtente.h"
 
 #include <cmath>
-#include <exception>
 
 namespace zv {
 
@@ -281,14 +281,17 @@ void FormConfigura::CommandSceltaSfondoTesto2_Click() { ScegliColoreCampo(ctl("P
 
 void FormConfigura::ScegliFontCampo(const QString& etichetta, QString& campo)
 {
-    try {
+    // A failure here is a fault of the program (a preview the design lacks):
+    // it is written and counted as one, and the user is told that the font
+    // was not applied.
+    const bool fatto = Dispatch::attempt(name(), QStringLiteral("ScegliFontCampo"), [&] {
         Control& anteprima = ctl(etichetta);
         ScegliFont(this, anteprima);
         campo = anteprima.fontName();
         ImpostaConfigurazioni();
-    } catch (const std::exception&) {
+    });
+    if (!fatto)
         MsgBox(TestoLingua(chiave::FontNonApplicato), vbCritical, QStringLiteral("Zirvano"));
-    }
 }
 
 void FormConfigura::CommandSceltaFont1_Click() { ScegliFontCampo(QStringLiteral("LabelFontSelezionato1"), profilo().FontPrimaParola); }

@@ -18,7 +18,7 @@
 #include "services/Chiavi.h"
 #include "services/Lingua.h"
 #include "services/TraduzioniQt.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 

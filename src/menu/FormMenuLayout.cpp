@@ -10,7 +10,7 @@
 #include "platform/forms/FitText.h"
 #include "platform/forms/Units.h"
 #include "services/Cartelle.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "services/ApplicaLingua.h"
 #include "services/Chiavi.h"
 #include "services/Lingua.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 
 #include <QFontMetricsF>

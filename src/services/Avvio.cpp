@@ -8,7 +8,7 @@
 #include "services/Lingua.h"
 #include "services/TraduzioniQt.h"
 #include "services/MemoryPronti.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 
 namespace zv {

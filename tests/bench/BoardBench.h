@@ -7,7 +7,7 @@
 #include "platform/system/Paths.h"
 #include "platform/forms/Units.h"
 #include "platform/media/AnimatedPicture.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 #include "platform/system/Random.h"

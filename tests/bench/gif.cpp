@@ -15,7 +15,7 @@
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Random.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 

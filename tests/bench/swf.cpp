@@ -14,7 +14,7 @@
 #include "platform/swf/SwfPlayer.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 #include "swfwriter/SwfWriter.h"

@@ -2,7 +2,9 @@
 // what the engine asks of its controls.
 #include "board/BoardEngine.h"
 
+#include "platform/forms/Dispatch.h"
 #include "platform/system/Random.h"
+#include "support/HandlerErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,31 @@ constexpr Codice kTutti[] = {Codice::SS, Codice::PS, Codice::GGCS, Codice::GG, C
 } // namespace
 
 // ---- Activation, reading and the deal ---------------------------------------
+
+TEST(BoardVariants, EveryBoardHasItsOwnRowAndAnUnknownCodeIsACountedFault)
+{
+    const struct {
+        Codice codice;
+        const char* finestra;
+    } boards[] = {{Codice::SS, "FormmemSS"}, {Codice::PS, "FormmemPS"}, {Codice::GG, "FormmemGG"},
+                  {Codice::PG, "FormmemPG"}, {Codice::GGCS, "FormmemGGCS"}};
+    const int prima = zv::Dispatch::caughtErrors();
+    for (const auto& b : boards) {
+        EXPECT_EQ(variante(b.codice).codice, b.codice) << b.finestra;
+        EXPECT_STREQ(variante(b.codice).finestra, b.finestra);
+    }
+    EXPECT_EQ(zv::Dispatch::caughtErrors(), prima);
+
+    zv::test::expectCaughtHandlerErrors(1);
+    testing::internal::CaptureStderr();
+    const Variante& ignota = variante(static_cast<Codice>(99));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(zv::Dispatch::caughtErrors(), prima + 1) << "an unknown board passed unnoticed";
+    EXPECT_NE(err.find("zirvano: caught error in BoardEngine.variante: programming error: no board has the code 99"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ignota.codice, Codice::SS) << "the stand-in row";
+}
 
 TEST(BoardDeal, EveryPairOnExactlyTwoPlacesWithItsTilesAndSounds)
 {

@@ -11,7 +11,7 @@
 #include "platform/system/AnsiText.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 #include "support/ScriptedDialogs.h"

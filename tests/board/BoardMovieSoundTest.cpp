@@ -11,7 +11,7 @@
 #include "platform/system/AnsiText.h"
 #include "platform/system/Random.h"
 #include "services/Lingua.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "support/TempEnvironment.h"
 #include "support/TestHooks.h"

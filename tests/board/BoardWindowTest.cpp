@@ -14,7 +14,7 @@
 #include "platform/system/PointerConfinement.h"
 #include "platform/system/Random.h"
 #include "services/Lingua.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 #include "support/ScriptedDialogs.h"

@@ -9,7 +9,7 @@
 #include "platform/media/SoundPlayer.h"
 #include "services/Cartelle.h"
 #include "services/MemoryPronti.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 #include "support/ScriptedDialogs.h"

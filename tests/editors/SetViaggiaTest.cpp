@@ -9,7 +9,7 @@
 #include "editors/SetFile.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/system/AnsiText.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 #include "support/ScriptedDialogs.h"

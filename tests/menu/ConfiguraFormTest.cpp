@@ -4,12 +4,14 @@
 #include "menu/FormConfigura.h"
 #include "platform/dialogs/CommonDialogs.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Dispatch.h"
 #include "platform/forms/Units.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
+#include "support/HandlerErrors.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempEnvironment.h"
 #include "support/TestHooks.h"
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace zv;
 
@@ -473,6 +477,47 @@ TEST_F(ConfiguraWindow, FontButtonsStoreTheChosenFontNameOnly)
 
     FormConfigura& again = open();
     EXPECT_FALSE(again.ctl("LabelFontSelezionato1").fontBold());
+}
+
+// A fault inside the font step (here the dialog layer fails) is counted as
+// a fault of the program and written on standard error; the player still
+// gets the message that the font was not applied, in the window's language,
+// and the profile keeps its font.
+TEST_F(ConfiguraWindow, AFaultInTheFontStepIsCountedAndTheUserIsTold)
+{
+    struct FailingFonts : FontDialogHandler {
+        std::optional<FontChoice> ask(const FontRequest&) override { throw std::logic_error("no font layer"); }
+    };
+    paths::setProgramFolder(test::assetsFolder());
+    const struct {
+        const char* lingua;
+        QString testo;
+    } casi[] = {
+        {"Italiano", QStringLiteral("Non è stato possibile applicare il carattere scelto.")},
+        {"English", QStringLiteral("The chosen font could not be applied.")},
+    };
+    for (const auto& [lingua, testo] : casi) {
+        LinguaCorrente() = QLatin1String(lingua);
+        FormConfigura& f = open();
+        showTab(f, 2);
+        const QString prima = profilo().FontPrimaParola;
+        const int errori = Dispatch::caughtErrors();
+        test::expectCaughtHandlerErrors(1);
+        FailingFonts fonts;
+        ScriptedMessageBoxes boxes;
+        testing::internal::CaptureStderr();
+        test::click(f.ctl("CommandSceltaFont1"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Dispatch::caughtErrors(), errori + 1) << lingua << ": the fault was not counted";
+        EXPECT_NE(err.find("zirvano: caught error in FormConfigura.ScegliFontCampo: std::logic_error: no font layer"),
+                  std::string::npos)
+            << err;
+        ASSERT_EQ(boxes.requests().size(), 1u) << lingua;
+        EXPECT_EQ(boxes.requests()[0].prompt, testo) << lingua;
+        EXPECT_EQ(boxes.requests()[0].style, vbCritical) << lingua;
+        EXPECT_EQ(profilo().FontPrimaParola, prima) << lingua;
+        f.unload();
+    }
 }
 
 TEST_F(ConfiguraWindow, WordPreviewsAreFittedAndCentredInTheirBoxes)

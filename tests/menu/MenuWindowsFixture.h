@@ -8,7 +8,7 @@
 #include "platform/system/PointerConfinement.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
 #include "support/TempEnvironment.h"

@@ -3,7 +3,7 @@
 // shared records reset, message boxes answered by a script.
 #include "platform/dialogs/MessageBox.h"
 #include "services/Lingua.h"
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempEnvironment.h"

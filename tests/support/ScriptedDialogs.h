@@ -17,9 +17,7 @@ namespace zv {
 
 template <class Request, class Answer> class Scripted : public DialogHandler<Request, Answer> {
 public:
-    using Handler = DialogHandler<Request, Answer>;
-    Scripted() : previous_(Handler::install(this)) {}
-    ~Scripted() override { Handler::install(previous_); }
+    Scripted() = default;
     Scripted(const Scripted&) = delete;
     Scripted& operator=(const Scripted&) = delete;
 
@@ -40,7 +38,6 @@ public:
     }
 
 private:
-    Handler* previous_;
     std::deque<std::pair<bool, Answer>> answers_; // false: cancelled
     std::vector<Request> requests_;
 };

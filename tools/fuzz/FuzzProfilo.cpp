@@ -1,10 +1,28 @@
 // libFuzzer entry: arbitrary bytes as the start of a profile file. The
 // reader must never crash; a profile it accepts must write lines no longer
 // than any valid value, and read back to the same record.
+// With ZIRVANO_FUZZ_SEEDS=folder set, the start writes there the profile a
+// new player gets, for the corpus.
 #include "services/ProfiloUtente.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    const QString seeds = qEnvironmentVariable("ZIRVANO_FUZZ_SEEDS");
+    if (seeds.isEmpty())
+        return 0;
+    QFile f(QDir(seeds).filePath(QStringLiteral("profilo.ini")));
+    const QByteArray text = zv::TestoProfilo(zv::ProfiloUtente());
+    if (!QDir().mkpath(seeds) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size()
+        || !f.flush())
+        std::abort(); // no seed is no run: the corpus would start empty unseen
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

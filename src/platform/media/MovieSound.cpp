@@ -119,8 +119,8 @@ void MovieSoundOutput::limit(std::int16_t* out, std::size_t frames)
 
 MovieSoundOutput& movieSoundOutput()
 {
-    if (MovieSoundOutput* double_ = ScopedOverride<MovieSoundOutput>::current())
-        return *double_;
+    if (MovieSoundOutput* standIn = ScopedOverride<MovieSoundOutput>::current())
+        return *standIn;
     static QtMovieSoundOutput* real = new QtMovieSoundOutput;   // never destroyed
     return *real;
 }

@@ -15,8 +15,8 @@ namespace zv {
 
 SoundPlayer& soundPlayer()
 {
-    if (SoundPlayer* double_ = ScopedOverride<SoundPlayer>::current())
-        return *double_;
+    if (SoundPlayer* standIn = ScopedOverride<SoundPlayer>::current())
+        return *standIn;
     // Never destroyed: its thread ends with the process.
     static OutputSoundPlayer* real = new OutputSoundPlayer;
     return *real;

@@ -9,8 +9,8 @@ namespace zv {
 
 void openDocument(const QString& path)
 {
-    if (DocumentHandler* double_ = ScopedOverride<DocumentHandler>::current()) {
-        double_->open(path);
+    if (DocumentHandler* standIn = ScopedOverride<DocumentHandler>::current()) {
+        standIn->open(path);
         return;
     }
     // Only a regular file is handed over: a FIFO or a device would hold the

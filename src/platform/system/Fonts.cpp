@@ -24,7 +24,7 @@ QString installFont(const QString& source, const QString& folder, const QString&
         return {};
     if (!paths::isRegularFile(source) || !QDir().mkpath(folder))
         return {};
-    const QString target = paths::resolveForWriting(paths::join(folder, name));
+    QString target = paths::resolveForWriting(paths::join(folder, name));
     if (!copyFileAtomic(source, target))
         return {};
     addToProgram(target);

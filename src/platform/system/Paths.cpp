@@ -79,7 +79,7 @@ QString windowsRootMapped(const QString& path)
 
 QString resolveForWriting(const QString& path)
 {
-    const QString whole = resolveCaseInsensitive(path);
+    QString whole = resolveCaseInsensitive(path);
     if (whole.isEmpty() || whole != path || QFileInfo::exists(path))
         return whole;
     QString p = path;

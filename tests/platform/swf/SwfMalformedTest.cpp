@@ -290,18 +290,32 @@ TEST(SwfMalformed, EveryPrefixOfAMovieIsSafe)
     EXPECT_TRUE(exercise(file)->isValid());
 }
 
+// Whatever a few damaged bytes make of the movie, nothing escapes the player
+// and it holds no more frames than the file has room for (every frame ends
+// with a tag of two bytes at least) nor more live objects than its bound;
+// some damage leaves a playable movie, some does not.
 TEST(SwfMalformed, RandomByteDamageIsSafe)
 {
     const QByteArray file = richMovie();
     std::mt19937 rng(12345);
+    int playable = 0;
     for (int round = 0; round < 300; ++round) {
         QByteArray damaged = file;
         int hits = 1 + int(rng() % 8);
         for (int i = 0; i < hits; ++i)
             damaged[qsizetype(rng() % std::uint32_t(damaged.size()))] = char(rng());
-        exercise(damaged);
+        std::shared_ptr<const Movie> m;
+        int live = -1;
+        EXPECT_NO_THROW(m = exercise(damaged, &live)) << "round " << round;
+        ASSERT_TRUE(m) << "round " << round;
+        EXPECT_LE(m->frameCount(), damaged.size() / 2) << "round " << round;
+        EXPECT_GE(live, 0) << "round " << round;
+        EXPECT_LE(live, limits::maxInstances) << "round " << round;
+        if (m->isValid())
+            ++playable;
     }
-    SUCCEED();
+    EXPECT_GT(playable, 0);
+    EXPECT_LT(playable, 300);
 }
 
 TEST(SwfMalformed, FrameCountInHeaderIsOnlyAHint)

@@ -1,4 +1,4 @@
-#include "services/Modulo1.h"
+#include "services/Partita.h"
 
 namespace zv {
 
