@@ -278,7 +278,18 @@ bool playFromMenu(Session& s, const BoardRoad& b, bool required, const QStringLi
             return false;
         }
     }
+    // A click sent while the window manager still places the dialog may land
+    // where "Gioca" was: while the dialog stays, it is sent again from where
+    // the button is now.
     s.clickControl(*names, "FormNomi", "Command1");
+    for (int click = 1; click < 3; ++click) {
+        if (s.waitProbe([](const Snapshot& snap) { return snap.active != "FormNomi"; }, onThisMachine(2s)))
+            return true;
+        auto still = s.probe();
+        if (!still || still->active != "FormNomi" || !still->ctl("FormNomi", "Command1"))
+            return true;
+        s.clickControl(*still, "FormNomi", "Command1");
+    }
     return true;
 }
 
