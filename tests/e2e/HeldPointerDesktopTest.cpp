@@ -229,7 +229,10 @@ class HeldPointerBoard : public ::testing::TestWithParam<size_t> {};
 // names dialog (its box clicked, a name typed, "Gioca" clicked), a pair
 // found on the board, the board's exit confirmation answered "No" and then
 // "Sì"; each held rectangle reached at its corners and kept.
-TEST(HeldPointerDesktop, WestonXWaylandByMouse)
+// Run by hand (--gtest_also_run_disabled_tests) until Weston's seat is
+// understood: in a full parallel run its pointer can stay at the top-left
+// corner through every click on the first start's font message.
+TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
 {
     Session s({.weston = true});
     Snapshot start = startWithProfile(s, kMouseGame);
