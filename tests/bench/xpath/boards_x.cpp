@@ -175,6 +175,18 @@ struct Sample {
     double above() const { return board.process - bare.process; }
 };
 
+// The board measured for `seconds`, then the bare window beside it on the
+// same display for as long.
+void sampleBeside(Session& s, double seconds, Sample& x)
+{
+    const pid_t perf = startPerf(s.pid());
+    x.board = measure(s.pid(), s.xServerPid(), seconds);
+    stopPerf(perf);
+    x.bare = bareBeside(s, seconds);
+    ASSERT_GE(x.board.process, 0) << "the program ended";
+    ASSERT_GE(x.bare.process, 0) << "the bare window was not measured";
+}
+
 void printSample(const char* what, int n, const Sample& x)
 {
     std::printf("%s %2d: board %.2f %% of a core (X server %.2f %%), bare window with a 20 ms timer %.2f %% (X server %.2f %%): "
@@ -319,12 +331,8 @@ void playingBoard(const char* form, const char* tiles, const char* what, double 
         }
         std::this_thread::sleep_for(1s);
         Sample x;
-        const pid_t perf = startPerf(s.pid());
-        x.board = measure(s.pid(), s.xServerPid(), seconds);
-        stopPerf(perf);
-        x.bare = bareBeside(s, seconds);
-        ASSERT_GE(x.board.process, 0) << "the program ended";
-        ASSERT_GE(x.bare.process, 0) << "the bare window was not measured";
+        sampleBeside(s, seconds, x);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         samples.push_back(x);
         printSample(what, d + 1, x);
     }
@@ -347,12 +355,8 @@ void boardAtRest(const char* form, const char* what)
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         std::this_thread::sleep_for(1s);
         Sample x;
-        const pid_t perf = startPerf(s.pid());
-        x.board = measure(s.pid(), s.xServerPid(), seconds);
-        stopPerf(perf);
-        x.bare = bareBeside(s, seconds);
-        ASSERT_GE(x.board.process, 0) << "the program ended";
-        ASSERT_GE(x.bare.process, 0) << "the bare window was not measured";
+        sampleBeside(s, seconds, x);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         samples.push_back(x);
         printSample(what, r + 1, x);
     }
