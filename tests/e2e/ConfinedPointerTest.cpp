@@ -7,56 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-// After the test framework: Xlib's macros (None, Bool) would clash with it.
-#include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
-
 using namespace e2e;
 
 namespace {
-
-// The pointer image the X server shows.
-struct PointerImage {
-    int width = 0, height = 0, hotX = 0, hotY = 0;
-    std::vector<quint32> argb;
-
-    bool operator==(const PointerImage& o) const
-    {
-        return width == o.width && height == o.height && hotX == o.hotX && hotY == o.hotY && argb == o.argb;
-    }
-    bool empty() const { return argb.empty(); }
-    std::string describe() const
-    {
-        std::ostringstream os;
-        os << width << "x" << height << " hot spot " << hotX << "," << hotY;
-        return os.str();
-    }
-};
-
-PointerImage readPointer(Session& s)
-{
-    PointerImage p;
-    XFixesCursorImage* img = XFixesGetCursorImage(s.dpy());
-    if (!img)
-        return p;
-    p.width = img->width;
-    p.height = img->height;
-    p.hotX = img->xhot;
-    p.hotY = img->yhot;
-    p.argb.reserve(size_t(img->width) * img->height);
-    for (size_t i = 0; i < size_t(img->width) * img->height; ++i)
-        p.argb.push_back(quint32(img->pixels[i]));
-    XFree(img);
-    return p;
-}
-
-bool haveXFixes(Session& s)
-{
-    int event = 0, error = 0;
-    return XFixesQueryExtension(s.dpy(), &event, &error);
-}
 
 // Moves the pointer to `at` and waits until the server shows `expected`
 // there; returns what it showed last.
@@ -66,7 +19,7 @@ PointerImage pointerAt(Session& s, QPoint at, const PointerImage& expected)
     PointerImage seen;
     waitFor(
         [&] {
-            seen = readPointer(s);
+            seen = s.pointerImage();
             return seen == expected;
         },
         5s);
@@ -111,7 +64,7 @@ PointerImage settledPointerAt(Session& s, QPoint at, const PointerImage& other)
     PointerImage last, now;
     waitFor(
         [&] {
-            now = readPointer(s);
+            now = s.pointerImage();
             const bool same = now == last;
             last = now;
             return same && !now.empty() && !(now == other);
@@ -123,11 +76,7 @@ PointerImage settledPointerAt(Session& s, QPoint at, const PointerImage& other)
 // Whether the pointer stands at a point of r.
 bool pointerInside(Session& s, const QRect& r)
 {
-    Window root = 0, child = 0;
-    int x = 0, y = 0, wx = 0, wy = 0;
-    unsigned mask = 0;
-    XQueryPointer(s.dpy(), DefaultRootWindow(s.dpy()), &root, &child, &x, &y, &wx, &wy, &mask);
-    return r.contains(QPoint(x, y));
+    return r.contains(s.pointer());
 }
 
 // A point of the frame outside both choices: midway between them.
@@ -177,7 +126,7 @@ TEST_P(ConfinedPointer, ChoicesAndNamesDialogShowThePlayersPointer)
     const BoardRoad& b = boards()[k.board];
     const QString board = b.form;
     Session s;
-    if (!haveXFixes(s))
+    if (!s.hasXFixes())
         GTEST_SKIP() << "the X server has no XFixes";
     Snapshot menu = startWithProfile(s, {{kMouseDiSistema, k.systemPointer ? "True" : "False"},
                                          {kModalitaInput, "0"},
@@ -254,7 +203,7 @@ TEST_P(PrizePointer, TheButtonShowsThePlayersPointerPointingWithItsTip)
     const bool systemPointer = GetParam();
     const BoardRoad& b = boards()[3];
     Session s;
-    if (!haveXFixes(s))
+    if (!s.hasXFixes())
         GTEST_SKIP() << "the X server has no XFixes";
     Snapshot menu = startWithProfile(s, {{kMouseDiSistema, systemPointer ? "True" : "False"},
                                          {kModalitaInput, "0"},
@@ -292,7 +241,7 @@ TEST_P(PrizePointer, TheButtonShowsThePlayersPointerPointingWithItsTip)
     ASSERT_EQ(prize->ctl("FormPremio", "Command1")->centre(), on) << "the button moved";
     const PointerImage& expected = systemPointer ? arrow : custom;
     PointerImage seen;
-    waitFor([&] { return (seen = readPointer(s)) == expected; }, 5s);
+    waitFor([&] { return (seen = s.pointerImage()) == expected; }, 5s);
     EXPECT_TRUE(seen == expected) << "the prize button shows " << seen.describe() << ", expected "
                                   << expected.describe();
     if (!systemPointer) {

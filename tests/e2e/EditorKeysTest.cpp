@@ -13,9 +13,6 @@
 
 #include <fstream>
 
-// After the test framework: Xlib's macros would clash with it.
-#include <X11/Xlib.h>
-
 using namespace e2e;
 
 namespace {
@@ -48,19 +45,9 @@ void typeText(Session& s, const std::string& text)
 // probe shows at r (same place and size).
 bool keyboardOn(Session& s, const QRect& r)
 {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(s.dpy(), &focus, &revert);
-    if (focus == 0 || focus == PointerRoot)
-        return false;
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(s.dpy(), focus, &a))
-        return false;
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(s.dpy(), focus, DefaultRootWindow(s.dpy()), 0, 0, &x, &y, &child);
-    return std::abs(x - r.x()) <= 2 && std::abs(y - r.y()) <= 2 && std::abs(a.width - r.width()) <= 2
-           && std::abs(a.height - r.height()) <= 2;
+    const std::optional<QRect> f = s.keyboardFocusRect();
+    return f && std::abs(f->x() - r.x()) <= 2 && std::abs(f->y() - r.y()) <= 2
+           && std::abs(f->width() - r.width()) <= 2 && std::abs(f->height() - r.height()) <= 2;
 }
 
 // Waits until a dialog of the given class (any, when empty) whose text

@@ -9,9 +9,6 @@
 
 #include <map>
 
-// After the test framework: Xlib's macros would clash with it.
-#include <X11/Xlib.h>
-
 using namespace e2e;
 
 namespace {
@@ -46,13 +43,7 @@ bool pointerFree(Session& s)
 {
     s.move(0, 0);
     return waitFor(
-        [&] {
-            Window root = 0, child = 0;
-            int x = 0, y = 0, wx = 0, wy = 0;
-            unsigned mask = 0;
-            XQueryPointer(s.dpy(), DefaultRootWindow(s.dpy()), &root, &child, &x, &y, &wx, &wy, &mask);
-            return x == 0 && y == 0;
-        },
+        [&] { return s.pointer() == QPoint(0, 0); },
         2s);
 }
 

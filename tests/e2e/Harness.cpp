@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/XKBlib.h>
 
 
@@ -888,6 +889,70 @@ std::optional<Snapshot> Session::waitActive(const QString& form, Ms timeout)
 }
 
 // -------------------------------------------------------------------- input
+
+std::string PointerImage::describe() const
+{
+    std::ostringstream os;
+    os << width << "x" << height << " hot spot " << hotX << "," << hotY;
+    return os.str();
+}
+
+namespace {
+
+QPoint pointerOn(Display* d)
+{
+    Window root = 0, child = 0;
+    int x = -1, y = -1, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!d || !XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask))
+        return {-1, -1};
+    return {x, y};
+}
+
+} // namespace
+
+QPoint Session::pointer() { return pointerOn(dpy_); }
+QPoint Session::programPointer() { return pointerOn(programDpy()); }
+
+std::optional<QRect> Session::keyboardFocusRect()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy_, &focus, &revert);
+    if (focus == None || focus == PointerRoot)
+        return std::nullopt;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy_, focus, &a))
+        return std::nullopt;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(dpy_, focus, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return QRect(x, y, a.width, a.height);
+}
+
+bool Session::hasXFixes()
+{
+    int event = 0, error = 0;
+    return XFixesQueryExtension(dpy_, &event, &error);
+}
+
+PointerImage Session::pointerImage()
+{
+    PointerImage p;
+    XFixesCursorImage* img = XFixesGetCursorImage(dpy_);
+    if (!img)
+        return p;
+    p.width = img->width;
+    p.height = img->height;
+    p.hotX = img->xhot;
+    p.hotY = img->yhot;
+    p.argb.reserve(size_t(img->width) * img->height);
+    for (size_t i = 0; i < size_t(img->width) * img->height; ++i)
+        p.argb.push_back(quint32(img->pixels[i]));
+    XFree(img);
+    return p;
+}
 
 void Session::sync() { XSync(dpy_, False); }
 

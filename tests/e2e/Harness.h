@@ -85,6 +85,19 @@ struct DialogInfo {
     const Button* button(const QString& text) const;
 };
 
+// The pointer image the X server shows (XFixes), ARGB rows top to bottom.
+struct PointerImage {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<quint32> argb;
+
+    bool operator==(const PointerImage& o) const
+    {
+        return width == o.width && height == o.height && hotX == o.hotX && hotY == o.hotY && argb == o.argb;
+    }
+    bool empty() const { return argb.empty(); }
+    std::string describe() const;
+};
+
 // One reading of the probe.
 struct Snapshot {
     std::vector<DialogInfo> dialogs; // open dialogs, top-level order
@@ -196,6 +209,17 @@ public:
     // Top-level window whose title (_NET_WM_NAME or WM_NAME) equals title, or 0.
     unsigned long findWindow(const QString& title);
     std::vector<std::pair<unsigned long, QString>> topLevelWindows();
+    // Where the pointer stands, as the input server (dpy()) and as the
+    // program's server (programDpy()) see it; (-1, -1) when it cannot be read.
+    QPoint pointer();
+    QPoint programPointer();
+    // The screen rectangle of the window holding the X keyboard focus, or
+    // nullopt when no window holds it (none, or the pointer's root).
+    std::optional<QRect> keyboardFocusRect();
+    // Whether the X server has XFixes, and the pointer image it shows (empty
+    // when it cannot be read).
+    bool hasXFixes();
+    PointerImage pointerImage();
 
     // --- the probe ---
     // Asks the running program where its controls are; nullopt when the

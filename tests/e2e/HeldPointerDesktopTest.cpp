@@ -10,22 +10,12 @@
 
 #include <X11/keysym.h>
 
-// After the test framework: Xlib's macros would clash with it.
-#include <X11/Xlib.h>
-
 using namespace e2e;
 
 namespace {
 
 // Where the program's X server has the pointer.
-QPoint pointer(Session& s)
-{
-    Window root = 0, child = 0;
-    int x = -1, y = -1, wx = 0, wy = 0;
-    unsigned mask = 0;
-    XQueryPointer(s.programDpy(), DefaultRootWindow(s.programDpy()), &root, &child, &x, &y, &wx, &wy, &mask);
-    return {x, y};
-}
+QPoint pointer(Session& s) { return s.programPointer(); }
 
 // Moves the pointer to `to` and returns where it comes to rest: the same
 // place in two readings a little apart.
