@@ -3,6 +3,7 @@
 // set; "Gioca" and "Esci"; the menu bar with the editors, the settings, the
 // documents and the language menu; the exit confirmation that holds the
 // pointer until it is answered.
+#include "menu/ExitConfirmation.h"
 #include "platform/forms/Form.h"
 #include "services/ClsResize.h"
 #include "services/Finestre.h"
@@ -47,8 +48,6 @@ public:
     void PresentaFinestraUscita();
     void CommandSi_Click();
     void CommandNo_Click();
-    void BloccaMouse();
-    void PortaMousePosizione();
     void MLSFillMenuLanguages();
     void mnuLanguage_Click(int Index);
 
@@ -59,9 +58,6 @@ public:
     void Frame1_MouseMove();
     void Frame2_MouseMove();
     void Frame3_MouseMove();
-    void CommandSi_MouseMove();
-    void CommandNo_MouseMove();
-    void FrameUscita_MouseMove();
 
 protected:
     void Form_Load() override;
@@ -96,9 +92,6 @@ private:
     void openWindow(Form& finestra);
     void colourGroup(const QString& name, int hovered, int selected);
     int selectedKind();
-    // Whether (x, y), in the container's units, lies on a visible control
-    // placed directly in it (nullptr: the window).
-    bool overControlIn(Control* container, double x, double y) const;
 
     // The controls used often.
     ControlRef Timer1_{*this, QStringLiteral("Timer1")};
@@ -114,7 +107,6 @@ private:
     ControlRef LabelGioca_{*this, QStringLiteral("LabelGioca")};
     ControlRef LabelEsci_{*this, QStringLiteral("LabelEsci")};
     ControlRef LabelDimensionaFont_{*this, QStringLiteral("LabelDimensionaFont")};
-    ControlRef FrameUscita_{*this, QStringLiteral("FrameUscita")};
     ControlRef CommandSi_{*this, QStringLiteral("CommandSi")};
     ControlRef CommandNo_{*this, QStringLiteral("CommandNo")};
     ControlRef PictureSi_{*this, QStringLiteral("PictureSi")};
@@ -122,6 +114,11 @@ private:
     ControlRef ImageNo_{*this, QStringLiteral("ImageNo")};
     ControlRef LabelSi_{*this, QStringLiteral("LabelSi")};
     ControlRef LabelNo_{*this, QStringLiteral("LabelNo")};
+
+    // The exit question: yes saves the profile and ends the program, no
+    // hides it.
+    ExitConfirmation uscita_{*this, ExitConfirmation::Faces::OwnPointer, [this] { CommandSi_Click(); },
+                             [this] { CommandNo_Click(); }};
 };
 
 } // namespace zv
