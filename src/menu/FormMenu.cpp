@@ -31,6 +31,20 @@ namespace ml = menulogic;
 
 namespace {
 
+// The program ends (FineProgramma), or the test's stand-in counts it.
+void terminaProgramma()
+{
+    if (FineProgramma* fine = ScopedOverride<FineProgramma>::current()) {
+        fine->termina();
+        return;
+    }
+    // Every window goes at once; no unload handler runs.
+    for (Form* f : Forms::all())
+        if (QWidget* w = f->isLoaded() ? f->window() : nullptr)
+            w->hide();
+    QCoreApplication::exit(0);
+}
+
 // The group options in index order.
 std::vector<Control*> group(Form& f, const QString& name)
 {
@@ -164,18 +178,6 @@ Design FormMenu::design() const
 
     d.client(8805, 5655).caption("Form1").backColor(look::LightYellow);
     return d;
-}
-
-std::function<void()>& FormMenu::FineProgramma()
-{
-    static std::function<void()> end = [] {
-        // Every window goes at once; no unload handler runs.
-        for (Form* f : Forms::all())
-            if (QWidget* w = f->isLoaded() ? f->window() : nullptr)
-                w->hide();
-        QCoreApplication::exit(0);
-    };
-    return end;
 }
 
 // ---- life cycle -----------------------------------------------------------
@@ -406,7 +408,7 @@ void FormMenu::CommandSi_Click()
     uscita_.release();
     SalvaProfiloAvvisando();
     Ridimensionatore = clsResize();
-    FineProgramma()();
+    terminaProgramma();
 }
 
 void FormMenu::CommandNo_Click()

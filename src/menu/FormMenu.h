@@ -5,15 +5,32 @@
 // pointer until it is answered.
 #include "menu/ExitConfirmation.h"
 #include "platform/forms/Form.h"
+#include "platform/system/ScopedOverride.h"
 #include "services/ClsResize.h"
 #include "services/Finestre.h"
 
 #include <QSizeF>
 
 #include <array>
-#include <functional>
 
 namespace zv {
+
+// How the program ends at the exit question's yes: every window goes at once,
+// no unload handler runs, and the event loop ends with code 0. A test stands
+// a FineProgrammaRegistrata in for it while that lives.
+class FineProgramma {
+public:
+    virtual ~FineProgramma() = default;
+    virtual void termina() = 0;
+};
+
+// Installs itself for its lifetime; counts the ends asked for, ends nothing.
+class FineProgrammaRegistrata : public FineProgramma, private ScopedOverride<FineProgramma> {
+public:
+    FineProgrammaRegistrata() : ScopedOverride(this) {}
+    void termina() override { ++volte; }
+    int volte = 0;
+};
 
 class FormMenu : public FormOf<FormMenu> {
 public:
@@ -25,9 +42,6 @@ public:
     std::array<qint16, 7> ValoriTessere{};
     QString CartellaMemory;
     clsResize Ridimensionatore;
-
-    // How the program ends at the exit confirmation's yes; tests replace it.
-    static std::function<void()>& FineProgramma();
 
     // Handlers and routines, public so that the other windows and the tests
     // can reach them as the toolkit would.
