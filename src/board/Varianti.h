@@ -50,7 +50,7 @@ struct FocusTimer {
 // does with the focus timer Timer2. Switching the timer on waits for an input
 // mode other than the mouse.
 struct Uscita {
-    double topLabelNo = 120; // LabelNo's top inside PictureNo (twips, as designed)
+    double topLabelNo = 120;          // LabelNo's top inside PictureNo (twips, as designed)
     bool spegneTimer2 = false;        // off before it opens
     bool riaccendeTimer2 = false;     // on again right after it has opened
     bool riaccendeTimer2AlNo = false; // on at its no
