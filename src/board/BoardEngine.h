@@ -192,10 +192,6 @@ public:
     const Epoca& epoch() const { return epoca; }
 
 private:
-    // Tests reach a state no game reaches from where the test stands
-    // (tests/board/EngineTestAccess.h).
-    friend struct EngineTestAccess;
-
     // The board's procedures.
     void CaricaMemory();
     void Disponi();

@@ -8,7 +8,6 @@
 #include "platform/forms/Units.h"
 #include "platform/media/BrokenPicture.h"
 #include "platform/system/Paths.h"
-#include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
@@ -50,8 +49,8 @@ Formmem::Formmem(const QString& name, Codice codice) : Form(name), motore(codice
 {
     onClick("FramePosto", [this](int Index) { FramePosto_Click(Index); });
     onClick("mnuAvvia", [this] { mnuAvvia_Click(); });
+    onClick("mnuEsci", [this] { mnuEsci_Click(); });
     registraInput();
-    registraUscita();
 }
 
 Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghezza, double altezza) const
@@ -91,7 +90,7 @@ Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghez
         d.add(shapeControl("Shape1").at(0, 0, kLatoProgetto, kLatoProgetto).borderColor(255).borderWidth(4).hidden());
     d.add(label("LabelDimensionaFont").caption(QStringLiteral("dimensiona font")).at(120, 120, 1500, 330)
               .font(QStringLiteral("Arial"), 14.25).autoSize().hidden());
-    for (const ControlSpec& s : progettoUscita(v.codice))
+    for (const ControlSpec& s : progettoUscita(v.uscita))
         d.add(s);
     d.add(menu("mnuAvvia").caption(QStringLiteral("&Riavvia")));
     d.add(menu("mnuEsci").caption(QStringLiteral("&Esci")));
@@ -111,7 +110,7 @@ void Formmem::Form_Load()
     // while it is shown.
     const Controlli& c = cc();
     if (c.timer2 && c.pictureScansione)
-        c.timer2->setTimerIdleWhile([p = QPointer<Control>(c.pictureScansione), uscita = QPointer<Control>(c.uscita)] {
+        c.timer2->setTimerIdleWhile([p = QPointer<Control>(c.pictureScansione), uscita = QPointer<Control>(&uscita_.frame())] {
             return (p && p->hasFocus()) || (uscita && uscita->visible());
         });
     preparaGriglia();
@@ -137,7 +136,7 @@ void Formmem::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     // Only a hold of this window's own is let go.
-    PointerConfinement::releaseWithin(window());
+    uscita_.releaseWithWindow();
     motore.close();
 }
 
@@ -191,15 +190,6 @@ void Formmem::trovaControlli()
     c.shape1 = seC("Shape1");
     c.dimensionaFont = uno("LabelDimensionaFont");
     c.mnuAvvia = uno("mnuAvvia");
-    c.uscita = uno("FrameUscita");
-    c.si = uno("CommandSi");
-    c.no = uno("CommandNo");
-    c.pictureSi = uno("PictureSi");
-    c.pictureNo = uno("PictureNo");
-    c.labelSi = uno("LabelSi");
-    c.labelNo = uno("LabelNo");
-    c.imageSi = uno("ImageSi");
-    c.imageNo = uno("ImageNo");
     c.finestra = window();
     controlli_ = c;
 }
@@ -271,7 +261,7 @@ void Formmem::preparaPostiTrasparenti()
         p.setBorderStyle(0);
         p.zOrder(0);
     }
-    domandaDavanti();
+    uscita_.keepInFront();
 }
 
 // ---- Activation ----------------------------------------------------------------
@@ -419,7 +409,7 @@ void Formmem::posto(int k, const board::Posto& p)
 void Formmem::postoDavanti(int k)
 {
     framePosto(k).zOrder(0);
-    domandaDavanti();
+    uscita_.keepInFront();
 }
 
 void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board::Rettangolo& r)
@@ -603,16 +593,7 @@ void Formmem::riquadroDavanti()
     // beneath the frames of the places), and behind the exit confirmation.
     if (QWidget* w = cc().riquadro->widget())
         w->raise();
-    domandaDavanti();
-}
-
-// An open exit confirmation stays in front of whatever a deal or the
-// highlight brings forward: it may have been opened before the deal came.
-void Formmem::domandaDavanti()
-{
-    Control& uscita = *cc().uscita;
-    if (uscita.visible())
-        uscita.zOrder(0);
+    uscita_.keepInFront();
 }
 
 void Formmem::segueEvidenza()
@@ -687,7 +668,7 @@ void Formmem::mostraPremio()
     // The game is over: an exit question opened during the applause is
     // answered "No", so that the pointer is no longer held in its frame and
     // reaches the prize's button.
-    if (cc().uscita && cc().uscita->visible())
+    if (uscita_.shown())
         CommandNo_Click();
     FormPremio::get().showModal();
 }

@@ -11,6 +11,7 @@
 // was dealt anew during the wait.
 #include "board/BoardEngine.h"
 #include "board/BoardInput.h"
+#include "menu/ExitConfirmation.h"
 #include "platform/forms/Form.h"
 #include "services/ClsResize.h"
 
@@ -44,13 +45,8 @@ public:
     // The exit confirmation (FormmemUscita.cpp).
     void mnuEsci_Click();
     void PresentaFinestraUscita();
-    void BloccaMouse();
-    void PortaMousePosizione();
     void CommandSi_Click();
     void CommandNo_Click();
-    void CommandSi_MouseMove(int Button, int Shift, double X, double Y);
-    void CommandNo_MouseMove(int Button, int Shift, double X, double Y);
-    void FrameUscita_MouseMove(int Button, int Shift, double X, double Y);
     // Runs one step of the opening of the exit confirmation (mnuEsci_Click).
     void passoUscita(const std::function<void()>& passo);
 
@@ -116,15 +112,14 @@ protected:
     void segueEvidenza() override;
 
     // The exit confirmation's controls, after the board's own.
-    static std::vector<ControlSpec> progettoUscita(board::Codice codice);
+    static std::vector<ControlSpec> progettoUscita(const board::Uscita& uscita);
 
     clsResize Ridimensionatore;
 
 private:
     // The controls the board uses often, found once a load: the places,
-    // the tiles, the scanning picture, the timers, the status bar, the
-    // frames and the exit confirmation. A control that a board does not
-    // have is nullptr.
+    // the tiles, the scanning picture, the timers, the status bar and the
+    // frames. A control that a board does not have is nullptr.
     struct Controlli {
         QPointer<QWidget> finestra;   // the window they were found in
         std::array<Control*, board::kPosti> posti{};
@@ -143,15 +138,6 @@ private:
         Control* shape1 = nullptr;          // GGCS: the frame of the first pick
         Control* dimensionaFont = nullptr;  // LabelDimensionaFont
         Control* mnuAvvia = nullptr;
-        Control* uscita = nullptr;          // FrameUscita
-        Control* si = nullptr;
-        Control* no = nullptr;
-        Control* pictureSi = nullptr;
-        Control* pictureNo = nullptr;
-        Control* labelSi = nullptr;
-        Control* labelNo = nullptr;
-        Control* imageSi = nullptr;
-        Control* imageNo = nullptr;
     };
     // The controls of the loaded window (loading it, as ctl() does, when it
     // is not loaded).
@@ -163,9 +149,7 @@ private:
     static board::ModoInput modoDelProfilo();
 
     void registraInput();
-    void registraUscita();
     void riquadroDavanti();
-    void domandaDavanti();
     // What a screen reader reads of the board (FormmemAccessibile.cpp): the
     // places as a grid, each named by what is seen on it.
     void preparaGriglia();
@@ -178,10 +162,9 @@ private:
     // "covered", "found" and the grid's name, read once a load.
     QString testoCoperta_, testoTrovata_, testoTessere_;
     int postoPrimaScelta_ = -1;   // GGCS: the place the first pick's frame is around
-    // Whether the exit confirmation is shown with the focus on one of its
-    // choices: the keys are then its own.
-    bool tastieraAllUscita();
     int tastoUscita_ = 0;         // a key pressed in the exit confirmation, until its release
+    ExitConfirmation uscita_{*this, ExitConfirmation::Faces::YesButtonsPointer, [this] { CommandSi_Click(); },
+                             [this] { CommandNo_Click(); }};
     // A still picture that cannot be loaded shows an empty face of the tile
     // colour.
     void caricaImmagine(Control& immagine, const QString& file);

@@ -23,7 +23,7 @@ void Formmem::registraInput()
 void Formmem::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (tastieraAllUscita())
+    if (uscita_.holdsKeyboard())
         tastoUscita_ = KeyCode;
 }
 
@@ -54,19 +54,11 @@ void Formmem::Timer2_Timer()
 {
     if (!isLoaded())
         return;
-    const Controlli& c = cc();
-    if (c.uscita->visible())
+    if (uscita_.shown())
         return;
+    const Controlli& c = cc();
     if (c.pictureScansione)
         c.pictureScansione->setFocus();
-}
-
-bool Formmem::tastieraAllUscita()
-{
-    if (!isLoaded())
-        return false;
-    const Controlli& c = cc();
-    return c.uscita->visible() && (c.si->hasFocus() || c.no->hasFocus());
 }
 
 void Formmem::spegni(int k)

@@ -1,20 +1,14 @@
 // The exit confirmation of a board window: a frame drawn inside the board
 // with a no choice (left) and a yes choice (right), each a grey button with a
-// face of picture and caption lying over it. The pointer is held inside the
-// frame until an answer is given. Yes shows the main menu and closes the
-// board, saving nothing; no hides the frame and the game goes on.
+// face of picture and caption lying over it (ExitConfirmation). The pointer
+// is held inside the frame until an answer is given. Yes shows the main menu
+// and closes the board, saving nothing; no hides the frame and the game goes
+// on. The board's row says what it does with the focus timer around it.
 #include "board/Formmem.h"
 
-#include "menu/MenuLogic.h"
-#include "menu/MenuLook.h"
-#include "platform/forms/ChoiceKeys.h"
 #include "platform/forms/Dispatch.h"
-#include "platform/system/PointerConfinement.h"
-#include "services/ProfiloUtente.h"
 
 namespace zv {
-
-using board::Codice;
 
 namespace {
 
@@ -24,16 +18,10 @@ const QString kImmagineSi = QStringLiteral("uscitasi.png");
 const QString kImmagineNo = QStringLiteral("uscitano.png");
 const QString kCursore = QStringLiteral("cursore.png");
 
-bool dentro(const Control& c, double x, double y)
-{
-    return x >= c.left() && x < c.left() + c.width() && y >= c.top() && y < c.top() + c.height();
-}
-
 } // namespace
 
-std::vector<ControlSpec> Formmem::progettoUscita(Codice codice)
+std::vector<ControlSpec> Formmem::progettoUscita(const board::Uscita& uscita)
 {
-    const double topLabelNo = codice == Codice::GG ? 360 : 120;
     const QString arial = QStringLiteral("Arial");
     return {
         frame("FrameUscita").caption(QString()).at(0, 0, 8055, 4455).hidden(),
@@ -41,7 +29,7 @@ std::vector<ControlSpec> Formmem::progettoUscita(Codice codice)
             .mousePointer(vbCustom).mouseIcon(kCursore),
         pictureBox("PictureNo").in("FrameUscita").at(360, 1560, 3375, 1575).borderStyle(0),
         image("ImageNo").in("PictureNo").at(0, 0, 1455, 1335).stretch().picture(kImmagineNo),
-        label("LabelNo").in("PictureNo").caption(QStringLiteral("No")).at(1320, topLabelNo, 2055, 1095)
+        label("LabelNo").in("PictureNo").caption(QStringLiteral("No")).at(1320, uscita.topLabelNo, 2055, 1095)
             .font(arial, 9).centred().transparentBack(),
         button("CommandSi").in("FrameUscita").caption(QString()).at(4080, 1320, 3615, 1935).graphical()
             .mousePointer(vbCustom).mouseIcon(kCursore),
@@ -52,41 +40,17 @@ std::vector<ControlSpec> Formmem::progettoUscita(Codice codice)
     };
 }
 
-void Formmem::registraUscita()
-{
-    onClick("mnuEsci", [this] { mnuEsci_Click(); });
-    onClick("CommandSi", [this] { CommandSi_Click(); });
-    onClick("CommandNo", [this] { CommandNo_Click(); });
-    onMouseMove("CommandSi", [this](int b, int s, double x, double y) { CommandSi_MouseMove(b, s, x, y); });
-    onMouseMove("CommandNo", [this](int b, int s, double x, double y) { CommandNo_MouseMove(b, s, x, y); });
-    // The faces answer as their buttons.
-    for (const char* faccia : {"PictureSi", "ImageSi", "LabelSi"}) {
-        onClick(faccia, [this] { CommandSi_Click(); });
-        onMouseMove(faccia, [this](int b, int s, double x, double y) { CommandSi_MouseMove(b, s, x, y); });
-    }
-    for (const char* faccia : {"PictureNo", "ImageNo", "LabelNo"}) {
-        onClick(faccia, [this] { CommandNo_Click(); });
-        onMouseMove(faccia, [this](int b, int s, double x, double y) { CommandNo_MouseMove(b, s, x, y); });
-    }
-    // A move over a button that the button leaves to the frame is still a
-    // move over that choice, not over the frame between them.
-    onMouseMove("FrameUscita", [this](int b, int s, double x, double y) {
-        if (!dentro(*cc().si, x, y) && !dentro(*cc().no, x, y))
-            FrameUscita_MouseMove(b, s, x, y);
-    });
-}
-
 void Formmem::mnuEsci_Click()
 {
-    const Codice c = motore.var().codice;
-    const bool focusAttorno = c == Codice::SS || c == Codice::PS;
-    // SS and PS keep their focus keeper off while the confirmation opens;
-    // SS starts it again at once unless the board is played with the mouse.
-    if (focusAttorno)
+    const board::Uscita& u = motore.var().uscita;
+    // Some boards keep their focus keeper off while the confirmation opens,
+    // and one starts it again at once unless the board is played with the
+    // mouse.
+    if (u.spegneTimer2)
         passoUscita([&] { cc().timer2->setEnabled(false); });
-    passoUscita([&] { cc().uscita->zOrder(0); });
+    passoUscita([&] { uscita_.frame().zOrder(0); });
     passoUscita([&] { PresentaFinestraUscita(); });
-    if (c == Codice::SS && modoDelProfilo() != board::ModoInput::Mouse)
+    if (u.riaccendeTimer2 && modoDelProfilo() != board::ModoInput::Mouse)
         passoUscita([&] { cc().timer2->setEnabled(true); });
 }
 
@@ -99,54 +63,12 @@ void Formmem::passoUscita(const std::function<void()>& passo)
 
 void Formmem::PresentaFinestraUscita()
 {
-    const Controlli& cs = cc();
-    Control& cornice = *cs.uscita;
-    Control& si = *cs.si;
-    Control& no = *cs.no;
-    Control& labelSi = *cs.labelSi;
-    Control& labelNo = *cs.labelNo;
-    Control& pictureSi = *cs.pictureSi;
-    Control& pictureNo = *cs.pictureNo;
-
-    cornice.setTop(menulogic::centreOffset(height(), cornice.height()));
-    cornice.setLeft(menulogic::centreOffset(width(), cornice.width()));
-    cornice.zOrder(0);
-    cornice.setBackColor(backColor());
-    look::prepareChoices(si, no, labelSi, labelNo);
-    for (Control* faccia : {cs.imageSi, cs.pictureSi, cs.imageNo, cs.labelNo, cs.labelSi, cs.pictureNo})
-        faccia->setMousePointer(si.mousePointer());
-    for (Control* faccia : {cs.imageSi, cs.pictureSi, cs.labelNo, cs.labelSi})
-        faccia->setMouseIcon(si.mouseIcon());
-    pictureSi.setBackColor(si.backColor());
-    pictureNo.setBackColor(si.backColor());
-    BloccaMouse();
-    PortaMousePosizione();
-
-    look::fitChoiceCaptions(*cs.dimensionaFont, labelSi, labelNo);
-
-    cornice.setVisible(true);
-    cs.imageNo->setMouseIcon(si.mouseIcon());
-    pictureNo.setMouseIcon(si.mouseIcon());
-    pictureSi.setBackColor(si.backColor());
-    pictureNo.setBackColor(si.backColor());
-    ChoiceKeys::attach(cornice, {&no, &si}, no);
-    si.setFocus();
-}
-
-void Formmem::BloccaMouse()
-{
-    PointerConfinement::confineTo(cc().uscita->widget());
-}
-
-// The centre of the frame's screen rectangle.
-void Formmem::PortaMousePosizione()
-{
-    PointerConfinement::moveTo(PointerConfinement::screenRectOf(cc().uscita->widget()).center());
+    uscita_.present();
 }
 
 void Formmem::CommandSi_Click()
 {
-    SbloccaMouse();
+    uscita_.release();
     if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
         menu->show();
     unload();
@@ -154,32 +76,9 @@ void Formmem::CommandSi_Click()
 
 void Formmem::CommandNo_Click()
 {
-    SbloccaMouse();
-    cc().uscita->setVisible(false);
-    const Codice c = motore.var().codice;
-    if ((c == Codice::SS || c == Codice::PS) && modoDelProfilo() != board::ModoInput::Mouse)
+    uscita_.close();
+    if (motore.var().uscita.riaccendeTimer2AlNo && modoDelProfilo() != board::ModoInput::Mouse)
         cc().timer2->setEnabled(true);
-}
-
-void Formmem::CommandSi_MouseMove(int Button, int Shift, double X, double Y)
-{
-    (void)Button, (void)Shift, (void)X, (void)Y;
-    const Controlli& cs = cc();
-    look::hoverChoice(*cs.si, *cs.no, *cs.pictureSi, *cs.pictureNo);
-}
-
-void Formmem::CommandNo_MouseMove(int Button, int Shift, double X, double Y)
-{
-    (void)Button, (void)Shift, (void)X, (void)Y;
-    const Controlli& cs = cc();
-    look::hoverChoice(*cs.no, *cs.si, *cs.pictureNo, *cs.pictureSi);
-}
-
-void Formmem::FrameUscita_MouseMove(int Button, int Shift, double X, double Y)
-{
-    (void)Button, (void)Shift, (void)X, (void)Y;
-    const Controlli& cs = cc();
-    look::restChoices(*cs.si, *cs.no, *cs.pictureSi, *cs.pictureNo);
 }
 
 } // namespace zv

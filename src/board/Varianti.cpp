@@ -35,6 +35,7 @@ constexpr std::array<Variante, 5> righe()
             .tasti = TastiDa::Scansione,
             .scansione = {.presente = true, .left = 0, .top = 0, .width = 255, .height = 255, .bordo = 0, .sfondo = true},
             .timer2 = {.presente = true, .intervallo = 20, .attivo = true, .perModo = {Accendi, Accendi, Accendi, Accendi}},
+            .uscita = {.spegneTimer2 = true, .riaccendeTimer2 = true, .riaccendeTimer2AlNo = true},
         },
         {
             .codice = Codice::PS,
@@ -56,6 +57,7 @@ constexpr std::array<Variante, 5> righe()
             .tasti = TastiDa::Scansione,
             .scansione = {.presente = true, .left = 0, .top = 0, .width = 255, .height = 255, .bordo = 0, .sfondo = true},
             .timer2 = {.presente = true, .intervallo = 20, .attivo = true, .perModo = {Spegni, Accendi, Accendi, Accendi}},
+            .uscita = {.spegneTimer2 = true, .riaccendeTimer2AlNo = true},
         },
         {
             .codice = Codice::GG,
@@ -78,6 +80,7 @@ constexpr std::array<Variante, 5> righe()
             .scansione = {.presente = true, .left = 10080, .top = 1080, .width = 375, .height = 615, .bordo = 1,
                           .sfondo = false},
             .timer2 = {.presente = true, .intervallo = 10, .attivo = false, .perModo = {Lascia, Lascia, Lascia, Accendi}},
+            .uscita = {.topLabelNo = 360},
         },
         {
             .codice = Codice::PG,
@@ -100,6 +103,7 @@ constexpr std::array<Variante, 5> righe()
             .scansione = {.presente = true, .left = 9720, .top = 3840, .width = 375, .height = 615, .bordo = 1,
                           .sfondo = false},
             .timer2 = {.presente = true, .intervallo = 10, .attivo = true, .perModo = {Lascia, Lascia, Lascia, Lascia}},
+            .uscita = {},
         },
         {
             .codice = Codice::GGCS,
@@ -121,6 +125,7 @@ constexpr std::array<Variante, 5> righe()
             .tasti = TastiDa::Finestra,
             .scansione = {},
             .timer2 = {},
+            .uscita = {},
         },
     }};
 }
@@ -138,7 +143,8 @@ constexpr bool righeInOrdine()
 static_assert(righeInOrdine(), "the boards' rows follow the order of Codice");
 
 // A tile with an animated player is a picture; a word is always the first
-// tile; a board without a scanning picture has no focus timer either.
+// tile; a board without a scanning picture has no focus timer either, and its
+// exit confirmation switches none.
 constexpr bool righeCoerenti()
 {
     for (const Variante& v : kVarianti) {
@@ -151,6 +157,8 @@ constexpr bool righeCoerenti()
         if (v.contenuto[1] == Contenuto::Parola)
             return false;
         if (v.scansione.presente != v.timer2.presente)
+            return false;
+        if ((v.uscita.spegneTimer2 || v.uscita.riaccendeTimer2 || v.uscita.riaccendeTimer2AlNo) && !v.timer2.presente)
             return false;
     }
     return true;

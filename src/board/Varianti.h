@@ -2,8 +2,8 @@
 // What sets one board apart from the others, in one row a board: its window
 // and texts, its tiles and their controls, how a deal shows them, how a pick
 // and a found pair play them, where its keys arrive and the design of its
-// scanning picture and focus timer. The engine and the board window ask the
-// row; nothing else compares the board's code.
+// scanning picture and focus timer, and its exit confirmation. The engine and
+// the board window ask the row; nothing else compares the board's code.
 #include "board/layout/GridLayout.h"
 
 #include <array>
@@ -44,6 +44,16 @@ struct FocusTimer {
     // At each activation, by input mode (Mouse, manual scanning, automatic
     // scanning, keyboard).
     std::array<Interruttore, 4> perModo{};
+};
+
+// The board's exit confirmation: where its no caption stands, and what it
+// does with the focus timer Timer2. Switching the timer on waits for an input
+// mode other than the mouse.
+struct Uscita {
+    double topLabelNo = 120;          // LabelNo's top inside PictureNo (twips, as designed)
+    bool spegneTimer2 = false;        // off before it opens
+    bool riaccendeTimer2 = false;     // on again right after it has opened
+    bool riaccendeTimer2AlNo = false; // on at its no
 };
 
 // Where the keys of a mode arrive.
@@ -92,6 +102,7 @@ struct Variante {
     TastiDa tasti;
     Scansione scansione;
     FocusTimer timer2;
+    Uscita uscita;
 
     constexpr bool parole() const { return contenuto[0] == Contenuto::Parola; }
 };

@@ -9,10 +9,8 @@
 #include "menu/MenuLook.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Accessibility.h"
-#include "platform/forms/ChoiceKeys.h"
 #include "platform/forms/Units.h"
 #include "platform/system/Paths.h"
-#include "platform/system/PointerConfinement.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
 #include "services/Chiavi.h"
@@ -33,6 +31,20 @@ namespace ml = menulogic;
 
 namespace {
 
+// The program ends (FineProgramma), or the test's stand-in counts it.
+void terminaProgramma()
+{
+    if (FineProgramma* fine = ScopedOverride<FineProgramma>::current()) {
+        fine->termina();
+        return;
+    }
+    // Every window goes at once; no unload handler runs.
+    for (Form* f : Forms::all())
+        if (QWidget* w = f->isLoaded() ? f->window() : nullptr)
+            w->hide();
+    QCoreApplication::exit(0);
+}
+
 // The group options in index order.
 std::vector<Control*> group(Form& f, const QString& name)
 {
@@ -50,11 +62,9 @@ FormMenu::FormMenu() : FormOf(QLatin1String(kNome))
     onClick("Combo1", [this] { Combo1_Click(); });
     onClick("List2", [this] { List2_Click(); });
     onClick("Command1", [this](int i) { Command1_Click(i); });
-    onClick("CommandSi", [this] { CommandSi_Click(); });
-    onClick("CommandNo", [this] { CommandNo_Click(); });
 
-    // The faces of the big buttons and of the two choices pass their clicks
-    // and pointer movements on to their buttons.
+    // The faces of the big buttons pass their clicks and pointer movements
+    // on to their buttons (the exit question's do the same, ExitConfirmation).
     for (const char* face : {"PictureGioca", "ImageGioca", "LabelGioca"}) {
         onClick(face, [this] { Command1_Click(0); });
         onMouseMove(face, [this](int, int, double, double) { Command1_MouseMove(0); });
@@ -62,14 +72,6 @@ FormMenu::FormMenu() : FormOf(QLatin1String(kNome))
     for (const char* face : {"PictureEsci", "ImageEsci", "LabelEsci"}) {
         onClick(face, [this] { Command1_Click(1); });
         onMouseMove(face, [this](int, int, double, double) { Command1_MouseMove(1); });
-    }
-    for (const char* face : {"PictureSi", "ImageSi", "LabelSi"}) {
-        onClick(face, [this] { CommandSi_Click(); });
-        onMouseMove(face, [this](int, int, double, double) { CommandSi_MouseMove(); });
-    }
-    for (const char* face : {"PictureNo", "ImageNo", "LabelNo"}) {
-        onClick(face, [this] { CommandNo_Click(); });
-        onMouseMove(face, [this](int, int, double, double) { CommandNo_MouseMove(); });
     }
 
     onMouseMove("Command1", [this](int i, int, int, double, double) { Command1_MouseMove(i); });
@@ -89,12 +91,6 @@ FormMenu::FormMenu() : FormOf(QLatin1String(kNome))
     onMouseMove("Frame3", [this](int, int, double x, double y) {
         if (!overControlIn(&*Frame3_, x, y))
             Frame3_MouseMove();
-    });
-    onMouseMove("CommandSi", [this](int, int, double, double) { CommandSi_MouseMove(); });
-    onMouseMove("CommandNo", [this](int, int, double, double) { CommandNo_MouseMove(); });
-    onMouseMove("FrameUscita", [this](int, int, double x, double y) {
-        if (!overControlIn(&*FrameUscita_, x, y))
-            FrameUscita_MouseMove();
     });
 
     onClick("mnugg", [this] { openWindow(Formgg::get()); });
@@ -184,18 +180,6 @@ Design FormMenu::design() const
     return d;
 }
 
-std::function<void()>& FormMenu::FineProgramma()
-{
-    static std::function<void()> end = [] {
-        // Every window goes at once; no unload handler runs.
-        for (Form* f : Forms::all())
-            if (QWidget* w = f->isLoaded() ? f->window() : nullptr)
-                w->hide();
-        QCoreApplication::exit(0);
-    };
-    return end;
-}
-
 // ---- life cycle -----------------------------------------------------------
 
 void FormMenu::Form_Load()
@@ -237,7 +221,7 @@ void FormMenu::Form_Unload(int& Cancel)
     // The menu closes only once the window it opened has activated; a
     // board's activation waits a second before the deal, and its exit
     // confirmation may hold the pointer by then: that hold stays.
-    PointerConfinement::releaseWithin(window());
+    uscita_.releaseWithWindow();
 }
 
 // ---- choices --------------------------------------------------------------
@@ -416,56 +400,20 @@ void FormMenu::openWindow(Form& finestra)
 
 void FormMenu::PresentaFinestraUscita()
 {
-    Control& frameUscita = *FrameUscita_;
-    Control& si = *CommandSi_;
-    Control& no = *CommandNo_;
-    Control& labelSi = *LabelSi_;
-    Control& labelNo = *LabelNo_;
-
-    frameUscita.setTop(ml::centreOffset(height(), frameUscita.height()));
-    frameUscita.setLeft(ml::centreOffset(width(), frameUscita.width()));
-    frameUscita.zOrder(0);
-    frameUscita.setBackColor(backColor());
-    look::prepareChoices(si, no, labelSi, labelNo);
-    BloccaMouse();
-    PortaMousePosizione();
-
-    look::fitChoiceCaptions(*LabelDimensionaFont_, labelSi, labelNo);
-
-    frameUscita.setVisible(true);
-    ImageNo_->setMouseIcon(si.mouseIcon());
-    PictureNo_->setMouseIcon(si.mouseIcon());
-    PictureSi_->setBackColor(si.backColor());
-    PictureNo_->setBackColor(si.backColor());
-    ChoiceKeys::attach(frameUscita, {&no, &si}, no);
-    si.setFocus();
-}
-
-void FormMenu::BloccaMouse()
-{
-    Control& frameUscita = *FrameUscita_;
-    PointerConfinement::confineTo(frameUscita.widget());
-}
-
-void FormMenu::PortaMousePosizione()
-{
-    // The middle of the frame, which the confinement holds anyway.
-    Control& frameUscita = *FrameUscita_;
-    PointerConfinement::moveTo(PointerConfinement::screenRectOf(frameUscita.widget()).center());
+    uscita_.present();
 }
 
 void FormMenu::CommandSi_Click()
 {
-    SbloccaMouse();
+    uscita_.release();
     SalvaProfiloAvvisando();
     Ridimensionatore = clsResize();
-    FineProgramma()();
+    terminaProgramma();
 }
 
 void FormMenu::CommandNo_Click()
 {
-    SbloccaMouse();
-    FrameUscita_->setVisible(false);
+    uscita_.close();
 }
 
 // ---- languages ------------------------------------------------------------
@@ -558,19 +506,6 @@ void FormMenu::Frame3_MouseMove()
     colourGroup(QStringLiteral("Option3"), -1, partita().NumeroGiocatori - 1);
 }
 
-bool FormMenu::overControlIn(Control* container, double x, double y) const
-{
-    // Compared in pixels, where the pointer and the controls really are.
-    const QPoint at(qRound(x / twipsPerPixel()), qRound(y / twipsPerPixel()));
-    for (Control* c : controls()) {
-        if (c->container() != container || !c->hasPosition() || !c->visible() || !c->widget())
-            continue;
-        if (c->widget()->geometry().contains(at))
-            return true;
-    }
-    return false;
-}
-
 void FormMenu::Form_MouseMove(int, int, double X, double Y)
 {
     if (!isLoaded() || overControlIn(nullptr, X, Y))
@@ -585,21 +520,6 @@ void FormMenu::Form_MouseMove(int, int, double X, double Y)
             look::paint(&*PictureGioca_, Command1Gioca_->backColor());
         }
     }
-}
-
-void FormMenu::CommandSi_MouseMove()
-{
-    look::hoverChoice(*CommandSi_, *CommandNo_, *PictureSi_, *PictureNo_);
-}
-
-void FormMenu::CommandNo_MouseMove()
-{
-    look::hoverChoice(*CommandNo_, *CommandSi_, *PictureNo_, *PictureSi_);
-}
-
-void FormMenu::FrameUscita_MouseMove()
-{
-    look::restChoices(*CommandSi_, *CommandNo_, *PictureSi_, *PictureNo_);
 }
 
 } // namespace zv

@@ -3,16 +3,34 @@
 // set; "Gioca" and "Esci"; the menu bar with the editors, the settings, the
 // documents and the language menu; the exit confirmation that holds the
 // pointer until it is answered.
+#include "menu/ExitConfirmation.h"
 #include "platform/forms/Form.h"
+#include "platform/system/ScopedOverride.h"
 #include "services/ClsResize.h"
 #include "services/Finestre.h"
 
 #include <QSizeF>
 
 #include <array>
-#include <functional>
 
 namespace zv {
+
+// How the program ends at the exit question's yes: every window goes at once,
+// no unload handler runs, and the event loop ends with code 0. A test stands
+// a FineProgrammaRegistrata in for it while that lives.
+class FineProgramma {
+public:
+    virtual ~FineProgramma() = default;
+    virtual void termina() = 0;
+};
+
+// Installs itself for its lifetime; counts the ends asked for, ends nothing.
+class FineProgrammaRegistrata : public FineProgramma, private ScopedOverride<FineProgramma> {
+public:
+    FineProgrammaRegistrata() : ScopedOverride(this) {}
+    void termina() override { ++volte; }
+    int volte = 0;
+};
 
 class FormMenu : public FormOf<FormMenu> {
 public:
@@ -24,9 +42,6 @@ public:
     std::array<qint16, 7> ValoriTessere{};
     QString CartellaMemory;
     clsResize Ridimensionatore;
-
-    // How the program ends at the exit confirmation's yes; tests replace it.
-    static std::function<void()>& FineProgramma();
 
     // Handlers and routines, public so that the other windows and the tests
     // can reach them as the toolkit would.
@@ -47,8 +62,6 @@ public:
     void PresentaFinestraUscita();
     void CommandSi_Click();
     void CommandNo_Click();
-    void BloccaMouse();
-    void PortaMousePosizione();
     void MLSFillMenuLanguages();
     void mnuLanguage_Click(int Index);
 
@@ -59,9 +72,6 @@ public:
     void Frame1_MouseMove();
     void Frame2_MouseMove();
     void Frame3_MouseMove();
-    void CommandSi_MouseMove();
-    void CommandNo_MouseMove();
-    void FrameUscita_MouseMove();
 
 protected:
     void Form_Load() override;
@@ -96,9 +106,6 @@ private:
     void openWindow(Form& finestra);
     void colourGroup(const QString& name, int hovered, int selected);
     int selectedKind();
-    // Whether (x, y), in the container's units, lies on a visible control
-    // placed directly in it (nullptr: the window).
-    bool overControlIn(Control* container, double x, double y) const;
 
     // The controls used often.
     ControlRef Timer1_{*this, QStringLiteral("Timer1")};
@@ -114,7 +121,6 @@ private:
     ControlRef LabelGioca_{*this, QStringLiteral("LabelGioca")};
     ControlRef LabelEsci_{*this, QStringLiteral("LabelEsci")};
     ControlRef LabelDimensionaFont_{*this, QStringLiteral("LabelDimensionaFont")};
-    ControlRef FrameUscita_{*this, QStringLiteral("FrameUscita")};
     ControlRef CommandSi_{*this, QStringLiteral("CommandSi")};
     ControlRef CommandNo_{*this, QStringLiteral("CommandNo")};
     ControlRef PictureSi_{*this, QStringLiteral("PictureSi")};
@@ -122,6 +128,11 @@ private:
     ControlRef ImageNo_{*this, QStringLiteral("ImageNo")};
     ControlRef LabelSi_{*this, QStringLiteral("LabelSi")};
     ControlRef LabelNo_{*this, QStringLiteral("LabelNo")};
+
+    // The exit question: yes saves the profile and ends the program, no
+    // hides it.
+    ExitConfirmation uscita_{*this, ExitConfirmation::Faces::OwnPointer, [this] { CommandSi_Click(); },
+                             [this] { CommandNo_Click(); }};
 };
 
 } // namespace zv

@@ -28,22 +28,4 @@ QString pictureNo();
 // Gives the control the colour unless it has it already (no repaint then).
 void paint(Control* c, ColorRef colour);
 
-// Opening an exit confirmation: both buttons grey, the captions of the yes
-// ("0005") and no ("0004") texts, in capitals with MaiuscoloPrimaParola, and
-// the system pointer on both buttons with MouseDiSistema.
-void prepareChoices(Control& si, Control& no, Control& labelSi, Control& labelNo);
-
-// One font size for both captions of an exit confirmation: the largest at
-// which each caption fits its own label, in width and in height.
-void fitChoiceCaptions(Control& measure, Control& labelSi, Control& labelNo);
-
-// The pointer over one choice of an exit confirmation: unless that choice is
-// red already, the other turns grey, it turns red, and each face takes the
-// colour of its button.
-void hoverChoice(Control& choice, Control& other, Control& face, Control& otherFace);
-
-// The pointer in the confirmation but over neither choice: unless both
-// buttons are grey already, every part that is not grey turns grey.
-void restChoices(Control& si, Control& no, Control& faceSi, Control& faceNo);
-
 } // namespace zv::look

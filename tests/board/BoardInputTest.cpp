@@ -2,9 +2,9 @@
 // each mode on every board, the highlight, the restart rule, the automatic
 // step and the focus timer.
 #include "board/BoardInput.h"
+#include "board/FormPremio.h"
 #include "platform/forms/Units.h"
 
-#include "EngineTestAccess.h"
 #include "TavoloTastiFixture.h"
 
 #include <QApplication>
@@ -422,26 +422,56 @@ TEST_F(TavoloTasti, AutomaticStepOnlyInModeTwoAndNotAfterTheGameIsOver)
     EXPECT_EQ(f.motore.cursor(), 0) << "mode 1: the timer does not step";
     f.unload();
 
+    // The game played to its end: in the wait before the prize window the
+    // game is over, and neither the scanning step nor a key acts.
     Formmem& g = apri(Codice::SS, 2, 4, 2);
     test::tick(g.ctl("Timer1"));
     ASSERT_EQ(g.motore.cursor(), 0);
-    board::EngineTestAccess::finishGame(g.motore);
-    test::tick(g.ctl("Timer1"));
-    tasto(g, Qt::Key_Space);
-    EXPECT_EQ(g.motore.cursor(), 0);
-    EXPECT_TRUE(g.ctl("FramePosto", 0).visible()) << "no key picks once the game is over";
+    const auto a = postiDi(g, 0), b = postiDi(g, 1);
+    for (int k : {a.first, a.second, b.first})
+        test::click(g.ctl("FramePosto", k));
+    bool finita = false, evidenza = true, scelta = true;
+    int cursore = -1, dopo = -2;
+    std::function<void()> primaDelPremio = [&] {
+        if (!g.motore.gameOver()) {
+            duranteAttesa = primaDelPremio;
+            return;
+        }
+        finita = true;
+        // No place keeps a highlight, so that a new one shows.
+        for (int k = 0; k < kPosti; ++k)
+            g.ctl("FramePosto", k).setBackColor(zv::test::kColoreTessere);
+        cursore = g.motore.cursor();
+        test::tick(g.ctl("Timer1"));
+        evidenza = !evidenziati(g).empty();
+        tasto(g, Qt::Key_Space);
+        dopo = g.motore.cursor();
+        scelta = g.motore.turnOpen();
+    };
+    duranteAttesa = primaDelPremio;
+    test::whenModal(FormPremio::get(), [] { test::click(FormPremio::get().ctl("Command1")); });
+    test::click(g.ctl("FramePosto", b.second));
+    duranteAttesa = nullptr;
+    ASSERT_TRUE(finita) << "the game did not end";
+    EXPECT_FALSE(evidenza) << "the scanning step highlighted a place after the game was over";
+    EXPECT_EQ(dopo, cursore);
+    EXPECT_FALSE(scelta) << "no key picks once the game is over";
     g.unload();
 }
 
 TEST_F(TavoloTasti, ABoardWithoutPlacesTakesNoKey)
 {
-    // The set file is gone: nothing is dealt, but the input of an earlier
-    // game is still enabled.
+    // A game is dealt and its input enabled; the board is activated again
+    // and its set file is gone: nothing is dealt, the places are hidden, and
+    // the input of the earlier game is still enabled.
     Formmem& f = apri(Codice::GG, 3);
-    f.unload();
-    partita().FileMemoryScelto = env.home() + "/non-esiste.kgg";
-    f.show();
-    board::EngineTestAccess::leaveInputEnabled(f.motore);
+    ASSERT_TRUE(f.motore.takingInput());
+    ASSERT_EQ(f.motore.tilesFound(), 0);
+    ASSERT_TRUE(QFile::remove(partita().FileMemoryScelto));
+    f.motore.activate();
+    ASSERT_TRUE(f.motore.takingInput());
+    for (int k = 0; k < kPosti; ++k)
+        ASSERT_FALSE(f.ctl("FramePosto", k).visible()) << k;
     for (int t : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Return})
         tasto(f, t);
     EXPECT_EQ(f.motore.cursor(), 0);

@@ -1,6 +1,6 @@
 // Each board's row and the design built from it: the tile arrays in their
-// creation order, the scanning picture and the focus timer are the ones each
-// board has always had.
+// creation order, the scanning picture, the focus timer and the exit
+// confirmation's no caption are the ones each board has always had.
 #include "board/Tavoli.h"
 #include "board/Varianti.h"
 
@@ -128,6 +128,23 @@ TEST(BoardRows, ScanningPictureAndFocusTimerAsEachBoardDesignsThem)
         }
         // The face-up board alone frames its first pick.
         EXPECT_EQ(trova(d, QStringLiteral("Shape1")) != nullptr, a.codice == Codice::GGCS) << nome;
+    }
+}
+
+// The no caption of the exit confirmation stands lower in one board.
+TEST(BoardRows, ExitConfirmationNoCaptionAsEachBoardDesignsIt)
+{
+    const std::pair<Codice, double> casi[] = {
+        {Codice::SS, 120}, {Codice::PS, 120}, {Codice::GG, 360}, {Codice::PG, 120}, {Codice::GGCS, 120},
+    };
+    for (const auto& [codice, top] : casi) {
+        const Design d = test::tavoloDi(codice).design();
+        const char* nome = board::variante(codice).finestra;
+        const ControlSpec* l = trova(d, QStringLiteral("LabelNo"));
+        ASSERT_NE(l, nullptr) << nome;
+        EXPECT_EQ(l->container, "PictureNo") << nome;
+        EXPECT_EQ(l->left, 1320) << nome;
+        EXPECT_EQ(l->top, top) << nome;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "menu/MenuLogic.h"
 #include "menu/MenuLook.h"
 #include "platform/forms/Dispatch.h"
+#include "platform/forms/Units.h"
 #include "platform/system/PointerConfinement.h"
 #include "support/HandlerErrors.h"
 
@@ -11,6 +12,7 @@
 
 #include <QWidget>
 
+#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -205,6 +207,36 @@ TEST_F(TavoloTasti, HoverTurnsTheChoiceUnderThePointerRed)
     test::click(f.ctl("mnuEsci"));
     for (Control* c : {&si, &no, &pSi, &pNo})
         EXPECT_TRUE(grigio(*c)) << c->name().toStdString();
+}
+
+// A button leaves a move with no mouse button down to the frame beneath it.
+// Wherever the button is drawn that move is still over its choice, also on
+// the rim pixel that its twips only partly cover; the frame's own area
+// beside it is not.
+TEST_F(TavoloTasti, AMoveTheButtonLeavesToTheFrameKeepsItsChoice)
+{
+    for (Codice c : {Codice::SS, Codice::GG}) {
+        Formmem& f = apri(c, 0);
+        const std::string dove = zv::test::nomeDi(c);
+        test::click(f.ctl("mnuEsci"));
+        Control& cornice = f.ctl("FrameUscita");
+        Control& si = f.ctl("CommandSi");
+        const double tpp = twipsPerPixel();
+        // Its left edge 0.45 pixel into a pixel: drawn from that pixel on.
+        si.setLeft((std::floor(si.left() / tpp) + 0.45) * tpp);
+        const QRect disegnato = si.widget()->geometry();
+        ASSERT_LT(disegnato.x() * tpp, si.left()) << dove;
+        const double y = (disegnato.y() + disegnato.height() / 2.0) * tpp;
+        test::mouseMove(si, 30, 30);
+        ASSERT_TRUE(rosso(si)) << dove;
+        test::mouseMove(cornice, (disegnato.x() + 0.5) * tpp, y);
+        EXPECT_TRUE(rosso(si)) << dove << ": the first drawn column of the button";
+        test::mouseMove(cornice, (disegnato.right() + 0.5) * tpp, y);
+        EXPECT_TRUE(rosso(si)) << dove << ": the last drawn column of the button";
+        test::mouseMove(cornice, (disegnato.x() - 0.5) * tpp, y);
+        EXPECT_TRUE(grigio(si)) << dove << ": the frame beside the button";
+        f.unload();
+    }
 }
 
 TEST_F(TavoloTasti, NoHidesTheFrameFreesThePointerAndTheGameGoesOn)

@@ -365,7 +365,7 @@ TEST_F(MenuWindows, ExitConfirmationHoldsThePointerUntilNo)
     test::click(m.ctl("CommandNo"));
     EXPECT_FALSE(frame.visible());
     EXPECT_FALSE(PointerConfinement::current().has_value());
-    EXPECT_EQ(ended_, 0);
+    EXPECT_EQ(ended(), 0);
     EXPECT_TRUE(m.isLoaded());
 
     // A click on the face of a choice acts as the choice.
@@ -405,17 +405,17 @@ TEST_F(MenuWindows, ExitConfirmationKeysStayInsideAndEscapeAnswersNo)
     test::pressKey(m, Qt::Key_Escape);
     EXPECT_FALSE(frame.visible());
     EXPECT_FALSE(PointerConfinement::current().has_value());
-    EXPECT_EQ(ended_, 0);
+    EXPECT_EQ(ended(), 0);
 
     // Opened again: Tab to "No" and Enter answers no; then Enter on "Sì" ends.
     test::click(m.ctl("Command1", 1));
     test::pressKey(m, Qt::Key_Tab);
     test::pressKey(m, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_FALSE(frame.visible());
-    EXPECT_EQ(ended_, 0);
+    EXPECT_EQ(ended(), 0);
     test::click(m.ctl("Command1", 1));
     test::pressKey(m, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(ended_, 1);
+    EXPECT_EQ(ended(), 1);
 }
 
 TEST_F(MenuWindows, ExitYesSavesTheProfileAndEnds)
@@ -429,7 +429,7 @@ TEST_F(MenuWindows, ExitYesSavesTheProfileAndEnds)
     test::click(m.ctl("Command1", 1));
     EXPECT_EQ(m.ctl("LabelSi").caption(), "SÌ");
     test::click(m.ctl("CommandSi"));
-    EXPECT_EQ(ended_, 1);
+    EXPECT_EQ(ended(), 1);
     EXPECT_FALSE(PointerConfinement::current().has_value());
     const QStringList lines = profileLines("anna");
     ASSERT_EQ(lines.size(), 21);

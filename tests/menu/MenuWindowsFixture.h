@@ -35,8 +35,7 @@ public:
         SelezionaGiocatore(QStringLiteral("_predefinito"));
         writeLanguage(QStringLiteral("Italiano"), italiano());
         setStoredLanguage(QStringLiteral("Italiano"));
-        savedEnd_ = FormMenu::FineProgramma();
-        FormMenu::FineProgramma() = [this] { ++ended_; };
+        fine_ = std::make_unique<FineProgrammaRegistrata>();
         waits_ = std::make_unique<AttesaIstantanea>();
     }
 
@@ -44,7 +43,7 @@ public:
     {
         Forms::unloadAll();
         SbloccaMouse();
-        FormMenu::FineProgramma() = savedEnd_;
+        fine_.reset();
         waits_.reset();
         setScreenSizeOverride(QSize());
         LinguaCorrente().clear();
@@ -122,8 +121,9 @@ public:
 
     std::unique_ptr<TempEnvironment> env_;
     std::unique_ptr<AttesaIstantanea> waits_;
-    std::function<void()> savedEnd_;
-    int ended_ = 0;
+    // How often the program was ended (the exit question's yes).
+    int ended() const { return fine_->volte; }
+    std::unique_ptr<FineProgrammaRegistrata> fine_;
 };
 
 } // namespace zv::test

@@ -57,7 +57,7 @@ TEST_F(SalvataggiMenu, TheMenusOwnSaveThatFailsIsToldOnceAndAnExitAgain)
     test::click(m.ctl("Option2", 8));
     test::click(m.ctl("Command1", 1));
     test::click(m.ctl("CommandSi"));
-    EXPECT_EQ(ended_, 1);
+    EXPECT_EQ(ended(), 1);
     EXPECT_EQ(quante(boxes, nonSalvato()), 2);
     EXPECT_EQ(TempEnvironment::read(fileAnna()), annaPrima) << "the old profile stays whole";
     EXPECT_EQ(QDir(CartellaUtenti()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("anna.ini")});

@@ -579,6 +579,22 @@ std::vector<Control*> Form::members(const QString& name) const
 
 bool Form::isArray(const QString& name) const { return !members(name).empty(); }
 
+bool Form::overControlIn(const Control* container, double x, double y) const
+{
+    // Against the drawn rectangle, in pixels made twips: a control's twips
+    // are rounded to whole pixels when it is drawn, and the pointer is over
+    // what is drawn.
+    const double tpp = twipsPerPixel();
+    for (Control* c : controls_) {
+        if (c->container() != container || !c->hasPosition() || !c->visible() || !c->widget())
+            continue;
+        const QRect r = c->widget()->geometry();
+        if (x >= r.x() * tpp && x < (r.x() + r.width()) * tpp && y >= r.y() * tpp && y < (r.y() + r.height()) * tpp)
+            return true;
+    }
+    return false;
+}
+
 Control& Form::loadControl(const QString& name, int index)
 {
     load();

@@ -215,6 +215,12 @@ public:
     bool isArray(const QString& name) const;
     Control& loadControl(const QString& name, int index);
     void unloadControl(const QString& name, int index);
+    // Whether the point (x, y), in twips of `container`'s area (nullptr: the
+    // window's client area) as its mouse handlers receive it, lies on a
+    // visible control placed directly in it, where that control is drawn.
+    // A move a control leaves to its container (a button with no mouse
+    // button down) reaches the container's handler there.
+    bool overControlIn(const Control* container, double x, double y) const;
 
     // Handlers, by control name (see the header comment).
     template <class F> void onClick(const QString& n, F f) { handlers(n).click = idx(std::move(f)); }
