@@ -217,11 +217,10 @@ void Painter::drawPlaced(const Instance& inst, const QTransform& where, const Co
     if (!inst.visible)
         return;
     // An object drawn as a picture of its own (filtered, or cached as a
-    // bitmap, as an opaque background makes it) is made with the top left of
-    // its bounds on a pixel corner, and the picture is put down on whole
-    // pixels: the object stands moved to the nearest whole pixel, with hard
-    // edges where its bounds lie.
-    const bool picture = inst.filters || inst.cached || inst.background;
+    // bitmap) is made with the top left of its bounds on a pixel corner, and
+    // the picture is put down on whole pixels: the object stands moved to the
+    // nearest whole pixel, with hard edges where its bounds lie.
+    const bool picture = inst.filters || inst.cached;
     const QTransform parent = picture ? onWholePixels(inst, where, nesting) : where;
     const BlendMode mode = inst.blend;
     if (!inst.filters && mode == BlendMode::Normal) {

@@ -166,19 +166,20 @@ TEST(SwfEdge, ThinLinesLieOnPixelCentres)
 
 TEST(SwfEdge, ObjectsDrawnAsPicturesStandOnWholePixels)
 {
-    // A red square 20 px wide at (p, p) on a black stage. Filtered, cached as
-    // a bitmap, or on an opaque background, it is drawn as a picture of its
-    // own that begins on a whole pixel: the square moves to the nearest
-    // whole pixel (halfway: the next) and has hard edges; around it only
-    // what the filter or background adds. Placed plainly it keeps its place,
-    // and its edge pixels are partly red.
+    // A red square 20 px wide at (p, p) on a black stage. Filtered, or
+    // cached as a bitmap (with or without an opaque background, alone or
+    // inside a clip), it is drawn as a picture of its own that begins on a
+    // whole pixel: the square moves to the nearest whole pixel (halfway: the
+    // next) and has hard edges; around it only what the filter adds, and the
+    // background covers the square's bounds alone. Placed plainly it keeps
+    // its place, and its edge pixels are partly red.
     Filter glow;
     glow.kind = Filter::Glow;
     glow.color = QColor(0, 255, 0);
     glow.blurX = glow.blurY = 4;
     glow.strength = 1;
     glow.passes = 1;
-    enum Kind { Glow, Cached, Background, Plain };
+    enum Kind { Glow, Cached, Background, ClipBackground };
     struct Case {
         Kind kind;
         double p;
@@ -188,6 +189,7 @@ TEST(SwfEdge, ObjectsDrawnAsPicturesStandOnWholePixels)
     const std::vector<Case> cases = {
         {Glow, 10.3, 1, 10},       {Glow, 10.7, 1, 11},       {Glow, 10.5, 1, 11},       {Glow, 10.3, 2, 21},
         {Cached, 10.3, 1, 10},     {Cached, 10.7, 1, 11},     {Background, 10.3, 1, 10}, {Background, 10.7, 1, 11},
+        {ClipBackground, 10.3, 1, 10},
     };
     const QColor blue(0, 0, 255);
     for (const Case& c : cases) {
@@ -197,11 +199,18 @@ TEST(SwfEdge, ObjectsDrawnAsPicturesStandOnWholePixels)
         CacheOptions cache;
         if (c.kind == Glow)
             o.filters = {glow};
-        if (c.kind == Cached)
+        if (c.kind != Glow)
             cache.cacheAsBitmap = 1;
-        if (c.kind == Background)
+        if (c.kind == Background || c.kind == ClipBackground)
             cache.background = blue;
-        w.placeObject3(1, rectShape(w, {0, 0, 20, 20}, Qt::red), o, cache);
+        int character = rectShape(w, {0, 0, 20, 20}, Qt::red);
+        if (c.kind == ClipBackground) {
+            TimelineWriter clip;
+            clip.place(1, character);
+            clip.showFrame();
+            character = w.defineSprite(clip);
+        }
+        w.placeObject3(1, character, o, cache);
         w.showFrame();
         const QImage img = render(w.finish(), {100 * c.scale, 100 * c.scale});
         const std::string name = std::to_string(int(c.kind)) + " at " + std::to_string(c.p) + " scale " + std::to_string(c.scale);
