@@ -93,6 +93,8 @@ void Stepper::apply(TimelineState& ts, const ControlTag& c)
         inst.blend = c.blend;
     if (c.hasVisible)
         inst.visible = c.visible;
+    if (c.hasCache)
+        inst.cached = c.cached;
     if (c.background)
         inst.background = c.background;
 }

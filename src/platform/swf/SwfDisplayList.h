@@ -40,6 +40,7 @@ struct Instance {
     BlendMode blend = BlendMode::Normal;
     std::shared_ptr<const FilterList> filters;
     bool visible = true;
+    bool cached = false;                       // cached as a bitmap
     std::optional<QColor> background;          // filled over the object's bounds, behind it
     std::unique_ptr<TimelineState> children;   // sprites and buttons
     std::unique_ptr<TimelineState> hitArea;    // buttons: the hit-test records, never drawn

@@ -77,6 +77,11 @@ struct Painter {
     // The area an object covers on the device (strokes and a pixel of
     // smoothing included), empty when it draws nothing.
     QRectF deviceBounds(const Instance& inst, const QTransform& parent, int nesting) const;
+    // The same without the smoothing: what the object's own bounds cover.
+    QRectF ownBounds(const Instance& inst, const QTransform& parent, int nesting) const;
+
+    // `parent` moved so that the object's bounds start on a whole device pixel.
+    QTransform onWholePixels(const Instance& inst, const QTransform& parent, int nesting) const;
 
     // An opaque background over the object's own bounds, in whole device pixels.
     void drawBackground(const Instance& inst, const QTransform& parent, const ColorTransform& cx, int nesting);

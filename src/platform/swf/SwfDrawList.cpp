@@ -140,6 +140,12 @@ void Painter::drawList(const TimelineState& ts, const QTransform& world, const C
 
 QRectF Painter::deviceBounds(const Instance& inst, const QTransform& parent, int nesting) const
 {
+    const QRectF r = ownBounds(inst, parent, nesting);
+    return r.isEmpty() ? QRectF() : r.adjusted(-2, -2, 2, 2);
+}
+
+QRectF Painter::ownBounds(const Instance& inst, const QTransform& parent, int nesting) const
+{
     const QTransform w = inst.matrix.toTransform() * parent;
     QRectF r;
     switch (inst.ch->kind) {
@@ -168,25 +174,36 @@ QRectF Painter::deviceBounds(const Instance& inst, const QTransform& parent, int
             for (const auto& [d, child] : inst.children->list) {
                 if (child.clipDepth != 0 || !child.visible)
                     continue;
-                const QRectF b = deviceBounds(child, w, nesting + 1);   // with what its own filters add
+                const QRectF b = ownBounds(child, w, nesting + 1);   // with what its own filters add
                 r |= child.filters && !b.isEmpty() ? b.marginsAdded(QMarginsF(filterMargins(*child.filters, filterScale))) : b;
             }
         break;
     case Character::Font: break;
     }
-    return r.isEmpty() ? QRectF() : r.adjusted(-2, -2, 2, 2);
+    return r.isEmpty() ? QRectF() : r;
+}
+
+QTransform Painter::onWholePixels(const Instance& inst, const QTransform& parent, int nesting) const
+{
+    const QRectF r = ownBounds(inst, parent, nesting);
+    if (r.isEmpty())
+        return parent;
+    // The nearest whole pixel; halfway, the one right of or below it.
+    const double dx = std::floor(r.left() + 0.5) - r.left(), dy = std::floor(r.top() + 0.5) - r.top();
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return parent;
+    return parent * QTransform::fromTranslate(dx, dy);
 }
 
 void Painter::drawBackground(const Instance& inst, const QTransform& parent, const ColorTransform& cx, int nesting)
 {
-    const QRectF r = deviceBounds(inst, parent, nesting);
+    const QRectF r = ownBounds(inst, parent, nesting);
     if (r.isEmpty())
         return;
-    // deviceBounds adds two pixels of smoothing on each side; the bounds
-    // themselves are rounded outwards, a hair's rounding error aside.
+    // The bounds rounded outwards, a hair's rounding error aside.
     constexpr double hair = 1e-6;
-    const QRect box(QPoint(int(std::floor(r.left() + 2 + hair)), int(std::floor(r.top() + 2 + hair))),
-                    QPoint(int(std::ceil(r.right() - 2 - hair)) - 1, int(std::ceil(r.bottom() - 2 - hair)) - 1));
+    const QRect box(QPoint(int(std::floor(r.left() + hair)), int(std::floor(r.top() + hair))),
+                    QPoint(int(std::ceil(r.right() - hair)) - 1, int(std::ceil(r.bottom() - hair)) - 1));
     if (box.isEmpty())
         return;
     p.save();
@@ -195,10 +212,16 @@ void Painter::drawBackground(const Instance& inst, const QTransform& parent, con
     p.restore();
 }
 
-void Painter::drawPlaced(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting)
+void Painter::drawPlaced(const Instance& inst, const QTransform& where, const ColorTransform& parentCx, int nesting)
 {
     if (!inst.visible)
         return;
+    // An object drawn as a picture of its own (filtered, or cached as a
+    // bitmap) is made with the top left of its bounds on a pixel corner, and
+    // the picture is put down on whole pixels: the object stands moved to the
+    // nearest whole pixel, with hard edges where its bounds lie.
+    const bool picture = inst.filters || inst.cached;
+    const QTransform parent = picture ? onWholePixels(inst, where, nesting) : where;
     const BlendMode mode = inst.blend;
     if (!inst.filters && mode == BlendMode::Normal) {
         drawInstance(inst, parent, parentCx, nesting);

@@ -63,21 +63,76 @@ QPainterPath devicePath(const QPainterPath& path, const QTransform& t, std::opti
     return out;
 }
 
-// Whether every run of `path` (device pixels, curves flattened) is level or upright.
-bool alongTheAxes(const QPainterPath& path)
+// Within this distance (device pixels) a straight run counts as level or upright.
+constexpr double axisHair = 1e-6;
+
+// The middle of the pixel row or column nearest to `v`; on a tie, the one
+// right of or below it, so a line on a whole pixel fills the pixel after it.
+double pixelCentre(double v) { return std::round(v - 0.5) + 0.5; }
+
+// Whether `path` (before `linear`) has a straight run that `linear` makes level or upright.
+bool hasAxisRun(const QPainterPath& path, const QTransform& linear)
 {
-    constexpr double hair = 1e-6;
     for (int i = 1; i < path.elementCount(); ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
-        if (e.type == QPainterPath::MoveToElement)
-            continue;
         if (e.type != QPainterPath::LineToElement)
-            return false;
-        const QPainterPath::Element& prev = path.elementAt(i - 1);
-        if (std::abs(e.x - prev.x) > hair && std::abs(e.y - prev.y) > hair)
-            return false;
+            continue;
+        const QPointF d = linear.map(QPointF(e) - QPointF(path.elementAt(i - 1)));
+        if (std::abs(d.x()) <= axisHair || std::abs(d.y()) <= axisHair)
+            return true;
     }
-    return true;
+    return false;
+}
+
+// `path` through `t` for a line one pixel wide. Both ends of a level
+// straight run go to the middle of a pixel row, both ends of an upright one
+// to the middle of a column, so the run fills that row or column alone
+// instead of two halves; slanted runs and curves keep their places, apart
+// from an end they share with a run laid on the grid. Curves are flattened.
+QPainterPath hairlinePath(const QPainterPath& path, const QTransform& t)
+{
+    const int n = path.elementCount();
+    std::vector<QPointF> at(static_cast<std::size_t>(n));
+    std::vector<std::uint8_t> snap(static_cast<std::size_t>(n), 0);   // 1: x to a column's middle, 2: y to a row's
+    for (int i = 0; i < n; ++i)
+        at[std::size_t(i)] = t.map(QPointF(path.elementAt(i)));
+    for (int i = 1; i < n; ++i) {
+        if (path.elementAt(i).type != QPainterPath::LineToElement)
+            continue;
+        const QPointF a = at[std::size_t(i - 1)], b = at[std::size_t(i)];
+        const std::uint8_t s = (std::abs(b.x() - a.x()) <= axisHair ? 1 : 0) | (std::abs(b.y() - a.y()) <= axisHair ? 2 : 0);
+        snap[std::size_t(i - 1)] |= s;
+        snap[std::size_t(i)] |= s;
+    }
+    // A closed run ends where it starts: both places move alike.
+    for (int start = 0; start < n;) {
+        int end = start + 1;
+        while (end < n && path.elementAt(end).type != QPainterPath::MoveToElement)
+            ++end;
+        if (end - start > 1 && QPointF(path.elementAt(start)) == QPointF(path.elementAt(end - 1)))
+            snap[std::size_t(start)] = snap[std::size_t(end - 1)] = snap[std::size_t(start)] | snap[std::size_t(end - 1)];
+        start = end;
+    }
+    auto point = [&](int i) {
+        QPointF q = at[std::size_t(i)];
+        const std::uint8_t s = snap[std::size_t(i)];
+        return QPointF(s & 1 ? pixelCentre(q.x()) : q.x(), s & 2 ? pixelCentre(q.y()) : q.y());
+    };
+    QPainterPath out;
+    for (int i = 0; i < n; ++i) {
+        switch (path.elementAt(i).type) {
+        case QPainterPath::MoveToElement: out.moveTo(point(i)); break;
+        case QPainterPath::LineToElement: out.lineTo(point(i)); break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < n) {
+                addFlatCubic(out, out.currentPosition(), at[std::size_t(i)], at[std::size_t(i + 1)], point(i + 2));
+                i += 2;
+            }
+            break;
+        case QPainterPath::CurveToDataElement: break;
+        }
+    }
+    return out;
 }
 
 // The device width of a stroke: its width scaled as the line style says,
@@ -277,6 +332,7 @@ std::shared_ptr<const ScaledPaths> Painter::scaledPaths(const ShapeChar& shape, 
             fills.push_back(devicePath(fp.path, linear));
         auto& strokes = out->strokes.emplace_back();
         auto& hairlines = out->hairlines.emplace_back();
+        auto& axisRuns = out->axisRuns.emplace_back();
         for (const StrokePath& sp : layer.strokes) {
             const LineStyle& l = layer.styles.lines[sp.style];
             // A flattened transform (no width in some direction) keeps a device pen.
@@ -284,6 +340,7 @@ std::shared_ptr<const ScaledPaths> Painter::scaledPaths(const ShapeChar& shape, 
             const bool scales = !l.noHScale && !l.noVScale && least > 1e-6 && std::isfinite(most);
             const double w = scales ? l.width * most : strokeWidth(l, linear);
             hairlines.push_back(w <= 1 && !l.pixelHinting);
+            axisRuns.push_back(hairlines.back() && hasAxisRun(sp.path, linear));
             if (l.pixelHinting) {
                 strokes.emplace_back();
             } else if (w <= 1) {
@@ -379,11 +436,13 @@ void Painter::drawShape(const ShapeChar& shape, const QTransform& world, const C
                     pen.setBrush(gradientBrush(l.fill, cx, linear));
                 else
                     pen.setColor(cx.apply(l.color));
-                if (l.width == 0 && alongTheAxes(paths->strokes[li][i])) {
-                    // A hairline of level and upright runs lies on pixel
-                    // centres: one whole row or column, not two half ones.
+                if (paths->axisRuns[li][i]) {
+                    // Level and upright runs lie on pixel centres, wherever
+                    // the shape stands: one whole row or column, not two half ones.
+                    if (gradient)
+                        pen.setBrush(gradientBrush(l.fill, cx, world));
                     p.resetTransform();
-                    p.strokePath(devicePath(layer.strokes[i].path, world, 0.5), pen);
+                    p.strokePath(hairlinePath(layer.strokes[i].path, world), pen);
                     p.setTransform(shift);
                     continue;
                 }

@@ -162,8 +162,13 @@ ControlTag readPlace2(Reader& t, int code, bool& clipActions)
         c.filters = readFilters(t);
     if ((c.hasBlend = f2 & 0x02))
         c.blend = blendModeOf(t.u8());
-    if (f2 & 0x04)
-        t.u8();                    // cached as a bitmap: drawn the same
+    if (f2 & 0x04) {
+        const bool cached = t.u8() != 0;   // drawn as a picture of its own, on whole pixels
+        if (!t.failed()) {
+            c.hasCache = true;
+            c.cached = cached;
+        }
+    }
     // Each of the last two is read when its own flag is set; a tag that ends
     // before them leaves them unset.
     if (f2 & 0x20) {

@@ -51,6 +51,7 @@ struct ShapeLayer {
 struct ScaledPaths {
     std::vector<std::vector<QPainterPath>> fills, strokes;
     std::vector<std::vector<bool>> hairlines;   // strokes one pixel wide: kept as the line itself, drawn with a one-pixel pen
+    std::vector<std::vector<bool>> axisRuns;    // of those, the ones with a level or upright straight run, laid on the pixel grid when drawn
 };
 
 struct ShapeChar : Character {
@@ -193,7 +194,7 @@ struct ControlTag {
     enum Kind : std::uint8_t { Place, Remove };
     Kind kind = Place;
     bool move = false, hasCharacter = false, hasMatrix = false, hasCxform = false, hasRatio = false, hasClip = false;
-    bool hasFilters = false, hasBlend = false, hasVisible = false, visible = true;
+    bool hasFilters = false, hasBlend = false, hasVisible = false, visible = true, hasCache = false, cached = false;
     std::uint16_t depth = 0, character = 0, ratio = 0, clipDepth = 0;
     std::uint16_t record = 0;      // button records: its place among the records as written
     std::optional<QColor> background;   // PlaceObject3's opaque background, when given

@@ -102,7 +102,7 @@ TEST(SwfStroke, PixelHintingPutsLinesOnWholePixels)
 {
     // Lines at y = 10.3 px: with hinting a 1 px line fills row 10 alone, a
     // 2 px line rows 9 and 10, a 3 px line rows 9 to 11; without hinting the
-    // 1 px line is spread over two rows.
+    // 2 px line is spread over three rows.
     struct Case {
         double width;
         bool hinting;
@@ -127,17 +127,20 @@ TEST(SwfStroke, PixelHintingPutsLinesOnWholePixels)
         EXPECT_TRUE(colorNear(img, 9, c.firstRow, Qt::white, 2)) << c.width;
         EXPECT_TRUE(colorNear(img, 11, c.firstRow, Qt::black, 2)) << c.width;
     }
-    // The same 1 px line without hinting covers two rows partly.
+    // The same 2 px line without hinting stays where it is, 9.3..11.3: rows
+    // 9 and 11 partly covered. (A line one pixel wide lies on a pixel row
+    // even without hinting.)
     SwfWriter w = movie100();
     ShapeBuilder s;
-    s.select(0, 0, s.addLine(lineStyle(T, Qt::black, Qt::FlatCap)));
+    s.select(0, 0, s.addLine(lineStyle(2 * T, Qt::black, Qt::FlatCap)));
     s.moveTo({10.3 * T, 10.3 * T});
     s.lineTo({80.3 * T, 10.3 * T});
     w.place(1, w.defineShape(s));
     w.showFrame();
     QImage img = render(w.finish());
-    EXPECT_GT(qGray(img.pixel(40, 10)), 20);
-    EXPECT_LT(qGray(img.pixel(40, 9)), 235);
+    EXPECT_NEAR(qGray(img.pixel(40, 9)), 255 * 0.3, 3);
+    EXPECT_TRUE(colorNear(img, 40, 10, Qt::black, 2));
+    EXPECT_NEAR(qGray(img.pixel(40, 11)), 255 * 0.7, 3);
 }
 
 TEST(SwfStroke, HairlinesAlongTheAxesLieOnPixelCentres)
