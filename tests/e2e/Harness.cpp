@@ -595,6 +595,39 @@ void Session::startWeston()
         20s);
     if (!drawn)
         throw std::runtime_error("weston drew nothing: " + readFile(log));
+    // The keys go to Weston's window wherever the pointer is: with the
+    // server's default focus (the window under the pointer) the cover that
+    // reenterCompositor() passes over it would take the keyboard from
+    // Weston, and Weston from the program, at every move.
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &n) && n > 0)
+        XSetInputFocus(dpy_, children[n - 1], RevertToPointerRoot, CurrentTime);
+    if (children)
+        XFree(children);
+    reenterCompositor();
+}
+
+void Session::reenterCompositor()
+{
+    // Weston's x11 back end follows the pointer by the steps it moves over
+    // Weston's window, and takes where it is only when it enters the window.
+    // Wherever Weston holds its own pointer (a confinement or a lock asked by
+    // the program through XWayland, as the held rectangles are) or misses a
+    // step, the two part for good: an absolute move of the X pointer then
+    // takes Weston's elsewhere, and a click misses. A window of the test's
+    // own, put over the screen and taken away, makes the pointer leave
+    // Weston's window and enter it again where it really is.
+    if (!cover_) {
+        XSetWindowAttributes attrs{};
+        attrs.override_redirect = True;
+        cover_ = XCreateWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, unsigned(opt_.width), unsigned(opt_.height), 0, 0,
+                               InputOnly, CopyFromParent, CWOverrideRedirect, &attrs);
+    }
+    XMapRaised(dpy_, cover_);
+    XSync(dpy_, False);
+    XUnmapWindow(dpy_, cover_);
+    XSync(dpy_, False);
 }
 
 void Session::start()
@@ -958,6 +991,10 @@ void Session::sync() { XSync(dpy_, False); }
 
 void Session::move(int x, int y)
 {
+    // Under Weston the move starts where the X pointer is, as on a plain
+    // X server: Weston's pointer is put there first, then moved by the step.
+    if (opt_.weston)
+        reenterCompositor();
     XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
     sync();
 }

@@ -259,6 +259,7 @@ public:
 private:
     void startX();
     void startWeston();
+    void reenterCompositor();
     void stopProgram();
     void reap(bool block);
 
@@ -267,6 +268,7 @@ private:
     std::string display_, programDisplay_, waylandDisplay_;
     Display* dpy_ = nullptr;
     Display* programDpy_ = nullptr;
+    unsigned long cover_ = 0; // see reenterCompositor()
     pid_t xvfb_ = -1, wm_ = -1, weston_ = -1, pid_ = -1;
     int status_ = 0;
     uid_t uid_ = uid_t(-1); // the program's user and group when not the tests' own

@@ -219,9 +219,10 @@ class HeldPointerBoard : public ::testing::TestWithParam<size_t> {};
 // names dialog (its box clicked, a name typed, "Gioca" clicked), a pair
 // found on the board, the board's exit confirmation answered "No" and then
 // "Sì"; each held rectangle reached at its corners and kept.
-// Run by hand (--gtest_also_run_disabled_tests) until Weston's seat is
-// understood: in a full parallel run its pointer can stay at the top-left
-// corner through every click on the first start's font message.
+// Run by hand (--gtest_also_run_disabled_tests): it passes on a loaded
+// machine, but not yet reliably with the sanitized program beside busy
+// loops, where the names dialog can stay undrawn by Weston while the pointer
+// is held where the program centred it, and a click on "Sì" can miss.
 TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
 {
     Session s({.weston = true});
