@@ -87,36 +87,50 @@ build_fuzz() {
 
 # The whole suite under the sanitizers, each case once: the end-to-end cases
 # through the normal tree's CTest, each starting its own sanitized program,
-# every unit-test program as one process (all its cases sharing one application), then the
-# short random-input soak of the real program. Leaks are checked at every
-# program's exit; tools/lsan.supp names what lives for the whole run by
-# design.
+# every unit-test program as one process (all its cases sharing one
+# application), and the short random-input soak of the real program. The
+# soak runs its fixed few minutes on its own X server beside the rest, which
+# mostly waits on the programs' timers; its report comes at the end. Leaks
+# are checked at every program's exit; tools/lsan.supp names what lives for
+# the whole run by design.
 test_sanitized() {
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  local soak_log soak_pid status=0
+  soak_log=$(mktemp)
+  # The real program under random clicks and keys: every board in every
+  # input mode, a few minutes.
+  tools/soak.sh short build-asan >"$soak_log" 2>&1 &
+  soak_pid=$!
+  # Twice as many cases at once as cores, as in the normal build: a case
+  # spends most of its time waiting for the program.
   (cd build && ZIRVANO_E2E_PROGRAM_DIR="$PWD/../build-asan" QT_QPA_PLATFORM=offscreen \
-     ctest -L e2e --output-on-failure -j"$(nproc)" --timeout 600)
+     ctest -L e2e --output-on-failure -j"$(($(nproc) * 2))" --timeout 600) || status=1
   for t in build-asan/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
     # The end-to-end cases each start their own program already.
     [ "$(basename "$t")" = test_e2e ] && continue
     echo "== $t (one process)"
-    QT_QPA_PLATFORM=offscreen "$t" --gtest_brief=1
+    QT_QPA_PLATFORM=offscreen "$t" --gtest_brief=1 || status=1
   done
-  # The real program under random clicks and keys: every board in every
-  # input mode, a few minutes.
-  tools/soak.sh short build-asan
+  wait "$soak_pid" || status=1
+  echo "== soak"
+  cat "$soak_log"
+  rm -f "$soak_log"
+  return $status
 }
 
 # Runs one stage of the test command and says how long it took, so that a
 # CI log shows where its time goes.
+# Returns the stage's own status, also where the caller tests it.
 timed() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS status=0
   shift
   echo "== $name"
-  "$@"
+  "$@" || status=$?
   echo "== $name: $((SECONDS - start)) s"
+  return "$status"
 }
 
 case "${1:-}" in
@@ -140,11 +154,23 @@ EOF
   test)
     install_packages
     timed "build" build
+    # The fuzz targets are built and run beside the normal tests, which leave
+    # the cores a third idle while their programs wait; their log follows
+    # the tests'.
+    fuzz_log=$(mktemp)
+    (timed "fuzz build" build_fuzz && timed "fuzzing" tools/fuzz/run.sh build-fuzz 30) >"$fuzz_log" 2>&1 &
+    fuzz_pid=$!
     # Twice as many cases at once as there are cores: an end-to-end case
     # spends most of its time waiting for the program's own timers.
-    timed "tests" bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) * 2))" --timeout 300'
-    timed "fuzz build" build_fuzz
-    timed "fuzzing" tools/fuzz/run.sh build-fuzz 30
+    tests_status=0
+    timed "tests" bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) * 2))" --timeout 300' ||
+      tests_status=$?
+    fuzz_status=0
+    wait "$fuzz_pid" || fuzz_status=$?
+    cat "$fuzz_log"
+    rm -f "$fuzz_log"
+    [ "$tests_status" -eq 0 ] || { echo "== tests failed" >&2; exit 1; }
+    [ "$fuzz_status" -eq 0 ] || { echo "== fuzzing failed" >&2; exit 1; }
     timed "sanitized build" build_sanitized
     timed "sanitized tests" test_sanitized
     ;;
