@@ -171,12 +171,12 @@ private:
     int navigazioni_ = 0; // runs of the navigation handler, to tell whether a value change ran it
 
     // The controls of every editor used often.
-    ControlRef HScroll1_{*this, QStringLiteral("HScroll1")};
-    ControlRef CommandSuono1_{*this, QStringLiteral("CommandSuono1")};
-    ControlRef CommandSuono2_{*this, QStringLiteral("CommandSuono2")};
-    ControlRef CheckCopiaFile_{*this, QStringLiteral("CheckCopiaFile")};
-    ControlRef Label1_{*this, QStringLiteral("Label1")};
-    ControlRef Label6_{*this, QStringLiteral("Label6")};
+    ControlRef<> HScroll1_{*this, QStringLiteral("HScroll1")};
+    ControlRef<> CommandSuono1_{*this, QStringLiteral("CommandSuono1")};
+    ControlRef<> CommandSuono2_{*this, QStringLiteral("CommandSuono2")};
+    ControlRef<> CheckCopiaFile_{*this, QStringLiteral("CheckCopiaFile")};
+    ControlRef<> Label1_{*this, QStringLiteral("Label1")};
+    ControlRef<> Label6_{*this, QStringLiteral("Label6")};
 };
 
 // Base of a variant: one instance per class, reached by get().
