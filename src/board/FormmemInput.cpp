@@ -54,25 +54,23 @@ void Formmem::Timer2_Timer()
 {
     if (!isLoaded())
         return;
-    const Controlli& c = cc();
-    if (c.uscita->visible())
+    if (FrameUscita_->visible())
         return;
-    if (c.pictureScansione)
-        c.pictureScansione->setFocus();
+    if (PictureScansione_)
+        PictureScansione_->setFocus();
 }
 
 bool Formmem::tastieraAllUscita()
 {
     if (!isLoaded())
         return false;
-    const Controlli& c = cc();
-    return c.uscita->visible() && (c.si->hasFocus() || c.no->hasFocus());
+    return FrameUscita_->visible() && (CommandSi_->hasFocus() || CommandNo_->hasFocus());
 }
 
 void Formmem::spegni(int k)
 {
     if (k >= 0 && k < board::kPosti)
-        framePosto(k).setBackColor(profilo().ColoreTessere);
+        FramePosto_[k].setBackColor(profilo().ColoreTessere);
 }
 
 bool Formmem::ripartiDallInizio() { return profilo().RipartiDallInizio; }

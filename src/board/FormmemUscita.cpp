@@ -71,7 +71,7 @@ void Formmem::registraUscita()
     // A move over a button that the button leaves to the frame is still a
     // move over that choice, not over the frame between them.
     onMouseMove("FrameUscita", [this](int b, int s, double x, double y) {
-        if (!dentro(*cc().si, x, y) && !dentro(*cc().no, x, y))
+        if (!dentro(*CommandSi_, x, y) && !dentro(*CommandNo_, x, y))
             FrameUscita_MouseMove(b, s, x, y);
     });
 }
@@ -83,11 +83,11 @@ void Formmem::mnuEsci_Click()
     // SS and PS keep their focus keeper off while the confirmation opens;
     // SS starts it again at once unless the board is played with the mouse.
     if (focusAttorno)
-        passoUscita([&] { cc().timer2->setEnabled(false); });
-    passoUscita([&] { cc().uscita->zOrder(0); });
+        passoUscita([&] { Timer2_->setEnabled(false); });
+    passoUscita([&] { FrameUscita_->zOrder(0); });
     passoUscita([&] { PresentaFinestraUscita(); });
     if (c == Codice::SS && modoDelProfilo() != board::ModoInput::Mouse)
-        passoUscita([&] { cc().timer2->setEnabled(true); });
+        passoUscita([&] { Timer2_->setEnabled(true); });
 }
 
 // A step that fails is reported and counted as a failing handler is, and
@@ -99,33 +99,32 @@ void Formmem::passoUscita(const std::function<void()>& passo)
 
 void Formmem::PresentaFinestraUscita()
 {
-    const Controlli& cs = cc();
-    Control& cornice = *cs.uscita;
-    Control& si = *cs.si;
-    Control& no = *cs.no;
-    Control& labelSi = *cs.labelSi;
-    Control& labelNo = *cs.labelNo;
-    Control& pictureSi = *cs.pictureSi;
-    Control& pictureNo = *cs.pictureNo;
+    Control& cornice = *FrameUscita_;
+    Control& si = *CommandSi_;
+    Control& no = *CommandNo_;
+    Control& labelSi = *LabelSi_;
+    Control& labelNo = *LabelNo_;
+    Control& pictureSi = *PictureSi_;
+    Control& pictureNo = *PictureNo_;
 
     cornice.setTop(menulogic::centreOffset(height(), cornice.height()));
     cornice.setLeft(menulogic::centreOffset(width(), cornice.width()));
     cornice.zOrder(0);
     cornice.setBackColor(backColor());
     look::prepareChoices(si, no, labelSi, labelNo);
-    for (Control* faccia : {cs.imageSi, cs.pictureSi, cs.imageNo, cs.labelNo, cs.labelSi, cs.pictureNo})
+    for (Control* faccia : {&*ImageSi_, &*PictureSi_, &*ImageNo_, &*LabelNo_, &*LabelSi_, &*PictureNo_})
         faccia->setMousePointer(si.mousePointer());
-    for (Control* faccia : {cs.imageSi, cs.pictureSi, cs.labelNo, cs.labelSi})
+    for (Control* faccia : {&*ImageSi_, &*PictureSi_, &*LabelNo_, &*LabelSi_})
         faccia->setMouseIcon(si.mouseIcon());
     pictureSi.setBackColor(si.backColor());
     pictureNo.setBackColor(si.backColor());
     BloccaMouse();
     PortaMousePosizione();
 
-    look::fitChoiceCaptions(*cs.dimensionaFont, labelSi, labelNo);
+    look::fitChoiceCaptions(*LabelDimensionaFont_, labelSi, labelNo);
 
     cornice.setVisible(true);
-    cs.imageNo->setMouseIcon(si.mouseIcon());
+    ImageNo_->setMouseIcon(si.mouseIcon());
     pictureNo.setMouseIcon(si.mouseIcon());
     pictureSi.setBackColor(si.backColor());
     pictureNo.setBackColor(si.backColor());
@@ -135,13 +134,13 @@ void Formmem::PresentaFinestraUscita()
 
 void Formmem::BloccaMouse()
 {
-    PointerConfinement::confineTo(cc().uscita->widget());
+    PointerConfinement::confineTo(FrameUscita_->widget());
 }
 
 // The centre of the frame's screen rectangle.
 void Formmem::PortaMousePosizione()
 {
-    PointerConfinement::moveTo(PointerConfinement::screenRectOf(cc().uscita->widget()).center());
+    PointerConfinement::moveTo(PointerConfinement::screenRectOf(FrameUscita_->widget()).center());
 }
 
 void Formmem::CommandSi_Click()
@@ -155,31 +154,28 @@ void Formmem::CommandSi_Click()
 void Formmem::CommandNo_Click()
 {
     SbloccaMouse();
-    cc().uscita->setVisible(false);
+    FrameUscita_->setVisible(false);
     const Codice c = motore.var().codice;
     if ((c == Codice::SS || c == Codice::PS) && modoDelProfilo() != board::ModoInput::Mouse)
-        cc().timer2->setEnabled(true);
+        Timer2_->setEnabled(true);
 }
 
 void Formmem::CommandSi_MouseMove(int Button, int Shift, double X, double Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
-    const Controlli& cs = cc();
-    look::hoverChoice(*cs.si, *cs.no, *cs.pictureSi, *cs.pictureNo);
+    look::hoverChoice(*CommandSi_, *CommandNo_, *PictureSi_, *PictureNo_);
 }
 
 void Formmem::CommandNo_MouseMove(int Button, int Shift, double X, double Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
-    const Controlli& cs = cc();
-    look::hoverChoice(*cs.no, *cs.si, *cs.pictureNo, *cs.pictureSi);
+    look::hoverChoice(*CommandNo_, *CommandSi_, *PictureNo_, *PictureSi_);
 }
 
 void Formmem::FrameUscita_MouseMove(int Button, int Shift, double X, double Y)
 {
     (void)Button, (void)Shift, (void)X, (void)Y;
-    const Controlli& cs = cc();
-    look::restChoices(*cs.si, *cs.no, *cs.pictureSi, *cs.pictureNo);
+    look::restChoices(*CommandSi_, *CommandNo_, *PictureSi_, *PictureNo_);
 }
 
 } // namespace zv

@@ -27,7 +27,8 @@
 //   private:
 //       void Command1_Click() { FormMenu::get().show(); unload(); }
 //       clsResize Ridimensionatore;                       // fields live for the whole run
-//       ControlRef Image1_{*this, "Image1"};              // a control used often
+//       ControlRef<> Image1_{*this, "Image1"};            // the controls the code uses
+//       ControlArray<> Label2_{*this, "Label2"};
 //   };
 //   // It names itself once (static constexpr const char* kNome) and
 //   // registerWindows() (src/Windows.cpp) lists it by type, so that
@@ -46,20 +47,29 @@
 //   .value, .range, .interval, .list({...}) (entries, tab captions, status
 //   panels), .graphical(), .filePattern, .checked (menus). Window values:
 //   Design{...}.client(w, h).caption("...").backColor(c).keyPreview().
-// - ctl("Name") / ctl("Name", index) give a control, loading the window when
-//   it is not loaded, as the toolkit does (so do the window's property
-//   setters); find() gives nullptr where ctl() throws std::out_of_range.
-//   controls() lists them in creation order (menu items included, members
-//   loaded at run time last); members("Name") lists an array by index.
-//   A control the code uses often is a ControlRef member, found once at
-//   each load: Image1_->setVisible(true).
+// - The window's code reaches its controls through members that hold them
+//   by name, found once at each load: ControlRef<T> one control (Image1_->
+//   setVisible(true)), ControlArray<T> the members of an array (Label2_[1],
+//   .member(i) nullptr for an index it lacks, .all() in index order, members
+//   loaded at run time included). T is the kind's class (OptionControl) or
+//   Control. A control that some windows sharing the code lack is held with
+//   Presence::optional and is nullptr there (.ptr(), operator bool). Like
+//   ctl(), reaching one loads the window when it is not loaded; .ifLoaded()
+//   does not.
+// - ctl("Name") / ctl("Name", index) give a control by a name known only at
+//   run time (the language loader, the probe, the resizer, tests), loading
+//   the window when it is not loaded; find() gives nullptr where ctl()
+//   throws std::out_of_range. controls() lists them in creation order (menu
+//   items included, members loaded at run time last); members("Name") lists
+//   an array by index.
 // - Handlers are registered once, in the constructor, by control name; a
 //   handler of an array receives the Index, and any handler may leave the
 //   index out.
 // - Names are checked when the window loads: every handler's control, every
-//   ControlRef and every container of the design (.in) must be a control of
-//   the design (containers: one built before). A name that is not is a
-//   fault of the program, written and counted as a caught error
+//   required ControlRef and ControlArray and every container of the design
+//   (.in) must be a control of the design (containers: one built before), a
+//   held control must be of the kind it is held as, and an array an array.
+//   A name that is not is a fault of the program, written and counted as a caught error
 //   (Dispatch.h), so that every test that loads the window fails; the
 //   window goes on loading. Mouse handlers get (Index,) Button, Shift, X, Y in twips; key
 //   handlers (Index,) int& KeyCode, int Shift / int& KeyAscii, by reference:
@@ -392,6 +402,15 @@ public:
         missing(index_);
     }
     explicit operator bool() const { return ptr() != nullptr; }
+    // The control while the window is loaded, without loading it: nullptr
+    // when the window is not loaded or lacks it.
+    T* ifLoaded() const
+    {
+        if (bound_)
+            return found_;
+        Control* c = form_.find(name_, index_);
+        return c && heldKindFault<T>(name_, c).isEmpty() ? static_cast<T*>(c) : nullptr;
+    }
     T* operator->() const { return &get(); }
     T& operator*() const { return get(); }
     operator T&() const { return get(); }
