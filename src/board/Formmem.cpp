@@ -326,12 +326,12 @@ void Formmem::preparaInput()
     }
     if (!coperte || p.UsaRiquadro) {
         if (!coperte) {
-            Control& s1 = *Shape1_;
+            ShapeControl& s1 = *Shape1_;
             s1.setBorderWidth(p.SpessoreRiquadro);
             s1.setBorderColor(p.ColoreTessere);
             s1.setVisible(false);
         }
-        Control& riquadro = *ShapeRiquadro_;
+        ShapeControl& riquadro = *ShapeRiquadro_;
         riquadro.setBorderWidth(p.SpessoreRiquadro);
         riquadro.setBorderColor(p.ColoreEvidenziate);
     }
@@ -532,7 +532,7 @@ void Formmem::avviaAnimazione(int coppia, int lato)
 
 void Formmem::cornicePrimaScelta(int k)
 {
-    Control& s = *Shape1_;
+    ShapeControl& s = *Shape1_;
     postoPrimaScelta_ = k;
     if (k < 0) {
         s.setVisible(false);
@@ -553,7 +553,7 @@ void Formmem::SistemaRiquadro()
     const int k = motore.cursor();
     if (k < 0 || k >= board::kPosti)
         return;
-    Control& s = *ShapeRiquadro_;
+    ShapeControl& s = *ShapeRiquadro_;
     const Control& p = FramePosto_[k];
     s.setVisible(p.visible());
     // A ring of the border width in pixels, all round the place and just
@@ -620,7 +620,7 @@ void Formmem::coloraPosti()
 
 void Formmem::timerScansione(bool attivo, int intervalloMs)
 {
-    Control& t = *Timer1_;
+    TimerControl& t = *Timer1_;
     if (attivo)
         t.setInterval(intervalloMs);
     t.setEnabled(attivo);

@@ -12,6 +12,8 @@
 #include "board/BoardEngine.h"
 #include "board/BoardInput.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/StaticControls.h"
+#include "platform/forms/TimerControl.h"
 #include "services/ClsResize.h"
 
 #include <QPointer>
@@ -144,12 +146,12 @@ private:
     ControlArray<> LabelParola1_{*this, QStringLiteral("LabelParola1"), presenteSe(motore.var().parole())};
     ControlArray<> FrameTessera1_{*this, QStringLiteral("FrameTessera1"), presenteSe(motore.var().parole())};
     ControlRef<> PictureScansione_{*this, QStringLiteral("PictureScansione"), presenteSe(motore.var().scansione.presente)};
-    ControlRef<> Timer1_{*this, QStringLiteral("Timer1")};
-    ControlRef<> Timer2_{*this, QStringLiteral("Timer2"), presenteSe(motore.var().timer2.presente)};
+    ControlRef<TimerControl> Timer1_{*this, QStringLiteral("Timer1")};
+    ControlRef<TimerControl> Timer2_{*this, QStringLiteral("Timer2"), presenteSe(motore.var().timer2.presente)};
     ControlRef<> StatusBar1_{*this, QStringLiteral("StatusBar1")};
     ControlRef<> Picture1_{*this, QStringLiteral("Picture1")};
-    ControlRef<> ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
-    ControlRef<> Shape1_{*this, QStringLiteral("Shape1"), presenteSe(!motore.var().coperte)};   // the first pick's frame
+    ControlRef<ShapeControl> ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
+    ControlRef<ShapeControl> Shape1_{*this, QStringLiteral("Shape1"), presenteSe(!motore.var().coperte)};   // the first pick's frame
     ControlRef<> LabelDimensionaFont_{*this, QStringLiteral("LabelDimensionaFont")};
     ControlRef<> mnuAvvia_{*this, QStringLiteral("mnuAvvia")};
     ControlRef<> FrameUscita_{*this, QStringLiteral("FrameUscita")};

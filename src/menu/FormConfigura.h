@@ -12,6 +12,7 @@
 // back to the main menu.
 #include "menu/ConfiguraLogic.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/StaticControls.h"
 #include "services/ClsResize.h"
 
 #include <QList>
@@ -94,7 +95,7 @@ private:
     ControlRef<> CheckRiquadro_{*this, QStringLiteral("CheckRiquadro")};
     ControlRef<> CheckRiparti_{*this, QStringLiteral("CheckRiparti")};
     ControlRef<> CheckDisabilitaMousePersonalizzato_{*this, QStringLiteral("CheckDisabilitaMousePersonalizzato")};
-    ControlRef<> ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
+    ControlRef<ShapeControl> ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
     ControlRef<> LabelFontSelezionato1_{*this, QStringLiteral("LabelFontSelezionato1")};
     ControlRef<> LabelFontSelezionato2_{*this, QStringLiteral("LabelFontSelezionato2")};
     ControlRef<> PictureSfondoParola0_{*this, QStringLiteral("PictureSfondoParola"), 0};

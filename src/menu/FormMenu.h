@@ -4,6 +4,7 @@
 // documents and the language menu; the exit confirmation that holds the
 // pointer until it is answered.
 #include "platform/forms/Form.h"
+#include "platform/forms/TimerControl.h"
 #include "services/ClsResize.h"
 #include "services/Finestre.h"
 
@@ -101,7 +102,7 @@ private:
     bool overControlIn(Control* container, double x, double y) const;
 
     // The controls used often.
-    ControlRef<> Timer1_{*this, QStringLiteral("Timer1")};
+    ControlRef<TimerControl> Timer1_{*this, QStringLiteral("Timer1")};
     ControlRef<> Combo1_{*this, QStringLiteral("Combo1")};
     ControlRef<> List2_{*this, QStringLiteral("List2")};
     ControlRef<> Frame1_{*this, QStringLiteral("Frame1")};

@@ -220,6 +220,14 @@ public:
     // Controls.
     Control& ctl(const QString& name, int index = -1);
     Control* find(const QString& name, int index = -1) const;
+    // ctl() of a control of kind T; one of another kind throws
+    // std::invalid_argument.
+    template <class T> T& control(const QString& name, int index = -1)
+    {
+        if (auto* c = dynamic_cast<T*>(&ctl(name, index)))
+            return *c;
+        throw std::invalid_argument(QStringLiteral("%1: %2 is another kind of control").arg(name_, name).toStdString());
+    }
     std::vector<Control*> controls() const;              // creation order
     std::vector<Control*> members(const QString& name) const; // ascending index
     bool isArray(const QString& name) const;

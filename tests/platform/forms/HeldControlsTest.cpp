@@ -175,3 +175,15 @@ TEST(HeldControls, AReferenceMadeWhileTheWindowIsLoadedFindsItsControl)
     EXPECT_EQ(options.all().size(), 2u);
     f.unload();
 }
+
+TEST(HeldControls, AControlReachedByItsKindIsOfThatKind)
+{
+    FormTenuta f;
+    // Like ctl(), it loads the window.
+    OptionControl& option = f.control<OptionControl>(QStringLiteral("Option1"), 2);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(&option, f.find(QStringLiteral("Option1"), 2));
+    EXPECT_THROW(f.control<OptionControl>(QStringLiteral("Command1")), std::invalid_argument);
+    EXPECT_THROW(f.control<ButtonControl>(QStringLiteral("Command9")), std::out_of_range);
+    f.unload();
+}
