@@ -90,8 +90,11 @@ TEST(HeldControls, WhatAWindowHoldsIsCheckedWhenItLoads)
         const bool wrong = *c.line != '\0';
         const Caricata r = carica(f, wrong ? 1 : 0);
         EXPECT_EQ(r.faults, wrong ? 1 : 0) << c.what << ": " << r.err;
-        if (wrong)
+        if (wrong) {
             EXPECT_NE(r.err.find(c.line), std::string::npos) << c.what << ": " << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("caught error"), std::string::npos) << c.what << ": " << r.err;
+        }
         EXPECT_TRUE(f.isLoaded()) << c.what;   // the window goes on loading
         f.unload();
     }
