@@ -48,7 +48,7 @@ void FormPremio::Form_Activate()
     setLeft(0);
     setHeight(screenHeightTwips());
     setWidth(screenWidthTwips());
-    Control& pulsante = ctl("Command1");
+    Control& pulsante = *Command1_;
     pulsante.setMousePointer(profilo().MouseDiSistema ? vbDefault : vbCustom);
     pulsante.setEnabled(false);
     Carica();
@@ -57,7 +57,7 @@ void FormPremio::Form_Activate()
     // not brought back.
     if (!isLoaded())
         return;
-    Control& ancora = ctl("Command1");
+    Control& ancora = *Command1_;
     ancora.setEnabled(true);
     ancora.setFocus();
 }
@@ -66,7 +66,7 @@ void FormPremio::Form_Resize()
 {
     Ridimensionatore.ResizeControls();
     // The button's picture fills the button, its proportions kept.
-    Control& pulsante = ctl("Command1");
+    Control& pulsante = *Command1_;
     if (auto* b = qobject_cast<QPushButton*>(pulsante.widget()))
         b->setIconSize(pulsante.picture().size().scaled(b->size() - QSize(8, 8), Qt::KeepAspectRatio));
 }
@@ -78,7 +78,7 @@ void FormPremio::Carica()
     const int i = board::indiceCasuale(static_cast<int>(filmati.size()));
     if (i < 0)
         return;
-    Control& filmato = ctl("ShockwaveFlash1");
+    Control& filmato = *ShockwaveFlash1_;
     filmato.setMovie(paths::join(paths::resolveCaseInsensitive(cartella), filmati[i]));
     filmato.play();
 }

@@ -24,6 +24,8 @@ protected:
 
 private:
     clsResize Ridimensionatore;
+    ControlRef<> Command1_{*this, QStringLiteral("Command1")};
+    ControlRef<> ShockwaveFlash1_{*this, QStringLiteral("ShockwaveFlash1")};
 };
 
 } // namespace zv

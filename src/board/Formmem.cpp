@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace zv {
 
@@ -108,9 +110,8 @@ void Formmem::Form_Load()
     // The focus timer's tick that finds the focus where it belongs has
     // nothing to do: on the scanning picture, or in the exit confirmation
     // while it is shown.
-    const Controlli& c = cc();
-    if (c.timer2 && c.pictureScansione)
-        c.timer2->setTimerIdleWhile([p = QPointer<Control>(c.pictureScansione), uscita = QPointer<Control>(&uscita_.frame())] {
+    if (Timer2_ && PictureScansione_)
+        Timer2_->setTimerIdleWhile([p = QPointer<Control>(PictureScansione_.ptr()), uscita = QPointer<Control>(&uscita_.frame())] {
             return (p && p->hasFocus()) || (uscita && uscita->visible());
         });
     preparaGriglia();
@@ -140,58 +141,30 @@ void Formmem::Form_Unload(int& Cancel)
     motore.close();
 }
 
-Control& Formmem::controlloTessera(int coppia, int lato)
-{
-    return *cc().tessere.at(static_cast<std::size_t>(coppia)).at(static_cast<std::size_t>(lato));
-}
+Control& Formmem::controlloTessera(int coppia, int lato) { return arrayTessere(lato)[coppia]; }
 
-Control* Formmem::animazioneTessera(int coppia, int lato)
-{
-    return cc().animazioni.at(static_cast<std::size_t>(coppia)).at(static_cast<std::size_t>(lato));
-}
+Control* Formmem::animazioneTessera(int coppia, int lato) { return arrayAnimazioni(lato).member(coppia); }
 
 // ---- The controls used often ---------------------------------------------------
 
-const Formmem::Controlli& Formmem::cc()
+namespace {
+
+QString nomeDi(const char* nome) { return nome ? QString::fromLatin1(nome) : QString(); }
+
+} // namespace
+
+Formmem::Tessere::Tessere(Formmem& f, const std::array<const char*, 2>& nomi)
+    : prima(f, nomeDi(nomi[0]), presenteSe(nomi[0] != nullptr)), seconda(f, nomeDi(nomi[1]), presenteSe(nomi[1] != nullptr))
 {
-    load();
-    if (!isLoaded() || !controlli_.finestra || controlli_.finestra != window())
-        trovaControlli();
-    return controlli_;
 }
 
-void Formmem::trovaControlli()
+const ControlArray<>& Formmem::Tessere::lato(int l) const
 {
-    auto uno = [this](const char* nome, int indice = -1) { return &ctl(QLatin1String(nome), indice); };
-    auto seC = [this](const char* nome) { return find(QLatin1String(nome)); };
-    const board::Variante& v = motore.var();
-    const bool parole = v.parole();
-    Controlli c;
-    for (int k = 0; k < board::kPosti; ++k)
-        c.posti[static_cast<std::size_t>(k)] = uno("FramePosto", k);
-    for (int p = 0; p < board::kCoppieMassime; ++p) {
-        const auto i = static_cast<std::size_t>(p);
-        for (std::size_t lato = 0; lato < 2; ++lato) {
-            c.tessere[i][lato] = uno(v.tessera[lato], p);
-            if (v.animazione[lato])
-                c.animazioni[i][lato] = uno(v.animazione[lato], p);
-        }
-        if (parole) {
-            c.parole[i] = uno("LabelParola1", p);
-            c.cornici[i] = uno("FrameTessera1", p);
-        }
-    }
-    c.pictureScansione = seC("PictureScansione");
-    c.timer1 = uno("Timer1");
-    c.timer2 = seC("Timer2");
-    c.statusBar = uno("StatusBar1");
-    c.picture1 = uno("Picture1");
-    c.riquadro = uno("ShapeRiquadro");
-    c.shape1 = seC("Shape1");
-    c.dimensionaFont = uno("LabelDimensionaFont");
-    c.mnuAvvia = uno("mnuAvvia");
-    c.finestra = window();
-    controlli_ = c;
+    if (l == 0)
+        return prima;
+    if (l == 1)
+        return seconda;
+    throw std::out_of_range("a tile has sides 0 and 1");
 }
 
 board::ModoInput Formmem::modoDelProfilo()
@@ -238,14 +211,22 @@ board::Griglia Formmem::disponi(int numeroTessere)
         return {};
     const board::Variante& v = motore.var();
     layout::TileControls controlli;
+    std::vector<std::pair<const char*, const ControlArray<>*>> array;   // the array of each name
     for (std::size_t lato = 0; lato < 2; ++lato) {
         std::vector<const char*>& lista = lato == 0 ? controlli.first : controlli.second;
         lista.push_back(v.tessera[lato]);
-        if (v.animazione[lato])
+        array.emplace_back(v.tessera[lato], &arrayTessere(static_cast<int>(lato)));
+        if (v.animazione[lato]) {
             lista.push_back(v.animazione[lato]);
+            array.emplace_back(v.animazione[lato], &arrayAnimazioni(static_cast<int>(lato)));
+        }
     }
     for (const layout::TileSize& s : layout::tileSizes(controlli, *griglia)) {
-        Control& c = ctl(QString::fromLatin1(s.control), s.index);
+        const auto a = std::find_if(array.begin(), array.end(),
+                                    [&s](const auto& n) { return std::strcmp(n.first, s.control) == 0; });
+        if (a == array.end())
+            throw std::out_of_range(std::string("the board has no tiles ") + s.control);
+        Control& c = (*a->second)[s.index];
         c.setWidth(s.side);
         c.setHeight(s.side);
     }
@@ -255,7 +236,7 @@ board::Griglia Formmem::disponi(int numeroTessere)
 void Formmem::preparaPostiTrasparenti()
 {
     for (int k = 0; k < board::kPosti; ++k) {
-        Control& p = framePosto(k);
+        Control& p = FramePosto_[k];
         p.setBackColor(profilo().ColoreTessere);
         p.setBackStyle(0);
         p.setBorderStyle(0);
@@ -286,7 +267,7 @@ void Formmem::riempiSchermo()
 
 void Formmem::preparaPannelli(int numeroGiocatori, const std::array<QString, 3>& nomi)
 {
-    Control& barra = *cc().statusBar;
+    Control& barra = *StatusBar1_;
     for (int i = 1; i <= 3; ++i)
         barra.setPanelVisible(i, false);
     for (int i = 1; i <= numeroGiocatori; ++i) {
@@ -298,11 +279,10 @@ void Formmem::preparaPannelli(int numeroGiocatori, const std::array<QString, 3>&
 void Formmem::preparaParole()
 {
     const ProfiloUtente& p = profilo();
-    const Controlli& c = cc();
-    for (std::size_t i = 0; i < board::kCoppieMassime; ++i) {
-        Control& parola = *c.parole[i];
+    for (int i = 0; i < board::kCoppieMassime; ++i) {
+        Control& parola = LabelParola1_[i];
         parola.setForeColor(p.ColoreFontPrimaParola);
-        c.cornici[i]->setBackColor(p.ColoreSfondoPrimaParola);
+        FrameTessera1_[i].setBackColor(p.ColoreSfondoPrimaParola);
         parola.setFontName(p.FontPrimaParola);
         parola.setCaption(QString());
     }
@@ -312,18 +292,18 @@ void Formmem::preparaInput()
 {
     using board::ModoInput;
     const ProfiloUtente& p = profilo();
-    const Controlli& cs = cc();
+    const std::vector<Control*> posti = FramePosto_.all();
     const board::Variante& v = motore.var();
     const bool coperte = v.coperte;
     const ModoInput modo = modoDelProfilo();
     auto colora = [&] {
         if (coperte)
-            for (Control* posto : cs.posti)
+            for (Control* posto : posti)
                 posto->setBackColor(p.ColoreTessere);
     };
     auto puntatore = [&](bool personale) {
-        const QPixmap icona = cs.posti[0]->mouseIcon();
-        for (Control* posto : cs.posti) {
+        const QPixmap icona = FramePosto_[0].mouseIcon();
+        for (Control* posto : posti) {
             if (personale && !p.MouseDiSistema && coperte) {
                 posto->setMouseIcon(icona);
                 posto->setMousePointer(vbCustom);
@@ -336,33 +316,33 @@ void Formmem::preparaInput()
     if (v.timer2.presente) {
         const board::Interruttore i = v.timer2.perModo.at(static_cast<std::size_t>(modo));
         if (i != board::Interruttore::Lascia)
-            cs.timer2->setEnabled(i == board::Interruttore::Accendi);
+            Timer2_->setEnabled(i == board::Interruttore::Accendi);
     }
     if (modo == ModoInput::Mouse) {
-        cs.timer1->setEnabled(false);
+        Timer1_->setEnabled(false);
         colora();
         puntatore(true);
     }
     if (!coperte || p.UsaRiquadro) {
         if (!coperte) {
-            Control& s1 = *cs.shape1;
+            ShapeControl& s1 = *Shape1_;
             s1.setBorderWidth(p.SpessoreRiquadro);
             s1.setBorderColor(p.ColoreTessere);
             s1.setVisible(false);
         }
-        Control& riquadro = *cs.riquadro;
+        ShapeControl& riquadro = *ShapeRiquadro_;
         riquadro.setBorderWidth(p.SpessoreRiquadro);
         riquadro.setBorderColor(p.ColoreEvidenziate);
     }
     if (modo == ModoInput::ScansioneManuale) {
-        cs.timer1->setEnabled(false);
+        Timer1_->setEnabled(false);
         colora();
         puntatore(false);
     } else if (modo == ModoInput::ScansioneAutomatica) {
         colora();
         puntatore(false);
     } else if (modo == ModoInput::Tastiera) {
-        cs.timer1->setEnabled(false);
+        Timer1_->setEnabled(false);
         colora();
         puntatore(false);
     }
@@ -372,7 +352,7 @@ void Formmem::coloraSfondo()
 {
     const double sfondo = profilo().ColoreSfondo;
     if (motore.var().scansione.sfondo)
-        cc().pictureScansione->setBackColor(sfondo);
+        PictureScansione_->setBackColor(sfondo);
     setBackColor(sfondo);
 }
 
@@ -380,7 +360,7 @@ void Formmem::misuraParola(int& larghezza, int& altezza)
 {
     // The reference is the design size of the last word label as the
     // resizer scales it to the window, whatever a deal fitted it to.
-    Control& rif = *cc().parole[11];
+    Control& rif = LabelParola1_[11];
     rif.setAutoSize(false);
     const Design d = design();
     const double sx = d.clientWidth > 0 ? scaleWidth() / d.clientWidth : 1.0;
@@ -393,7 +373,7 @@ void Formmem::misuraParola(int& larghezza, int& altezza)
 
 void Formmem::posto(int k, const board::Posto& p)
 {
-    Control& c = framePosto(k);
+    Control& c = FramePosto_[k];
     if (p.r.width > 0) {
         c.setHeight(p.r.height);
         c.setWidth(p.r.width);
@@ -408,7 +388,7 @@ void Formmem::posto(int k, const board::Posto& p)
 
 void Formmem::postoDavanti(int k)
 {
-    framePosto(k).zOrder(0);
+    FramePosto_[k].zOrder(0);
     uscita_.keepInFront();
 }
 
@@ -444,18 +424,17 @@ void Formmem::caricaImmagine(Control& immagine, const QString& file)
 
 void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
 {
-    const Controlli& cs = cc();
     const auto i = static_cast<std::size_t>(coppia);
     fileCoppie_.at(i) = QStringList{r[0], r[1]};
     auto parola = [&] {
-        Control& l = *cs.parole.at(i);
+        Control& l = LabelParola1_[coppia];
         l.setCaption(r[0]);
         if (maiuscolo)
             l.setCaption(l.caption().toUpper());
     };
     const board::Variante& v = motore.var();
     for (std::size_t lato = 0; lato < 2; ++lato) {
-        Control& t = *cs.tessere.at(i)[lato];
+        Control& t = controlloTessera(coppia, static_cast<int>(lato));
         const QString& file = r[lato];
         switch (v.contenuto[lato]) {
         case board::Contenuto::Filmato:
@@ -470,7 +449,7 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
             break;
         case board::Contenuto::Immagine:
             caricaImmagine(t, file);
-            if (Control* ani = cs.animazioni.at(i)[lato]) {
+            if (Control* ani = animazioneTessera(coppia, static_cast<int>(lato))) {
                 if (v.gifAllaScoperta)
                     ani->setTag(file);
                 else
@@ -483,7 +462,7 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
 
 board::MisuraTesto Formmem::misuraTesto(const QString& parola, int punti)
 {
-    QFont font = cc().parole[0]->font();
+    QFont font = LabelParola1_[0].font();
     font.setPointSize(punti);
     const QFontMetricsF fm(font);
     // A word label is as wide as the advance of its text and is centred in
@@ -499,22 +478,21 @@ board::MisuraTesto Formmem::misuraTesto(const QString& parola, int punti)
 
 void Formmem::adattaParole(int larghezza, int altezza)
 {
-    const Controlli& cs = cc();
-    Control& rif = *cs.parole[11];
+    Control& rif = LabelParola1_[11];
     rif.setAutoSize(false);
     rif.setWidth(larghezza);
     rif.setHeight(altezza);
-    Control& misura = *cs.dimensionaFont;
+    Control& misura = *LabelDimensionaFont_;
     misura.setFontName(profilo().FontPrimaParola);
     misura.setFontSize(board::kFontIniziale);
     QStringList parole;
-    for (const Control* l : cs.parole)
+    for (const Control* l : LabelParola1_.all())
         parole.append(l->caption());
     misura.setCaption(parole.value(board::indiceParolaPiuLunga(parole)));
     // Every word stands inside its tile, clear of its border by a margin:
     // the reference alone is the same for every tile count, and a small tile
     // of a large grid is narrower than it.
-    const Control& tessera = *cs.cornici[0];
+    const Control& tessera = FrameTessera1_[0];
     const double bordo = tessera.borderStyle() != 0 ? twipsPerPixel() : 0;
     const int larghezzaInterna = static_cast<int>(tessera.width() - 2 * bordo);
     const int altezzaInterna = static_cast<int>(tessera.height() - 2 * bordo);
@@ -525,9 +503,9 @@ void Formmem::adattaParole(int larghezza, int altezza)
     const int punti = board::adattaFont(parole, limiti, [this](const QString& p, int pt) { return misuraTesto(p, pt); });
     misura.setFontSize(punti);
     rif.setAutoSize(true);
-    for (std::size_t i = 0; i < board::kCoppieMassime; ++i) {
-        Control& l = *cs.parole[i];
-        const Control& cornice = *cs.cornici[i];
+    for (int i = 0; i < board::kCoppieMassime; ++i) {
+        Control& l = LabelParola1_[i];
+        const Control& cornice = FrameTessera1_[i];
         l.setFontSize(punti);
         l.setLeft(board::centra(static_cast<int>(cornice.width()), static_cast<int>(l.width())));
         l.setTop(board::centra(static_cast<int>(cornice.height()), static_cast<int>(l.height())));
@@ -553,13 +531,13 @@ void Formmem::avviaAnimazione(int coppia, int lato)
 
 void Formmem::cornicePrimaScelta(int k)
 {
-    Control& s = *cc().shape1;
+    ShapeControl& s = *Shape1_;
     postoPrimaScelta_ = k;
     if (k < 0) {
         s.setVisible(false);
         return;
     }
-    const Control& p = framePosto(k);
+    const Control& p = FramePosto_[k];
     s.setWidth(p.width());
     s.setHeight(p.height());
     s.setTop(p.top());
@@ -574,8 +552,8 @@ void Formmem::SistemaRiquadro()
     const int k = motore.cursor();
     if (k < 0 || k >= board::kPosti)
         return;
-    Control& s = *cc().riquadro;
-    const Control& p = framePosto(k);
+    ShapeControl& s = *ShapeRiquadro_;
+    const Control& p = FramePosto_[k];
     s.setVisible(p.visible());
     // A ring of the border width in pixels, all round the place and just
     // outside it; the shape draws its border inside its own rectangle.
@@ -591,14 +569,14 @@ void Formmem::riquadroDavanti()
 {
     // The frame stands in front of every place and tile (a shape would lie
     // beneath the frames of the places), and behind the exit confirmation.
-    if (QWidget* w = cc().riquadro->widget())
+    if (QWidget* w = ShapeRiquadro_->widget())
         w->raise();
     uscita_.keepInFront();
 }
 
 void Formmem::segueEvidenza()
 {
-    if (cc().riquadro->visible())
+    if (ShapeRiquadro_->visible())
         SistemaRiquadro();
     if (!motore.var().coperte && postoPrimaScelta_ >= 0)
         cornicePrimaScelta(postoPrimaScelta_);
@@ -607,9 +585,9 @@ void Formmem::segueEvidenza()
 void Formmem::togliEvidenza()
 {
     if (motore.var().coperte)
-        for (Control* posto : cc().posti)
+        for (Control* posto : FramePosto_.all())
             posto->setBackColor(profilo().ColoreTessere);
-    cc().riquadro->setVisible(false);
+    ShapeRiquadro_->setVisible(false);
 }
 
 void Formmem::evidenzia(int k)
@@ -617,14 +595,14 @@ void Formmem::evidenzia(int k)
     if (!motore.var().coperte || profilo().UsaRiquadro)
         SistemaRiquadro();
     else if (k >= 0 && k < board::kPosti)
-        framePosto(k).setBackColor(profilo().ColoreEvidenziate);
+        FramePosto_[k].setBackColor(profilo().ColoreEvidenziate);
     if (griglia_)
         griglia_->highlightMoved();
 }
 
 void Formmem::coloraPosti()
 {
-    for (Control* p : cc().posti) {
+    for (Control* p : FramePosto_.all()) {
         p->setBackColor(profilo().ColoreTessere);
         p->setMousePointer(vbDefault);
     }
@@ -632,23 +610,22 @@ void Formmem::coloraPosti()
 
 void Formmem::timerScansione(bool attivo, int intervalloMs)
 {
-    Control& t = *cc().timer1;
+    TimerControl& t = *Timer1_;
     if (attivo)
         t.setInterval(intervalloMs);
     t.setEnabled(attivo);
 }
 
-void Formmem::abilitaRiavvia(bool abilitato) { cc().mnuAvvia->setEnabled(abilitato); }
+void Formmem::abilitaRiavvia(bool abilitato) { mnuAvvia_->setEnabled(abilitato); }
 
 void Formmem::pannelli(const std::array<QString, 3>& testi, int conIcona)
 {
-    const Controlli& cs = cc();
-    Control& barra = *cs.statusBar;
+    Control& barra = *StatusBar1_;
     for (int i = 1; i <= 3; ++i) {
         barra.setPanelPicture(i, QPixmap());
         barra.setPanelText(i, testi[static_cast<std::size_t>(i - 1)]);
     }
-    barra.setPanelPicture(conIcona + 1, cs.picture1->picture());
+    barra.setPanelPicture(conIcona + 1, Picture1_->picture());
 }
 
 QString Formmem::testo(const char* chiave) { return TestoLingua(QString::fromLatin1(chiave)); }

@@ -13,6 +13,8 @@
 #include "board/BoardInput.h"
 #include "menu/ExitConfirmation.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/StaticControls.h"
+#include "platform/forms/TimerControl.h"
 #include "services/ClsResize.h"
 
 #include <QPointer>
@@ -117,34 +119,36 @@ protected:
     clsResize Ridimensionatore;
 
 private:
-    // The controls the board uses often, found once a load: the places,
-    // the tiles, the scanning picture, the timers, the status bar and the
-    // frames. A control that a board does not have is nullptr.
-    struct Controlli {
-        QPointer<QWidget> finestra;   // the window they were found in
-        std::array<Control*, board::kPosti> posti{};
-        // The tile and its animated player of side [lato] of pair [coppia].
-        std::array<std::array<Control*, 2>, board::kCoppieMassime> tessere{};
-        std::array<std::array<Control*, 2>, board::kCoppieMassime> animazioni{};
-        // PS and PG: the word labels and their frames.
-        std::array<Control*, board::kCoppieMassime> parole{};
-        std::array<Control*, board::kCoppieMassime> cornici{};
-        Control* pictureScansione = nullptr;
-        Control* timer1 = nullptr;
-        Control* timer2 = nullptr;
-        Control* statusBar = nullptr;
-        Control* picture1 = nullptr;
-        Control* riquadro = nullptr;        // ShapeRiquadro
-        Control* shape1 = nullptr;          // GGCS: the frame of the first pick
-        Control* dimensionaFont = nullptr;  // LabelDimensionaFont
-        Control* mnuAvvia = nullptr;
+    // A control that only some boards have is required on those and
+    // optional elsewhere.
+    static Presence presenteSe(bool presente) { return presente ? Presence::required : Presence::optional; }
+    // The arrays of the two sides of the pairs (an empty name: the board has
+    // none on that side).
+    struct Tessere {
+        Tessere(Formmem& f, const std::array<const char*, 2>& nomi);
+        const ControlArray<>& lato(int l) const;   // 0 first, 1 second
+        ControlArray<> prima, seconda;
     };
-    // The controls of the loaded window (loading it, as ctl() does, when it
-    // is not loaded).
-    const Controlli& cc();
-    Control& framePosto(int k) { return *cc().posti.at(static_cast<std::size_t>(k)); }
-    void trovaControlli();
-    Controlli controlli_;
+    const ControlArray<>& arrayTessere(int lato) const { return Tessere_.lato(lato); }
+    const ControlArray<>& arrayAnimazioni(int lato) const { return Animazioni_.lato(lato); }
+
+    // The controls the board uses, found once a load: the places, the tiles
+    // and their animated players, the word labels and their frames (PS, PG),
+    // the scanning picture, the timers, the status bar and the frames.
+    ControlArray<> FramePosto_{*this, QStringLiteral("FramePosto")};
+    Tessere Tessere_{*this, motore.var().tessera};
+    Tessere Animazioni_{*this, motore.var().animazione};
+    ControlArray<> LabelParola1_{*this, QStringLiteral("LabelParola1"), presenteSe(motore.var().parole())};
+    ControlArray<> FrameTessera1_{*this, QStringLiteral("FrameTessera1"), presenteSe(motore.var().parole())};
+    ControlRef<> PictureScansione_{*this, QStringLiteral("PictureScansione"), presenteSe(motore.var().scansione.presente)};
+    ControlRef<TimerControl> Timer1_{*this, QStringLiteral("Timer1")};
+    ControlRef<TimerControl> Timer2_{*this, QStringLiteral("Timer2"), presenteSe(motore.var().timer2.presente)};
+    ControlRef<> StatusBar1_{*this, QStringLiteral("StatusBar1")};
+    ControlRef<> Picture1_{*this, QStringLiteral("Picture1")};
+    ControlRef<ShapeControl> ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
+    ControlRef<ShapeControl> Shape1_{*this, QStringLiteral("Shape1"), presenteSe(!motore.var().coperte)};   // the first pick's frame
+    ControlRef<> LabelDimensionaFont_{*this, QStringLiteral("LabelDimensionaFont")};
+    ControlRef<> mnuAvvia_{*this, QStringLiteral("mnuAvvia")};
     // The input mode of the profile, which stores it as 0 to 3.
     static board::ModoInput modoDelProfilo();
 

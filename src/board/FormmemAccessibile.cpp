@@ -27,13 +27,15 @@ QString titoloFile(QString path)
 
 void Formmem::preparaGriglia()
 {
-    const Controlli& c = cc();
-    QWidget* client = c.posti[0] && c.posti[0]->widget() ? c.posti[0]->widget()->parentWidget() : nullptr;
+    Control* primo = FramePosto_.member(0);
+    QWidget* client = primo && primo->widget() ? primo->widget()->parentWidget() : nullptr;
     if (!client)
         return;
     std::vector<QWidget*> posti;
-    for (Control* p : c.posti)
+    for (int k = 0; k < board::kPosti; ++k) {
+        Control* p = FramePosto_.member(k);
         posti.push_back(p ? p->widget() : nullptr);
+    }
     AccessibleGrid::Model m;
     m.count = [this] { return motore.tileCount(); };
     m.columns = [this] { return motore.columns(); };
@@ -50,7 +52,7 @@ void Formmem::preparaGriglia()
     for (auto& f : fileCoppie_)
         f.clear();
     // The scanning picture takes the board's keys: it is the table.
-    QWidget* host = c.pictureScansione ? c.pictureScansione->widget() : nullptr;
+    QWidget* host = PictureScansione_ ? PictureScansione_->widget() : nullptr;
     griglia_ = new AccessibleGrid(client, std::move(posti), std::move(m), host);
 }
 
@@ -68,7 +70,7 @@ QString Formmem::contenutoPosto(int k)
             if (motore.tile(p, lato).posto != k)
                 continue;
             if (motore.var().parole() && lato == 0) {
-                const Control* parola = cc().parole.at(static_cast<std::size_t>(p));
+                const Control* parola = LabelParola1_.member(p);
                 return parola ? parola->caption() : QString();
             }
             const QStringList& file = fileCoppie_.at(static_cast<std::size_t>(p));

@@ -56,15 +56,14 @@ void Formmem::Timer2_Timer()
         return;
     if (uscita_.shown())
         return;
-    const Controlli& c = cc();
-    if (c.pictureScansione)
-        c.pictureScansione->setFocus();
+    if (PictureScansione_)
+        PictureScansione_->setFocus();
 }
 
 void Formmem::spegni(int k)
 {
     if (k >= 0 && k < board::kPosti)
-        framePosto(k).setBackColor(profilo().ColoreTessere);
+        FramePosto_[k].setBackColor(profilo().ColoreTessere);
 }
 
 bool Formmem::ripartiDallInizio() { return profilo().RipartiDallInizio; }

@@ -47,11 +47,11 @@ void Formmem::mnuEsci_Click()
     // and one starts it again at once unless the board is played with the
     // mouse.
     if (u.spegneTimer2)
-        passoUscita([&] { cc().timer2->setEnabled(false); });
+        passoUscita([&] { Timer2_->setEnabled(false); });
     passoUscita([&] { uscita_.frame().zOrder(0); });
     passoUscita([&] { PresentaFinestraUscita(); });
     if (u.riaccendeTimer2 && modoDelProfilo() != board::ModoInput::Mouse)
-        passoUscita([&] { cc().timer2->setEnabled(true); });
+        passoUscita([&] { Timer2_->setEnabled(true); });
 }
 
 // A step that fails is reported and counted as a failing handler is, and
@@ -78,7 +78,7 @@ void Formmem::CommandNo_Click()
 {
     uscita_.close();
     if (motore.var().uscita.riaccendeTimer2AlNo && modoDelProfilo() != board::ModoInput::Mouse)
-        cc().timer2->setEnabled(true);
+        Timer2_->setEnabled(true);
 }
 
 } // namespace zv

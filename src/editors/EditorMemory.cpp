@@ -125,7 +125,7 @@ Design EditorMemory::designComune(const std::vector<ControlSpec>& proprie) const
 void EditorMemory::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    Control* pannello = find(QStringLiteral("Frame1"));
+    Control* pannello = Frame1_.ifLoaded();
     if (KeyCode != vbKeyEscape || !pannello || !pannello->visible())
         return;
     KeyCode = 0;
@@ -207,7 +207,7 @@ void EditorMemory::Form_Load()
                          : e(Formpg::kNome) ? chiave::EditorPG
                                             : chiave::EditorPS;
     setAccessibleText(*this, TestoLingua(titolo));
-    setAccessibleText(ctl(QStringLiteral("HScroll1")), TestoLingua(chiave::CoppieDelMemory));
+    setAccessibleText(*HScroll1_, TestoLingua(chiave::CoppieDelMemory));
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
     Posizione = 1;
@@ -215,7 +215,7 @@ void EditorMemory::Form_Load()
     CommandSuono1_->setEnabled(false);
     CommandSuono2_->setEnabled(false);
     AnteprimeCaricate = 0;
-    if (Control* f = find(QStringLiteral("File1")))
+    if (Control* f = File1_.ptr())
         f->setPattern(QStringLiteral("*.gif"));
 }
 
@@ -230,7 +230,7 @@ void EditorMemory::Form_Activate()
     nav.setMax(1);
     nav.setMin(1); // a fresh navigator (value 0) moves to 1 and shows pair 1
     CheckCopiaFile_->setEnabled(true);
-    ctl(QStringLiteral("CommandSottocartella")).setVisible(false);
+    CommandSottocartella_->setVisible(false);
     Sottocartella.clear();
 }
 
@@ -244,7 +244,7 @@ void EditorMemory::Form_Resize()
 
 int EditorMemory::rigaCorrente() const
 {
-    const Control* nav = find(QStringLiteral("HScroll1"));
+    const Control* nav = HScroll1_.ifLoaded();
     return nav ? nav->value() : Posizione;
 }
 
@@ -293,16 +293,15 @@ bool EditorMemory::applicaCopia(int r, int c, const QString& cartellaTipo)
     return false;
 }
 
-void EditorMemory::caricaImmagine(const QString& controllo, const QString& path)
+void EditorMemory::caricaImmagine(Control& img, const QString& path)
 {
-    Control& img = ctl(controllo);
     if (!paths::isMediaFile(path) || !img.loadPicture(path))
         img.setPicture(QPixmap());
 }
 
-QString EditorMemory::etichettaElemento(int elemento)
+Control& EditorMemory::etichettaElemento(int elemento) const
 {
-    return elemento == 1 ? QStringLiteral("Label3") : QStringLiteral("Label4");
+    return elemento == 1 ? *Label3_ : *Label4_;
 }
 
 // ---- navigation and the word box ------------------------------------------
@@ -317,15 +316,15 @@ void EditorMemory::HScroll1_Change()
     MostraElementi(v);
     if (!isLoaded())
         return;
-    ctl(QStringLiteral("Label5")).setCaption(cella(v, 3));
+    Label5_->setCaption(cella(v, 3));
     Label6_->setCaption(cella(v, 4));
-    ctl(QStringLiteral("Label2")).setCaption(QString::number(Posizione) + TestoLingua(variante_.separatore)
+    Label2_->setCaption(QString::number(Posizione) + TestoLingua(variante_.separatore)
                                              + QString::number(UltimaPosizione));
 }
 
 void EditorMemory::Text1_Change()
 {
-    impostaCella(rigaCorrente(), 1, ctl(QStringLiteral("Text1")).text());
+    impostaCella(rigaCorrente(), 1, Text1_->text());
     CommandSuono1_->setEnabled(true);
     alzaMassimo();
     bloccaCopia();
@@ -346,7 +345,7 @@ void EditorMemory::Command2_Click()
     Label1_->setCaption(kSenzaNome);
     const int r = rigaCorrente();
     RinfrescaDopoSvuota(r);
-    ctl(QStringLiteral("Label5")).setCaption(cella(r, 3));
+    Label5_->setCaption(cella(r, 3));
     Label6_->setCaption(cella(r, 4));
     Control& copia = *CheckCopiaFile_;
     copia.setEnabled(true);
@@ -369,7 +368,7 @@ void EditorMemory::CommandSuono_Click(int quale)
 {
     const int r = rigaCorrente();
     const int colonna = 2 + quale;
-    const QString etichetta = quale == 1 ? QStringLiteral("Label5") : QStringLiteral("Label6");
+    const ControlRef<>& etichetta = quale == 1 ? Label5_ : Label6_;
     const QString p = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.wav"),
                                  {{QStringLiteral("*.wav"), QStringLiteral("*.wav")},
                                   {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
@@ -380,8 +379,8 @@ void EditorMemory::CommandSuono_Click(int quale)
     impostaCella(r, colonna, p);
     bloccaCopia();
     applicaCopia(r, colonna, QStringLiteral("suoni"));
-    ctl(etichetta).setCaption(cella(r, colonna));
-    if (quale == 1 && variante_.secondoSegueIlPrimo && ctl(QStringLiteral("Check1")).value() == 1) {
+    etichetta->setCaption(cella(r, colonna));
+    if (quale == 1 && variante_.secondoSegueIlPrimo && Check1_->value() == 1) {
         impostaCella(r, 4, cella(r, 3));
         Label6_->setCaption(cella(r, 4));
     }
@@ -389,7 +388,7 @@ void EditorMemory::CommandSuono_Click(int quale)
 
 void EditorMemory::CheckCopiaFile_Click()
 {
-    ctl(QStringLiteral("CommandSottocartella")).setVisible(CheckCopiaFile_->value() == 1);
+    CommandSottocartella_->setVisible(CheckCopiaFile_->value() == 1);
 }
 
 void EditorMemory::CommandSottocartella_Click()
@@ -435,7 +434,7 @@ void EditorMemory::CommandSottocartella_Click()
 
 void EditorMemory::MostraSottocartella()
 {
-    Control* copia = find(QStringLiteral("CheckCopiaFile"));
+    Control* copia = CheckCopiaFile_.ifLoaded();
     if (Sottocartella.isEmpty() || !copia || !copia->widget())
         return;
     // The folder as the sets store it (the settings root in its Windows
@@ -524,13 +523,13 @@ void EditorMemory::CommandModificaLista_Click()
 
 void EditorMemory::ApriSceltaFilmato(int elemento)
 {
-    Control& frame = ctl(QStringLiteral("Frame1"));
+    Control& frame = *Frame1_;
     frame.setTop(0);
     frame.setLeft(0);
     frame.setVisible(true);
     frame.zOrder(0);
     if (variante_.elemento1 == Elemento::Parola)
-        ctl(QStringLiteral("ShockwaveFlash1")).setVisible(true);
+        ShockwaveFlash1_->setVisible(true);
     else
         QualeElemento = qint16(elemento);
 }
@@ -545,7 +544,7 @@ void EditorMemory::Command5_Click()
         return;
     RicordaCartella(kDialogoFilmati, NomeFile);
     if (!NomeFile.isEmpty()) {
-        Control& anteprima = ctl(QStringLiteral("ShockwaveFlash3"));
+        Control& anteprima = *ShockwaveFlash3_;
         anteprima.setMovie(NomeFile);
         anteprima.play();
     } else {
@@ -555,8 +554,8 @@ void EditorMemory::Command5_Click()
 
 void EditorMemory::Command7_Click()
 {
-    ctl(QStringLiteral("ShockwaveFlash3")).stop();
-    ctl(QStringLiteral("Frame1")).setVisible(false);
+    ShockwaveFlash3_->stop();
+    Frame1_->setVisible(false);
 }
 
 void EditorMemory::Command6_Click()
@@ -564,18 +563,18 @@ void EditorMemory::Command6_Click()
     if (variante_.elemento1 == Elemento::Parola) {
         const int r = rigaCorrente();
         impostaCella(r, 2, NomeFile);
-        ctl(QStringLiteral("ShockwaveFlash1")).setMovie(NomeFile);
+        ShockwaveFlash1_->setMovie(NomeFile);
         CommandSuono2_->setEnabled(true);
         applicaCopia(r, 2, QStringLiteral("swf"));
-        ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
+        Label4_->setCaption(cella(r, 2));
         alzaMassimo();
         bloccaCopia();
-        ctl(QStringLiteral("ShockwaveFlash3")).stopPlay();
-        ctl(QStringLiteral("Frame1")).setVisible(false);
+        ShockwaveFlash3_->stopPlay();
+        Frame1_->setVisible(false);
         return;
     }
-    ctl(QStringLiteral("ShockwaveFlash3")).stopPlay();
-    ctl(QStringLiteral("Frame1")).setVisible(false);
+    ShockwaveFlash3_->stopPlay();
+    Frame1_->setVisible(false);
     if (QualeElemento == 1)
         Riempi1();
     else if (QualeElemento == 2)
@@ -587,19 +586,19 @@ void EditorMemory::Riempi1()
     const int r = rigaCorrente();
     impostaCella(r, 1, NomeFile);
     CommandSuono1_->setEnabled(true);
-    Control& primo = ctl(QStringLiteral("ShockwaveFlash1"));
+    Control& primo = *ShockwaveFlash1_;
     primo.setVisible(true);
     primo.setMovie(NomeFile);
     primo.play();
     applicaCopia(r, 1, QStringLiteral("swf"));
-    ctl(QStringLiteral("Label3")).setCaption(cella(r, 1));
-    if (ctl(QStringLiteral("Check1")).value() == 1) {
-        Control& secondo = ctl(QStringLiteral("ShockwaveFlash2"));
+    Label3_->setCaption(cella(r, 1));
+    if (Check1_->value() == 1) {
+        Control& secondo = *ShockwaveFlash2_;
         secondo.setVisible(true);
         secondo.setMovie(NomeFile);
         secondo.play();
         impostaCella(r, 2, cella(r, 1));
-        ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
+        Label4_->setCaption(cella(r, 2));
     }
     alzaMassimo();
     bloccaCopia();
@@ -609,13 +608,13 @@ void EditorMemory::Riempi2()
 {
     const int r = rigaCorrente();
     impostaCella(r, 2, NomeFile);
-    Control& secondo = ctl(QStringLiteral("ShockwaveFlash2"));
+    Control& secondo = *ShockwaveFlash2_;
     secondo.setVisible(true);
     secondo.setMovie(NomeFile);
     secondo.play();
     CommandSuono2_->setEnabled(true);
     applicaCopia(r, 2, QStringLiteral("swf"));
-    ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
+    Label4_->setCaption(cella(r, 2));
     alzaMassimo();
     bloccaCopia();
 }
@@ -625,10 +624,10 @@ void EditorMemory::Riempi2()
 void EditorMemory::Immagine_Click(int elemento)
 {
     // Formpg has no picture for its word; a disabled picture takes no click.
-    Control* img = find(elemento == 1 ? QStringLiteral("Image1") : QStringLiteral("Image2"));
+    Control* img = elemento == 1 ? Image1_.ptr() : Image2_.ptr();
     if (!img || !img->enabled())
         return;
-    if (ctl(QStringLiteral("CheckAnteprima")).value() == 1)
+    if (CheckAnteprima_->value() == 1)
         ApriSfoglia(elemento);
     else
         ScegliImmagineConDialogo(elemento);
@@ -655,14 +654,14 @@ void EditorMemory::ScegliImmagineConDialogo(int elemento)
 void EditorMemory::impostaImmagine(int r, int c, const QString& p)
 {
     impostaCella(r, c, p);
-    ctl(c == 1 ? QStringLiteral("CommandSuono1") : QStringLiteral("CommandSuono2")).setEnabled(true);
-    caricaImmagine(c == 1 ? QStringLiteral("Image1") : QStringLiteral("Image2"), p);
+    (c == 1 ? CommandSuono1_ : CommandSuono2_)->setEnabled(true);
+    caricaImmagine(c == 1 ? *Image1_ : *Image2_, p);
     applicaCopia(r, c, QStringLiteral("gif"));
-    ctl(etichettaElemento(c)).setCaption(cella(r, c));
-    if (c == 1 && variante_.secondoSegueIlPrimo && ctl(QStringLiteral("Check1")).value() == 1) {
-        ctl(QStringLiteral("Image2")).setPicture(ctl(QStringLiteral("Image1")).picture());
+    etichettaElemento(c).setCaption(cella(r, c));
+    if (c == 1 && variante_.secondoSegueIlPrimo && Check1_->value() == 1) {
+        Image2_->setPicture(Image1_->picture());
         impostaCella(r, 2, cella(r, 1));
-        ctl(QStringLiteral("Label4")).setCaption(cella(r, 2));
+        Label4_->setCaption(cella(r, 2));
     }
     alzaMassimo();
     bloccaCopia();
@@ -672,7 +671,7 @@ void EditorMemory::ApriSfoglia(int elemento)
 {
     if (AnteprimeCaricate == 0)
         Dir1_Change();
-    Control& frame = ctl(QStringLiteral("Frame1"));
+    Control& frame = *Frame1_;
     frame.setWidth(width());
     frame.setHeight(height());
     frame.setTop(0);
@@ -685,14 +684,14 @@ void EditorMemory::ApriSfoglia(int elemento)
 void EditorMemory::Dir1_Change()
 {
     AnteprimeCaricate = -1;
-    Control& dir = ctl(QStringLiteral("Dir1"));
-    Control& files = ctl(QStringLiteral("File1"));
+    Control& dir = *Dir1_;
+    Control& files = *File1_;
     files.setPath(dir.path());
     const int n = files.listCount();
     if (n == 0)
         return; // the browser keeps the thumbnails it showed
-    Control& barra = ctl(QStringLiteral("barr1"));
-    Control& lista = ctl(QStringLiteral("ListView1"));
+    Control& barra = *barr1_;
+    Control& lista = *ListView1_;
     barra.setVisible(true);
     {
         Clessidra clessidra;
@@ -713,36 +712,36 @@ void EditorMemory::Dir1_Change()
 
 void EditorMemory::AddImg(const QString& path)
 {
-    if (!paths::isMediaFile(path) || !ctl(QStringLiteral("ImageAnteprima")).loadPicture(path))
+    if (!paths::isMediaFile(path) || !ImageAnteprima_->loadPicture(path))
         return; // not a picture: no thumbnail
-    Control& immagini = ctl(QStringLiteral("ImageList1"));
+    Control& immagini = *ImageList1_;
     if (!immagini.imageListHas(path) && !immagini.imageListAdd(path, path))
         return;
-    ctl(QStringLiteral("ListView1")).listViewAdd(path, path);
+    ListView1_->listViewAdd(path, path);
 }
 
-void EditorMemory::Drive1_Change() { ctl(QStringLiteral("Dir1")).setPath(ctl(QStringLiteral("Drive1")).drive()); }
+void EditorMemory::Drive1_Change() { Dir1_->setPath(Drive1_->drive()); }
 
 void EditorMemory::ListView1_DblClick()
 {
-    const QString p = ctl(QStringLiteral("ListView1")).selectedItemText();
+    const QString p = ListView1_->selectedItemText();
     if (p.isEmpty())
         return; // no thumbnail selected: nothing to take
     const int r = rigaCorrente();
     const int c = variante_.elemento1 == Elemento::Immagine ? QualeElemento : 2;
     if (c != 1 && c != 2)
         return;
-    ctl(QStringLiteral("Frame1")).setVisible(false);
+    Frame1_->setVisible(false);
     impostaImmagine(r, c, p);
 }
 
-void EditorMemory::ChiudiSfoglia() { ctl(QStringLiteral("Frame1")).setVisible(false); }
+void EditorMemory::ChiudiSfoglia() { Frame1_->setVisible(false); }
 
 void EditorMemory::Check1_Click()
 {
-    const bool libero = ctl(QStringLiteral("Check1")).value() != 1;
-    const QString secondo = variante_.elemento2 == Elemento::Filmato ? QStringLiteral("Command4") : QStringLiteral("Image2");
-    ctl(secondo).setEnabled(libero);
+    const bool libero = Check1_->value() != 1;
+    Control& secondo = variante_.elemento2 == Elemento::Filmato ? *Command4_ : *Image2_;
+    secondo.setEnabled(libero);
     CommandSuono2_->setEnabled(libero);
 }
 

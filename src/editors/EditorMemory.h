@@ -151,9 +151,9 @@ protected:
     // Answers whether the cell changed.
     bool applicaCopia(int r, int c, const QString& cartellaTipo);
     // A picture into an image control; one that cannot be loaded empties it.
-    void caricaImmagine(const QString& controllo, const QString& path);
+    void caricaImmagine(Control& immagine, const QString& path);
     // The label of the stored path of element 1 or 2 (Label3 / Label4).
-    static QString etichettaElemento(int elemento);
+    Control& etichettaElemento(int elemento) const;
 
     Tabella Elenco;
     qint16 Posizione = 1;
@@ -170,13 +170,44 @@ private:
     clsResize Ridimensionatore;
     int navigazioni_ = 0; // runs of the navigation handler, to tell whether a value change ran it
 
-    // The controls of every editor used often.
-    ControlRef HScroll1_{*this, QStringLiteral("HScroll1")};
-    ControlRef CommandSuono1_{*this, QStringLiteral("CommandSuono1")};
-    ControlRef CommandSuono2_{*this, QStringLiteral("CommandSuono2")};
-    ControlRef CheckCopiaFile_{*this, QStringLiteral("CheckCopiaFile")};
-    ControlRef Label1_{*this, QStringLiteral("Label1")};
-    ControlRef Label6_{*this, QStringLiteral("Label6")};
+    // A control that only some editors have is required on those and
+    // optional elsewhere.
+    static Presence presenteSe(bool presente) { return presente ? Presence::required : Presence::optional; }
+    bool parola1() const { return variante_.elemento1 == Elemento::Parola; }
+    bool filmati() const { return variante_.elemento2 == Elemento::Filmato; }   // the movie chooser, else the picture browser
+
+protected:
+    // The controls of the editors: every editor's, then those of some.
+    ControlRef<> HScroll1_{*this, QStringLiteral("HScroll1")};
+    ControlRef<> CommandSuono1_{*this, QStringLiteral("CommandSuono1")};
+    ControlRef<> CommandSuono2_{*this, QStringLiteral("CommandSuono2")};
+    ControlRef<> CheckCopiaFile_{*this, QStringLiteral("CheckCopiaFile")};
+    ControlRef<> CommandSottocartella_{*this, QStringLiteral("CommandSottocartella")};
+    ControlRef<> Label1_{*this, QStringLiteral("Label1")};
+    ControlRef<> Label2_{*this, QStringLiteral("Label2")};
+    ControlRef<> Label4_{*this, QStringLiteral("Label4")};
+    ControlRef<> Label5_{*this, QStringLiteral("Label5")};
+    ControlRef<> Label6_{*this, QStringLiteral("Label6")};
+    ControlRef<> Frame1_{*this, QStringLiteral("Frame1")};
+    ControlRef<> Text1_{*this, QStringLiteral("Text1"), presenteSe(parola1())};
+    ControlRef<> Label3_{*this, QStringLiteral("Label3"), presenteSe(!parola1())};
+    ControlRef<> Check1_{*this, QStringLiteral("Check1"), presenteSe(variante_.secondoSegueIlPrimo)};
+    // The movies (FormPS, FormSS).
+    ControlRef<> ShockwaveFlash1_{*this, QStringLiteral("ShockwaveFlash1"), presenteSe(filmati())};
+    ControlRef<> ShockwaveFlash2_{*this, QStringLiteral("ShockwaveFlash2"), presenteSe(variante_.elemento1 == Elemento::Filmato)};
+    ControlRef<> Command4_{*this, QStringLiteral("Command4"), presenteSe(variante_.elemento1 == Elemento::Filmato)};
+    ControlRef<> ShockwaveFlash3_{*this, QStringLiteral("ShockwaveFlash3"), presenteSe(filmati())};
+    // The pictures and the browser (Formgg, Formpg).
+    ControlRef<> Image1_{*this, QStringLiteral("Image1"), presenteSe(variante_.elemento1 == Elemento::Immagine)};
+    ControlRef<> Image2_{*this, QStringLiteral("Image2"), presenteSe(!filmati())};
+    ControlRef<> CheckAnteprima_{*this, QStringLiteral("CheckAnteprima"), presenteSe(!filmati())};
+    ControlRef<> Drive1_{*this, QStringLiteral("Drive1"), presenteSe(!filmati())};
+    ControlRef<> Dir1_{*this, QStringLiteral("Dir1"), presenteSe(!filmati())};
+    ControlRef<> File1_{*this, QStringLiteral("File1"), presenteSe(!filmati())};
+    ControlRef<> ListView1_{*this, QStringLiteral("ListView1"), presenteSe(!filmati())};
+    ControlRef<> ImageList1_{*this, QStringLiteral("ImageList1"), presenteSe(!filmati())};
+    ControlRef<> ImageAnteprima_{*this, QStringLiteral("ImageAnteprima"), presenteSe(!filmati())};
+    ControlRef<> barr1_{*this, QStringLiteral("barr1"), presenteSe(!filmati())};
 };
 
 // Base of a variant: one instance per class, reached by get().

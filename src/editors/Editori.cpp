@@ -76,10 +76,10 @@ Design FormPS::design() const
 
 void FormPS::MostraElementi(int r)
 {
-    ctl(QStringLiteral("Text1")).setText(cella(r, 1));
+    Text1_->setText(cella(r, 1));
     if (!isLoaded())
         return;
-    Control& filmato = ctl(QStringLiteral("ShockwaveFlash1"));
+    Control& filmato = *ShockwaveFlash1_;
     const QString movie = cella(r, 2);
     filmato.setVisible(!movie.isEmpty());
     if (!movie.isEmpty())
@@ -87,7 +87,7 @@ void FormPS::MostraElementi(int r)
     filmato.play();
 }
 
-void FormPS::RinfrescaDopoSvuota(int r) { ctl(QStringLiteral("Text1")).setText(cella(r, 1)); }
+void FormPS::RinfrescaDopoSvuota(int r) { Text1_->setText(cella(r, 1)); }
 
 // ---- FormSS -------------------------------------------------------------------
 
@@ -116,8 +116,8 @@ Design FormSS::design() const
 void FormSS::MostraElementi(int r)
 {
     const QString primo = cella(r, 1), secondo = cella(r, 2);
-    Control& f1 = ctl(QStringLiteral("ShockwaveFlash1"));
-    Control& f2 = ctl(QStringLiteral("ShockwaveFlash2"));
+    Control& f1 = *ShockwaveFlash1_;
+    Control& f2 = *ShockwaveFlash2_;
     f1.setMovie(primo);
     f2.setMovie(secondo);
     f1.setVisible(!primo.isEmpty());
@@ -126,10 +126,9 @@ void FormSS::MostraElementi(int r)
 
 void FormSS::RinfrescaDopoSvuota(int)
 {
-    for (const char* nome : {"ShockwaveFlash1", "ShockwaveFlash2"}) {
-        Control& f = ctl(QLatin1String(nome));
-        f.setMovie(QString());
-        f.setVisible(false);
+    for (Control* f : {&*ShockwaveFlash1_, &*ShockwaveFlash2_}) {
+        f->setMovie(QString());
+        f->setVisible(false);
     }
 }
 
@@ -152,8 +151,8 @@ Design Formgg::design() const
 
 void Formgg::MostraElementi(int r)
 {
-    caricaImmagine(QStringLiteral("Image1"), cella(r, 1));
-    caricaImmagine(QStringLiteral("Image2"), cella(r, 2));
+    caricaImmagine(*Image1_, cella(r, 1));
+    caricaImmagine(*Image2_, cella(r, 2));
 }
 
 void Formgg::RinfrescaDopoSvuota(int r) { MostraElementi(r); }
@@ -176,9 +175,9 @@ Design Formpg::design() const
 
 void Formpg::MostraElementi(int r)
 {
-    ctl(QStringLiteral("Text1")).setText(cella(r, 1));
+    Text1_->setText(cella(r, 1));
     if (isLoaded())
-        caricaImmagine(QStringLiteral("Image2"), cella(r, 2));
+        caricaImmagine(*Image2_, cella(r, 2));
 }
 
 void Formpg::RinfrescaDopoSvuota(int r) { MostraElementi(r); }

@@ -73,16 +73,16 @@ private:
     Form& window_;
     Faces faces_;
     std::function<void()> answerYes_, answerNo_;
-    ControlRef frame_{window_, QStringLiteral("FrameUscita")};
-    ControlRef si_{window_, QStringLiteral("CommandSi")};
-    ControlRef no_{window_, QStringLiteral("CommandNo")};
-    ControlRef pictureSi_{window_, QStringLiteral("PictureSi")};
-    ControlRef pictureNo_{window_, QStringLiteral("PictureNo")};
-    ControlRef imageSi_{window_, QStringLiteral("ImageSi")};
-    ControlRef imageNo_{window_, QStringLiteral("ImageNo")};
-    ControlRef labelSi_{window_, QStringLiteral("LabelSi")};
-    ControlRef labelNo_{window_, QStringLiteral("LabelNo")};
-    ControlRef measure_{window_, QStringLiteral("LabelDimensionaFont")};
+    ControlRef<> frame_{window_, QStringLiteral("FrameUscita")};
+    ControlRef<> si_{window_, QStringLiteral("CommandSi")};
+    ControlRef<> no_{window_, QStringLiteral("CommandNo")};
+    ControlRef<> pictureSi_{window_, QStringLiteral("PictureSi")};
+    ControlRef<> pictureNo_{window_, QStringLiteral("PictureNo")};
+    ControlRef<> imageSi_{window_, QStringLiteral("ImageSi")};
+    ControlRef<> imageNo_{window_, QStringLiteral("ImageNo")};
+    ControlRef<> labelSi_{window_, QStringLiteral("LabelSi")};
+    ControlRef<> labelNo_{window_, QStringLiteral("LabelNo")};
+    ControlRef<> measure_{window_, QStringLiteral("LabelDimensionaFont")};
 };
 
 } // namespace zv

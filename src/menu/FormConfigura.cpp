@@ -130,10 +130,10 @@ void FormConfigura::Form_Load()
 {
     ApplicaLingua(*this);
     // Controls no caption or label of the window names.
-    setAccessibleText(ctl(QStringLiteral("HScroll3")), TestoLingua(chiave::VelocitaScansione));
-    setAccessibleText(ctl(QStringLiteral("HScrollRiquadro")), TestoLingua(chiave::SpessoreRiquadro));
-    setAccessibleText(ctl(QStringLiteral("ListModificaUtente")), TestoLingua(chiave::Giocatori));
-    setAccessibleText(ctl(QStringLiteral("TextNuovoUtente")), TestoLingua(chiave::NomeNuovoGiocatore));
+    setAccessibleText(*HScroll3_, TestoLingua(chiave::VelocitaScansione));
+    setAccessibleText(*HScrollRiquadro_, TestoLingua(chiave::SpessoreRiquadro));
+    setAccessibleText(*ListModificaUtente_, TestoLingua(chiave::Giocatori));
+    setAccessibleText(*TextNuovoUtente_, TestoLingua(chiave::NomeNuovoGiocatore));
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
 }
@@ -144,23 +144,22 @@ void FormConfigura::Form_Activate()
 {
     move(0, 0, screenWidthTwips(), screenHeightTwips());
     // No option is selected in the design, so this runs Option4_Click.
-    ctl("Option4", ModalitaInputValida(profilo().ModalitaInput)).setValue(1);
+    Option4_[ModalitaInputValida(profilo().ModalitaInput)].setValue(1);
     Label4_->setCaption(profilo().NomeUtente);
     NascondiFrame();
     ImpostaConfigurazioni();
-    MostraPagina(QStringLiteral("FrameUtente"));
+    MostraPagina(*FrameUtente_);
 }
 
 void FormConfigura::NascondiFrame()
 {
-    ctl("FrameUtente").setVisible(false);
-    ctl("FrameParole").setVisible(false);
-    ctl("FramePunt").setVisible(false);
+    FrameUtente_->setVisible(false);
+    FrameParole_->setVisible(false);
+    FramePunt_->setVisible(false);
 }
 
-void FormConfigura::MostraPagina(const QString& frame)
+void FormConfigura::MostraPagina(Control& f)
 {
-    Control& f = ctl(frame);
     f.setVisible(true);
     f.zOrder(0);
 }
@@ -168,10 +167,10 @@ void FormConfigura::MostraPagina(const QString& frame)
 void FormConfigura::TabStrip1_Click()
 {
     NascondiFrame();
-    switch (ctl("TabStrip1").selectedTab()) {
-    case 1: MostraPagina(QStringLiteral("FrameUtente")); break;
-    case 2: MostraPagina(QStringLiteral("FrameParole")); break;
-    case 3: MostraPagina(QStringLiteral("FramePunt")); break;
+    switch (TabStrip1_->selectedTab()) {
+    case 1: MostraPagina(*FrameUtente_); break;
+    case 2: MostraPagina(*FrameParole_); break;
+    case 3: MostraPagina(*FramePunt_); break;
     default: break;
     }
 }
@@ -187,7 +186,7 @@ void FormConfigura::mnuEsci_Click()
 
 void FormConfigura::MostraProfiloCaricato()
 {
-    ctl("Option4", ModalitaInputValida(profilo().ModalitaInput)).setValue(1);
+    Option4_[ModalitaInputValida(profilo().ModalitaInput)].setValue(1);
     ImpostaConfigurazioni();
 }
 
@@ -195,8 +194,8 @@ void FormConfigura::OptionUtente_Click(int Index)
 {
     SalvaProfiloAvvisando();
     ProfiloUtente& p = profilo();
-    Control& lista = ctl("ListModificaUtente");
-    Control& nuovo = ctl("TextNuovoUtente");
+    Control& lista = ListModificaUtente_;
+    Control& nuovo = TextNuovoUtente_;
     switch (Index) {
     case 0:
         p.NomeUtente = kGiocatorePredefinito;
@@ -230,7 +229,7 @@ void FormConfigura::OptionUtente_Click(int Index)
 
 void FormConfigura::ListModificaUtente_Click()
 {
-    const int i = ctl("ListModificaUtente").listIndex();
+    const int i = ListModificaUtente_->listIndex();
     if (i < 0 || i >= GiocatoriElencati.size())
         return;
     SalvaProfiloAvvisando();
@@ -249,7 +248,7 @@ void FormConfigura::TextNuovoUtente_Change()
     // name cannot hold), nobody new is made: the player in force when "Nuovo
     // giocatore" was chosen is the player again, and the next save writes
     // that player's file.
-    const QString nome = ctl("TextNuovoUtente").text();
+    const QString nome = TextNuovoUtente_->text();
     const QString cartella = CartellaUtenti();
     ProfiloUtente& p = profilo();
     if (configura::playerNameAccepted(nome, cartella)) {
@@ -271,21 +270,20 @@ void FormConfigura::ScegliColoreCampo(Control& carrier, double& campo)
     ImpostaConfigurazioni();
 }
 
-void FormConfigura::CommandSceltaColoreTessere_Click() { ScegliColoreCampo(ctl("PicturePosto"), profilo().ColoreTessere); }
-void FormConfigura::Command1_Click() { ScegliColoreCampo(ctl("FrameParole"), profilo().ColoreSfondo); }
-void FormConfigura::CommandScansione_Click() { ScegliColoreCampo(ctl("LabelPerColore"), profilo().ColoreEvidenziate); }
-void FormConfigura::CommandSceltaColoreFont1_Click() { ScegliColoreCampo(ctl("LabelFontSelezionato1"), profilo().ColoreFontPrimaParola); }
-void FormConfigura::CommandSceltaColoreFont2_Click() { ScegliColoreCampo(ctl("LabelFontSelezionato2"), profilo().ColoreFontSecondaParola); }
-void FormConfigura::CommandSceltaSfondoTesto1_Click() { ScegliColoreCampo(ctl("PictureSfondoParola", 0), profilo().ColoreSfondoPrimaParola); }
-void FormConfigura::CommandSceltaSfondoTesto2_Click() { ScegliColoreCampo(ctl("PictureSfondoParola", 1), profilo().ColoreSfondoSecondaParola); }
+void FormConfigura::CommandSceltaColoreTessere_Click() { ScegliColoreCampo(PicturePosto_, profilo().ColoreTessere); }
+void FormConfigura::Command1_Click() { ScegliColoreCampo(FrameParole_, profilo().ColoreSfondo); }
+void FormConfigura::CommandScansione_Click() { ScegliColoreCampo(LabelPerColore_, profilo().ColoreEvidenziate); }
+void FormConfigura::CommandSceltaColoreFont1_Click() { ScegliColoreCampo(LabelFontSelezionato1_, profilo().ColoreFontPrimaParola); }
+void FormConfigura::CommandSceltaColoreFont2_Click() { ScegliColoreCampo(LabelFontSelezionato2_, profilo().ColoreFontSecondaParola); }
+void FormConfigura::CommandSceltaSfondoTesto1_Click() { ScegliColoreCampo(PictureSfondoParola_[0], profilo().ColoreSfondoPrimaParola); }
+void FormConfigura::CommandSceltaSfondoTesto2_Click() { ScegliColoreCampo(PictureSfondoParola_[1], profilo().ColoreSfondoSecondaParola); }
 
-void FormConfigura::ScegliFontCampo(const QString& etichetta, QString& campo)
+void FormConfigura::ScegliFontCampo(Control& anteprima, QString& campo)
 {
     // A failure here is a fault of the program (a preview the design lacks):
     // it is written and counted as one, and the user is told that the font
     // was not applied.
     const bool fatto = Dispatch::attempt(name(), QStringLiteral("ScegliFontCampo"), [&] {
-        Control& anteprima = ctl(etichetta);
         ScegliFont(this, anteprima);
         campo = anteprima.fontName();
         ImpostaConfigurazioni();
@@ -294,10 +292,10 @@ void FormConfigura::ScegliFontCampo(const QString& etichetta, QString& campo)
         MsgBox(TestoLingua(chiave::FontNonApplicato), vbCritical, QStringLiteral("Zirvano"));
 }
 
-void FormConfigura::CommandSceltaFont1_Click() { ScegliFontCampo(QStringLiteral("LabelFontSelezionato1"), profilo().FontPrimaParola); }
-void FormConfigura::CommandSceltaFont2_Click() { ScegliFontCampo(QStringLiteral("LabelFontSelezionato2"), profilo().FontSecondaParola); }
+void FormConfigura::CommandSceltaFont1_Click() { ScegliFontCampo(LabelFontSelezionato1_, profilo().FontPrimaParola); }
+void FormConfigura::CommandSceltaFont2_Click() { ScegliFontCampo(LabelFontSelezionato2_, profilo().FontSecondaParola); }
 
-void FormConfigura::CheckSuoni_Click() { profilo().SuoniAttivi = ctl("CheckSuoni").value() == 1; }
+void FormConfigura::CheckSuoni_Click() { profilo().SuoniAttivi = CheckSuoni_->value() == 1; }
 
 void FormConfigura::CheckRiquadro_Click()
 {
@@ -335,15 +333,14 @@ void FormConfigura::HScroll3_Change()
 
 // ---- the refresh -----------------------------------------------------------
 
-void FormConfigura::AdattaAnteprima(const QString& etichetta, const QString& fontName, int box)
+void FormConfigura::AdattaAnteprima(Control& anteprima, const QString& fontName, int box)
 {
     // The measuring label takes the caption the preview shows (in its upper
     // or lower case), with two blanks at each end for a margin, and the
     // largest size at which it fits inside the first box's border, in width
     // and in height, is the preview's: a word in a wide font or in capitals
     // is not cut. Both boxes have the same size.
-    Control& anteprima = ctl(etichetta);
-    Control& misura = ctl("LabelDimensionaFont");
+    Control& misura = LabelDimensionaFont_;
     misura.setFontName(fontName);
     const Control& primo = PictureSfondoParola0_;
     const double bordo = primo.borderStyle() != 0 ? 2 * twipsPerPixel() : 0;
@@ -352,7 +349,7 @@ void FormConfigura::AdattaAnteprima(const QString& etichetta, const QString& fon
                                           configura::kPreviewDesignSize);
 
     anteprima.setFontSize(dimensione);
-    Control& riquadro = ctl("PictureSfondoParola", box);
+    Control& riquadro = PictureSfondoParola_[box];
     anteprima.setTop(std::trunc(riquadro.height() - anteprima.height()) / 2);
     anteprima.setLeft(std::trunc(riquadro.width() - anteprima.width()) / 2);
 }
@@ -372,8 +369,8 @@ void FormConfigura::ImpostaConfigurazioni()
     ImpostaRiquadroERipartenza();
     MostraAnteprimaRiquadro();
     ApplicaMaiuscolo();
-    AdattaAnteprima(QStringLiteral("LabelFontSelezionato1"), p.FontPrimaParola, 0);
-    AdattaAnteprima(QStringLiteral("LabelFontSelezionato2"), p.FontSecondaParola, 1);
+    AdattaAnteprima(LabelFontSelezionato1_, p.FontPrimaParola, 0);
+    AdattaAnteprima(LabelFontSelezionato2_, p.FontSecondaParola, 1);
     MostraSuoniEPuntatore();
     MostraControlliModalita();
 }
@@ -382,22 +379,22 @@ void FormConfigura::ImpostaConfigurazioni()
 void FormConfigura::MostraCampioni()
 {
     const ProfiloUtente& p = profilo();
-    ctl("PicturePosto").setBackColor(p.ColoreTessere);
+    PicturePosto_->setBackColor(p.ColoreTessere);
     PictureSfondoParola0_->setBackColor(p.ColoreSfondoPrimaParola);
-    ctl("PictureSfondoParola", 1).setBackColor(p.ColoreSfondoSecondaParola);
+    PictureSfondoParola_[1].setBackColor(p.ColoreSfondoSecondaParola);
 }
 
 // The pages and what stands on them take the board background.
 void FormConfigura::ColoraSfondoPagine()
 {
-    for (const auto& [nome, indice] : std::initializer_list<std::pair<const char*, int>>{
-             {"FrameParole", -1}, {"FrameUtente", -1}, {"FramePunt", -1}, {"CheckRiparti", -1},
-             {"Frame1", 0}, {"Frame1", 1}, {"optMaiuscolo1", 0}, {"optMaiuscolo1", 1},
-             {"optMaiuscolo2", 0}, {"optMaiuscolo2", 1}, {"OptionUtente", 0}, {"OptionUtente", 1},
-             {"OptionUtente", 2}, {"Option4", 0}, {"Option4", 1}, {"Option4", 2}, {"Option4", 3},
-             {"CheckRiquadro", -1}, {"Label1", -1}, {"Label2", -1}, {"CheckSuoni", -1},
-             {"CheckDisabilitaMousePersonalizzato", -1}})
-        ctl(QLatin1String(nome), indice).setBackColor(profilo().ColoreSfondo);
+    for (Control* c : std::initializer_list<Control*>{
+             &*FrameParole_, &*FrameUtente_, &*FramePunt_, &*CheckRiparti_,
+             &Frame1_[0], &Frame1_[1], &optMaiuscolo1_[0], &optMaiuscolo1_[1],
+             &optMaiuscolo2_[0], &optMaiuscolo2_[1], &OptionUtente_[0], &OptionUtente_[1],
+             &OptionUtente_[2], &Option4_[0], &Option4_[1], &Option4_[2], &Option4_[3],
+             &*CheckRiquadro_, &*Label1_, &*Label2_, &*CheckSuoni_,
+             &*CheckDisabilitaMousePersonalizzato_})
+        c->setBackColor(profilo().ColoreSfondo);
 }
 
 // The word previews: font and colour.
@@ -435,16 +432,16 @@ void FormConfigura::ApplicaMaiuscolo()
     Control& parola1 = LabelFontSelezionato1_;
     Control& parola2 = LabelFontSelezionato2_;
     parola1.setCaption(p.MaiuscoloPrimaParola ? parola1.caption().toUpper() : parola1.caption().toLower());
-    ctl("optMaiuscolo1", p.MaiuscoloPrimaParola ? 0 : 1).setValue(1);
+    optMaiuscolo1_[p.MaiuscoloPrimaParola ? 0 : 1].setValue(1);
     parola2.setCaption(p.MaiuscoloSecondaParola ? parola2.caption().toUpper() : parola2.caption().toLower());
-    ctl("optMaiuscolo2", p.MaiuscoloSecondaParola ? 0 : 1).setValue(1);
+    optMaiuscolo2_[p.MaiuscoloSecondaParola ? 0 : 1].setValue(1);
 }
 
 // Sound effects and the system pointer.
 void FormConfigura::MostraSuoniEPuntatore()
 {
     const ProfiloUtente& p = profilo();
-    ctl("CheckSuoni").setValue(p.SuoniAttivi ? 1 : 0);
+    CheckSuoni_->setValue(p.SuoniAttivi ? 1 : 0);
     CheckDisabilitaMousePersonalizzato_->setValue(p.MouseDiSistema ? 1 : 0);
 }
 

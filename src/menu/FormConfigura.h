@@ -12,6 +12,7 @@
 // back to the main menu.
 #include "menu/ConfiguraLogic.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/StaticControls.h"
 #include "services/ClsResize.h"
 
 #include <QList>
@@ -34,9 +35,9 @@ protected:
 
 private:
     void NascondiFrame();
-    void MostraPagina(const QString& frame);
+    void MostraPagina(Control& frame);
     void MostraProfiloCaricato();
-    void AdattaAnteprima(const QString& etichetta, const QString& fontName, int box);
+    void AdattaAnteprima(Control& anteprima, const QString& fontName, int box);
     // The steps of ImpostaConfigurazioni, in its order.
     void MostraCampioni();
     void ColoraSfondoPagine();
@@ -77,7 +78,7 @@ private:
     void ScegliColoreCampo(Control& carrier, double& campo);
     // A font button: the preview label takes the chosen font, the field its
     // name.
-    void ScegliFontCampo(const QString& etichetta, QString& campo);
+    void ScegliFontCampo(Control& anteprima, QString& campo);
 
     clsResize Ridimensionatore;
     // The players listed by "Modifica giocatore ", in list order.
@@ -87,17 +88,35 @@ private:
     QString NomeLasciato, FileLasciato;
 
     // The controls used often.
-    ControlRef Label4_{*this, QStringLiteral("Label4")};
-    ControlRef Label7_{*this, QStringLiteral("Label7")};
-    ControlRef HScrollRiquadro_{*this, QStringLiteral("HScrollRiquadro")};
-    ControlRef HScroll3_{*this, QStringLiteral("HScroll3")};
-    ControlRef CheckRiquadro_{*this, QStringLiteral("CheckRiquadro")};
-    ControlRef CheckRiparti_{*this, QStringLiteral("CheckRiparti")};
-    ControlRef CheckDisabilitaMousePersonalizzato_{*this, QStringLiteral("CheckDisabilitaMousePersonalizzato")};
-    ControlRef ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
-    ControlRef LabelFontSelezionato1_{*this, QStringLiteral("LabelFontSelezionato1")};
-    ControlRef LabelFontSelezionato2_{*this, QStringLiteral("LabelFontSelezionato2")};
-    ControlRef PictureSfondoParola0_{*this, QStringLiteral("PictureSfondoParola"), 0};
+    ControlRef<> Label4_{*this, QStringLiteral("Label4")};
+    ControlRef<> Label7_{*this, QStringLiteral("Label7")};
+    ControlRef<> HScrollRiquadro_{*this, QStringLiteral("HScrollRiquadro")};
+    ControlRef<> HScroll3_{*this, QStringLiteral("HScroll3")};
+    ControlRef<> CheckRiquadro_{*this, QStringLiteral("CheckRiquadro")};
+    ControlRef<> CheckRiparti_{*this, QStringLiteral("CheckRiparti")};
+    ControlRef<> CheckDisabilitaMousePersonalizzato_{*this, QStringLiteral("CheckDisabilitaMousePersonalizzato")};
+    ControlRef<ShapeControl> ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
+    ControlRef<> LabelFontSelezionato1_{*this, QStringLiteral("LabelFontSelezionato1")};
+    ControlRef<> LabelFontSelezionato2_{*this, QStringLiteral("LabelFontSelezionato2")};
+    ControlRef<> PictureSfondoParola0_{*this, QStringLiteral("PictureSfondoParola"), 0};
+    ControlArray<> PictureSfondoParola_{*this, QStringLiteral("PictureSfondoParola")};
+    ControlRef<> PicturePosto_{*this, QStringLiteral("PicturePosto")};
+    ControlRef<> LabelPerColore_{*this, QStringLiteral("LabelPerColore")};
+    ControlRef<> LabelDimensionaFont_{*this, QStringLiteral("LabelDimensionaFont")};
+    ControlRef<> FrameUtente_{*this, QStringLiteral("FrameUtente")};
+    ControlRef<> FrameParole_{*this, QStringLiteral("FrameParole")};
+    ControlRef<> FramePunt_{*this, QStringLiteral("FramePunt")};
+    ControlRef<> TabStrip1_{*this, QStringLiteral("TabStrip1")};
+    ControlRef<> ListModificaUtente_{*this, QStringLiteral("ListModificaUtente")};
+    ControlRef<> TextNuovoUtente_{*this, QStringLiteral("TextNuovoUtente")};
+    ControlRef<> CheckSuoni_{*this, QStringLiteral("CheckSuoni")};
+    ControlRef<> Label1_{*this, QStringLiteral("Label1")};
+    ControlRef<> Label2_{*this, QStringLiteral("Label2")};
+    ControlArray<> Frame1_{*this, QStringLiteral("Frame1")};
+    ControlArray<> Option4_{*this, QStringLiteral("Option4")};
+    ControlArray<> OptionUtente_{*this, QStringLiteral("OptionUtente")};
+    ControlArray<> optMaiuscolo1_{*this, QStringLiteral("optMaiuscolo1")};
+    ControlArray<> optMaiuscolo2_{*this, QStringLiteral("optMaiuscolo2")};
 };
 
 } // namespace zv

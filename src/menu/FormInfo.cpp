@@ -51,11 +51,11 @@ void FormInfo::Form_Activate()
 {
     move(0, 0, screenWidthTwips(), screenHeightTwips());
 
-    ctl("Label1").setCaption(TestoLingua(chiave::Autori) + kCrLf +
+    Label1_->setCaption(TestoLingua(chiave::Autori) + kCrLf +
                              QStringLiteral(" Zirvano: il gruppo di lavoro di Zirvano") + kCrLf +
                              QStringLiteral(" Grafica e suoni realizzati per Zirvano") + kCrLf +
                              QStringLiteral(" Contatti: nel documento (clic sull'immagine)") + kCrLf);
-    ctl("Label3").setCaption(QStringLiteral("Zirvano si distribuisce gratuitamente.") + kCrLf +
+    Label3_->setCaption(QStringLiteral("Zirvano si distribuisce gratuitamente.") + kCrLf +
                              QStringLiteral("Si può copiare e usare liberamente, senza scopo di lucro.") + kCrLf +
                              QStringLiteral("Il programma è fornito così com'è, senza alcuna garanzia."));
     QString lines;
@@ -64,7 +64,7 @@ void FormInfo::Form_Activate()
         if (!text.isEmpty())
             lines += text + kCrLf;
     }
-    ctl("Label4").setCaption(lines);
+    Label4_->setCaption(lines);
 }
 
 void FormInfo::Image1_Click()

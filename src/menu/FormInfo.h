@@ -21,6 +21,11 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
+
+private:
+    ControlRef<> Label1_{*this, QStringLiteral("Label1")};
+    ControlRef<> Label3_{*this, QStringLiteral("Label3")};
+    ControlRef<> Label4_{*this, QStringLiteral("Label4")};
 };
 
 } // namespace zv

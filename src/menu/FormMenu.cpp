@@ -45,12 +45,6 @@ void terminaProgramma()
     QCoreApplication::exit(0);
 }
 
-// The group options in index order.
-std::vector<Control*> group(Form& f, const QString& name)
-{
-    return f.members(name);
-}
-
 } // namespace
 
 FormMenu::FormMenu() : FormOf(QLatin1String(kNome))
@@ -192,9 +186,9 @@ void FormMenu::Form_Load()
     MLSFillMenuLanguages();
     ApplicaLingua(*this);
     // The list of sets has no label: the language file names it.
-    setAccessibleText(ctl(QStringLiteral("List2")), TestoLingua(chiave::MemoryDisponibili));
+    setAccessibleText(*List2_, TestoLingua(chiave::MemoryDisponibili));
     Timer1_->setEnabled(false);
-    for (Control* c : group(*this, QStringLiteral("Command1")))
+    for (Control* c : Command1_.all())
         c->setBackColor(look::Grey);
     PictureGioca_->setBackColor(look::Grey);
     PictureEsci_->setBackColor(look::Grey);
@@ -226,9 +220,9 @@ void FormMenu::Form_Unload(int& Cancel)
 
 // ---- choices --------------------------------------------------------------
 
-void FormMenu::colourGroup(const QString& name, int hovered, int selected)
+void FormMenu::colourGroup(const ControlArray<>& group, int hovered, int selected)
 {
-    for (Control* o : group(*this, name)) {
+    for (Control* o : group.all()) {
         if (o->index() == hovered)
             look::paint(o, look::Orange);
         else
@@ -240,8 +234,8 @@ void FormMenu::Option1_Click(int Index)
 {
     profilo().TipoMemory = static_cast<qint16>(Index);
     partita().FileMemoryScelto.clear();
-    colourGroup(QStringLiteral("Option1"), -1, -1);
-    if (Control* o = find(QStringLiteral("Option1"), profilo().TipoMemory))
+    colourGroup(Option1_, -1, -1);
+    if (Control* o = Option1_.member(profilo().TipoMemory))
         o->setBackColor(look::Red);
     AggiornaFiles();
 }
@@ -250,22 +244,22 @@ void FormMenu::Option2_Click(int Index)
 {
     profilo().NumeroTessere = static_cast<qint16>(Index);
     AggiornaFiles();
-    colourGroup(QStringLiteral("Option2"), -1, -1);
-    if (Control* o = find(QStringLiteral("Option2"), Index))
+    colourGroup(Option2_, -1, -1);
+    if (Control* o = Option2_.member(Index))
         o->setBackColor(look::Red);
 }
 
 void FormMenu::Option3_Click(int Index)
 {
     partita().NumeroGiocatori = static_cast<qint16>(Index + 1);
-    colourGroup(QStringLiteral("Option3"), -1, -1);
-    if (Control* o = find(QStringLiteral("Option3"), partita().NumeroGiocatori - 1))
+    colourGroup(Option3_, -1, -1);
+    if (Control* o = Option3_.member(partita().NumeroGiocatori - 1))
         o->setBackColor(look::Red);
 }
 
 int FormMenu::selectedKind()
 {
-    for (Control* o : group(*this, QStringLiteral("Option1")))
+    for (Control* o : Option1_.all())
         if (o->value())
             return o->index();
     return -1;
@@ -304,10 +298,10 @@ void FormMenu::List2_Click()
                           .value_or(std::numeric_limits<int>::max());
     const ml::TileLimits limits = ml::limitTileCounts(reads, profilo().NumeroTessere);
     for (const auto& [count, enabled] : limits.enabled)
-        if (Control* o = find(QStringLiteral("Option2"), count))
+        if (Control* o = Option2_.member(count))
             o->setEnabled(enabled);
     profilo().NumeroTessere = static_cast<qint16>(limits.numeroTessere);
-    if (Control* o = find(QStringLiteral("Option2"), limits.numeroTessere))
+    if (Control* o = Option2_.member(limits.numeroTessere))
         o->setValue(1);
 }
 
@@ -325,16 +319,16 @@ void FormMenu::Combo1_Click()
     CaricaProfilo();
     if (profilo().MaiuscoloPrimaParola)
         upperCaseCaptions();
-    for (Control* o : group(*this, QStringLiteral("Option1")))
+    for (Control* o : Option1_.all())
         o->setBackColor(look::White);
-    for (Control* o : group(*this, QStringLiteral("Option2")))
+    for (Control* o : Option2_.all())
         o->setBackColor(look::White);
-    if (Control* o = find(QStringLiteral("Option1"), profilo().TipoMemory)) {
+    if (Control* o = Option1_.member(profilo().TipoMemory)) {
         o->setValue(1);
         o->setBackColor(look::Red);
     }
     AggiornaFiles();
-    if (Control* o = find(QStringLiteral("Option2"), profilo().NumeroTessere)) {
+    if (Control* o = Option2_.member(profilo().NumeroTessere)) {
         o->setValue(1);
         o->setBackColor(look::Red);
     }
@@ -427,7 +421,7 @@ void FormMenu::MLSFillMenuLanguages()
     }
     QStringList names;
     for (int k = 0; k < files.size(); ++k) {
-        Control& item = k == 0 ? ctl("mnuLanguage", 0) : loadControl(QStringLiteral("mnuLanguage"), k);
+        Control& item = k == 0 ? mnuLanguage_[0] : loadControl(QStringLiteral("mnuLanguage"), k);
         item.setCaption(ml::withoutExtension(files[k]));
         item.setVisible(true);
         names << item.caption();
@@ -436,14 +430,14 @@ void FormMenu::MLSFillMenuLanguages()
     ApplicaTraduzioniQt();
     const int ticked = ml::tickedLanguage(names, LinguaCorrente());
     if (ticked >= 0)
-        ctl("mnuLanguage", ticked).setChecked(true);
+        mnuLanguage_[ticked].setChecked(true);
 }
 
 void FormMenu::mnuLanguage_Click(int Index)
 {
-    for (Control* item : group(*this, QStringLiteral("mnuLanguage")))
+    for (Control* item : mnuLanguage_.all())
         item->setChecked(false);
-    Control& chosen = ctl("mnuLanguage", Index);
+    Control& chosen = mnuLanguage_[Index];
     chosen.setChecked(true);
     LinguaCorrente() = chosen.caption();
     ApplicaTraduzioniQt();
@@ -466,10 +460,10 @@ void FormMenu::mnuLanguage_Click(int Index)
 
 void FormMenu::Command1_MouseMove(int Index)
 {
-    Control* hovered = find(QStringLiteral("Command1"), Index);
+    Control* hovered = Command1_.member(Index);
     if (!hovered || hovered->backColor() == look::Red)
         return;
-    for (Control* b : group(*this, QStringLiteral("Command1")))
+    for (Control* b : Command1_.all())
         b->setBackColor(look::Grey);
     hovered->setBackColor(look::Red);
     PictureEsci_->setBackColor(Command1Esci_->backColor());
@@ -478,32 +472,32 @@ void FormMenu::Command1_MouseMove(int Index)
 
 void FormMenu::Option1_MouseMove(int Index)
 {
-    colourGroup(QStringLiteral("Option1"), Index, profilo().TipoMemory);
+    colourGroup(Option1_, Index, profilo().TipoMemory);
 }
 
 void FormMenu::Option2_MouseMove(int Index)
 {
-    colourGroup(QStringLiteral("Option2"), Index, profilo().NumeroTessere);
+    colourGroup(Option2_, Index, profilo().NumeroTessere);
 }
 
 void FormMenu::Option3_MouseMove(int Index)
 {
-    colourGroup(QStringLiteral("Option3"), Index, partita().NumeroGiocatori - 1);
+    colourGroup(Option3_, Index, partita().NumeroGiocatori - 1);
 }
 
 void FormMenu::Frame1_MouseMove()
 {
-    colourGroup(QStringLiteral("Option1"), -1, profilo().TipoMemory);
+    colourGroup(Option1_, -1, profilo().TipoMemory);
 }
 
 void FormMenu::Frame2_MouseMove()
 {
-    colourGroup(QStringLiteral("Option2"), -1, profilo().NumeroTessere);
+    colourGroup(Option2_, -1, profilo().NumeroTessere);
 }
 
 void FormMenu::Frame3_MouseMove()
 {
-    colourGroup(QStringLiteral("Option3"), -1, partita().NumeroGiocatori - 1);
+    colourGroup(Option3_, -1, partita().NumeroGiocatori - 1);
 }
 
 void FormMenu::Form_MouseMove(int, int, double X, double Y)
@@ -513,7 +507,7 @@ void FormMenu::Form_MouseMove(int, int, double X, double Y)
     Frame1_MouseMove();
     Frame2_MouseMove();
     Frame3_MouseMove();
-    for (Control* b : group(*this, QStringLiteral("Command1"))) {
+    for (Control* b : Command1_.all()) {
         if (b->backColor() != look::Grey) {
             b->setBackColor(look::Grey);
             look::paint(&*PictureEsci_, Command1Esci_->backColor());

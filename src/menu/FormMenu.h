@@ -5,6 +5,7 @@
 // pointer until it is answered.
 #include "menu/ExitConfirmation.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/TimerControl.h"
 #include "platform/system/ScopedOverride.h"
 #include "services/ClsResize.h"
 #include "services/Finestre.h"
@@ -104,30 +105,38 @@ private:
     void upperCaseCaptions();
     void openWindow(const QString& className);
     void openWindow(Form& finestra);
-    void colourGroup(const QString& name, int hovered, int selected);
+    void colourGroup(const ControlArray<>& group, int hovered, int selected);
     int selectedKind();
 
     // The controls used often.
-    ControlRef Timer1_{*this, QStringLiteral("Timer1")};
-    ControlRef Combo1_{*this, QStringLiteral("Combo1")};
-    ControlRef List2_{*this, QStringLiteral("List2")};
-    ControlRef Frame1_{*this, QStringLiteral("Frame1")};
-    ControlRef Frame2_{*this, QStringLiteral("Frame2")};
-    ControlRef Frame3_{*this, QStringLiteral("Frame3")};
-    ControlRef Command1Gioca_{*this, QStringLiteral("Command1"), 0};
-    ControlRef Command1Esci_{*this, QStringLiteral("Command1"), 1};
-    ControlRef PictureGioca_{*this, QStringLiteral("PictureGioca")};
-    ControlRef PictureEsci_{*this, QStringLiteral("PictureEsci")};
-    ControlRef LabelGioca_{*this, QStringLiteral("LabelGioca")};
-    ControlRef LabelEsci_{*this, QStringLiteral("LabelEsci")};
-    ControlRef LabelDimensionaFont_{*this, QStringLiteral("LabelDimensionaFont")};
-    ControlRef CommandSi_{*this, QStringLiteral("CommandSi")};
-    ControlRef CommandNo_{*this, QStringLiteral("CommandNo")};
-    ControlRef PictureSi_{*this, QStringLiteral("PictureSi")};
-    ControlRef PictureNo_{*this, QStringLiteral("PictureNo")};
-    ControlRef ImageNo_{*this, QStringLiteral("ImageNo")};
-    ControlRef LabelSi_{*this, QStringLiteral("LabelSi")};
-    ControlRef LabelNo_{*this, QStringLiteral("LabelNo")};
+    ControlRef<TimerControl> Timer1_{*this, QStringLiteral("Timer1")};
+    ControlRef<> Combo1_{*this, QStringLiteral("Combo1")};
+    ControlRef<> List2_{*this, QStringLiteral("List2")};
+    ControlRef<> Frame1_{*this, QStringLiteral("Frame1")};
+    ControlRef<> Frame2_{*this, QStringLiteral("Frame2")};
+    ControlRef<> Frame3_{*this, QStringLiteral("Frame3")};
+    ControlRef<> Command1Gioca_{*this, QStringLiteral("Command1"), 0};
+    ControlRef<> Command1Esci_{*this, QStringLiteral("Command1"), 1};
+    ControlRef<> PictureGioca_{*this, QStringLiteral("PictureGioca")};
+    ControlRef<> PictureEsci_{*this, QStringLiteral("PictureEsci")};
+    ControlRef<> LabelGioca_{*this, QStringLiteral("LabelGioca")};
+    ControlRef<> LabelEsci_{*this, QStringLiteral("LabelEsci")};
+    ControlRef<> LabelDimensionaFont_{*this, QStringLiteral("LabelDimensionaFont")};
+    ControlRef<> CommandSi_{*this, QStringLiteral("CommandSi")};
+    ControlRef<> CommandNo_{*this, QStringLiteral("CommandNo")};
+    ControlRef<> PictureSi_{*this, QStringLiteral("PictureSi")};
+    ControlRef<> PictureNo_{*this, QStringLiteral("PictureNo")};
+    ControlRef<> ImageNo_{*this, QStringLiteral("ImageNo")};
+    ControlRef<> LabelSi_{*this, QStringLiteral("LabelSi")};
+    ControlRef<> LabelNo_{*this, QStringLiteral("LabelNo")};
+    ControlRef<> ImageGioca_{*this, QStringLiteral("ImageGioca")};
+    ControlRef<> ImageEsci_{*this, QStringLiteral("ImageEsci")};
+    ControlRef<> ImageSi_{*this, QStringLiteral("ImageSi")};
+    ControlArray<> Option1_{*this, QStringLiteral("Option1")};
+    ControlArray<> Option2_{*this, QStringLiteral("Option2")};
+    ControlArray<> Option3_{*this, QStringLiteral("Option3")};
+    ControlArray<> Command1_{*this, QStringLiteral("Command1")};
+    ControlArray<> mnuLanguage_{*this, QStringLiteral("mnuLanguage")};
 
     // The exit question: yes saves the profile and ends the program, no
     // hides it.

@@ -44,7 +44,7 @@ void FormMenu::upperCaseCaptions()
 {
     for (Control* c : {&*LabelGioca_, &*LabelEsci_, &*Frame1_, &*Frame2_, &*Frame3_})
         c->setCaption(c->caption().toUpper());
-    for (Control* o : members(QStringLiteral("Option1")))
+    for (Control* o : Option1_.all())
         o->setCaption(o->caption().toUpper());
 }
 
@@ -69,14 +69,14 @@ void FormMenu::givePointerToControls()
     const int pointer = profilo().MouseDiSistema ? vbDefault : vbCustom;
     const QPixmap icon = CommandSi_->mouseIcon();
     std::vector<Control*> pointed{&*Frame1_, &*Frame2_, &*Frame3_};
-    for (const char* g : {"Option1", "Option2", "Option3"})
-        for (Control* o : members(QString::fromLatin1(g)))
+    for (const ControlArray<>* g : {&Option1_, &Option2_, &Option3_})
+        for (Control* o : g->all())
             pointed.push_back(o);
     pointed.push_back(&*Combo1_);
-    for (Control* b : members(QStringLiteral("Command1")))
+    for (Control* b : Command1_.all())
         pointed.push_back(b);
-    for (Control* c : {&*PictureGioca_, &ctl("ImageGioca"), &*LabelGioca_, &*PictureEsci_, &ctl("ImageEsci"),
-                       &*LabelEsci_, &*CommandSi_, &*CommandNo_, &*PictureSi_, &ctl("ImageSi"), &*LabelSi_,
+    for (Control* c : {&*PictureGioca_, &*ImageGioca_, &*LabelGioca_, &*PictureEsci_, &*ImageEsci_,
+                       &*LabelEsci_, &*CommandSi_, &*CommandNo_, &*PictureSi_, &*ImageSi_, &*LabelSi_,
                        &*PictureNo_, &*ImageNo_, &*LabelNo_})
         pointed.push_back(c);
     for (Control* c : pointed) {
@@ -98,7 +98,7 @@ void FormMenu::startMeasuring()
 // number the pass stops.
 bool FormMenu::markPlayersOption()
 {
-    Control* o = find(QStringLiteral("Option3"), partita().NumeroGiocatori - 1);
+    Control* o = Option3_.member(partita().NumeroGiocatori - 1);
     if (!o)
         return false;
     o->setBackColor(look::Red);
@@ -123,14 +123,14 @@ void FormMenu::fitButtonTexts()
 void FormMenu::fitOptionTexts()
 {
     QStringList kinds;
-    std::vector<Control*> options = members(QStringLiteral("Option1"));
+    std::vector<Control*> options = Option1_.all();
     for (Control* o : options)
         kinds << o->caption();
     for (qint16 n : ValoriTessere)
-        options.push_back(&ctl("Option2", n));
-    for (Control* o : members(QStringLiteral("Option3")))
+        options.push_back(&Option2_[n]);
+    for (Control* o : Option3_.all())
         options.push_back(o);
-    QSizeF box = boxOf(ctl("Option1", 0));
+    QSizeF box = boxOf(Option1_[0]);
     for (Control* o : options)
         box.setHeight(std::min(box.height(), o->height()));
     const double optionSize = fitFontSize(*LabelDimensionaFont_, ml::optionMeasureText(kinds), box, 14);
@@ -150,10 +150,10 @@ void FormMenu::fitFrameCaptions()
     const QString frameText = ml::longerOf(ml::longerOf(Frame1_->caption(), frame2.caption()), Frame3_->caption());
     measure.setFontName(frame2.fontName());
     measure.setFontBold(frame2.fontBold());
-    double firstRow = 2 * double(roundHalfEven(ctl("Option2", 4).height()));
-    for (Control* o : members(QStringLiteral("Option1")))
+    double firstRow = 2 * double(roundHalfEven(Option2_[4].height()));
+    for (Control* o : Option1_.all())
         firstRow = std::min(firstRow, o->top());
-    for (Control* o : members(QStringLiteral("Option3")))
+    for (Control* o : Option3_.all())
         firstRow = std::min(firstRow, o->top());
     const double frameSize =
         fitFontSize(measure, frameText + QStringLiteral("     "), QSizeF(frame2.width(), firstRow), 14);
@@ -193,8 +193,8 @@ void FormMenu::layoutListsAndSelections()
     for (const auto& [what, step] : steps)
         Dispatch::attempt(name(), QString::fromLatin1(what), [this, step = step] { (this->*step)(); });
     // The pass is over: the one it may have asked for meanwhile is not due.
-    if (Control* t = find(QStringLiteral("Timer1")))
-        t->setEnabled(false);
+    if (isLoaded())
+        Timer1_->setEnabled(false);
 }
 
 void FormMenu::emptyPlayerList() { Combo1_->clear(); }
@@ -230,9 +230,9 @@ void FormMenu::showPlayerListForChoice()
     }
 }
 
-void FormMenu::selectCurrentKind() { selectOption(ctl("Option1", profilo().TipoMemory)); }
-void FormMenu::selectCurrentTileCount() { selectOption(ctl("Option2", profilo().NumeroTessere)); }
-void FormMenu::selectCurrentPlayers() { selectOption(ctl("Option3", partita().NumeroGiocatori - 1)); }
+void FormMenu::selectCurrentKind() { selectOption(Option1_[profilo().TipoMemory]); }
+void FormMenu::selectCurrentTileCount() { selectOption(Option2_[profilo().NumeroTessere]); }
+void FormMenu::selectCurrentPlayers() { selectOption(Option3_[partita().NumeroGiocatori - 1]); }
 
 // Selects the option (which runs its click handler when it was not
 // selected) and shows it red.

@@ -44,14 +44,14 @@ void FormNomi::Form_Load()
     ApplicaLingua(*this);
     Label1_->setCaption(TestoLingua(partita().NumeroGiocatori == 1 ? chiave::ScriviIlTuoNome : chiave::ScriveteINomi));
     // One label stands over the three boxes: each box is named for its player.
-    for (Control* box : members(QStringLiteral("Text1")))
+    for (Control* box : Text1_.all())
         setAccessibleText(*box, TestoLingua(chiave::Giocatore) + QString::number(box->index() + 1));
-    for (Control* box : members(QStringLiteral("Text1"))) {
+    for (Control* box : Text1_.all()) {
         box->setText(QString());
         box->setVisible(false);
     }
     for (int i = 0; i < partita().NumeroGiocatori && i < 3; ++i)
-        ctl("Text1", i).setVisible(true);
+        Text1_[i].setVisible(true);
     Command1_->setMousePointer(profilo().MouseDiSistema ? vbDefault : vbCustom);
 
     // A fixed dialog over the middle of the menu.
@@ -65,11 +65,11 @@ void FormNomi::Form_Load()
 void FormNomi::Form_Activate()
 {
     Partita& g = partita();
-    ctl("Text1", 0).setText(menulogic::offeredFirstName(g.NomiGiocatori[0]));
-    ctl("Text1", 1).setText(g.NomiGiocatori[1]);
-    ctl("Text1", 2).setText(g.NomiGiocatori[2]);
+    Text1_[0].setText(menulogic::offeredFirstName(g.NomiGiocatori[0]));
+    Text1_[1].setText(g.NomiGiocatori[1]);
+    Text1_[2].setText(g.NomiGiocatori[2]);
     if (profilo().MaiuscoloPrimaParola) {
-        for (Control* box : members(QStringLiteral("Text1")))
+        for (Control* box : Text1_.all())
             box->setText(box->text().toUpper());
         for (Control* c : {&*Label1_, &*Command1_})
             c->setCaption(c->caption().toUpper());
@@ -120,7 +120,7 @@ void FormNomi::Command1_Click()
     Partita& g = partita();
     g.CambioUtenteAbilitato = false;
     for (int i = 0; i < g.NumeroGiocatori && i < 3; ++i)
-        g.NomiGiocatori[i] = ctl("Text1", i).text();
+        g.NomiGiocatori[i] = Text1_[i].text();
     SbloccaMouse();
     unload();
 }

@@ -26,8 +26,9 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
-    ControlRef Label1_{*this, QStringLiteral("Label1")};
-    ControlRef Command1_{*this, QStringLiteral("Command1")};
+    ControlRef<> Label1_{*this, QStringLiteral("Label1")};
+    ControlRef<> Command1_{*this, QStringLiteral("Command1")};
+    ControlArray<> Text1_{*this, QStringLiteral("Text1")};
 };
 
 } // namespace zv

@@ -8,6 +8,7 @@
 #include "BoardBench.h"
 #include "board/Tavoli.h"
 #include "platform/forms/Control.h"
+#include "platform/forms/TimerControl.h"
 #include "platform/forms/Units.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
@@ -390,7 +391,7 @@ void BM_Board24AtRest(benchmark::State& state)
             f = &zv::FormmemSS::get();
             f->show();
             attendi(1000);
-            return f->ctl(QStringLiteral("Timer2")).enabled() && f->ctl(QStringLiteral("Timer2")).interval() == 20
+            return f->ctl(QStringLiteral("Timer2")).enabled() && f->control<TimerControl>(QStringLiteral("Timer2")).interval() == 20
                        ? QString()
                        : QStringLiteral("the board's focus timer is not running every 20 ms");
         }, [&] { f->unload(); });

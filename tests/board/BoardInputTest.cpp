@@ -159,7 +159,7 @@ TEST_F(TavoloTasti, KeysMoveTheCursorAndTheHighlightOnEveryBoard)
             }
             if (c == Codice::GGCS) {
                 // The face-up board always highlights with the frame.
-                const Control& s = f.ctl("ShapeRiquadro");
+                const ShapeControl& s = f.control<ShapeControl>("ShapeRiquadro");
                 if (k.atteso >= 0) {
                     EXPECT_TRUE(s.visible()) << dove;
                     const double w = s.borderWidth() * twipsPerPixel();
@@ -360,7 +360,7 @@ TEST_F(TavoloTasti, FrameHighlightAroundTheCursorAndLeftBehindByAPick)
         Formmem& f = apri(c, 1);
         const std::string dove = zv::test::nomeDi(c);
         tasto(f, Qt::Key_Space);
-        const Control& s = f.ctl("ShapeRiquadro");
+        const ShapeControl& s = f.control<ShapeControl>("ShapeRiquadro");
         const Control& p = f.ctl("FramePosto", 1);
         EXPECT_TRUE(s.visible()) << dove;
         EXPECT_EQ(s.borderWidth(), 9) << dove;
@@ -387,7 +387,7 @@ TEST_F(TavoloTasti, AutomaticStepEveryQuarterSecondsTimesTheSpeed)
 {
     profilo().VelocitaScansione = 4;
     Formmem& f = apri(Codice::GG, 2);
-    Control& t1 = f.ctl("Timer1");
+    TimerControl& t1 = f.control<TimerControl>("Timer1");
     EXPECT_EQ(t1.interval(), 1000);
     EXPECT_TRUE(evidenziati(f).empty()) << "nothing highlighted before the first step";
     ASSERT_TRUE(test::tick(t1));

@@ -476,7 +476,7 @@ TEST_F(Board, TimersAfterTheActivationFollowTheInputMode)
             }
             EXPECT_EQ(f.ctl("Timer1").enabled(), modo == 2) << "mode " << modo;
             if (modo == 2) {
-                EXPECT_EQ(f.ctl("Timer1").interval(), 1500);
+                EXPECT_EQ(f.control<TimerControl>("Timer1").interval(), 1500);
             }
             f.unload();
         }

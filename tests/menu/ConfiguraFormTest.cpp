@@ -332,8 +332,8 @@ TEST_F(ConfiguraWindow, EachInputModeShowsItsControls)
         EXPECT_EQ(f.ctl("HScroll3").visible(), c.speed) << where;
         EXPECT_EQ(f.ctl("Label7").visible(), c.speed) << where;
         EXPECT_EQ(f.ctl("CheckDisabilitaMousePersonalizzato").visible(), c.pointer) << where;
-        EXPECT_EQ(f.ctl("ShapeRiquadro").fillStyle(), c.fillStyle) << where;
-        EXPECT_TRUE(f.ctl("ShapeRiquadro").visible()) << where;
+        EXPECT_EQ(f.control<ShapeControl>("ShapeRiquadro").fillStyle(), c.fillStyle) << where;
+        EXPECT_TRUE(f.control<ShapeControl>("ShapeRiquadro").visible()) << where;
         EXPECT_TRUE(f.ctl("CommandScansione").visible()) << where;
     }
 }
@@ -345,12 +345,12 @@ TEST_F(ConfiguraWindow, UncheckingTheFrameInAScanningModeHidesTheWidthAndFillsTh
     FormConfigura& f = open();
     showTab(f, 3);
     ASSERT_TRUE(f.ctl("HScrollRiquadro").visible());
-    ASSERT_EQ(f.ctl("ShapeRiquadro").fillStyle(), 1);
+    ASSERT_EQ(f.control<ShapeControl>("ShapeRiquadro").fillStyle(), 1);
 
     test::click(f.ctl("CheckRiquadro"));
     EXPECT_FALSE(profilo().UsaRiquadro);
     EXPECT_FALSE(f.ctl("HScrollRiquadro").visible());
-    EXPECT_EQ(f.ctl("ShapeRiquadro").fillStyle(), 0);
+    EXPECT_EQ(f.control<ShapeControl>("ShapeRiquadro").fillStyle(), 0);
 }
 
 TEST_F(ConfiguraWindow, TheSpeedBarWritesTheSpeedAndItsText)
@@ -373,7 +373,7 @@ TEST_F(ConfiguraWindow, TheFrameWidthBarSetsTheWidthOfTheHighlightPreview)
     FormConfigura& f = open();
     f.ctl("HScrollRiquadro").setValue(20);
     EXPECT_EQ(profilo().SpessoreRiquadro, 20);
-    EXPECT_EQ(f.ctl("ShapeRiquadro").borderWidth(), 20);
+    EXPECT_EQ(f.control<ShapeControl>("ShapeRiquadro").borderWidth(), 20);
 }
 
 TEST_F(ConfiguraWindow, ValuesOutOfRangeShowTheNearestValidOne)
@@ -390,7 +390,7 @@ TEST_F(ConfiguraWindow, ValuesOutOfRangeShowTheNearestValidOne)
     profilo().SpessoreRiquadro = 31;
     FormConfigura& f = open();
     EXPECT_EQ(f.ctl("HScrollRiquadro").value(), 30);
-    EXPECT_EQ(f.ctl("ShapeRiquadro").borderWidth(), 30);
+    EXPECT_EQ(f.control<ShapeControl>("ShapeRiquadro").borderWidth(), 30);
     EXPECT_EQ(profilo().SpessoreRiquadro, 30);
     const int mode = profilo().ModalitaInput;
     ASSERT_GE(mode, 0);
@@ -446,7 +446,7 @@ TEST_F(ConfiguraWindow, ColourButtonsStoreTheChosenColourAndKeepTheOldOneWhenCan
     EXPECT_EQ(f.ctl("FramePunt").backColor(), 0x563412u);
     EXPECT_EQ(f.ctl("Option4", 0).backColor(), 0x563412u);
     EXPECT_EQ(f.ctl("LabelFontSelezionato1").foreColor(), 0x563412u);
-    EXPECT_EQ(f.ctl("ShapeRiquadro").borderColor(), 0x563412u);
+    EXPECT_EQ(f.control<ShapeControl>("ShapeRiquadro").borderColor(), 0x563412u);
 }
 
 TEST_F(ConfiguraWindow, FontButtonsStoreTheChosenFontNameOnly)

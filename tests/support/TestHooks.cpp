@@ -1,5 +1,6 @@
 #include "support/TestHooks.h"
 
+#include "platform/forms/TimerControl.h"
 #include "platform/forms/Units.h"
 
 #include <QAbstractItemView>
@@ -187,11 +188,12 @@ void typeText(Control& c, const QString& text)
     }
 }
 
-bool tick(Control& timer)
+bool tick(Control& control)
 {
-    if (!timer.alive() || timer.kind() != Kind::Timer || !timer.enabled() || timer.interval() <= 0)
+    auto* timer = dynamic_cast<TimerControl*>(&control);
+    if (!timer || !timer->alive() || !timer->enabled() || timer->interval() <= 0)
         return false;
-    timer.fireTimer();
+    timer->fireTimer();
     return true;
 }
 

@@ -4,16 +4,21 @@
 // property then reads as empty and setting it does nothing.
 //
 // Control holds what every control has (place, colours, font, caption,
-// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the one
-// property interface the windows use. Each kind, or family of kinds, is a
-// subclass in a file of its own that builds its widget and gives the
-// properties of its kind (ButtonControls.h, TextControls.h, ListControls.h,
-// RangeControls.h, BarControls.h, ListViewControls.h, PictureControls.h,
-// StaticControls.h, TimerControl.h, MenuControl.h); makeControl() makes the
-// one a design row names. A property read or set on a kind that lacks it
-// (a Value on a label, a Path on a button) is a programming error: it is
-// reported as a caught error ("zirvano: caught error in ...", see
-// Dispatch.h), which fails the tests, and otherwise does nothing.
+// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the
+// properties of the kinds that have not yet moved to their class. Each kind,
+// or family of kinds, is a subclass in a file of its own that builds its
+// widget and gives the properties of its kind (ButtonControls.h,
+// TextControls.h, ListControls.h, RangeControls.h, BarControls.h,
+// ListViewControls.h, PictureControls.h, StaticControls.h, TimerControl.h,
+// MenuControl.h); makeControl() makes the
+// one a design row names. The properties of timers (TimerControl) and
+// shapes (ShapeControl) are their classes' alone: a window holds such a
+// control by its kind (ControlRef<ShapeControl>, Form::control<T>), and the
+// compiler refuses the property on another kind. Of the properties still on
+// Control, one read or set on a kind that lacks it (a Value on a label, a
+// Path on a button) is a programming error: it is reported as a caught error
+// ("zirvano: caught error in ...", see Dispatch.h), which fails the tests,
+// and otherwise does nothing.
 //
 // Geometry is in twips (doubles) relative to the container's inner area.
 // Setting a value from code that runs a handler (an option's or a check
@@ -170,28 +175,6 @@ public:
     virtual void removeItem(int i);
     // Lists and combos lose their entries, text boxes their text.
     virtual void clear();
-
-    // Timers.
-    virtual int interval() const;
-    virtual void setInterval(int ms);
-    // While `idle` holds, a tick has nothing to do and runs no handler at
-    // all: no lookup, no dispatch (a focus timer that finds the focus where
-    // it belongs). The test runs on every tick, so it must be cheap.
-    virtual void setTimerIdleWhile(std::function<bool()> idle);
-    // A tick of the timer, as its QTimer gives it.
-    virtual void fireTimer();
-
-    // Shapes.
-    virtual ColorRef borderColor() const;
-    virtual void setBorderColor(double ref);
-    virtual int borderWidth() const;
-    virtual void setBorderWidth(int pixels);
-    virtual ColorRef fillColor() const;
-    virtual void setFillColor(double ref);
-    virtual int fillStyle() const;
-    virtual void setFillStyle(int s);
-    virtual int shape() const;
-    virtual void setShape(int s);
 
     // Tab strips: tabs numbered from 1 as in the toolkit.
     virtual int tabCount() const;

@@ -26,22 +26,6 @@ void Control::addItem(const QString&, int) { lacks("AddItem"); }
 void Control::removeItem(int) { lacks("RemoveItem"); }
 void Control::clear() { lacks("Clear"); }
 
-int Control::interval() const { lacks("Interval"); return 0; }
-void Control::setInterval(int) { lacks("Interval"); }
-void Control::setTimerIdleWhile(std::function<bool()>) { lacks("timer"); }
-void Control::fireTimer() { lacks("timer"); }
-
-ColorRef Control::borderColor() const { lacks("BorderColor"); return 0; }
-void Control::setBorderColor(double) { lacks("BorderColor"); }
-int Control::borderWidth() const { lacks("BorderWidth"); return 0; }
-void Control::setBorderWidth(int) { lacks("BorderWidth"); }
-ColorRef Control::fillColor() const { lacks("FillColor"); return 0; }
-void Control::setFillColor(double) { lacks("FillColor"); }
-int Control::fillStyle() const { lacks("FillStyle"); return 0; }
-void Control::setFillStyle(int) { lacks("FillStyle"); }
-int Control::shape() const { lacks("Shape"); return 0; }
-void Control::setShape(int) { lacks("Shape"); }
-
 int Control::tabCount() const { lacks("Tabs"); return 0; }
 QString Control::tabCaption(int) const { lacks("Tabs"); return QString(); }
 void Control::setTabCaption(int, const QString&) { lacks("Tabs"); }

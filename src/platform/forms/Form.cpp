@@ -236,12 +236,11 @@ void Form::checkNames(const Design& d)
         if (!names.count(key))
             Dispatch::fault(name_, what, QStringLiteral("a handler is registered for %1, which is no control of the window")
                                              .arg(h.control));
-    for (ControlRef* r : refs_) {
-        r->found_ = find(r->name_, r->index_);
-        if (!r->found_)
-            Dispatch::fault(name_, what,
-                            QStringLiteral("%1%2 is held by the window but is no control of it")
-                                .arg(r->name_, r->index_ >= 0 ? QStringLiteral("(%1)").arg(r->index_) : QString()));
+    for (HeldControl* h : held_) {
+        const QString fault = h->bind();
+        h->bound_ = true;
+        if (!fault.isEmpty())
+            Dispatch::fault(name_, what, fault);
     }
 }
 
@@ -299,8 +298,10 @@ void Form::teardown()
         w->hide();
     }
     controls_.clear();
-    for (ControlRef* r : refs_)
-        r->found_ = nullptr;
+    for (HeldControl* h : held_) {
+        h->release();
+        h->bound_ = false;
+    }
     loaded_ = false;
     window_ = nullptr;
     if (registry().active == this)
@@ -615,6 +616,9 @@ Control& Form::loadControl(const QString& name, int index)
         c->build(model->widget() ? model->widget()->parentWidget() : window_->client(), model->container());
     if (c->widget())
         c->zOrder(0);
+    for (HeldControl* h : held_)
+        if (keyOf(h->name()) == keyOf(name))
+            h->added(*c);
     return *c;
 }
 
@@ -624,33 +628,48 @@ void Form::unloadControl(const QString& name, int index)
     if (!c)
         return;
     controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
-    for (ControlRef* r : refs_)
-        if (r->found_ == c)
-            r->found_ = nullptr;
+    for (HeldControl* h : held_)
+        if (keyOf(h->name()) == keyOf(name))
+            h->removed(*c);
     c->kill();
     c->retire();
 }
 
 // ---- controls held by name ---------------------------------------------------
 
-ControlRef::ControlRef(Form& form, const QString& name, int index) : form_(form), name_(name), index_(index)
+HeldControl::HeldControl(Form& form, const QString& name, int index, Presence presence)
+    : form_(form), name_(name), index_(index), presence_(presence)
 {
-    form_.refs_.push_back(this);
+    form_.held_.push_back(this);
 }
 
-ControlRef::~ControlRef()
+HeldControl::~HeldControl()
 {
-    auto& refs = form_.refs_;
-    refs.erase(std::remove(refs.begin(), refs.end(), this), refs.end());
+    auto& held = form_.held_;
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
 }
 
-// The window is not loaded, or the control was unloaded: as ctl() does.
-Control& ControlRef::find() const
+QString HeldControl::label(int index) const
 {
-    Control& c = form_.ctl(name_, index_);
-    if (form_.isLoaded())
-        found_ = &c;
-    return c;
+    return index >= 0 ? QStringLiteral("%1(%2)").arg(name_).arg(index) : name_;
+}
+
+void HeldControl::bindLate() const
+{
+    form_.load();
+    if (bound_ || !form_.isLoaded() || form_.loading_)
+        return;
+    auto& self = const_cast<HeldControl&>(*this);
+    const QString fault = self.bind();
+    self.bound_ = true;
+    if (!fault.isEmpty())
+        Dispatch::fault(form_.name(), QStringLiteral("load"), fault);
+}
+
+// The window is not loaded, or has no such control: as ctl() says it.
+void HeldControl::missing(int index) const
+{
+    throw std::out_of_range(QStringLiteral("%1 has no control %2").arg(form_.name(), label(index)).toStdString());
 }
 
 // ---- events ---------------------------------------------------------------

@@ -27,7 +27,8 @@
 //   private:
 //       void Command1_Click() { FormMenu::get().show(); unload(); }
 //       clsResize Ridimensionatore;                       // fields live for the whole run
-//       ControlRef Image1_{*this, "Image1"};              // a control used often
+//       ControlRef<> Image1_{*this, "Image1"};            // the controls the code uses
+//       ControlArray<> Label2_{*this, "Label2"};
 //   };
 //   // It names itself once (static constexpr const char* kNome) and
 //   // registerWindows() (src/Windows.cpp) lists it by type, so that
@@ -46,20 +47,29 @@
 //   .value, .range, .interval, .list({...}) (entries, tab captions, status
 //   panels), .graphical(), .filePattern, .checked (menus). Window values:
 //   Design{...}.client(w, h).caption("...").backColor(c).keyPreview().
-// - ctl("Name") / ctl("Name", index) give a control, loading the window when
-//   it is not loaded, as the toolkit does (so do the window's property
-//   setters); find() gives nullptr where ctl() throws std::out_of_range.
-//   controls() lists them in creation order (menu items included, members
-//   loaded at run time last); members("Name") lists an array by index.
-//   A control the code uses often is a ControlRef member, found once at
-//   each load: Image1_->setVisible(true).
+// - The window's code reaches its controls through members that hold them
+//   by name, found once at each load: ControlRef<T> one control (Image1_->
+//   setVisible(true)), ControlArray<T> the members of an array (Label2_[1],
+//   .member(i) nullptr for an index it lacks, .all() in index order, members
+//   loaded at run time included). T is the kind's class (OptionControl) or
+//   Control. A control that some windows sharing the code lack is held with
+//   Presence::optional and is nullptr there (.ptr(), operator bool). Like
+//   ctl(), reaching one loads the window when it is not loaded; .ifLoaded()
+//   does not.
+// - ctl("Name") / ctl("Name", index) give a control by a name known only at
+//   run time (the language loader, the probe, the resizer, tests), loading
+//   the window when it is not loaded; find() gives nullptr where ctl()
+//   throws std::out_of_range. controls() lists them in creation order (menu
+//   items included, members loaded at run time last); members("Name") lists
+//   an array by index.
 // - Handlers are registered once, in the constructor, by control name; a
 //   handler of an array receives the Index, and any handler may leave the
 //   index out.
 // - Names are checked when the window loads: every handler's control, every
-//   ControlRef and every container of the design (.in) must be a control of
-//   the design (containers: one built before). A name that is not is a
-//   fault of the program, written and counted as a caught error
+//   required ControlRef and ControlArray and every container of the design
+//   (.in) must be a control of the design (containers: one built before), a
+//   held control must be of the kind it is held as, and an array an array.
+//   A name that is not is a fault of the program, written and counted as a caught error
 //   (Dispatch.h), so that every test that loads the window fails; the
 //   window goes on loading. Mouse handlers get (Index,) Button, Shift, X, Y in twips; key
 //   handlers (Index,) int& KeyCode, int Shift / int& KeyAscii, by reference:
@@ -120,7 +130,7 @@ class QMenuBar;
 
 namespace zv {
 
-class ControlRef;
+class HeldControl;
 class FormWindow;
 
 
@@ -210,6 +220,14 @@ public:
     // Controls.
     Control& ctl(const QString& name, int index = -1);
     Control* find(const QString& name, int index = -1) const;
+    // ctl() of a control of kind T; one of another kind throws
+    // std::invalid_argument.
+    template <class T> T& control(const QString& name, int index = -1)
+    {
+        if (auto* c = dynamic_cast<T*>(&ctl(name, index)))
+            return *c;
+        throw std::invalid_argument(QStringLiteral("%1: %2 is another kind of control").arg(name_, name).toStdString());
+    }
     std::vector<Control*> controls() const;              // creation order
     std::vector<Control*> members(const QString& name) const; // ascending index
     bool isArray(const QString& name) const;
@@ -317,33 +335,203 @@ private:
     int freeze_ = 0;
     std::function<void()> modalExit_;
     std::vector<ControlSpec> building_;
-    std::vector<ControlRef*> refs_;
+    std::vector<HeldControl*> held_;
     friend class FormWindow;
     friend class Control;
-    friend class ControlRef;
+    friend class HeldControl;
 };
 
-// A control of the window held by name and found once at each load (see the
-// header comment). Like ctl(), it loads the window when it is not loaded.
-class ControlRef {
+// Whether a control the window holds must be in its design. A window that
+// shares its code with others (the boards, the editors) holds a control that
+// some of them lack as optional: it is then nullptr there, and a misspelt
+// name is still a fault wherever the control is required.
+enum class Presence { required, optional };
+
+// What the window holds by name: the controls of ControlRef and ControlArray,
+// found once at each load (checkNames) and forgotten at the unload.
+class HeldControl {
 public:
-    ControlRef(Form& form, const QString& name, int index = -1);
-    ~ControlRef();
-    ControlRef(const ControlRef&) = delete;
-    ControlRef& operator=(const ControlRef&) = delete;
+    HeldControl(const HeldControl&) = delete;
+    HeldControl& operator=(const HeldControl&) = delete;
+    const QString& name() const { return name_; }
 
-    Control& get() const { return found_ ? *found_ : find(); }
-    Control* operator->() const { return &get(); }
-    Control& operator*() const { return get(); }
-    operator Control&() const { return get(); }
+protected:
+    HeldControl(Form& form, const QString& name, int index, Presence presence);
+    virtual ~HeldControl();
+    // Loads the window when it is not loaded, as ctl() does (a reference
+    // made while the window is loaded finds its control(s) then).
+    void ensureLoaded() const
+    {
+        if (!bound_)
+            bindLate();
+    }
+    // "Name" or "Name(index)", for the messages.
+    QString label(int index) const;
+    [[noreturn]] void missing(int index) const;
 
-private:
-    Control& find() const;
     Form& form_;
     QString name_;
     int index_;
-    mutable Control* found_ = nullptr; // while the window is loaded
+    Presence presence_;
+    bool bound_ = false;   // found at the window's load, until its unload
+
+private:
+    // Finds the control(s) in the loaded window; the fault found, or "".
+    virtual QString bind() = 0;
+    virtual void release() = 0;
+    // A member loaded or unloaded at run time.
+    virtual void added(Control&) {}
+    virtual void removed(Control&) = 0;
+    void bindLate() const;
     friend class Form;
+};
+
+// The kind a held control must be of: a control of the design that is
+// another kind is a fault at load, as a name that is none.
+template <class T> QString heldKindFault(const QString& what, Control* c)
+{
+    static_assert(std::is_base_of_v<Control, T>);
+    if constexpr (std::is_same_v<T, Control>)
+        return {};
+    else
+        return dynamic_cast<T*>(c) ? QString() : QStringLiteral("%1 is held by the window as another kind of control").arg(what);
+}
+
+// One control of the window held by name (see the header comment), of kind
+// T: a control of the design that is not a T is a fault at load. Like ctl(),
+// it loads the window when it is not loaded; an optional control that the
+// design lacks reads as nullptr (ptr(), operator bool), and reaching it
+// through get() throws std::out_of_range as ctl() does.
+template <class T = Control> class ControlRef : public HeldControl {
+public:
+    ControlRef(Form& form, const QString& name, int index = -1, Presence presence = Presence::required)
+        : HeldControl(form, name, index, presence) {}
+    ControlRef(Form& form, const QString& name, Presence presence) : HeldControl(form, name, -1, presence) {}
+
+    T* ptr() const { ensureLoaded(); return found_; }
+    T& get() const
+    {
+        if (T* c = ptr())
+            return *c;
+        missing(index_);
+    }
+    explicit operator bool() const { return ptr() != nullptr; }
+    // The control while the window is loaded, without loading it: nullptr
+    // when the window is not loaded or lacks it.
+    T* ifLoaded() const
+    {
+        if (bound_)
+            return found_;
+        Control* c = form_.find(name_, index_);
+        return c && heldKindFault<T>(name_, c).isEmpty() ? static_cast<T*>(c) : nullptr;
+    }
+    T* operator->() const { return &get(); }
+    T& operator*() const { return get(); }
+    operator T&() const { return get(); }
+
+private:
+    QString bind() override
+    {
+        Control* c = form_.find(name_, index_);
+        found_ = nullptr;
+        if (!c)
+            return presence_ == Presence::required ? QStringLiteral("%1 is held by the window but is no control of it").arg(label(index_))
+                                                   : QString();
+        const QString fault = heldKindFault<T>(label(index_), c);
+        if (fault.isEmpty())
+            found_ = static_cast<T*>(c);
+        return fault;
+    }
+    void release() override { found_ = nullptr; }
+    void added(Control& c) override
+    {
+        if (c.index() == index_ && heldKindFault<T>(name_, &c).isEmpty())
+            found_ = static_cast<T*>(&c);
+    }
+    void removed(Control& c) override
+    {
+        if (found_ == &c)
+            found_ = nullptr;
+    }
+    T* found_ = nullptr;
+};
+
+// The members of a control array held by name, of kind T, found once at each
+// load and kept as members are loaded and unloaded at run time. A required
+// array must have a member in the design; a name that is a single control is
+// a fault too. Like ctl(), it loads the window when it is not loaded.
+template <class T = Control> class ControlArray : public HeldControl {
+public:
+    ControlArray(Form& form, const QString& name, Presence presence = Presence::required)
+        : HeldControl(form, name, -1, presence) {}
+
+    // Member `index`; one the array does not have throws std::out_of_range
+    // as ctl() does.
+    T& operator[](int index) const
+    {
+        if (T* c = member(index))
+            return *c;
+        missing(index);
+    }
+    // Member `index`, or nullptr when the array has none of that index.
+    T* member(int index) const
+    {
+        ensureLoaded();
+        return index >= 0 && index < int(members_.size()) ? members_[std::size_t(index)] : nullptr;
+    }
+    // The members by ascending index.
+    std::vector<T*> all() const
+    {
+        ensureLoaded();
+        std::vector<T*> out;
+        for (T* c : members_)
+            if (c)
+                out.push_back(c);
+        return out;
+    }
+    // Whether the window has the array (an optional one may lack it).
+    explicit operator bool() const { return !all().empty(); }
+
+private:
+    QString bind() override
+    {
+        members_.clear();
+        if (form_.find(name_, -1))
+            return QStringLiteral("%1 is held by the window as a control array but is a single control").arg(name_);
+        const std::vector<Control*> found = form_.members(name_);
+        if (found.empty())
+            return presence_ == Presence::required ? QStringLiteral("%1 is held by the window but is no control of it").arg(name_)
+                                                   : QString();
+        for (Control* c : found) {
+            const QString fault = heldKindFault<T>(label(c->index()), c);
+            if (!fault.isEmpty()) {
+                members_.clear();
+                return fault;
+            }
+            put(*c);
+        }
+        return {};
+    }
+    void release() override { members_.clear(); }
+    void added(Control& c) override
+    {
+        if (c.index() >= 0 && heldKindFault<T>(name_, &c).isEmpty())
+            put(c);
+    }
+    void removed(Control& c) override
+    {
+        for (T*& m : members_)
+            if (m == &c)
+                m = nullptr;
+    }
+    void put(Control& c)
+    {
+        const auto i = std::size_t(c.index());
+        if (members_.size() <= i)
+            members_.resize(i + 1, nullptr);
+        members_[i] = static_cast<T*>(&c);
+    }
+    std::vector<T*> members_;   // by index; nullptr where the array has no member
 };
 
 // The registry of windows by class name.

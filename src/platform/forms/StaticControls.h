@@ -37,16 +37,16 @@ class ShapeControl : public Control {
     Q_OBJECT
 public:
     ShapeControl(Form& form, const ControlSpec& designRow, QObject* owner);
-    ColorRef borderColor() const override { return borderColor_; }
-    void setBorderColor(double ref) override;
-    int borderWidth() const override { return borderWidth_; }
-    void setBorderWidth(int pixels) override;
-    ColorRef fillColor() const override { return fillColor_; }
-    void setFillColor(double ref) override;
-    int fillStyle() const override { return fillStyle_; }
-    void setFillStyle(int s) override;
-    int shape() const override { return shape_; }
-    void setShape(int s) override;
+    ColorRef borderColor() const { return borderColor_; }
+    void setBorderColor(double ref);
+    int borderWidth() const { return borderWidth_; }
+    void setBorderWidth(int pixels);
+    ColorRef fillColor() const { return fillColor_; }
+    void setFillColor(double ref);
+    int fillStyle() const { return fillStyle_; }
+    void setFillStyle(int s);
+    int shape() const { return shape_; }
+    void setShape(int s);
 
 protected:
     QWidget* createWidget(QWidget* parent) override;

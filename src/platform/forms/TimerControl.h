@@ -15,10 +15,14 @@ class TimerControl : public Control {
 public:
     TimerControl(Form& form, const ControlSpec& designRow, QObject* owner)
         : Control(form, designRow, owner), interval_(designRow.intervalMs) {}
-    int interval() const override { return interval_; }
-    void setInterval(int ms) override;
-    void setTimerIdleWhile(std::function<bool()> idle) override { idle_ = std::move(idle); }
-    void fireTimer() override;
+    int interval() const { return interval_; }
+    void setInterval(int ms);
+    // While `idle` holds, a tick has nothing to do and runs no handler at
+    // all: no lookup, no dispatch (a focus timer that finds the focus where
+    // it belongs). The test runs on every tick, so it must be cheap.
+    void setTimerIdleWhile(std::function<bool()> idle) { idle_ = std::move(idle); }
+    // A tick of the timer, as its QTimer gives it.
+    void fireTimer();
 
 protected:
     QWidget* createWidget(QWidget* parent) override;

@@ -4,6 +4,8 @@
 // never re-entered while its handler waits.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/StaticControls.h"
+#include "platform/forms/TimerControl.h"
 #include "support/TestHooks.h"
 #include "support/HandlerErrors.h"
 
@@ -112,6 +114,13 @@ TEST_F(ControlClassesTest, LightweightControlsLieBeneathTheOthers)
     EXPECT_TRUE(heavySeen);
 }
 
+// The properties of timers and shapes are their classes' alone: the
+// compiler refuses them on a control of another kind or of no known kind.
+template <class T> concept TakesInterval = requires(T& c) { c.setInterval(5); };
+template <class T> concept TakesBorderColor = requires(T& c) { c.setBorderColor(255); };
+static_assert(TakesInterval<TimerControl> && !TakesInterval<Control> && !TakesInterval<ShapeControl>);
+static_assert(TakesBorderColor<ShapeControl> && !TakesBorderColor<Control> && !TakesBorderColor<TimerControl>);
+
 TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
 {
     struct Case { const char* control; std::function<void(Control&)> use; const char* line; };
@@ -121,10 +130,10 @@ TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
         {"Text1", [](Control& c) { c.addItem("x"); }, "FormOgniTipo.Text1: programming error: a TextBox has no AddItem"},
         {"List1", [](Control& c) { c.setText("x"); }, "FormOgniTipo.List1: programming error: a ListBox has no Text"},
         {"Timer1", [](Control& c) { c.setPath("/"); }, "FormOgniTipo.Timer1: programming error: a Timer has no Path"},
-        {"Image1", [](Control& c) { c.setInterval(5); }, "FormOgniTipo.Image1: programming error: a Image has no Interval"},
+        {"Image1", [](Control& c) { (void)c.max(); }, "FormOgniTipo.Image1: programming error: a Image has no Max"},
         {"Shape1", [](Control& c) { c.play(); }, "FormOgniTipo.Shape1: programming error: a Shape has no Play"},
         {"HScroll1", [](Control& c) { c.setChecked(true); }, "FormOgniTipo.HScroll1: programming error: a HScroll has no Checked"},
-        {"mnuFile", [](Control& c) { c.setBorderColor(255); }, "FormOgniTipo.mnuFile: programming error: a Menu has no BorderColor"},
+        {"mnuFile", [](Control& c) { c.setMovie("x.swf"); }, "FormOgniTipo.mnuFile: programming error: a Menu has no Movie"},
         {"ProgressBar1", [](Control& c) { c.setSmallChange(2); }, "FormOgniTipo.ProgressBar1: programming error: a ProgressBar has no SmallChange"},
     };
     for (const Case& c : cases) {
@@ -141,10 +150,10 @@ TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
     form.ctl("Option1").setValue(1);
     form.ctl("Combo1").addItem("x");
     form.ctl("Text1").setText("x");
-    form.ctl("Timer1").setInterval(5);
+    form.control<TimerControl>("Timer1").setInterval(5);
     form.ctl("HScroll1").setSmallChange(2);
     form.ctl("mnuFile").setChecked(true);
-    form.ctl("Shape1").setBorderColor(255);
+    form.control<ShapeControl>("Shape1").setBorderColor(255);
     EXPECT_EQ(Dispatch::caughtErrors(), before);
 }
 
@@ -171,7 +180,7 @@ public:
             // ticks of the restarted timer inside the wait below. Wait until
             // it has ticked three times (a deadline keeps a broken timer from
             // hanging the test).
-            ctl("Timer1").setInterval(1);
+            control<TimerControl>("Timer1").setInterval(1);
             auto* t = ctl("Timer1").findChild<QTimer*>();
             int ticks = 0;
             QEventLoop wait;

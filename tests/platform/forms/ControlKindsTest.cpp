@@ -1,6 +1,8 @@
 // The common controls, pictures and media controls of the runtime.
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/StaticControls.h"
+#include "platform/forms/TimerControl.h"
 #include "platform/forms/Units.h"
 #include "platform/media/AnimatedPicture.h"
 #include "support/TestHooks.h"
@@ -254,7 +256,7 @@ TEST_F(ControlKindsTest, ProgressBarAndShape)
     EXPECT_EQ(p.value(), 7);
     p.setValue(70);
     EXPECT_EQ(p.value(), 10);
-    Control& s = form.ctl("ShapeRiquadro");
+    ShapeControl& s = form.control<ShapeControl>("ShapeRiquadro");
     EXPECT_EQ(s.borderColor(), 255u);
     EXPECT_EQ(s.borderWidth(), 4);
     s.setBorderWidth(9);

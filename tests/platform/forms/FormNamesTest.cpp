@@ -44,7 +44,7 @@ public:
 
 private:
     QString container_;
-    ControlRef held_;
+    ControlRef<> held_;
 };
 
 struct Misnamed {

@@ -1,6 +1,8 @@
 // The forms runtime: life cycle, controls of the design table, arrays,
 // handlers, activation and modal windows, with two tiny example windows.
 #include "platform/forms/Form.h"
+#include "platform/forms/StaticControls.h"
+#include "platform/forms/TimerControl.h"
 #include "platform/forms/Dispatch.h"
 #include "support/HandlerErrors.h"
 #include "platform/forms/Units.h"
@@ -285,7 +287,7 @@ TEST_F(FormsTest, LoadedControlArrayMemberCopiesTheFirstAndStartsHidden)
 TEST_F(FormsTest, TimerTicksOnlyWhenEnabledWithAnInterval)
 {
     f().load();
-    Control& t = f().ctl("Timer1");
+    TimerControl& t = f().control<TimerControl>("Timer1");
     EXPECT_FALSE(test::tick(t));
     t.setEnabled(true);
     EXPECT_TRUE(test::tick(t));
