@@ -273,6 +273,10 @@ int tilesChanging(Session& s, const Snapshot& snap, const QString& board, const 
             return n == int(rects.size());
         },
         2s, 100ms);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (!changed[i])
+            std::printf("tile at %d,%d %dx%d shows the same picture for two seconds\n", rects[i].x(), rects[i].y(),
+                        rects[i].width(), rects[i].height());
     return n;
 }
 
@@ -316,7 +320,10 @@ void playingBoard(const char* form, const char* tiles, const char* what, double 
         findPairsByMouse(s, form, 11);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         const auto found = s.waitProbe(
-            [&](const Snapshot& x) { return placesInView(x, form).size() == 2 && tilesShown(x, form, tiles) >= 22; },
+            // The last pair judged (its movies start only then) and the board open to the next pick.
+            [&](const Snapshot& x) {
+                return placesInView(x, form).size() == 2 && placesEnabled(x, form) && tilesShown(x, form, tiles) >= 22;
+            },
             onThisMachine(10s));
         if (!found) {
             const auto now = s.probe();
