@@ -9,8 +9,9 @@
 // then stops it (SIGSTOP), starts the bare window over the board and
 // measures that over the same stretch, ends it and lets the program go on:
 // neither runs while the other is measured. The X server's share is
-// measured beside each. Figures are per cent of one core, from utime +
-// stime of /proc/<pid>/stat; the load average goes with every figure.
+// measured beside each. Figures are per cent of one core, from the time the
+// scheduler counts on a processor for every thread of the process
+// (cpuNanos); the load average goes with every figure.
 //
 //   Flash board   24 tiles, 11 pairs found (22 movies playing), 10 deals
 //   GIF board     the same with animated GIFs
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -59,24 +61,27 @@ int envInt(const char* name, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-// utime + stime of a process, in clock ticks (-1 when it is gone).
-long long cpuTicks(pid_t pid)
+// The time a process has spent on a processor, in nanoseconds, summed over
+// its threads as the scheduler counts it (/proc/<pid>/task/*/schedstat); -1
+// when it is gone. utime and stime of /proc/<pid>/stat are sampled at the
+// clock tick, 10 ms each: a program that wakes briefly 60 times a second
+// and takes a point of a core gets a handful of ticks in a stretch, more or
+// fewer by chance, far coarser than the bounds judged here.
+long long cpuNanos(pid_t pid)
 {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(f, line))
-        return -1;
-    // The command name may hold blanks: the fields follow the last ')'.
-    std::istringstream rest(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14)
-            utime = std::stoll(field);
-        else if (i == 15)
-            stime = std::stoll(field);
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    long long sum = 0;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream f(task.path() / "schedstat");
+        long long ns = 0;
+        if (f >> ns) {
+            sum += ns;
+            any = true;
+        }
     }
-    return utime + stime;
+    return any ? sum : -1;
 }
 
 double loadAverage()
@@ -123,16 +128,15 @@ struct Share {
 // The shares of one core that `pid` and the X server took over `seconds` of wall-clock time.
 Share measure(pid_t pid, pid_t xserver, double seconds)
 {
-    const double hz = double(sysconf(_SC_CLK_TCK));
     const double load0 = loadAverage();
-    const long long p0 = cpuTicks(pid), x0 = cpuTicks(xserver);
+    const long long p0 = cpuNanos(pid), x0 = cpuNanos(xserver);
     const auto t0 = Clock::now();
     std::this_thread::sleep_until(t0 + std::chrono::duration<double>(seconds));
-    const long long p1 = cpuTicks(pid), x1 = cpuTicks(xserver);
+    const long long p1 = cpuNanos(pid), x1 = cpuNanos(xserver);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     Share s;
-    s.process = p0 < 0 || p1 < 0 ? -1 : double(p1 - p0) / hz / wall * 100.0;
-    s.xserver = x0 < 0 || x1 < 0 ? -1 : double(x1 - x0) / hz / wall * 100.0;
+    s.process = p0 < 0 || p1 < 0 ? -1 : double(p1 - p0) / 1e9 / wall * 100.0;
+    s.xserver = x0 < 0 || x1 < 0 ? -1 : double(x1 - x0) / 1e9 / wall * 100.0;
     s.load = (load0 + loadAverage()) / 2;
     return s;
 }
