@@ -11,7 +11,7 @@
 // neither runs while the other is measured. The X server's share is
 // measured beside each. Figures are per cent of one core, from the time the
 // scheduler counts on a processor for every thread of the process
-// (cpuNanos); the load average goes with every figure.
+// (threadNanos); the load average goes with every figure.
 //
 //   Flash board   24 tiles, 11 pairs found (22 movies playing), 10 deals
 //   GIF board     the same with animated GIFs
@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -61,27 +62,40 @@ int envInt(const char* name, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-// The time a process has spent on a processor, in nanoseconds, summed over
-// its threads as the scheduler counts it (/proc/<pid>/task/*/schedstat); -1
-// when it is gone. utime and stime of /proc/<pid>/stat are sampled at the
-// clock tick, 10 ms each: a program that wakes briefly 60 times a second
-// and takes a point of a core gets a handful of ticks in a stretch, more or
-// fewer by chance, far coarser than the bounds judged here.
-long long cpuNanos(pid_t pid)
+// The time each thread of a process has spent on a processor, in
+// nanoseconds, as the scheduler counts it (/proc/<pid>/task/*/schedstat);
+// empty when the process is gone. utime and stime of /proc/<pid>/stat are
+// sampled at the clock tick, 10 ms each: a program that wakes briefly 60
+// times a second and takes a point of a core gets a handful of ticks in a
+// stretch, more or fewer by chance, far coarser than the bounds judged here.
+std::map<std::string, long long> threadNanos(pid_t pid)
 {
     const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
     std::error_code ec;
-    long long sum = 0;
-    bool any = false;
+    std::map<std::string, long long> out;
     for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
         std::ifstream f(task.path() / "schedstat");
         long long ns = 0;
-        if (f >> ns) {
-            sum += ns;
-            any = true;
-        }
+        if (f >> ns)
+            out[task.path().filename().string()] = ns;
     }
-    return any ? sum : -1;
+    return out;
+}
+
+// The nanoseconds a process spent on a processor between two counts: every
+// thread's own, a thread that began meanwhile from nothing; a thread that
+// ended meanwhile (an idle worker let go) is not counted. -1 when the
+// process is gone.
+long long nanosBetween(const std::map<std::string, long long>& before, const std::map<std::string, long long>& after)
+{
+    if (before.empty() || after.empty())
+        return -1;
+    long long sum = 0;
+    for (const auto& [tid, ns] : after) {
+        const auto it = before.find(tid);
+        sum += it == before.end() ? ns : std::max(0LL, ns - it->second);
+    }
+    return sum;
 }
 
 double loadAverage()
@@ -129,14 +143,15 @@ struct Share {
 Share measure(pid_t pid, pid_t xserver, double seconds)
 {
     const double load0 = loadAverage();
-    const long long p0 = cpuNanos(pid), x0 = cpuNanos(xserver);
+    const auto p0 = threadNanos(pid), x0 = threadNanos(xserver);
     const auto t0 = Clock::now();
     std::this_thread::sleep_until(t0 + std::chrono::duration<double>(seconds));
-    const long long p1 = cpuNanos(pid), x1 = cpuNanos(xserver);
+    const auto p1 = threadNanos(pid), x1 = threadNanos(xserver);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const long long p = nanosBetween(p0, p1), x = nanosBetween(x0, x1);
     Share s;
-    s.process = p0 < 0 || p1 < 0 ? -1 : double(p1 - p0) / 1e9 / wall * 100.0;
-    s.xserver = x0 < 0 || x1 < 0 ? -1 : double(x1 - x0) / 1e9 / wall * 100.0;
+    s.process = p < 0 ? -1 : double(p) / 1e9 / wall * 100.0;
+    s.xserver = x < 0 ? -1 : double(x) / 1e9 / wall * 100.0;
     s.load = (load0 + loadAverage()) / 2;
     return s;
 }
