@@ -380,10 +380,20 @@ TEST_F(SwfFrameCacheWidgetTest, AKeptFrameRepaintsOnlyWhereItsPictureStands)
     };
     const int n = player(0)->frameCount();
     ASSERT_GT(n, 2);
+    // The window paints what is due; when the frame clock moved a tile on
+    // meanwhile, it paints again, until what it shows is the frame in play.
+    auto paintNow = [&] {
+        for (int k = 0; k < 10; ++k) {
+            const int f0 = player(0)->currentFrame(), f1 = player(1)->currentFrame();
+            QCoreApplication::processEvents();
+            if (f0 == player(0)->currentFrame() && f1 == player(1)->currentFrame())
+                return;
+        }
+    };
     // Each frame as drawn whole: the wider tile's own drawing, the narrow
     // tile's picture from the cache, where the wider tile's comes first.
     std::vector<std::vector<QImage>> expected(2, std::vector<QImage>(std::size_t(n)));
-    for (int f = 0; f < n; ++f) {
+    for (int f = 0; f < 4 * n && std::any_of(expected[0].begin(), expected[0].end(), [](const QImage& i) { return i.isNull(); }); ++f) {
         const auto frame = std::size_t(player(0)->currentFrame());
         ASSERT_EQ(player(1)->currentFrame(), int(frame));
         shown(1);
@@ -394,33 +404,37 @@ TEST_F(SwfFrameCacheWidgetTest, AKeptFrameRepaintsOnlyWhereItsPictureStands)
     }
     for (int i = 0; i < 2; ++i)
         player(i)->update();
-    QCoreApplication::processEvents();
+    paintNow();
     for (int f = 0; f < 2 * n; ++f) {
         SCOPED_TRACE(f);
         for (int i = 0; i < 2; ++i) {
             painted[std::size_t(i)].regions.clear();
             nextFrame(*player(i));
         }
-        QCoreApplication::processEvents();
+        paintNow();
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
             SwfPlayerWidget* p = player(i);
-            ASSERT_EQ(painted[std::size_t(i)].regions.size(), 1u) << "one paint per frame";
-            const QRect region = painted[std::size_t(i)].regions.front().boundingRect();
+            const std::vector<QRegion> regions = painted[std::size_t(i)].regions;
+            ASSERT_FALSE(regions.empty()) << "a new frame is painted";
+            ASSERT_FALSE(expected[std::size_t(i)][std::size_t(p->currentFrame())].isNull()) << p->currentFrame();
             ASSERT_EQ(onScreen(i), expected[std::size_t(i)][std::size_t(p->currentFrame())]) << "frame " << p->currentFrame();
-            EXPECT_LT(region.width() * region.height(), p->width() * p->height() * 3 / 4)
-                << "painted " << region.width() << "x" << region.height() << " of " << p->width() << "x" << p->height();
+            for (const QRegion& r : regions) {
+                const QRect region = r.boundingRect();
+                EXPECT_LT(region.width() * region.height(), p->width() * p->height() * 3 / 4)
+                    << "painted " << region.width() << "x" << region.height() << " of " << p->width() << "x" << p->height();
+            }
         }
     }
     // A change of size paints the whole control again.
     flash(0).setWidth(2205);
     painted[0].regions.clear();
-    QCoreApplication::processEvents();
+    paintNow();
     ASSERT_FALSE(painted[0].regions.empty());
-    EXPECT_EQ(painted[0].regions.back().boundingRect(), player(0)->rect());
+    EXPECT_EQ(painted[0].regions.front().boundingRect(), player(0)->rect());
     for (int f = 0; f < 2; ++f) {
         nextFrame(*player(0));
-        QCoreApplication::processEvents();
+        paintNow();
         EXPECT_EQ(onScreen(0), drawn(0));
     }
     for (int i = 0; i < 2; ++i)
