@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -331,12 +332,48 @@ int SwfPlayerWidget::advance(double ms)
         return 0;
     int played = player_->advanceBy(ms);
     if (played > 0)
-        update();
+        frameChanged();
     if (heardOn_)
         sound_->apply(player_->takeSoundEvents());
     if (!player_->isAnimating())
         updateTimer();
     return played;
+}
+
+swf::FrameCache::Picture SwfPlayerWidget::keptPicture(swf::FrameCache::Key& key)
+{
+    auto cache = frameCache();
+    if (!cache)
+        return {};
+    return together ? cache->findNear(key, 1) : cache->find(key);
+}
+
+QRect SwfPlayerWidget::pictureRect(QSize size, const swf::FrameCache::Picture& picture) const
+{
+    const QPoint at((width() - size.width()) / 2, (height() - size.height()) / 2);
+    return QRect(at + picture.offset, picture.image.size());
+}
+
+// Around its picture a kept frame is the movie's plain background, the same
+// in every frame: when the new frame is kept too, only the rectangle that
+// holds the old picture and the new one is painted again, and sent to the
+// screen.
+void SwfPlayerWidget::frameChanged()
+{
+    next_.reset();
+    const int frame = painted_.isValid() && framesCached() ? player_->pictureFrame() : -1;
+    if (frame >= 0) {
+        swf::FrameCache::Key key{&player_->movie(), size(), scale_, quality_ != Quality::Low, frame};
+        const swf::FrameCache::Key wanted = key;
+        swf::FrameCache::Picture picture = keptPicture(key);
+        if (!picture.isNull()) {
+            const QRect next = pictureRect(key.size, picture);
+            next_ = NextPicture{wanted, key.size, std::move(picture)};
+            update(painted_.united(next));
+            return;
+        }
+    }
+    update();
 }
 
 void SwfPlayerWidget::onTimer()
@@ -411,12 +448,16 @@ void SwfPlayerWidget::showEvent(QShowEvent*)
 
 void SwfPlayerWidget::hideEvent(QHideEvent*)
 {
+    painted_ = QRect();
+    next_.reset();
     leaveClock();
     silence();
 }
 
 void SwfPlayerWidget::paintEvent(QPaintEvent*)
 {
+    std::optional<NextPicture> next = std::exchange(next_, std::nullopt);
+    painted_ = QRect();
     if (!player_) {
         // A movie that cannot be loaded shows the broken-picture mark on the
         // control's background; no movie at all, or one still loading,
@@ -432,7 +473,13 @@ void SwfPlayerWidget::paintEvent(QPaintEvent*)
     if (const int frame = framesCached() ? player_->pictureFrame() : -1; frame >= 0) {
         if (auto cache = frameCache()) {
             swf::FrameCache::Key key{&player_->movie(), size(), scale_, antialias, frame};
-            swf::FrameCache::Picture picture = together ? cache->findNear(key, 1) : cache->find(key);
+            swf::FrameCache::Picture picture;
+            if (next && next->wanted == key) {
+                key.size = next->size;
+                picture = std::move(next->picture);
+            } else {
+                picture = keptPicture(key);
+            }
             const QColor background = player_->movie().background();
             if (picture.isNull()) {
                 // Kept without the plain background around the movie's
@@ -445,10 +492,14 @@ void SwfPlayerWidget::paintEvent(QPaintEvent*)
                     picture.image = std::move(picture.image).convertToFormat(QImage::Format_RGB32);
                 cache->insert(key, player_->sharedMovie(), picture);
             }
-            // A picture of a tile a pixel smaller or larger, in the middle of this one.
+            // A picture of a tile a pixel smaller or larger, in the middle of
+            // this one, the colour around it.
+            const QPoint at((width() - key.size.width()) / 2, (height() - key.size.height()) / 2);
             if (key.size != size())
-                p.fillRect(rect(), background);
-            swf::FrameCache::draw(p, QPoint((width() - key.size.width()) / 2, (height() - key.size.height()) / 2), key.size, picture);
+                for (const QRect& strip : QRegion(rect()).subtracted(QRegion(QRect(at, key.size))))
+                    p.fillRect(strip, background);
+            swf::FrameCache::draw(p, at, key.size, picture);
+            painted_ = pictureRect(key.size, picture);
             return;
         }
     }

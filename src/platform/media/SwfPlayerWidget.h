@@ -128,6 +128,13 @@ private:
     void showHand(bool hand);
     void changed();
     void adoptMovie(const std::shared_ptr<const swf::Movie>& movie);
+    // The kept picture of the frame in view (key.size becomes the size of
+    // the picture found); null when the frame is not kept (yet).
+    swf::FrameCache::Picture keptPicture(swf::FrameCache::Key& key);
+    // Where `picture` (kept at `size`) stands in the control.
+    QRect pictureRect(QSize size, const swf::FrameCache::Picture& picture) const;
+    // A new frame: only what changes is painted again.
+    void frameChanged();
 
     QString path_;
     bool loading_ = false;                // a large movie is being loaded
@@ -144,6 +151,17 @@ private:
     MovieSoundOutput* heardOn_ = nullptr;
     std::shared_ptr<swf::FrameCache> cache_;
     QPointer<QWidget> cacheWindow_;       // the window whose cache cache_ is
+    // The rectangle of the kept picture painted last, around which the
+    // control shows the movie's plain background (empty: the whole control
+    // is painted at the next frame).
+    QRect painted_;
+    // The kept picture found for the next frame, for the paint that shows it.
+    struct NextPicture {
+        swf::FrameCache::Key wanted;      // at the control's size
+        QSize size;                       // the size of the picture found
+        swf::FrameCache::Picture picture;
+    };
+    std::optional<NextPicture> next_;
     bool hand_ = false;                   // the hand is shown over a button
     std::optional<QCursor> ownCursor_;    // the pointer set on the control before it
 };

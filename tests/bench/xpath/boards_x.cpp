@@ -9,8 +9,9 @@
 // then stops it (SIGSTOP), starts the bare window over the board and
 // measures that over the same stretch, ends it and lets the program go on:
 // neither runs while the other is measured. The X server's share is
-// measured beside each. Figures are per cent of one core, from utime +
-// stime of /proc/<pid>/stat; the load average goes with every figure.
+// measured beside each. Figures are per cent of one core, from the time the
+// scheduler counts on a processor for every thread of the process
+// (threadNanos); the load average goes with every figure.
 //
 //   Flash board   24 tiles, 11 pairs found (22 movies playing), 10 deals
 //   GIF board     the same with animated GIFs
@@ -38,7 +39,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -59,24 +62,40 @@ int envInt(const char* name, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-// utime + stime of a process, in clock ticks (-1 when it is gone).
-long long cpuTicks(pid_t pid)
+// The time each thread of a process has spent on a processor, in
+// nanoseconds, as the scheduler counts it (/proc/<pid>/task/*/schedstat);
+// empty when the process is gone. utime and stime of /proc/<pid>/stat are
+// sampled at the clock tick, 10 ms each: a program that wakes briefly 60
+// times a second and takes a point of a core gets a handful of ticks in a
+// stretch, more or fewer by chance, far coarser than the bounds judged here.
+std::map<std::string, long long> threadNanos(pid_t pid)
 {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(f, line))
-        return -1;
-    // The command name may hold blanks: the fields follow the last ')'.
-    std::istringstream rest(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14)
-            utime = std::stoll(field);
-        else if (i == 15)
-            stime = std::stoll(field);
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    std::map<std::string, long long> out;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream f(task.path() / "schedstat");
+        long long ns = 0;
+        if (f >> ns)
+            out[task.path().filename().string()] = ns;
     }
-    return utime + stime;
+    return out;
+}
+
+// The nanoseconds a process spent on a processor between two counts: every
+// thread's own, a thread that began meanwhile from nothing; a thread that
+// ended meanwhile (an idle worker let go) is not counted. -1 when the
+// process is gone.
+long long nanosBetween(const std::map<std::string, long long>& before, const std::map<std::string, long long>& after)
+{
+    if (before.empty() || after.empty())
+        return -1;
+    long long sum = 0;
+    for (const auto& [tid, ns] : after) {
+        const auto it = before.find(tid);
+        sum += it == before.end() ? ns : std::max(0LL, ns - it->second);
+    }
+    return sum;
 }
 
 double loadAverage()
@@ -123,16 +142,16 @@ struct Share {
 // The shares of one core that `pid` and the X server took over `seconds` of wall-clock time.
 Share measure(pid_t pid, pid_t xserver, double seconds)
 {
-    const double hz = double(sysconf(_SC_CLK_TCK));
     const double load0 = loadAverage();
-    const long long p0 = cpuTicks(pid), x0 = cpuTicks(xserver);
+    const auto p0 = threadNanos(pid), x0 = threadNanos(xserver);
     const auto t0 = Clock::now();
     std::this_thread::sleep_until(t0 + std::chrono::duration<double>(seconds));
-    const long long p1 = cpuTicks(pid), x1 = cpuTicks(xserver);
+    const auto p1 = threadNanos(pid), x1 = threadNanos(xserver);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const long long p = nanosBetween(p0, p1), x = nanosBetween(x0, x1);
     Share s;
-    s.process = p0 < 0 || p1 < 0 ? -1 : double(p1 - p0) / hz / wall * 100.0;
-    s.xserver = x0 < 0 || x1 < 0 ? -1 : double(x1 - x0) / hz / wall * 100.0;
+    s.process = p < 0 ? -1 : double(p) / 1e9 / wall * 100.0;
+    s.xserver = x < 0 ? -1 : double(x) / 1e9 / wall * 100.0;
     s.load = (load0 + loadAverage()) / 2;
     return s;
 }
@@ -273,6 +292,10 @@ int tilesChanging(Session& s, const Snapshot& snap, const QString& board, const 
             return n == int(rects.size());
         },
         2s, 100ms);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (!changed[i])
+            std::printf("tile at %d,%d %dx%d shows the same picture for two seconds\n", rects[i].x(), rects[i].y(),
+                        rects[i].width(), rects[i].height());
     return n;
 }
 
@@ -316,7 +339,10 @@ void playingBoard(const char* form, const char* tiles, const char* what, double 
         findPairsByMouse(s, form, 11);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         const auto found = s.waitProbe(
-            [&](const Snapshot& x) { return placesInView(x, form).size() == 2 && tilesShown(x, form, tiles) >= 22; },
+            // The last pair judged (its movies start only then) and the board open to the next pick.
+            [&](const Snapshot& x) {
+                return placesInView(x, form).size() == 2 && placesEnabled(x, form) && tilesShown(x, form, tiles) >= 22;
+            },
             onThisMachine(10s));
         if (!found) {
             const auto now = s.probe();

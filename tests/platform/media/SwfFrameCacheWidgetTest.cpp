@@ -17,6 +17,8 @@
 #include "support/TwoMovieForm.h"
 
 #include <QFile>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -341,6 +343,102 @@ TEST_F(SwfFrameCacheWidgetTest, TilesAPixelApartShareOnePicture)
     // A control without a movie lets the window show through.
     flash(1).setMovie(QString());
     EXPECT_FALSE(player(1)->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+// A frame of a kept loop paints again only the rectangle that holds the
+// picture it replaces and its own (the movie's plain background stays around
+// them), and what the window shows is still exactly the drawn frame: for a
+// tile of its own size and for one a pixel narrower, which shows the other's
+// pictures in its middle.
+TEST_F(SwfFrameCacheWidgetTest, AKeptFrameRepaintsOnlyWhereItsPictureStands)
+{
+    const QString palla = zv::test::assetsFolder() + QStringLiteral("/memorypronti/swf/palla.swf");
+    ASSERT_TRUE(QFile::exists(palla)) << palla.toStdString();
+    flash(0).setWidth(2205 - 15);
+    struct Painted : QObject {
+        std::vector<QRegion> regions;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                regions.push_back(static_cast<QPaintEvent*>(e)->region());
+            return false;
+        }
+    };
+    std::vector<Painted> painted(2);
+    for (int i = 0; i < 2; ++i) {
+        flash(i).setMovie(palla);
+        flash(i).play();
+        ASSERT_TRUE(player(i)->framesCached());
+        player(i)->installEventFilter(&painted[std::size_t(i)]);
+    }
+    player(0)->frameCache()->clear();
+    // What the window holds for the control (not a fresh drawing of it).
+    auto onScreen = [&](int i) {
+        SwfPlayerWidget* p = player(i);
+        const QPoint at = p->mapTo(p->window(), QPoint(0, 0));
+        return p->screen()->grabWindow(p->window()->winId(), at.x(), at.y(), p->width(), p->height()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const int n = player(0)->frameCount();
+    ASSERT_GT(n, 2);
+    // The window paints what is due; when the frame clock moved a tile on
+    // meanwhile, it paints again, until what it shows is the frame in play.
+    auto paintNow = [&] {
+        for (int k = 0; k < 10; ++k) {
+            const int f0 = player(0)->currentFrame(), f1 = player(1)->currentFrame();
+            QCoreApplication::processEvents();
+            if (f0 == player(0)->currentFrame() && f1 == player(1)->currentFrame())
+                return;
+        }
+    };
+    // Each frame as drawn whole: the wider tile's own drawing, the narrow
+    // tile's picture from the cache, where the wider tile's comes first.
+    std::vector<std::vector<QImage>> expected(2, std::vector<QImage>(std::size_t(n)));
+    for (int f = 0; f < 4 * n && std::any_of(expected[0].begin(), expected[0].end(), [](const QImage& i) { return i.isNull(); }); ++f) {
+        const auto frame = std::size_t(player(0)->currentFrame());
+        ASSERT_EQ(player(1)->currentFrame(), int(frame));
+        shown(1);
+        expected[1][frame] = drawn(1);
+        expected[0][frame] = shown(0);
+        nextFrame(*player(0));
+        nextFrame(*player(1));
+    }
+    for (int i = 0; i < 2; ++i)
+        player(i)->update();
+    paintNow();
+    for (int f = 0; f < 2 * n; ++f) {
+        SCOPED_TRACE(f);
+        for (int i = 0; i < 2; ++i) {
+            painted[std::size_t(i)].regions.clear();
+            nextFrame(*player(i));
+        }
+        paintNow();
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            SwfPlayerWidget* p = player(i);
+            const std::vector<QRegion> regions = painted[std::size_t(i)].regions;
+            ASSERT_FALSE(regions.empty()) << "a new frame is painted";
+            ASSERT_FALSE(expected[std::size_t(i)][std::size_t(p->currentFrame())].isNull()) << p->currentFrame();
+            ASSERT_EQ(onScreen(i), expected[std::size_t(i)][std::size_t(p->currentFrame())]) << "frame " << p->currentFrame();
+            for (const QRegion& r : regions) {
+                const QRect region = r.boundingRect();
+                EXPECT_LT(region.width() * region.height(), p->width() * p->height() * 3 / 4)
+                    << "painted " << region.width() << "x" << region.height() << " of " << p->width() << "x" << p->height();
+            }
+        }
+    }
+    // A change of size paints the whole control again.
+    flash(0).setWidth(2205);
+    painted[0].regions.clear();
+    paintNow();
+    ASSERT_FALSE(painted[0].regions.empty());
+    EXPECT_EQ(painted[0].regions.front().boundingRect(), player(0)->rect());
+    for (int f = 0; f < 2; ++f) {
+        nextFrame(*player(0));
+        paintNow();
+        EXPECT_EQ(onScreen(0), drawn(0));
+    }
+    for (int i = 0; i < 2; ++i)
+        player(i)->removeEventFilter(&painted[std::size_t(i)]);
 }
 
 // The controls that play in view at one frame rate are driven by one timer,
