@@ -8,8 +8,8 @@
 #include "menu/FormMenu.h"
 #include "menu/FormNomi.h"
 #include "platform/forms/Dispatch.h"
-#include "services/FormAvvio.h"
 #include "services/Finestre.h"
+#include "services/FormAvvio.h"
 
 namespace zv {
 
@@ -17,7 +17,7 @@ namespace {
 
 template <class Window> void add()
 {
-    Forms::registerFactory(QLatin1String(Window::kNome), [] () -> Form& { return Window::get(); });
+    Forms::registerFactory(QLatin1String(Window::kNome), []() -> Form& { return Window::get(); });
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 
 namespace zv::board {
 
-
 // A record of a set file: first content, second content, first sound,
 // second sound.
 using Record = std::array<QString, 4>;
@@ -43,9 +42,9 @@ QString tagDelPosto(const Posto& p);
 // One tile of a pair: the movie, the word frame or the still picture, and on
 // the picture boards its animated player.
 struct Tessera {
-    bool Visible = false;       // the tile (movie, word frame, still picture)
+    bool Visible = false; // the tile (movie, word frame, still picture)
     bool AnimazioneVisibile = false;
-    int posto = -1;             // the place it lies on in this deal
+    int posto = -1; // the place it lies on in this deal
 };
 
 // How the player picks. The profile stores it as 0 to 3, in this order.
@@ -89,8 +88,8 @@ public:
     // Activation steps that only touch controls.
     virtual void riempiSchermo() = 0;
     virtual void preparaPannelli(int numeroGiocatori, const std::array<QString, 3>& nomi) = 0;
-    virtual void preparaParole() {}       // PS, PG: colours, font and empty captions of the words
-    virtual void preparaInput() = 0;       // the input mode's timers, colours and pointers
+    virtual void preparaParole() {}  // PS, PG: colours, font and empty captions of the words
+    virtual void preparaInput() = 0; // the input mode's timers, colours and pointers
     virtual void coloraSfondo() = 0;
     virtual void misuraParola(int& larghezza, int& altezza) { larghezza = altezza = 0; }
 
@@ -101,8 +100,12 @@ public:
     virtual void caricaCoppia(int coppia, const Record& r, bool maiuscolo) = 0;
     // PS, PG: one font size for every word, each centred in its tile; the
     // reference size is the one misuraParola gave at the activation.
-    virtual void adattaParole(int larghezza, int altezza) { (void)larghezza; (void)altezza; }
-    virtual void riproduci(int coppia, int lato) = 0;      // a movie plays
+    virtual void adattaParole(int larghezza, int altezza)
+    {
+        (void)larghezza;
+        (void)altezza;
+    }
+    virtual void riproduci(int coppia, int lato) = 0;       // a movie plays
     virtual void avviaAnimazione(int coppia, int lato) = 0; // a GIF animates
 
     // The first pick of the face-up board is framed; -1 hides the frame.
@@ -216,7 +219,7 @@ private:
     // Fields of the board.
     Griglia griglia;
     int NumeroCoppie = 0;
-    std::vector<Record> ElencoCoppie;    // records as read, contents in lower case
+    std::vector<Record> ElencoCoppie; // records as read, contents in lower case
     bool SecondaScelta = false;
     // The pairs of the turn's picks.
     std::optional<int> PrimaScelta;

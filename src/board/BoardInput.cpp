@@ -38,15 +38,9 @@ int cerca(int posto, int N, int delta, const std::function<bool(int)>& coperto)
 
 } // namespace
 
-int passoAvanti(int posto, int N, const std::function<bool(int)>& coperto)
-{
-    return cerca(posto, N, 1, coperto);
-}
+int passoAvanti(int posto, int N, const std::function<bool(int)>& coperto) { return cerca(posto, N, 1, coperto); }
 
-int passoIndietro(int posto, int N, const std::function<bool(int)>& coperto)
-{
-    return cerca(posto, N, -1, coperto);
-}
+int passoIndietro(int posto, int N, const std::function<bool(int)>& coperto) { return cerca(posto, N, -1, coperto); }
 
 int passoColonna(int posto, int N, int colonne, int verso, const std::function<bool(int)>& coperto)
 {
@@ -90,12 +84,18 @@ Azione azione(ModoInput modo, int KeyCode)
         return KeyCode == kSpazio ? Azione::Scelta : Azione::Nessuna;
     case ModoInput::Tastiera:
         switch (KeyCode) {
-        case kSinistra: return Azione::Indietro;
-        case kDestra: return Azione::Avanti;
-        case kSu: return Azione::Su;
-        case kGiu: return Azione::Giu;
-        case kInvio: return Azione::Scelta;
-        default: return Azione::Nessuna;
+        case kSinistra:
+            return Azione::Indietro;
+        case kDestra:
+            return Azione::Avanti;
+        case kSu:
+            return Azione::Su;
+        case kGiu:
+            return Azione::Giu;
+        case kInvio:
+            return Azione::Scelta;
+        default:
+            return Azione::Nessuna;
         }
     case ModoInput::Mouse:
         return Azione::Nessuna;
@@ -126,8 +126,7 @@ bool InputTavolo::accettaTasti() const
 {
     // A board without a place in play (nothing dealt since it was opened
     // again) takes no key either.
-    return !motore_.gameOver() && motore_.takingInput() && motore_.inputMode() != ModoInput::Mouse
-        && qualchePostoCoperto();
+    return !motore_.gameOver() && motore_.takingInput() && motore_.inputMode() != ModoInput::Mouse && qualchePostoCoperto();
 }
 
 bool InputTavolo::tasto(Sorgente sorgente, int KeyCode)
@@ -151,11 +150,20 @@ void InputTavolo::sposta(Azione a)
     const int posto = motore_.cursor();
     input_.spegni(posto);
     switch (a) {
-    case Azione::Avanti: motore_.stepCursor(); break;
-    case Azione::Indietro: motore_.moveCursor(passoIndietro(posto, N, coperto())); break;
-    case Azione::Su: motore_.moveCursor(passoColonna(posto, N, motore_.columns(), -1, coperto())); break;
-    case Azione::Giu: motore_.moveCursor(passoColonna(posto, N, motore_.columns(), 1, coperto())); break;
-    default: break;
+    case Azione::Avanti:
+        motore_.stepCursor();
+        break;
+    case Azione::Indietro:
+        motore_.moveCursor(passoIndietro(posto, N, coperto()));
+        break;
+    case Azione::Su:
+        motore_.moveCursor(passoColonna(posto, N, motore_.columns(), -1, coperto()));
+        break;
+    case Azione::Giu:
+        motore_.moveCursor(passoColonna(posto, N, motore_.columns(), 1, coperto()));
+        break;
+    default:
+        break;
     }
     vista_.evidenzia(motore_.cursor());
 }

@@ -66,8 +66,8 @@ Disposizione mescola(int numeroTessere, const std::vector<std::pair<QString, QSt
         const bool prima = t < coppieGiocate;
         const int p = prima ? t : t - coppieGiocate;
         d.coppia[static_cast<std::size_t>(k)] = p;
-        d.SuonoPosto[static_cast<std::size_t>(k)] = prima ? suoni[static_cast<std::size_t>(p)].first
-                                                          : suoni[static_cast<std::size_t>(p)].second;
+        d.SuonoPosto[static_cast<std::size_t>(k)] =
+            prima ? suoni[static_cast<std::size_t>(p)].first : suoni[static_cast<std::size_t>(p)].second;
         d.postoDellaTessera.push_back(k);
     }
     return d;

@@ -157,8 +157,7 @@ public:
     }
     bool valida() const
     {
-        return corrente_.caricamento == inizio_.caricamento
-            && (!ancheSmazzata_ || corrente_.smazzata == inizio_.smazzata);
+        return corrente_.caricamento == inizio_.caricamento && (!ancheSmazzata_ || corrente_.smazzata == inizio_.smazzata);
     }
 
 private:

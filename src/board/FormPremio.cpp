@@ -27,7 +27,9 @@ FormPremio::FormPremio() : FormOf(QLatin1String(kNome))
 Design FormPremio::design() const
 {
     return Design{
-        flashMovie("ShockwaveFlash1").at(1440, 720, 4215, 3975).flash(true, true, QStringLiteral("High"), QStringLiteral("ShowAll")),
+        flashMovie("ShockwaveFlash1")
+            .at(1440, 720, 4215, 3975)
+            .flash(true, true, QStringLiteral("High"), QStringLiteral("ShowAll")),
         button("Command1").at(1440, 5160, 4215, 855).graphical().picture(kPulsante).caption(QString()).mouseIcon(kCursore),
     }
         .client(8190, 6390)

@@ -16,8 +16,8 @@
 #include "services/Servizi.h"
 
 #include <QElapsedTimer>
-#include <QFontMetricsF>
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -33,7 +33,7 @@ using board::Codice;
 
 namespace {
 
-constexpr double kLatoProgetto = 1200;   // design side of a place and a tile
+constexpr double kLatoProgetto = 1200; // design side of a place and a tile
 constexpr double kPassoProgetto = 1350;
 
 // The picture that marks the player to move, and the custom pointer of the
@@ -66,8 +66,11 @@ Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghez
         if (facciaInSu) {
             d.add(label("FramePosto", k).caption(QStringLiteral(" ")).at(l, t, kLatoProgetto, kLatoProgetto));
         } else {
-            ControlSpec posto = frame("FramePosto", k).caption(QString()).at(l, t, kLatoProgetto, kLatoProgetto)
-                                    .backColor(0xFFFF).mousePointer(vbCustom);
+            ControlSpec posto = frame("FramePosto", k)
+                                    .caption(QString())
+                                    .at(l, t, kLatoProgetto, kLatoProgetto)
+                                    .backColor(0xFFFF)
+                                    .mousePointer(vbCustom);
             if (k == 0)
                 posto.mouseIcon(kCursore);
             d.add(posto);
@@ -78,7 +81,9 @@ Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghez
     if (const board::Scansione& s = v.scansione; s.presente)
         d.add(pictureBox("PictureScansione").at(s.left, s.top, s.width, s.height).borderStyle(s.bordo));
     d.add(pictureBox("Picture1").at(120, altezza - 700, 480, 480).picture(kIconaGiocatore).hidden());
-    d.add(statusBar("StatusBar1").list({QString(), QString(), QString()}).at(0, altezza - 495, larghezza, 495)
+    d.add(statusBar("StatusBar1")
+              .list({QString(), QString(), QString()})
+              .at(0, altezza - 495, larghezza, 495)
               .font(QStringLiteral("Arial"), 14.25));
     d.add(timer("Timer1").interval(0));
     if (const board::FocusTimer& t = v.timer2; t.presente) {
@@ -90,8 +95,12 @@ Design Formmem::progetto(const std::vector<ControlSpec>& tessere, double larghez
     d.add(shapeControl("ShapeRiquadro").at(0, 0, kLatoProgetto, kLatoProgetto).borderColor(255).borderWidth(4).hidden());
     if (facciaInSu)
         d.add(shapeControl("Shape1").at(0, 0, kLatoProgetto, kLatoProgetto).borderColor(255).borderWidth(4).hidden());
-    d.add(label("LabelDimensionaFont").caption(QStringLiteral("dimensiona font")).at(120, 120, 1500, 330)
-              .font(QStringLiteral("Arial"), 14.25).autoSize().hidden());
+    d.add(label("LabelDimensionaFont")
+              .caption(QStringLiteral("dimensiona font"))
+              .at(120, 120, 1500, 330)
+              .font(QStringLiteral("Arial"), 14.25)
+              .autoSize()
+              .hidden());
     for (const ControlSpec& s : progettoUscita(v.uscita))
         d.add(s);
     d.add(menu("mnuAvvia").caption(QStringLiteral("&Riavvia")));
@@ -111,9 +120,10 @@ void Formmem::Form_Load()
     // nothing to do: on the scanning picture, or in the exit confirmation
     // while it is shown.
     if (Timer2_ && PictureScansione_)
-        Timer2_->setTimerIdleWhile([p = QPointer<Control>(PictureScansione_.ptr()), uscita = QPointer<Control>(&uscita_.frame())] {
-            return (p && p->hasFocus()) || (uscita && uscita->visible());
-        });
+        Timer2_->setTimerIdleWhile(
+            [p = QPointer<Control>(PictureScansione_.ptr()), uscita = QPointer<Control>(&uscita_.frame())] {
+                return (p && p->hasFocus()) || (uscita && uscita->visible());
+            });
     preparaGriglia();
     Ridimensionatore.attach(*this);
     Ridimensionatore.SizeFormToScreen(75);
@@ -167,10 +177,7 @@ const ControlArray<>& Formmem::Tessere::lato(int l) const
     throw std::out_of_range("a tile has sides 0 and 1");
 }
 
-board::ModoInput Formmem::modoDelProfilo()
-{
-    return static_cast<board::ModoInput>(ModalitaInputValida(profilo().ModalitaInput));
-}
+board::ModoInput Formmem::modoDelProfilo() { return static_cast<board::ModoInput>(ModalitaInputValida(profilo().ModalitaInput)); }
 
 // ---- Settings and the set ------------------------------------------------------
 
@@ -211,7 +218,7 @@ board::Griglia Formmem::disponi(int numeroTessere)
         return {};
     const board::Variante& v = motore.var();
     layout::TileControls controlli;
-    std::vector<std::pair<const char*, const ControlArray<>*>> array;   // the array of each name
+    std::vector<std::pair<const char*, const ControlArray<>*>> array; // the array of each name
     for (std::size_t lato = 0; lato < 2; ++lato) {
         std::vector<const char*>& lista = lato == 0 ? controlli.first : controlli.second;
         lista.push_back(v.tessera[lato]);
@@ -222,8 +229,8 @@ board::Griglia Formmem::disponi(int numeroTessere)
         }
     }
     for (const layout::TileSize& s : layout::tileSizes(controlli, *griglia)) {
-        const auto a = std::find_if(array.begin(), array.end(),
-                                    [&s](const auto& n) { return std::strcmp(n.first, s.control) == 0; });
+        const auto a =
+            std::find_if(array.begin(), array.end(), [&s](const auto& n) { return std::strcmp(n.first, s.control) == 0; });
         if (a == array.end())
             throw std::out_of_range(std::string("the board has no tiles ") + s.control);
         Control& c = (*a->second)[s.index];
@@ -412,9 +419,7 @@ void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board
 
 void Formmem::caricaImmagine(Control& immagine, const QString& file)
 {
-    const auto broken = [&immagine] {
-        immagine.setPicture(brokenPicture(QSize(96, 96), toQColor(profilo().ColoreSfondo)));
-    };
+    const auto broken = [&immagine] { immagine.setPicture(brokenPicture(QSize(96, 96), toQColor(profilo().ColoreSfondo))); };
     // A large picture comes from a worker: the broken-picture mark, if it
     // cannot be read, then too.
     if (!file.isEmpty() && paths::isMediaFile(file) && immagine.loadPicture(file, broken))
@@ -630,10 +635,7 @@ void Formmem::pannelli(const std::array<QString, 3>& testi, int conIcona)
 
 QString Formmem::testo(const char* chiave) { return TestoLingua(QString::fromLatin1(chiave)); }
 
-void Formmem::messaggioFileMancante(const QString& testo)
-{
-    MsgBox(testo, vbCritical + vbOKOnly, QStringLiteral("Zirvano"));
-}
+void Formmem::messaggioFileMancante(const QString& testo) { MsgBox(testo, vbCritical + vbOKOnly, QStringLiteral("Zirvano")); }
 
 void Formmem::suona(const QString& file) { SuonaFile(file); }
 void Formmem::suonaSi() { SuonaSi(); }

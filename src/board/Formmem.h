@@ -18,8 +18,8 @@
 #include "services/ClsResize.h"
 
 #include <QPointer>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -126,7 +126,7 @@ private:
     // none on that side).
     struct Tessere {
         Tessere(Formmem& f, const std::array<const char*, 2>& nomi);
-        const ControlArray<>& lato(int l) const;   // 0 first, 1 second
+        const ControlArray<>& lato(int l) const; // 0 first, 1 second
         ControlArray<> prima, seconda;
     };
     const ControlArray<>& arrayTessere(int lato) const { return Tessere_.lato(lato); }
@@ -146,7 +146,8 @@ private:
     ControlRef<> StatusBar1_{*this, QStringLiteral("StatusBar1")};
     ControlRef<> Picture1_{*this, QStringLiteral("Picture1")};
     ControlRef<ShapeControl> ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
-    ControlRef<ShapeControl> Shape1_{*this, QStringLiteral("Shape1"), presenteSe(!motore.var().coperte)};   // the first pick's frame
+    ControlRef<ShapeControl> Shape1_{*this, QStringLiteral("Shape1"),
+                                     presenteSe(!motore.var().coperte)}; // the first pick's frame
     ControlRef<> LabelDimensionaFont_{*this, QStringLiteral("LabelDimensionaFont")};
     ControlRef<> mnuAvvia_{*this, QStringLiteral("mnuAvvia")};
     // The input mode of the profile, which stores it as 0 to 3.
@@ -165,8 +166,8 @@ private:
     std::array<QStringList, board::kCoppieMassime> fileCoppie_{};
     // "covered", "found" and the grid's name, read once a load.
     QString testoCoperta_, testoTrovata_, testoTessere_;
-    int postoPrimaScelta_ = -1;   // GGCS: the place the first pick's frame is around
-    int tastoUscita_ = 0;         // a key pressed in the exit confirmation, until its release
+    int postoPrimaScelta_ = -1; // GGCS: the place the first pick's frame is around
+    int tastoUscita_ = 0;       // a key pressed in the exit confirmation, until its release
     ExitConfirmation uscita_{*this, ExitConfirmation::Faces::YesButtonsPointer, [this] { CommandSi_Click(); },
                              [this] { CommandNo_Click(); }};
     // A still picture that cannot be loaded shows an empty face of the tile

@@ -25,18 +25,38 @@ std::vector<ControlSpec> Formmem::progettoUscita(const board::Uscita& uscita)
     const QString arial = QStringLiteral("Arial");
     return {
         frame("FrameUscita").caption(QString()).at(0, 0, 8055, 4455).hidden(),
-        button("CommandNo").in("FrameUscita").caption(QString()).at(240, 1320, 3615, 1935).graphical()
-            .mousePointer(vbCustom).mouseIcon(kCursore),
+        button("CommandNo")
+            .in("FrameUscita")
+            .caption(QString())
+            .at(240, 1320, 3615, 1935)
+            .graphical()
+            .mousePointer(vbCustom)
+            .mouseIcon(kCursore),
         pictureBox("PictureNo").in("FrameUscita").at(360, 1560, 3375, 1575).borderStyle(0),
         image("ImageNo").in("PictureNo").at(0, 0, 1455, 1335).stretch().picture(kImmagineNo),
-        label("LabelNo").in("PictureNo").caption(QStringLiteral("No")).at(1320, uscita.topLabelNo, 2055, 1095)
-            .font(arial, 9).centred().transparentBack(),
-        button("CommandSi").in("FrameUscita").caption(QString()).at(4080, 1320, 3615, 1935).graphical()
-            .mousePointer(vbCustom).mouseIcon(kCursore),
+        label("LabelNo")
+            .in("PictureNo")
+            .caption(QStringLiteral("No"))
+            .at(1320, uscita.topLabelNo, 2055, 1095)
+            .font(arial, 9)
+            .centred()
+            .transparentBack(),
+        button("CommandSi")
+            .in("FrameUscita")
+            .caption(QString())
+            .at(4080, 1320, 3615, 1935)
+            .graphical()
+            .mousePointer(vbCustom)
+            .mouseIcon(kCursore),
         pictureBox("PictureSi").in("FrameUscita").at(4200, 1560, 3375, 1575).borderStyle(0),
         image("ImageSi").in("PictureSi").at(0, 120, 1095, 1455).stretch().picture(kImmagineSi),
-        label("LabelSi").in("PictureSi").caption(QStringLiteral("Sì")).at(1320, 120, 2055, 1095)
-            .font(arial, 9).centred().transparentBack(),
+        label("LabelSi")
+            .in("PictureSi")
+            .caption(QStringLiteral("Sì"))
+            .at(1320, 120, 2055, 1095)
+            .font(arial, 9)
+            .centred()
+            .transparentBack(),
     };
 }
 
@@ -56,15 +76,9 @@ void Formmem::mnuEsci_Click()
 
 // A step that fails is reported and counted as a failing handler is, and
 // the opening goes on with the next one.
-void Formmem::passoUscita(const std::function<void()>& passo)
-{
-    Dispatch::run(name(), QStringLiteral("mnuEsci_Click"), passo);
-}
+void Formmem::passoUscita(const std::function<void()>& passo) { Dispatch::run(name(), QStringLiteral("mnuEsci_Click"), passo); }
 
-void Formmem::PresentaFinestraUscita()
-{
-    uscita_.present();
-}
+void Formmem::PresentaFinestraUscita() { uscita_.present(); }
 
 void Formmem::CommandSi_Click()
 {

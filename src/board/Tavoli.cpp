@@ -42,8 +42,11 @@ std::vector<ControlSpec> parole()
     for (int i = 0; i < kCoppieMassime; ++i)
         v.push_back(frame("FrameTessera1", i).caption(QString()).at(0, 0, kLato, kLato).hidden());
     for (int i = 0; i < kCoppieMassime; ++i) {
-        ControlSpec l = label("LabelParola1", i).in("FrameTessera1", i).at(60, 750, 1575, 195)
-                            .caption(QStringLiteral("Prima parola")).transparentBack();
+        ControlSpec l = label("LabelParola1", i)
+                            .in("FrameTessera1", i)
+                            .at(60, 750, 1575, 195)
+                            .caption(QStringLiteral("Prima parola"))
+                            .transparentBack();
         if (i < kCoppieMassime - 1)
             l.autoSize();
         v.push_back(l);
@@ -64,9 +67,15 @@ std::vector<ControlSpec> tessere(Codice codice)
     std::vector<ControlSpec> d;
     for (std::size_t lato = 0; lato < 2; ++lato) {
         switch (v.contenuto[lato]) {
-        case board::Contenuto::Filmato: aggiungi(d, filmati(v.tessera[lato])); break;
-        case board::Contenuto::Parola: aggiungi(d, parole()); break;
-        case board::Contenuto::Immagine: aggiungi(d, immagini(v.tessera[lato])); break;
+        case board::Contenuto::Filmato:
+            aggiungi(d, filmati(v.tessera[lato]));
+            break;
+        case board::Contenuto::Parola:
+            aggiungi(d, parole());
+            break;
+        case board::Contenuto::Immagine:
+            aggiungi(d, immagini(v.tessera[lato]));
+            break;
         }
     }
     for (std::size_t lato = 0; lato < 2; ++lato)
@@ -78,30 +87,18 @@ std::vector<ControlSpec> tessere(Codice codice)
 } // namespace
 
 FormmemSS::FormmemSS() : TavoloDi(QLatin1String(kNome), Codice::SS) {}
-Design FormmemSS::design() const
-{
-    return progetto(tessere(Codice::SS), 9615, 7965);
-}
+Design FormmemSS::design() const { return progetto(tessere(Codice::SS), 9615, 7965); }
 
 FormmemPS::FormmemPS() : TavoloDi(QLatin1String(kNome), Codice::PS) {}
 Design FormmemPS::design() const { return progetto(tessere(Codice::PS), 10395, 7965); }
 
 FormmemGGCS::FormmemGGCS() : TavoloDi(QLatin1String(kNome), Codice::GGCS) {}
-Design FormmemGGCS::design() const
-{
-    return progetto(tessere(Codice::GGCS), 11490, 7965);
-}
+Design FormmemGGCS::design() const { return progetto(tessere(Codice::GGCS), 11490, 7965); }
 
 FormmemGG::FormmemGG() : TavoloDi(QLatin1String(kNome), Codice::GG) {}
-Design FormmemGG::design() const
-{
-    return progetto(tessere(Codice::GG), 8910, 6465);
-}
+Design FormmemGG::design() const { return progetto(tessere(Codice::GG), 8910, 6465); }
 
 FormmemPG::FormmemPG() : TavoloDi(QLatin1String(kNome), Codice::PG) {}
-Design FormmemPG::design() const
-{
-    return progetto(tessere(Codice::PG), 8715, 7965);
-}
+Design FormmemPG::design() const { return progetto(tessere(Codice::PG), 8715, 7965); }
 
 } // namespace zv

@@ -7,13 +7,13 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Accessibility.h"
 #include "platform/forms/Units.h"
+#include "platform/system/Paths.h"
 #include "services/ApplicaLingua.h"
 #include "services/Cartelle.h"
 #include "services/Chiavi.h"
 #include "services/CommDlgs.h"
 #include "services/Finestre.h"
 #include "services/Lingua.h"
-#include "platform/system/Paths.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -35,7 +35,7 @@ QString didascaliaConCartella(const QWidget& box, const QString& testo, const QS
     const QFontMetrics fm(box.font());
     const QStyle* stile = box.style();
     const int spazio = box.width() - stile->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &box)
-        - stile->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box) - fm.horizontalAdvance(testo);
+                       - stile->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &box) - fm.horizontalAdvance(testo);
     return testo + fm.elidedText(cartella, Qt::ElideMiddle, std::max(0, spazio));
 }
 
@@ -63,9 +63,7 @@ const QString EditorMemory::kDialogoSuoni = QStringLiteral("suoni");
 const QString EditorMemory::kDialogoFilmati = QStringLiteral("swf");
 const QString EditorMemory::kDialogoImmagini = QStringLiteral("gif");
 
-EditorMemory::EditorMemory(const QString& name, Variante v)
-    : Form(name)
-    , variante_(std::move(v))
+EditorMemory::EditorMemory(const QString& name, Variante v) : Form(name), variante_(std::move(v))
 {
     onChange(QStringLiteral("HScroll1"), [this] { HScroll1_Change(); });
     onClick(QStringLiteral("Command1"), [this] { Command1_Click(); });
@@ -107,10 +105,13 @@ Design EditorMemory::designComune(const std::vector<ControlSpec>& proprie) const
         label("Label5").caption("primo suono").at(240, 5340, 5520, 495).wordWrap(),
         button("CommandSuono2").caption("Inserisci suono").at(6480, 4800, 2400, 495),
         label("Label6").caption("secondo suono").at(6240, 5340, 5520, 495).wordWrap(),
-        checkBox("CheckCopiaFile").caption("Copia file selezionati nella cartella c:\\impostazioniprogrammitevra\\memory\\dati\\")
+        checkBox("CheckCopiaFile")
+            .caption("Copia file selezionati nella cartella c:\\impostazioniprogrammitevra\\memory\\dati\\")
             .at(240, 6960, 7200, 495),
-        button("CommandSottocartella").caption(conParola ? "Crea sottocartella per i suoni" : "Crea sottocartella")
-            .at(7560, 6960, 4200, 495).hidden(),
+        button("CommandSottocartella")
+            .caption(conParola ? "Crea sottocartella per i suoni" : "Crea sottocartella")
+            .at(7560, 6960, 4200, 495)
+            .hidden(),
         button("Command1").caption("salva").at(240, 7560, 3600, 555).font("Arial", 12, Bold),
         button("CommandModificaLista").caption("Modifica memory").at(4200, 7560, 3600, 555).font("Arial", 12, Bold),
         button("Command2").caption("Svuota elenco").at(8160, 7560, 3600, 555).font("Arial", 12, Bold),
@@ -268,10 +269,7 @@ void EditorMemory::SvuotaTabella()
             c.clear();
 }
 
-void EditorMemory::alzaMassimo()
-{
-    HScroll1_->setMax(std::min<int>(UltimaPosizione + 1, kRighe));
-}
+void EditorMemory::alzaMassimo() { HScroll1_->setMax(std::min<int>(UltimaPosizione + 1, kRighe)); }
 
 void EditorMemory::bloccaCopia() { CheckCopiaFile_->setEnabled(false); }
 
@@ -299,10 +297,7 @@ void EditorMemory::caricaImmagine(Control& img, const QString& path)
         img.setPicture(QPixmap());
 }
 
-Control& EditorMemory::etichettaElemento(int elemento) const
-{
-    return elemento == 1 ? *Label3_ : *Label4_;
-}
+Control& EditorMemory::etichettaElemento(int elemento) const { return elemento == 1 ? *Label3_ : *Label4_; }
 
 // ---- navigation and the word box ------------------------------------------
 
@@ -318,8 +313,7 @@ void EditorMemory::HScroll1_Change()
         return;
     Label5_->setCaption(cella(v, 3));
     Label6_->setCaption(cella(v, 4));
-    Label2_->setCaption(QString::number(Posizione) + TestoLingua(variante_.separatore)
-                                             + QString::number(UltimaPosizione));
+    Label2_->setCaption(QString::number(Posizione) + TestoLingua(variante_.separatore) + QString::number(UltimaPosizione));
 }
 
 void EditorMemory::Text1_Change()
@@ -369,10 +363,10 @@ void EditorMemory::CommandSuono_Click(int quale)
     const int r = rigaCorrente();
     const int colonna = 2 + quale;
     const ControlRef<>& etichetta = quale == 1 ? Label5_ : Label6_;
-    const QString p = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.wav"),
-                                 {{QStringLiteral("*.wav"), QStringLiteral("*.wav")},
-                                  {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
-                                 CartellaIniziale(kDialogoSuoni), QStringLiteral("wav"));
+    const QString p =
+        ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.wav"),
+                   {{QStringLiteral("*.wav"), QStringLiteral("*.wav")}, {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
+                   CartellaIniziale(kDialogoSuoni), QStringLiteral("wav"));
     if (!isLoaded())
         return;
     RicordaCartella(kDialogoSuoni, p);
@@ -386,10 +380,7 @@ void EditorMemory::CommandSuono_Click(int quale)
     }
 }
 
-void EditorMemory::CheckCopiaFile_Click()
-{
-    CommandSottocartella_->setVisible(CheckCopiaFile_->value() == 1);
-}
+void EditorMemory::CheckCopiaFile_Click() { CommandSottocartella_->setVisible(CheckCopiaFile_->value() == 1); }
 
 void EditorMemory::CommandSottocartella_Click()
 {
@@ -451,12 +442,11 @@ void EditorMemory::Command1_Click()
     const QString cartella = CartellaSet();
     if (!CartellaEsiste(cartella))
         CreaCartella(cartella); // a folder that cannot be made leaves the choice to the dialog
-    if (UltimaPosizione < 12
-        && MsgBox(TestoLingua(variante_.setCorto), vbYesNo | vbInformation, kZirvano) != vbYes)
+    if (UltimaPosizione < 12 && MsgBox(TestoLingua(variante_.setCorto), vbYesNo | vbInformation, kZirvano) != vbYes)
         return;
     const QString estensione = variante_.estensione;
-    const QString path = ScegliFile(this, 2, QStringLiteral("Salva"), QString(),
-                                    {{QString(), QStringLiteral("*.") + estensione}}, cartella, estensione);
+    const QString path = ScegliFile(this, 2, QStringLiteral("Salva"), QString(), {{QString(), QStringLiteral("*.") + estensione}},
+                                    cartella, estensione);
     if (path.isEmpty())
         return;
     std::vector<CoppiaMemory> coppie;
@@ -480,10 +470,10 @@ void EditorMemory::Command1_Click()
 void EditorMemory::CommandModificaLista_Click()
 {
     const QString estensione = variante_.estensione;
-    const QString path = ScegliFile(this, 1, QStringLiteral("Open"), QString(),
-                                    {{QString(), QStringLiteral("*.") + estensione},
-                                     {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
-                                    CartellaSet(), estensione);
+    const QString path =
+        ScegliFile(this, 1, QStringLiteral("Open"), QString(),
+                   {{QString(), QStringLiteral("*.") + estensione}, {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
+                   CartellaSet(), estensione);
     if (!isLoaded())
         return;
     if (path.isEmpty()) {
@@ -536,10 +526,10 @@ void EditorMemory::ApriSceltaFilmato(int elemento)
 
 void EditorMemory::Command5_Click()
 {
-    NomeFile = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.swf"),
-                          {{QStringLiteral("*.swf"), QStringLiteral("*.swf")},
-                           {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
-                          CartellaIniziale(kDialogoFilmati), QStringLiteral("swf"));
+    NomeFile =
+        ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.swf"),
+                   {{QStringLiteral("*.swf"), QStringLiteral("*.swf")}, {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
+                   CartellaIniziale(kDialogoFilmati), QStringLiteral("swf"));
     if (!isLoaded())
         return;
     RicordaCartella(kDialogoFilmati, NomeFile);
@@ -636,10 +626,10 @@ void EditorMemory::Immagine_Click(int elemento)
 void EditorMemory::ScegliImmagineConDialogo(int elemento)
 {
     const int r = rigaCorrente();
-    const QString p = ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.gif"),
-                                 {{QStringLiteral("*.gif"), QStringLiteral("*.gif")},
-                                  {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
-                                 CartellaIniziale(kDialogoImmagini), QStringLiteral("gif"));
+    const QString p =
+        ScegliFile(this, 1, QStringLiteral("Open"), QStringLiteral("*.gif"),
+                   {{QStringLiteral("*.gif"), QStringLiteral("*.gif")}, {QStringLiteral("Tutti i files"), QStringLiteral("*.*")}},
+                   CartellaIniziale(kDialogoImmagini), QStringLiteral("gif"));
     if (!isLoaded())
         return;
     RicordaCartella(kDialogoImmagini, p);

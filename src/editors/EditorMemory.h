@@ -37,8 +37,8 @@ public:
     struct Variante {
         Elemento elemento1 = Elemento::Parola;
         Elemento elemento2 = Elemento::Filmato;
-        QString estensione;             // "kps", without the dot
-        bool cartellaPI = true;         // dati/pi, else dati/ii
+        QString estensione;               // "kps", without the dot
+        bool cartellaPI = true;           // dati/pi, else dati/ii
         bool secondoSegueIlPrimo = false; // Check1: the second element and sound follow the first
         // Language keys.
         QString nomeSet, separatore, domandaSvuota, didascaliaCopia, domandaEsci;
@@ -140,11 +140,11 @@ protected:
     void Check1_Click();
 
     // Helpers of the pair table rule.
-    int rigaCorrente() const;                   // the navigator's value
-    QString cella(int r, int c) const;          // "" outside the table
+    int rigaCorrente() const;          // the navigator's value
+    QString cella(int r, int c) const; // "" outside the table
     void impostaCella(int r, int c, const QString& v);
-    void SvuotaTabella();                       // empties every row of the table
-    void alzaMassimo();                         // navigator maximum = UltimaPosizione + 1 (at most 100)
+    void SvuotaTabella(); // empties every row of the table
+    void alzaMassimo();   // navigator maximum = UltimaPosizione + 1 (at most 100)
     void bloccaCopia();
     // The copy rule on cell (r, c): with the copy option on, the chosen file
     // is copied into the kind folder and the cell takes the copy's path.
@@ -174,7 +174,7 @@ private:
     // optional elsewhere.
     static Presence presenteSe(bool presente) { return presente ? Presence::required : Presence::optional; }
     bool parola1() const { return variante_.elemento1 == Elemento::Parola; }
-    bool filmati() const { return variante_.elemento2 == Elemento::Filmato; }   // the movie chooser, else the picture browser
+    bool filmati() const { return variante_.elemento2 == Elemento::Filmato; } // the movie chooser, else the picture browser
 
 protected:
     // The controls of the editors: every editor's, then those of some.

@@ -15,7 +15,7 @@ using E = EditorMemory::Elemento;
 // exists, caption after a subfolder, subfolder failure, no element 1 picked,
 // no element 2 picked, short set, no file.
 EditorMemory::Variante nuovaVariante(E primo, E secondo, const char* estensione, bool cartellaPI, bool segue,
-                                const std::array<const char*, 14>& k)
+                                     const std::array<const char*, 14>& k)
 {
     EditorMemory::Variante v;
     v.elemento1 = primo;
@@ -23,9 +23,20 @@ EditorMemory::Variante nuovaVariante(E primo, E secondo, const char* estensione,
     v.estensione = QLatin1String(estensione);
     v.cartellaPI = cartellaPI;
     v.secondoSegueIlPrimo = segue;
-    QString* chiavi[] = {&v.nomeSet, &v.separatore, &v.domandaSvuota, &v.didascaliaCopia, &v.domandaEsci,
-                         &v.promptSottocartella, &v.suoniEsiste, &v.mediaEsiste, &v.didascaliaSottocartella,
-                         &v.erroreSottocartella, &v.annullato1, &v.annullato2, &v.setCorto, &v.nessunFile};
+    QString* chiavi[] = {&v.nomeSet,
+                         &v.separatore,
+                         &v.domandaSvuota,
+                         &v.didascaliaCopia,
+                         &v.domandaEsci,
+                         &v.promptSottocartella,
+                         &v.suoniEsiste,
+                         &v.mediaEsiste,
+                         &v.didascaliaSottocartella,
+                         &v.erroreSottocartella,
+                         &v.annullato1,
+                         &v.annullato2,
+                         &v.setCorto,
+                         &v.nessunFile};
     for (size_t i = 0; i < k.size(); ++i)
         *chiavi[i] = QLatin1String(k[i]);
     return v;
@@ -56,9 +67,7 @@ std::vector<ControlSpec> unisci(std::vector<std::vector<ControlSpec>> parti)
 
 // ---- FormPS -------------------------------------------------------------------
 
-FormPS::FormPS() : EditorOf(QLatin1String(kNome),
-               nuovaVariante(E::Parola, E::Filmato, "kps", true, false,
-                        chiave::TestiEditorPS))
+FormPS::FormPS() : EditorOf(QLatin1String(kNome), nuovaVariante(E::Parola, E::Filmato, "kps", true, false, chiave::TestiEditorPS))
 {
     onClick(QStringLiteral("Command3"), [this] { ApriSceltaFilmato(2); });
 }
@@ -66,8 +75,7 @@ FormPS::FormPS() : EditorOf(QLatin1String(kNome),
 Design FormPS::design() const
 {
     return designComune(unisci({
-        {casellaParola(),
-         button("Command3").caption("Inserisci filmato").at(6480, 600, 5040, 495),
+        {casellaParola(), button("Command3").caption("Inserisci filmato").at(6480, 600, 5040, 495),
          flashMovie("ShockwaveFlash1").at(6960, 1200, 4080, 3000).flash(true, true),
          label("Label4").caption("").at(6240, 4260, 5520, 495).wordWrap()},
         pannelloFilmati(),
@@ -91,9 +99,8 @@ void FormPS::RinfrescaDopoSvuota(int r) { Text1_->setText(cella(r, 1)); }
 
 // ---- FormSS -------------------------------------------------------------------
 
-FormSS::FormSS() : EditorOf(QLatin1String(kNome),
-               nuovaVariante(E::Filmato, E::Filmato, "kss", false, true,
-                        chiave::TestiEditorSS))
+FormSS::FormSS()
+    : EditorOf(QLatin1String(kNome), nuovaVariante(E::Filmato, E::Filmato, "kss", false, true, chiave::TestiEditorSS))
 {
     onClick(QStringLiteral("Command3"), [this] { ApriSceltaFilmato(1); });
     onClick(QStringLiteral("Command4"), [this] { ApriSceltaFilmato(2); });
@@ -134,9 +141,10 @@ void FormSS::RinfrescaDopoSvuota(int)
 
 // ---- Formgg -------------------------------------------------------------------
 
-Formgg::Formgg() : EditorOf(QLatin1String(kNome),
-               nuovaVariante(E::Immagine, E::Immagine, "kgg", false, true,
-                        chiave::TestiEditorGG)) {}
+Formgg::Formgg()
+    : EditorOf(QLatin1String(kNome), nuovaVariante(E::Immagine, E::Immagine, "kgg", false, true, chiave::TestiEditorGG))
+{
+}
 
 Design Formgg::design() const
 {
@@ -159,9 +167,10 @@ void Formgg::RinfrescaDopoSvuota(int r) { MostraElementi(r); }
 
 // ---- Formpg -------------------------------------------------------------------
 
-Formpg::Formpg() : EditorOf(QLatin1String(kNome),
-               nuovaVariante(E::Parola, E::Immagine, "kpg", true, false,
-                        chiave::TestiEditorPG)) {}
+Formpg::Formpg()
+    : EditorOf(QLatin1String(kNome), nuovaVariante(E::Parola, E::Immagine, "kpg", true, false, chiave::TestiEditorPG))
+{
+}
 
 Design Formpg::design() const
 {

@@ -9,27 +9,15 @@ namespace zv {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-bool endsField(QChar c)
-{
-    return c == u',' || c == u'\r' || c == u'\n';
-}
+bool endsField(QChar c) { return c == u',' || c == u'\r' || c == u'\n'; }
 
 } // namespace
 
-SetFieldReader::SetFieldReader(QString text)
-    : text_(std::move(text))
-{
-}
+SetFieldReader::SetFieldReader(QString text) : text_(std::move(text)) {}
 
-bool SetFieldReader::atEnd() const
-{
-    return pos_ >= text_.size();
-}
+bool SetFieldReader::atEnd() const { return pos_ >= text_.size(); }
 
 void SetFieldReader::skipLineEnd()
 {
@@ -85,8 +73,7 @@ namespace {
 // result once the text holds all it needs. The reading ends there, at the
 // end of the file, or at `bound` bytes; this last part is handed over with
 // `last` set, and `whole` says whether it ends the file.
-template <typename Result, typename Take>
-std::optional<Result> readAsNeeded(const QString& path, qint64 bound, Take take)
+template <typename Result, typename Take> std::optional<Result> readAsNeeded(const QString& path, qint64 bound, Take take)
 {
     RegularFile file(path);
     if (!file.isOpen())

@@ -50,11 +50,19 @@ InputModeControls inputModeControls(int mode, bool useFrame)
 {
     mode = ModalitaInputValida(mode);
     if (mode == 0) // mouse: no highlight to tune, the pointer choice instead
-        return {.restart = false, .useFrame = false, .previewFilled = true,
-                .frameWidth = false, .speed = false, .systemPointer = true};
+        return {.restart = false,
+                .useFrame = false,
+                .previewFilled = true,
+                .frameWidth = false,
+                .speed = false,
+                .systemPointer = true};
     // manual scanning (1), automatic scanning (2), keyboard (3)
-    return {.restart = mode != 3, .useFrame = true, .previewFilled = !useFrame,
-            .frameWidth = useFrame, .speed = mode == 2, .systemPointer = false};
+    return {.restart = mode != 3,
+            .useFrame = true,
+            .previewFilled = !useFrame,
+            .frameWidth = useFrame,
+            .speed = mode == 2,
+            .systemPointer = false};
 }
 
 } // namespace zv::configura

@@ -14,8 +14,8 @@ namespace zv::configura {
 
 // ---- players ---------------------------------------------------------------
 
-using paths::NameCheck;
 using paths::maxFileNameBytes;
+using paths::NameCheck;
 
 // Whether a typed name can become the name of a profile file in `folder`
 // (the name plus ".ini", rewritten through a temporary file beside it). The
@@ -48,12 +48,12 @@ QString speedText(int quarterSeconds, const QLocale& locale = QLocale());
 // What the input page shows for an input mode; a mode out of range is
 // shown as the profile's nearest valid one.
 struct InputModeControls {
-    bool restart;        // CheckRiparti
-    bool useFrame;       // CheckRiquadro
-    bool previewFilled;  // ShapeRiquadro's fill
-    bool frameWidth;     // HScrollRiquadro
-    bool speed;          // HScroll3 and Label7
-    bool systemPointer;  // CheckDisabilitaMousePersonalizzato
+    bool restart;       // CheckRiparti
+    bool useFrame;      // CheckRiquadro
+    bool previewFilled; // ShapeRiquadro's fill
+    bool frameWidth;    // HScrollRiquadro
+    bool speed;         // HScroll3 and Label7
+    bool systemPointer; // CheckDisabilitaMousePersonalizzato
     bool operator==(const InputModeControls&) const = default;
 };
 InputModeControls inputModeControls(int mode, bool useFrame);

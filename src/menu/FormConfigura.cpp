@@ -29,8 +29,7 @@ double comeCampo(ColorRef c) { return double(qint32(c)); }
 
 } // namespace
 
-FormConfigura::FormConfigura()
-    : FormOf(QLatin1String(kNome))
+FormConfigura::FormConfigura() : FormOf(QLatin1String(kNome))
 {
     onClick("TabStrip1", [this] { TabStrip1_Click(); });
     onClick("OptionUtente", [this](int i) { OptionUtente_Click(i); });
@@ -63,7 +62,9 @@ Design FormConfigura::design() const
     const QString arial = QStringLiteral("Arial");
     const QString hint = QStringLiteral("Per il corsivo selezionare \"velto1\"");
     return Design{
-        tabStrip("TabStrip1").at(120, 720, 11640, 7560).font(arial, 12)
+        tabStrip("TabStrip1")
+            .at(120, 720, 11640, 7560)
+            .font(arial, 12)
             .list({QStringLiteral("Giocatori"), QStringLiteral("Colori e suoni"), QStringLiteral("Modalità di input")}),
         label("Label4").caption("Label4").at(120, 120, 11640, 495).font(arial, 15.75).backColor(0xFFFFFF).borderStyle(1),
         label("LabelDimensionaFont").caption("dimensiona font ").at(120, 8400, 1440, 255).autoSize().hidden(),
@@ -71,7 +72,12 @@ Design FormConfigura::design() const
 
         // Players.
         frame("FrameUtente").at(240, 1200, 11400, 6960).borderStyle(0),
-        option("OptionUtente", 0).in("FrameUtente").caption("Giocatore predefinito").at(600, 600, 4800, 615).font(arial, 14).value(1),
+        option("OptionUtente", 0)
+            .in("FrameUtente")
+            .caption("Giocatore predefinito")
+            .at(600, 600, 4800, 615)
+            .font(arial, 14)
+            .value(1),
         option("OptionUtente", 1).in("FrameUtente").caption("Modifica giocatore ").at(600, 1560, 4800, 615).font(arial, 14),
         option("OptionUtente", 2).in("FrameUtente").caption("Nuovo giocatore ").at(600, 2520, 4800, 615).font(arial, 14),
         listBox("ListModificaUtente").in("FrameUtente").at(5880, 600, 4920, 5760).font(arial, 14).hidden(),
@@ -97,17 +103,31 @@ Design FormConfigura::design() const
         button("CommandSceltaSfondoTesto2").in("Frame1", 1).caption("Sfondo testo").at(240, 3120, 2400, 615).font(arial, 11),
         pictureBox("PictureSfondoParola", 0).in("Frame1", 0).at(2880, 480, 2280, 2280),
         pictureBox("PictureSfondoParola", 1).in("Frame1", 1).at(2880, 480, 2280, 2280),
-        label("LabelFontSelezionato1").in("PictureSfondoParola", 0).caption("Prima parola").at(120, 960, 1800, 375)
-            .font(arial, 14.25).autoSize().transparentBack(),
-        label("LabelFontSelezionato2").in("PictureSfondoParola", 1).caption("Seconda parola").at(120, 960, 1800, 375)
-            .font(arial, 14.25).autoSize().transparentBack(),
+        label("LabelFontSelezionato1")
+            .in("PictureSfondoParola", 0)
+            .caption("Prima parola")
+            .at(120, 960, 1800, 375)
+            .font(arial, 14.25)
+            .autoSize()
+            .transparentBack(),
+        label("LabelFontSelezionato2")
+            .in("PictureSfondoParola", 1)
+            .caption("Seconda parola")
+            .at(120, 960, 1800, 375)
+            .font(arial, 14.25)
+            .autoSize()
+            .transparentBack(),
         label("Label1").in("Frame1", 0).caption(hint).at(240, 3960, 4920, 735).font(arial, 11).wordWrap(),
         label("Label2").in("Frame1", 1).caption(hint).at(240, 3960, 4920, 735).font(arial, 11).wordWrap(),
 
         // Input modes.
         frame("FramePunt").at(240, 1200, 11400, 6960).borderStyle(0),
         option("Option4", 0).in("FramePunt").caption("Mouse").at(360, 240, 5400, 495).font(arial, 12),
-        option("Option4", 1).in("FramePunt").caption("Scansione manuale - spazio e invio ").at(360, 840, 5400, 495).font(arial, 12),
+        option("Option4", 1)
+            .in("FramePunt")
+            .caption("Scansione manuale - spazio e invio ")
+            .at(360, 840, 5400, 495)
+            .font(arial, 12),
         option("Option4", 2).in("FramePunt").caption("Scansione automatica - spazio").at(360, 1440, 5400, 495).font(arial, 12),
         option("Option4", 3).in("FramePunt").caption("Tastiera").at(360, 2040, 5400, 495).font(arial, 12),
         button("CommandScansione").in("FramePunt").caption("Colore Tessere evidenziate").at(6120, 240, 4800, 615).font(arial, 12),
@@ -115,10 +135,18 @@ Design FormConfigura::design() const
         shapeControl("ShapeRiquadro").in("FramePunt").at(6960, 1080, 3120, 1680).borderWidth(9),
         checkBox("CheckRiquadro").in("FramePunt").caption("Usa riquadro").at(6120, 3120, 4800, 495).font(arial, 12),
         hScroll("HScrollRiquadro").in("FramePunt").at(6120, 3720, 4800, 375).range(3, 30).steps(1, 1).value(3),
-        checkBox("CheckRiparti").in("FramePunt").caption("Riparti dall'inizio dopo la selezione").at(360, 3120, 5400, 495).font(arial, 12),
+        checkBox("CheckRiparti")
+            .in("FramePunt")
+            .caption("Riparti dall'inizio dopo la selezione")
+            .at(360, 3120, 5400, 495)
+            .font(arial, 12),
         hScroll("HScroll3").in("FramePunt").at(360, 4320, 5400, 375).range(4, 60).steps(1, 4).value(4),
         label("Label7").in("FramePunt").caption("Label7").at(360, 4800, 5400, 495).font(arial, 12),
-        checkBox("CheckDisabilitaMousePersonalizzato").in("FramePunt").caption("Usa mouse di sistema").at(6120, 4320, 4800, 495).font(arial, 12),
+        checkBox("CheckDisabilitaMousePersonalizzato")
+            .in("FramePunt")
+            .caption("Usa mouse di sistema")
+            .at(6120, 4320, 4800, 495)
+            .font(arial, 12),
     }
         .caption(QStringLiteral("Configurazioni"))
         .client(11880, 8760);
@@ -168,10 +196,17 @@ void FormConfigura::TabStrip1_Click()
 {
     NascondiFrame();
     switch (TabStrip1_->selectedTab()) {
-    case 1: MostraPagina(*FrameUtente_); break;
-    case 2: MostraPagina(*FrameParole_); break;
-    case 3: MostraPagina(*FramePunt_); break;
-    default: break;
+    case 1:
+        MostraPagina(*FrameUtente_);
+        break;
+    case 2:
+        MostraPagina(*FrameParole_);
+        break;
+    case 3:
+        MostraPagina(*FramePunt_);
+        break;
+    default:
+        break;
     }
 }
 
@@ -273,10 +308,22 @@ void FormConfigura::ScegliColoreCampo(Control& carrier, double& campo)
 void FormConfigura::CommandSceltaColoreTessere_Click() { ScegliColoreCampo(PicturePosto_, profilo().ColoreTessere); }
 void FormConfigura::Command1_Click() { ScegliColoreCampo(FrameParole_, profilo().ColoreSfondo); }
 void FormConfigura::CommandScansione_Click() { ScegliColoreCampo(LabelPerColore_, profilo().ColoreEvidenziate); }
-void FormConfigura::CommandSceltaColoreFont1_Click() { ScegliColoreCampo(LabelFontSelezionato1_, profilo().ColoreFontPrimaParola); }
-void FormConfigura::CommandSceltaColoreFont2_Click() { ScegliColoreCampo(LabelFontSelezionato2_, profilo().ColoreFontSecondaParola); }
-void FormConfigura::CommandSceltaSfondoTesto1_Click() { ScegliColoreCampo(PictureSfondoParola_[0], profilo().ColoreSfondoPrimaParola); }
-void FormConfigura::CommandSceltaSfondoTesto2_Click() { ScegliColoreCampo(PictureSfondoParola_[1], profilo().ColoreSfondoSecondaParola); }
+void FormConfigura::CommandSceltaColoreFont1_Click()
+{
+    ScegliColoreCampo(LabelFontSelezionato1_, profilo().ColoreFontPrimaParola);
+}
+void FormConfigura::CommandSceltaColoreFont2_Click()
+{
+    ScegliColoreCampo(LabelFontSelezionato2_, profilo().ColoreFontSecondaParola);
+}
+void FormConfigura::CommandSceltaSfondoTesto1_Click()
+{
+    ScegliColoreCampo(PictureSfondoParola_[0], profilo().ColoreSfondoPrimaParola);
+}
+void FormConfigura::CommandSceltaSfondoTesto2_Click()
+{
+    ScegliColoreCampo(PictureSfondoParola_[1], profilo().ColoreSfondoSecondaParola);
+}
 
 void FormConfigura::ScegliFontCampo(Control& anteprima, QString& campo)
 {
@@ -345,8 +392,7 @@ void FormConfigura::AdattaAnteprima(Control& anteprima, const QString& fontName,
     const Control& primo = PictureSfondoParola0_;
     const double bordo = primo.borderStyle() != 0 ? 2 * twipsPerPixel() : 0;
     const double dimensione = fitFontSize(misura, kMargineMisura + anteprima.caption() + kMargineMisura,
-                                          QSizeF(primo.width() - bordo, primo.height() - bordo),
-                                          configura::kPreviewDesignSize);
+                                          QSizeF(primo.width() - bordo, primo.height() - bordo), configura::kPreviewDesignSize);
 
     anteprima.setFontSize(dimensione);
     Control& riquadro = PictureSfondoParola_[box];
@@ -387,13 +433,17 @@ void FormConfigura::MostraCampioni()
 // The pages and what stands on them take the board background.
 void FormConfigura::ColoraSfondoPagine()
 {
-    for (Control* c : std::initializer_list<Control*>{
-             &*FrameParole_, &*FrameUtente_, &*FramePunt_, &*CheckRiparti_,
-             &Frame1_[0], &Frame1_[1], &optMaiuscolo1_[0], &optMaiuscolo1_[1],
-             &optMaiuscolo2_[0], &optMaiuscolo2_[1], &OptionUtente_[0], &OptionUtente_[1],
-             &OptionUtente_[2], &Option4_[0], &Option4_[1], &Option4_[2], &Option4_[3],
-             &*CheckRiquadro_, &*Label1_, &*Label2_, &*CheckSuoni_,
-             &*CheckDisabilitaMousePersonalizzato_})
+    for (Control* c : std::initializer_list<Control*>{&*FrameParole_,     &*FrameUtente_,
+                                                      &*FramePunt_,       &*CheckRiparti_,
+                                                      &Frame1_[0],        &Frame1_[1],
+                                                      &optMaiuscolo1_[0], &optMaiuscolo1_[1],
+                                                      &optMaiuscolo2_[0], &optMaiuscolo2_[1],
+                                                      &OptionUtente_[0],  &OptionUtente_[1],
+                                                      &OptionUtente_[2],  &Option4_[0],
+                                                      &Option4_[1],       &Option4_[2],
+                                                      &Option4_[3],       &*CheckRiquadro_,
+                                                      &*Label1_,          &*Label2_,
+                                                      &*CheckSuoni_,      &*CheckDisabilitaMousePersonalizzato_})
         c->setBackColor(profilo().ColoreSfondo);
 }
 

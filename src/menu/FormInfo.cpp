@@ -42,22 +42,18 @@ void FormInfo::Form_Load()
     Ridimensionatore.SizeFormToScreen(75);
 }
 
-void FormInfo::Form_Resize()
-{
-    Ridimensionatore.ResizeControls();
-}
+void FormInfo::Form_Resize() { Ridimensionatore.ResizeControls(); }
 
 void FormInfo::Form_Activate()
 {
     move(0, 0, screenWidthTwips(), screenHeightTwips());
 
-    Label1_->setCaption(TestoLingua(chiave::Autori) + kCrLf +
-                             QStringLiteral(" Zirvano: il gruppo di lavoro di Zirvano") + kCrLf +
-                             QStringLiteral(" Grafica e suoni realizzati per Zirvano") + kCrLf +
-                             QStringLiteral(" Contatti: nel documento (clic sull'immagine)") + kCrLf);
-    Label3_->setCaption(QStringLiteral("Zirvano si distribuisce gratuitamente.") + kCrLf +
-                             QStringLiteral("Si può copiare e usare liberamente, senza scopo di lucro.") + kCrLf +
-                             QStringLiteral("Il programma è fornito così com'è, senza alcuna garanzia."));
+    Label1_->setCaption(TestoLingua(chiave::Autori) + kCrLf + QStringLiteral(" Zirvano: il gruppo di lavoro di Zirvano") + kCrLf
+                        + QStringLiteral(" Grafica e suoni realizzati per Zirvano") + kCrLf
+                        + QStringLiteral(" Contatti: nel documento (clic sull'immagine)") + kCrLf);
+    Label3_->setCaption(QStringLiteral("Zirvano si distribuisce gratuitamente.") + kCrLf
+                        + QStringLiteral("Si può copiare e usare liberamente, senza scopo di lucro.") + kCrLf
+                        + QStringLiteral("Il programma è fornito così com'è, senza alcuna garanzia."));
     QString lines;
     for (const char* key : chiave::Riconoscimenti) {
         const QString text = TestoLingua(key);
@@ -67,10 +63,7 @@ void FormInfo::Form_Activate()
     Label4_->setCaption(lines);
 }
 
-void FormInfo::Image1_Click()
-{
-    ApriDocumento(paths::programFolder() + QStringLiteral("documento.pdf"));
-}
+void FormInfo::Image1_Click() { ApriDocumento(paths::programFolder() + QStringLiteral("documento.pdf")); }
 
 void FormInfo::Command1_Click()
 {

@@ -15,14 +15,14 @@
 #include "services/Cartelle.h"
 #include "services/Chiavi.h"
 #include "services/Lingua.h"
-#include "services/TraduzioniQt.h"
 #include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
+#include "services/TraduzioniQt.h"
 
-#include <algorithm>
 #include <QCoreApplication>
 #include <QWidget>
+#include <algorithm>
 #include <limits>
 
 namespace zv {
@@ -102,14 +102,36 @@ Design FormMenu::design() const
     const QString arial = QStringLiteral("Arial");
     const QString cursor = look::customCursor();
     Design d{
-        frame("Frame1").caption("Memory con ...").at(120, 120, 4095, 1815).font(arial, 11.25, Bold)
-            .backColor(look::White).mouseIcon(cursor),
-        option("Option1", 0).in("Frame1").caption("parole - parole").at(120, 1320, 3500, 375).font(arial, 8.25)
-            .backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault),
-        option("Option1", 1).in("Frame1").caption("parole - immagini").at(120, 840, 3500, 375).font(arial, 8.25)
-            .backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault),
-        option("Option1", 2).in("Frame1").caption("immagini - immagini").at(120, 360, 3500, 375).font(arial, 8.25)
-            .backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault),
+        frame("Frame1")
+            .caption("Memory con ...")
+            .at(120, 120, 4095, 1815)
+            .font(arial, 11.25, Bold)
+            .backColor(look::White)
+            .mouseIcon(cursor),
+        option("Option1", 0)
+            .in("Frame1")
+            .caption("parole - parole")
+            .at(120, 1320, 3500, 375)
+            .font(arial, 8.25)
+            .backColor(look::White)
+            .mouseIcon(cursor)
+            .mousePointer(vbDefault),
+        option("Option1", 1)
+            .in("Frame1")
+            .caption("parole - immagini")
+            .at(120, 840, 3500, 375)
+            .font(arial, 8.25)
+            .backColor(look::White)
+            .mouseIcon(cursor)
+            .mousePointer(vbDefault),
+        option("Option1", 2)
+            .in("Frame1")
+            .caption("immagini - immagini")
+            .at(120, 360, 3500, 375)
+            .font(arial, 8.25)
+            .backColor(look::White)
+            .mouseIcon(cursor)
+            .mousePointer(vbDefault),
         frame("Frame2").caption("Tessere").at(120, 2040, 4095, 2175).font(arial, 11.25, Bold).backColor(look::White),
     };
     // The tile counts: three columns, rows from the top.
@@ -117,16 +139,28 @@ Design FormMenu::design() const
         int count;
         double left, top;
     };
-    const Place places[] = {{4, 240, 480},   {6, 240, 960},   {8, 240, 1440}, {12, 1680, 480},
+    const Place places[] = {{4, 240, 480},   {6, 240, 960},    {8, 240, 1440}, {12, 1680, 480},
                             {16, 1680, 960}, {18, 1680, 1440}, {24, 3000, 480}};
     for (const Place& p : places)
-        d.add(option("Option2", p.count).in("Frame2").caption(QString::number(p.count)).at(p.left, p.top, 800, 350)
-                  .font(arial, 14.25, Bold).backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault));
+        d.add(option("Option2", p.count)
+                  .in("Frame2")
+                  .caption(QString::number(p.count))
+                  .at(p.left, p.top, 800, 350)
+                  .font(arial, 14.25, Bold)
+                  .backColor(look::White)
+                  .mouseIcon(cursor)
+                  .mousePointer(vbDefault));
     d.add(frame("Frame3").caption("Giocatori").at(120, 4320, 4095, 1095).font(arial, 11.25, Bold).backColor(look::White));
     const double playerLefts[] = {240, 1680, 3000};
     for (int i = 0; i < 3; ++i) {
-        ControlSpec o = option("Option3", i).in("Frame3").caption(QString::number(i + 1)).at(playerLefts[i], 360, 750, 350)
-                            .font(arial, 14.25, Bold).backColor(look::White).mouseIcon(cursor).mousePointer(vbDefault);
+        ControlSpec o = option("Option3", i)
+                            .in("Frame3")
+                            .caption(QString::number(i + 1))
+                            .at(playerLefts[i], 360, 750, 350)
+                            .font(arial, 14.25, Bold)
+                            .backColor(look::White)
+                            .mouseIcon(cursor)
+                            .mousePointer(vbDefault);
         if (i == 0)
             o.value(1);
         d.add(o);
@@ -135,17 +169,27 @@ Design FormMenu::design() const
     d.add(button("Command1", 0).caption("0").at(4800, 1440, 3500, 1095).font(arial, 15.75).graphical().mouseIcon(cursor));
     d.add(pictureBox("PictureGioca").at(4920, 1560, 3255, 855).borderStyle(0));
     d.add(image("ImageGioca").in("PictureGioca").at(120, 120, 855, 735).stretch().picture(look::pictureGioca()));
-    d.add(label("LabelGioca").in("PictureGioca").caption("Gioca").at(1200, 0, 1935, 855).font(arial, 8.25).centred()
+    d.add(label("LabelGioca")
+              .in("PictureGioca")
+              .caption("Gioca")
+              .at(1200, 0, 1935, 855)
+              .font(arial, 8.25)
+              .centred()
               .transparentBack());
     d.add(button("Command1", 1).caption("0").at(4800, 4320, 3500, 1095).font(arial, 15.75).graphical().mouseIcon(cursor));
     d.add(pictureBox("PictureEsci").at(5040, 4440, 3015, 855).borderStyle(0));
     d.add(image("ImageEsci").in("PictureEsci").at(120, 120, 615, 735).stretch().picture(look::pictureEsci()));
-    d.add(label("LabelEsci").in("PictureEsci").caption("Esci").at(1200, 0, 1815, 735).font(arial, 8.25).centred()
+    d.add(label("LabelEsci")
+              .in("PictureEsci")
+              .caption("Esci")
+              .at(1200, 0, 1815, 735)
+              .font(arial, 8.25)
+              .centred()
               .transparentBack());
     d.add(comboBox("Combo1").at(4800, 2760, 3495, 330).font(arial, 8.25).styleValue(2));
     d.add(timer("Timer1").interval(50).disabled());
-    d.add(label("LabelDimensionaFont").caption("dimensiona font ").at(360, 120, 2085, 330).font(arial, 14.25)
-              .autoSize().hidden());
+    d.add(
+        label("LabelDimensionaFont").caption("dimensiona font ").at(360, 120, 2085, 330).font(arial, 14.25).autoSize().hidden());
     d.add(frame("FrameUscita").caption("").at(720, 1800, 5655, 2775).hidden());
     d.add(button("CommandNo").in("FrameUscita").caption("").at(240, 840, 2415, 1095).graphical().mouseIcon(cursor));
     d.add(button("CommandSi").in("FrameUscita").caption("").at(3000, 840, 2415, 1095).graphical().mouseIcon(cursor));
@@ -153,10 +197,8 @@ Design FormMenu::design() const
     d.add(pictureBox("PictureSi").in("FrameUscita").at(3120, 960, 2175, 855).borderStyle(0));
     d.add(image("ImageNo").in("PictureNo").at(0, 120, 735, 615).stretch().picture(look::pictureNo()));
     d.add(image("ImageSi").in("PictureSi").at(0, 120, 735, 615).stretch().picture(look::pictureSi()));
-    d.add(label("LabelNo").in("PictureNo").caption("").at(960, 120, 1215, 615).font(arial, 8.25).centred()
-              .transparentBack());
-    d.add(label("LabelSi").in("PictureSi").caption("").at(720, 240, 1335, 495).font(arial, 8.25).centred()
-              .transparentBack());
+    d.add(label("LabelNo").in("PictureNo").caption("").at(960, 120, 1215, 615).font(arial, 8.25).centred().transparentBack());
+    d.add(label("LabelSi").in("PictureSi").caption("").at(720, 240, 1335, 495).font(arial, 8.25).centred().transparentBack());
 
     d.add(menu("mnuCrea").caption("Crea Memory"));
     d.add(menu("mnugg").caption("gif - gif").in("mnuCrea"));
@@ -204,10 +246,7 @@ void FormMenu::Form_Activate()
     Timer1_->setEnabled(true);
 }
 
-void FormMenu::Form_Resize()
-{
-    Ridimensionatore.ResizeControls();
-}
+void FormMenu::Form_Resize() { Ridimensionatore.ResizeControls(); }
 
 void FormMenu::Form_Unload(int& Cancel)
 {
@@ -294,8 +333,8 @@ void FormMenu::List2_Click()
     partita().FileMemoryScelto = paths::resolveCaseInsensitive(CartellaMemory + list.list(list.listIndex()));
     // A set that cannot be read any more limits nothing: "Gioca" then finds
     // no file and stays in the menu.
-    const int reads = setfile::readCountOfFile(partita().FileMemoryScelto, ml::kValoriTessere.back())
-                          .value_or(std::numeric_limits<int>::max());
+    const int reads =
+        setfile::readCountOfFile(partita().FileMemoryScelto, ml::kValoriTessere.back()).value_or(std::numeric_limits<int>::max());
     const ml::TileLimits limits = ml::limitTileCounts(reads, profilo().NumeroTessere);
     for (const auto& [count, enabled] : limits.enabled)
         if (Control* o = Option2_.member(count))
@@ -392,10 +431,7 @@ void FormMenu::openWindow(Form& finestra)
 
 // ---- exit confirmation ------------------------------------------------------
 
-void FormMenu::PresentaFinestraUscita()
-{
-    uscita_.present();
-}
+void FormMenu::PresentaFinestraUscita() { uscita_.present(); }
 
 void FormMenu::CommandSi_Click()
 {
@@ -405,10 +441,7 @@ void FormMenu::CommandSi_Click()
     terminaProgramma();
 }
 
-void FormMenu::CommandNo_Click()
-{
-    uscita_.close();
-}
+void FormMenu::CommandNo_Click() { uscita_.close(); }
 
 // ---- languages ------------------------------------------------------------
 
@@ -446,9 +479,7 @@ void FormMenu::mnuLanguage_Click(int Index)
             ApplicaLingua(*f);
     if (!isLoaded())
         return; // a handler run during the translation closed the menu
-    if (ScriviIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"),
-                  LinguaCorrente())
-        == 0)
+    if (ScriviIni(FileImpostazioneLingua(), QStringLiteral("Language"), QStringLiteral("CurrentLanguage"), LinguaCorrente()) == 0)
         MsgBox(TestoLingua(chiave::LinguaNonSalvata) + QStringLiteral("\n") + FileImpostazioneLingua(), vbExclamation,
                QStringLiteral("Zirvano"));
     if (!isLoaded())
@@ -470,35 +501,17 @@ void FormMenu::Command1_MouseMove(int Index)
     PictureGioca_->setBackColor(Command1Gioca_->backColor());
 }
 
-void FormMenu::Option1_MouseMove(int Index)
-{
-    colourGroup(Option1_, Index, profilo().TipoMemory);
-}
+void FormMenu::Option1_MouseMove(int Index) { colourGroup(Option1_, Index, profilo().TipoMemory); }
 
-void FormMenu::Option2_MouseMove(int Index)
-{
-    colourGroup(Option2_, Index, profilo().NumeroTessere);
-}
+void FormMenu::Option2_MouseMove(int Index) { colourGroup(Option2_, Index, profilo().NumeroTessere); }
 
-void FormMenu::Option3_MouseMove(int Index)
-{
-    colourGroup(Option3_, Index, partita().NumeroGiocatori - 1);
-}
+void FormMenu::Option3_MouseMove(int Index) { colourGroup(Option3_, Index, partita().NumeroGiocatori - 1); }
 
-void FormMenu::Frame1_MouseMove()
-{
-    colourGroup(Option1_, -1, profilo().TipoMemory);
-}
+void FormMenu::Frame1_MouseMove() { colourGroup(Option1_, -1, profilo().TipoMemory); }
 
-void FormMenu::Frame2_MouseMove()
-{
-    colourGroup(Option2_, -1, profilo().NumeroTessere);
-}
+void FormMenu::Frame2_MouseMove() { colourGroup(Option2_, -1, profilo().NumeroTessere); }
 
-void FormMenu::Frame3_MouseMove()
-{
-    colourGroup(Option3_, -1, partita().NumeroGiocatori - 1);
-}
+void FormMenu::Frame3_MouseMove() { colourGroup(Option3_, -1, partita().NumeroGiocatori - 1); }
 
 void FormMenu::Form_MouseMove(int, int, double X, double Y)
 {

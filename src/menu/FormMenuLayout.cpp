@@ -34,8 +34,7 @@ void FormMenu::Timer1_Timer()
     // When the first part stops, the pass ends there and the timer stays
     // on: the pass runs again shortly.
     bool completa = false;
-    Dispatch::attempt(name(), QStringLiteral("layoutPointerCaptionsFonts"),
-                      [&] { completa = layoutPointerCaptionsFonts(); });
+    Dispatch::attempt(name(), QStringLiteral("layoutPointerCaptionsFonts"), [&] { completa = layoutPointerCaptionsFonts(); });
     if (completa)
         layoutListsAndSelections();
 }
@@ -75,9 +74,8 @@ void FormMenu::givePointerToControls()
     pointed.push_back(&*Combo1_);
     for (Control* b : Command1_.all())
         pointed.push_back(b);
-    for (Control* c : {&*PictureGioca_, &*ImageGioca_, &*LabelGioca_, &*PictureEsci_, &*ImageEsci_,
-                       &*LabelEsci_, &*CommandSi_, &*CommandNo_, &*PictureSi_, &*ImageSi_, &*LabelSi_,
-                       &*PictureNo_, &*ImageNo_, &*LabelNo_})
+    for (Control* c : {&*PictureGioca_, &*ImageGioca_, &*LabelGioca_, &*PictureEsci_, &*ImageEsci_, &*LabelEsci_, &*CommandSi_,
+                       &*CommandNo_, &*PictureSi_, &*ImageSi_, &*LabelSi_, &*PictureNo_, &*ImageNo_, &*LabelNo_})
         pointed.push_back(c);
     for (Control* c : pointed) {
         c->setMousePointer(pointer);
@@ -155,8 +153,7 @@ void FormMenu::fitFrameCaptions()
         firstRow = std::min(firstRow, o->top());
     for (Control* o : Option3_.all())
         firstRow = std::min(firstRow, o->top());
-    const double frameSize =
-        fitFontSize(measure, frameText + QStringLiteral("     "), QSizeF(frame2.width(), firstRow), 14);
+    const double frameSize = fitFontSize(measure, frameText + QStringLiteral("     "), QSizeF(frame2.width(), firstRow), 14);
     for (Control* f : {&*Frame1_, &*Frame2_, &*Frame3_})
         f->setFontSize(frameSize);
     fontDiProgetto(measure);

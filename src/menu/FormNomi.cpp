@@ -33,8 +33,13 @@ Design FormNomi::design() const
     const double tops[] = {840, 1800, 2760};
     for (int i = 0; i < 3; ++i)
         d.add(textBox("Text1", i).textValue("Text1").at(1080, tops[i], 4815, 615).font(arial, 15.75));
-    d.add(button("Command1").caption("Gioca").at(4200, 3720, 2895, 855).font(arial, 24).disabled()
-              .mouseIcon(look::customCursor()).mousePointer(vbDefault));
+    d.add(button("Command1")
+              .caption("Gioca")
+              .at(4200, 3720, 2895, 855)
+              .font(arial, 24)
+              .disabled()
+              .mouseIcon(look::customCursor())
+              .mousePointer(vbDefault));
     d.client(7515, 4680).caption("Nomi dei giocatori").backColor(0xFFC0FF);
     return d;
 }
@@ -125,9 +130,6 @@ void FormNomi::Command1_Click()
     unload();
 }
 
-void FormNomi::BloccaMouse()
-{
-    PointerConfinement::confineTo(window());
-}
+void FormNomi::BloccaMouse() { PointerConfinement::confineTo(window()); }
 
 } // namespace zv

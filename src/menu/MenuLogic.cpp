@@ -9,10 +9,7 @@
 
 namespace zv::menulogic {
 
-bool isTileCount(int n)
-{
-    return std::find(kValoriTessere.begin(), kValoriTessere.end(), n) != kValoriTessere.end();
-}
+bool isTileCount(int n) { return std::find(kValoriTessere.begin(), kValoriTessere.end(), n) != kValoriTessere.end(); }
 
 int nextLowerTileCount(int n)
 {
@@ -45,9 +42,10 @@ QString boardForSet(int tipoMemory, const QString& fileName)
         const char* extension;
         const char* form;
     };
-    static constexpr Board boards[] = {
-        {1, "kpg", finestre::FormmemPG}, {1, "kps", finestre::FormmemPS}, {2, "kgg", finestre::FormmemGG},
-        {2, "kss", finestre::FormmemSS}};
+    static constexpr Board boards[] = {{1, "kpg", finestre::FormmemPG},
+                                       {1, "kps", finestre::FormmemPS},
+                                       {2, "kgg", finestre::FormmemGG},
+                                       {2, "kss", finestre::FormmemSS}};
     const QString ext = fileName.right(3).toLower();
     for (const Board& b : boards)
         if (b.kind == tipoMemory && ext == QLatin1String(b.extension))
@@ -85,10 +83,7 @@ QStringList listMatching(const QString& folder, const QString& pattern)
                          QDir::Name | QDir::IgnoreCase);
 }
 
-QString withoutExtension(const QString& name)
-{
-    return name.size() <= 4 ? QString() : name.left(name.size() - 4);
-}
+QString withoutExtension(const QString& name) { return name.size() <= 4 ? QString() : name.left(name.size() - 4); }
 
 QStringList profileEntries(const QStringList& fileNames, bool upperCase)
 {
@@ -130,10 +125,7 @@ int upperCaseAnsiKey(int keyAscii)
     return static_cast<unsigned char>(code.at(0));
 }
 
-QString offeredFirstName(const QString& name)
-{
-    return name.toLower() == QLatin1String("_predefinito") ? QString() : name;
-}
+QString offeredFirstName(const QString& name) { return name.toLower() == QLatin1String("_predefinito") ? QString() : name; }
 
 int centreOffset(double outer, double inner)
 {

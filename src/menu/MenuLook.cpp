@@ -4,30 +4,15 @@
 
 namespace zv::look {
 
-QString customCursor()
-{
-    return QStringLiteral("cursore.png");
-}
+QString customCursor() { return QStringLiteral("cursore.png"); }
 
-QString pictureGioca()
-{
-    return QStringLiteral("immagini/gioca.png");
-}
+QString pictureGioca() { return QStringLiteral("immagini/gioca.png"); }
 
-QString pictureEsci()
-{
-    return QStringLiteral("immagini/esci.png");
-}
+QString pictureEsci() { return QStringLiteral("immagini/esci.png"); }
 
-QString pictureSi()
-{
-    return QStringLiteral("immagini/si.png");
-}
+QString pictureSi() { return QStringLiteral("immagini/si.png"); }
 
-QString pictureNo()
-{
-    return QStringLiteral("immagini/no.png");
-}
+QString pictureNo() { return QStringLiteral("immagini/no.png"); }
 
 void paint(Control* c, ColorRef colour)
 {

@@ -6,10 +6,10 @@
 #include "services/Cartelle.h"
 #include "services/Chiavi.h"
 #include "services/Lingua.h"
-#include "services/TraduzioniQt.h"
 #include "services/MemoryPronti.h"
 #include "services/Partita.h"
 #include "services/ProfiloUtente.h"
+#include "services/TraduzioniQt.h"
 
 namespace zv {
 

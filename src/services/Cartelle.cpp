@@ -45,8 +45,8 @@ QString FileLeggimi()
 
 QStringList CartelleImpostazioni()
 {
-    return {CartellaRadice(),   CartellaProdotto(), CartellaUtenti(),   CartellaDati(),   CartellaDatiII(),
-            CartellaDatiPI(),   CartellaDatiSuoni(), CartellaDatiGif(), CartellaDatiSwf()};
+    return {CartellaRadice(), CartellaProdotto(),  CartellaUtenti(),  CartellaDati(),   CartellaDatiII(),
+            CartellaDatiPI(), CartellaDatiSuoni(), CartellaDatiGif(), CartellaDatiSwf()};
 }
 
 EsitoCartelle PreparaCartelle()

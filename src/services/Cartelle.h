@@ -15,24 +15,24 @@
 
 namespace zv {
 
-QString CartellaRadice();        // settings root ("" without a home folder)
-QString CartellaProdotto();      // root + "brivale/"
-QString CartellaUtenti();        // product + "utenti/"
-QString CartellaDati();          // product + "dati/"
-QString CartellaDatiII();        // dati + "ii/"   (Flash-Flash, GIF-GIF sets)
-QString CartellaDatiPI();        // dati + "pi/"   (sets with a word side)
-QString CartellaDatiSuoni();     // dati + "suoni/"
-QString CartellaDatiGif();       // dati + "gif/"
-QString CartellaDatiSwf();       // dati + "swf/"
-QString FileLeggimi();           // root + "leggimi.txt"
-QString CartellaFont();          // the user's font folder, where "velto1.ttf" goes
+QString CartellaRadice();    // settings root ("" without a home folder)
+QString CartellaProdotto();  // root + "brivale/"
+QString CartellaUtenti();    // product + "utenti/"
+QString CartellaDati();      // product + "dati/"
+QString CartellaDatiII();    // dati + "ii/"   (Flash-Flash, GIF-GIF sets)
+QString CartellaDatiPI();    // dati + "pi/"   (sets with a word side)
+QString CartellaDatiSuoni(); // dati + "suoni/"
+QString CartellaDatiGif();   // dati + "gif/"
+QString CartellaDatiSwf();   // dati + "swf/"
+QString FileLeggimi();       // root + "leggimi.txt"
+QString CartellaFont();      // the user's font folder, where "velto1.ttf" goes
 
 // The nine folders of the tree, in the order they are created.
 QStringList CartelleImpostazioni();
 
 struct EsitoCartelle {
-    QStringList create;          // folders created, in order
-    QString fallita;             // the folder that could not be created ("" when none)
+    QStringList create; // folders created, in order
+    QString fallita;    // the folder that could not be created ("" when none)
     bool ok() const { return fallita.isEmpty(); }
 };
 

@@ -53,14 +53,14 @@ inline constexpr char Tessere[] = "0103";
 
 // The editors: the texts of each editor's window, in the order its
 // variant takes them, its name, and their messages.
-inline constexpr std::array<const char*, 14> TestiEditorPS{
-    "0016", "0017", "0007", "0008", "0019", "0011", "0012", "0013", "0014", "0015", "0009", "0009", "0006", "0010"};
-inline constexpr std::array<const char*, 14> TestiEditorSS{
-    "0042", "0043", "0033", "0034", "0044", "0037", "0038", "0039", "0040", "0041", "0035", "0035", "0032", "0036"};
-inline constexpr std::array<const char*, 14> TestiEditorGG{
-    "0056", "0057", "0048", "0049", "0060", "0051", "0052", "0053", "0054", "0055", "0058", "0059", "0047", "0050"};
-inline constexpr std::array<const char*, 14> TestiEditorPG{
-    "0073", "0074", "0065", "0066", "0077", "0068", "0069", "0070", "0071", "0072", "0076", "0076", "0064", "0067"};
+inline constexpr std::array<const char*, 14> TestiEditorPS{"0016", "0017", "0007", "0008", "0019", "0011", "0012",
+                                                           "0013", "0014", "0015", "0009", "0009", "0006", "0010"};
+inline constexpr std::array<const char*, 14> TestiEditorSS{"0042", "0043", "0033", "0034", "0044", "0037", "0038",
+                                                           "0039", "0040", "0041", "0035", "0035", "0032", "0036"};
+inline constexpr std::array<const char*, 14> TestiEditorGG{"0056", "0057", "0048", "0049", "0060", "0051", "0052",
+                                                           "0053", "0054", "0055", "0058", "0059", "0047", "0050"};
+inline constexpr std::array<const char*, 14> TestiEditorPG{"0073", "0074", "0065", "0066", "0077", "0068", "0069",
+                                                           "0070", "0071", "0072", "0076", "0076", "0064", "0067"};
 inline constexpr char EditorGG[] = "0109";
 inline constexpr char EditorSS[] = "0110";
 inline constexpr char EditorPG[] = "0111";
@@ -76,14 +76,52 @@ inline constexpr char NomeTroppoLungo[] = "0098";
 // Every key above that each language file must hold (the credits' lines
 // are a language's own choice).
 inline constexpr auto kObbligatorie = [] {
-    constexpr const char* singole[] = {
-        GiaInEsecuzione, TitoloGiaInEsecuzione, NomeLingua, ProntiNonCopiati, ProntiNonCancellati,
-        ProfiloNonSalvato, Si, No, MemoryDisponibili, LinguaNonSalvata, FontNonApplicato, VelocitaScansione,
-        SpessoreRiquadro, Giocatori, NomeNuovoGiocatore, ScriviIlTuoNome, ScriveteINomi, Giocatore, Autori,
-        FileMancanteSS, MosseSS, MosseSSGiocatori, FileMancantePS, MossePS, FileMancanteGGCS, MosseGGCS,
-        MosseGGCSGiocatori, FileMancanteGG, MosseGG, MosseGGGiocatori, FileMancantePG, MossePG, Coperta, Trovata,
-        Tessere, EditorGG, EditorSS, EditorPG, EditorPS, CoppieDelMemory, CampoNonScrivibile, NonScritto,
-        TroppeCoppie, NonLetto, CopiaFallita, NomeTroppoLungo};
+    constexpr const char* singole[] = {GiaInEsecuzione,
+                                       TitoloGiaInEsecuzione,
+                                       NomeLingua,
+                                       ProntiNonCopiati,
+                                       ProntiNonCancellati,
+                                       ProfiloNonSalvato,
+                                       Si,
+                                       No,
+                                       MemoryDisponibili,
+                                       LinguaNonSalvata,
+                                       FontNonApplicato,
+                                       VelocitaScansione,
+                                       SpessoreRiquadro,
+                                       Giocatori,
+                                       NomeNuovoGiocatore,
+                                       ScriviIlTuoNome,
+                                       ScriveteINomi,
+                                       Giocatore,
+                                       Autori,
+                                       FileMancanteSS,
+                                       MosseSS,
+                                       MosseSSGiocatori,
+                                       FileMancantePS,
+                                       MossePS,
+                                       FileMancanteGGCS,
+                                       MosseGGCS,
+                                       MosseGGCSGiocatori,
+                                       FileMancanteGG,
+                                       MosseGG,
+                                       MosseGGGiocatori,
+                                       FileMancantePG,
+                                       MossePG,
+                                       Coperta,
+                                       Trovata,
+                                       Tessere,
+                                       EditorGG,
+                                       EditorSS,
+                                       EditorPG,
+                                       EditorPS,
+                                       CoppieDelMemory,
+                                       CampoNonScrivibile,
+                                       NonScritto,
+                                       TroppeCoppie,
+                                       NonLetto,
+                                       CopiaFallita,
+                                       NomeTroppoLungo};
     std::array<const char*, std::size(singole) + 3 + 4 * 14> tutte{};
     std::size_t n = 0;
     for (const char* k : singole)

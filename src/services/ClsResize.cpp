@@ -82,10 +82,14 @@ void clsResize::ResizeControls()
         const bool l = rule.contains(QLatin1Char('L')), t = rule.contains(QLatin1Char('T'));
         const bool w = rule.contains(QLatin1Char('W')), h = rule.contains(QLatin1Char('H'));
         if (c->hasPosition()) {
-            if (l) c->setLeft(p.Left * ratioX);
-            if (t) c->setTop(p.Top * ratioY);
-            if (w) c->setWidth(p.Width * ratioX);
-            if (h) c->setHeight(p.Height * ratioY);
+            if (l)
+                c->setLeft(p.Left * ratioX);
+            if (t)
+                c->setTop(p.Top * ratioY);
+            if (w)
+                c->setWidth(p.Width * ratioX);
+            if (h)
+                c->setHeight(p.Height * ratioY);
         }
     }
     source_->freezeDrawing(false);

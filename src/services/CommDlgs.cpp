@@ -35,8 +35,8 @@ bool ScegliFont(Form* owner, Control& target)
     return true;
 }
 
-QString ScegliFile(Form* owner, int mode, const QString& title, const QString& initialName,
-                   const std::vector<FileFilter>& filter, const QString& initialDir, const QString& defaultExt)
+QString ScegliFile(Form* owner, int mode, const QString& title, const QString& initialName, const std::vector<FileFilter>& filter,
+                   const QString& initialDir, const QString& defaultExt)
 {
     FileRequest r;
     r.save = mode != 1;

@@ -27,7 +27,7 @@ bool ScegliFont(Form* owner, Control& target);
 
 // mode 1: the open dialog, any other mode: the save dialog. Returns the full
 // path chosen, or "" when cancelled; sets TitoloFile either way.
-QString ScegliFile(Form* owner, int mode, const QString& title, const QString& initialName,
-                   const std::vector<FileFilter>& filter, const QString& initialDir, const QString& defaultExt);
+QString ScegliFile(Form* owner, int mode, const QString& title, const QString& initialName, const std::vector<FileFilter>& filter,
+                   const QString& initialDir, const QString& defaultExt);
 
 } // namespace zv

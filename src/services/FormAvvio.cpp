@@ -18,14 +18,25 @@ Design FormAvvio::design() const { return layout(); }
 Design FormAvvio::layout()
 {
     return Design{
-        button("Command1").caption("&Avvio").at(2520, 5040, 3015, 1215).font("Comic Sans MS", 24, Bold)
-            .mouseIcon("cursore.png"),
+        button("Command1").caption("&Avvio").at(2520, 5040, 3015, 1215).font("Comic Sans MS", 24, Bold).mouseIcon("cursore.png"),
         image("Image1").at(600, 4920, 1335, 1215).stretch().picture("avvio.png"),
-        label("Label2", 1).caption("19/03/2005").at(5760, 5520, 2415, 495).centred().transparentBack()
-            .foreColor(0x000000).font("Comic Sans MS", 15.75, Bold),
-        label("Label2", 0).caption("Zirvano").at(840, 360, 6255, 4095).centred().transparentBack()
-            .foreColor(0x80000008).font("Comic Sans MS", 72, Bold),
-    }.client(8520, 6630).caption("");
+        label("Label2", 1)
+            .caption("19/03/2005")
+            .at(5760, 5520, 2415, 495)
+            .centred()
+            .transparentBack()
+            .foreColor(0x000000)
+            .font("Comic Sans MS", 15.75, Bold),
+        label("Label2", 0)
+            .caption("Zirvano")
+            .at(840, 360, 6255, 4095)
+            .centred()
+            .transparentBack()
+            .foreColor(0x80000008)
+            .font("Comic Sans MS", 72, Bold),
+    }
+        .client(8520, 6630)
+        .caption("");
 }
 
 void FormAvvio::Form_Load()

@@ -12,7 +12,7 @@ namespace {
 bool nomeLinguaValido(const QString& nome)
 {
     return !nome.isEmpty() && !nome.contains(u'/') && !nome.contains(u'\\') && nome != QStringLiteral("..")
-        && nome != QStringLiteral(".");
+           && nome != QStringLiteral(".");
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 
 namespace zv {
 
-QString& LinguaCorrente();                     // current language name
-QString FileLingua();                           // programFolder + LinguaCorrente + ".lng" ("" when no language)
+QString& LinguaCorrente(); // current language name
+QString FileLingua();      // programFolder + LinguaCorrente + ".lng" ("" when no language)
 // One INI value; "" when missing. *failed = true when the file cannot be read.
 QString LeggiIni(const QString& file, const QString& section, const QString& key, bool* failed = nullptr);
 long ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value);

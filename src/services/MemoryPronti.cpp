@@ -23,8 +23,7 @@ struct Passo {
 
 // In this order: media first, then the sets that name them.
 constexpr Passo kPassi[] = {
-    {"gif", "*.gif"}, {"swf", "*.swf"}, {"suoni", "*.wav"}, {"ii", "*.kss"},
-    {"pi", "*.kps"},  {"ii", "*.kgg"},  {"pi", "*.kpg"},
+    {"gif", "*.gif"}, {"swf", "*.swf"}, {"suoni", "*.wav"}, {"ii", "*.kss"}, {"pi", "*.kps"}, {"ii", "*.kgg"}, {"pi", "*.kpg"},
 };
 
 bool copia(const QString& sorgente, const QString& destinazione)
@@ -38,7 +37,7 @@ bool InstallaMemoryPronti()
 {
     const bool cancella = MsgBox(QStringLiteral("Vuoi cancellare i files dei memory pronti dalla posizione di origine?"),
                                  vbYesNo + vbCritical, QStringLiteral("Zirvano"))
-        == vbYes;
+                          == vbYes;
 
     const QString origine = paths::resolveCaseInsensitive(paths::programFolder() + QStringLiteral("memorypronti/"));
     bool tutto = true;

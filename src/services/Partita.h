@@ -7,10 +7,10 @@
 namespace zv {
 
 struct Partita {
-    qint16 NumeroGiocatori = 1;             // players of the next game, 1 to 3
-    std::array<QString, 3> NomiGiocatori;   // the players' names, first player at 0
-    QString FileMemoryScelto;               // full path of the chosen set file
-    bool CambioUtenteAbilitato = false;     // the menu's player list may switch player
+    qint16 NumeroGiocatori = 1;           // players of the next game, 1 to 3
+    std::array<QString, 3> NomiGiocatori; // the players' names, first player at 0
+    QString FileMemoryScelto;             // full path of the chosen set file
+    bool CambioUtenteAbilitato = false;   // the menu's player list may switch player
 };
 
 Partita& partita();

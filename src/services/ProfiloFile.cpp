@@ -9,7 +9,6 @@ namespace zv {
 
 namespace {
 
-
 QString numero(double v)
 {
     QString testo = QString::number(v, 'g', 15).toUpper(); // 1E+15, not 1e+15
@@ -85,11 +84,11 @@ bool LeggiRigheProfilo(const QStringList& r, ProfiloUtente& out)
     p.FontPrimaParola = senzaBlanchiIniziali(r[0]);
     p.FontSecondaParola = senzaBlanchiIniziali(r[1]);
     const bool ok = leggiIntero(r[2], p.TipoMemory) && leggiIntero(r[3], p.NumeroTessere)
-        && leggiDouble(r[4], p.ColoreFontPrimaParola) && leggiDouble(r[5], p.ColoreSfondoPrimaParola)
-        && leggiDouble(r[6], p.ColoreFontSecondaParola) && leggiDouble(r[7], p.ColoreSfondoSecondaParola)
-        && leggiDouble(r[8], p.ColoreTessere) && leggiDouble(r[9], p.ColoreEvidenziate)
-        && leggiDouble(r[10], p.ColoreSfondo) && leggiIntero(r[13], p.ModalitaInput)
-        && leggiIntero(r[14], p.VelocitaScansione) && leggiIntero(r[17], p.SpessoreRiquadro);
+                    && leggiDouble(r[4], p.ColoreFontPrimaParola) && leggiDouble(r[5], p.ColoreSfondoPrimaParola)
+                    && leggiDouble(r[6], p.ColoreFontSecondaParola) && leggiDouble(r[7], p.ColoreSfondoSecondaParola)
+                    && leggiDouble(r[8], p.ColoreTessere) && leggiDouble(r[9], p.ColoreEvidenziate)
+                    && leggiDouble(r[10], p.ColoreSfondo) && leggiIntero(r[13], p.ModalitaInput)
+                    && leggiIntero(r[14], p.VelocitaScansione) && leggiIntero(r[17], p.SpessoreRiquadro);
     if (!ok)
         return false;
     p.SuoniAttivi = leggiBooleano(r[11]);

@@ -1,9 +1,9 @@
 #include "services/ProfiloUtente.h"
 
+#include "platform/dialogs/MessageBox.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
 #include "platform/system/RegularFile.h"
-#include "platform/dialogs/MessageBox.h"
 #include "services/Cartelle.h"
 #include "services/Chiavi.h"
 #include "services/Lingua.h"
@@ -31,7 +31,7 @@ bool ProfiloIlleggibile(const QString& nativo)
 {
     struct stat st {};
     if (nativo.isEmpty() || ::lstat(QFile::encodeName(nativo).constData(), &st) != 0)
-        return false;              // missing: a save creates it
+        return false; // missing: a save creates it
     return !RegularFile(nativo).isOpen();
 }
 

@@ -21,24 +21,24 @@
 namespace zv {
 
 struct ProfiloUtente {
-    QString NomeUtente;   // the current player ("_predefinito" is the default player)
-    QString FileUtente;   // the player's profile file
+    QString NomeUtente; // the current player ("_predefinito" is the default player)
+    QString FileUtente; // the player's profile file
 
     QString FontPrimaParola = QStringLiteral("Arial");
     QString FontSecondaParola = QStringLiteral("Arial");
     qint16 TipoMemory = 2;
     qint16 NumeroTessere = 12;
-    double ColoreFontPrimaParola = -2147483640.0;  // system colour 8, window text
-    double ColoreSfondoPrimaParola = 16777215.0;   // white
+    double ColoreFontPrimaParola = -2147483640.0; // system colour 8, window text
+    double ColoreSfondoPrimaParola = 16777215.0;  // white
     double ColoreFontSecondaParola = -2147483640.0;
     double ColoreSfondoSecondaParola = 16777215.0;
-    double ColoreTessere = 65535.0;                // yellow
-    double ColoreEvidenziate = 255.0;              // red
-    double ColoreSfondo = 16777152.0;              // pale cyan
+    double ColoreTessere = 65535.0;   // yellow
+    double ColoreEvidenziate = 255.0; // red
+    double ColoreSfondo = 16777152.0; // pale cyan
     bool SuoniAttivi = true;
     bool MouseDiSistema = false;
-    qint16 ModalitaInput = 0;                      // 0 mouse, 1 manual scanning, 2 automatic scanning, 3 keyboard
-    qint16 VelocitaScansione = 4;                  // quarter seconds
+    qint16 ModalitaInput = 0;     // 0 mouse, 1 manual scanning, 2 automatic scanning, 3 keyboard
+    qint16 VelocitaScansione = 4; // quarter seconds
     bool RipartiDallInizio = false;
     bool UsaRiquadro = false;
     qint16 SpessoreRiquadro = 9;
@@ -94,11 +94,11 @@ void SelezionaGiocatore(const QString& nomeGiocatore);
 
 // A profile written by hand or damaged may hold any value that fits its
 // field. The windows offer fewer; these give the nearest value they offer.
-qint16 TessereValide(int n);          // 4, 6, 8, 12, 16, 18, 24: the largest not above n, at least 4
-qint16 TipoMemoryValido(int n);       // 0..2, else 2
-qint16 ModalitaInputValida(int n);    // 0..3, else 0
+qint16 TessereValide(int n);           // 4, 6, 8, 12, 16, 18, 24: the largest not above n, at least 4
+qint16 TipoMemoryValido(int n);        // 0..2, else 2
+qint16 ModalitaInputValida(int n);     // 0..3, else 0
 qint16 VelocitaScansioneValida(int n); // clamped to 4..60
-qint16 SpessoreRiquadroValido(int n); // clamped to 3..30
+qint16 SpessoreRiquadroValido(int n);  // clamped to 3..30
 // A stored colour as the 32-bit colour reference it stands for (rounded,
 // negative values are system colours); `altrimenti` when it is no 32-bit value.
 quint32 ValoreColore(double colore, quint32 altrimenti);

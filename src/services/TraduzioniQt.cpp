@@ -19,14 +19,12 @@ struct NomeCodice {
     const char* codice;
 };
 constexpr NomeCodice kNomi[] = {
-    {"italiano", "it"}, {"english", "en"},   {"deutsch", "de"},    {"français", "fr"},
-    {"francais", "fr"}, {"español", "es"},   {"espanol", "es"},    {"português", "pt_BR"},
-    {"portugues", "pt_BR"}, {"nederlands", "nl"}, {"polski", "pl"}, {"русский", "ru"},
-    {"čeština", "cs"},  {"cestina", "cs"},   {"magyar", "hu"},     {"dansk", "da"},
-    {"suomi", "fi"},    {"svenska", "sv"},   {"norsk", "nb"},      {"türkçe", "tr"},
-    {"українська", "uk"}, {"slovenčina", "sk"}, {"català", "ca"}, {"galego", "gl"},
-    {"hrvatski", "hr"}, {"български", "bg"}, {"italian", "it"},    {"german", "de"},
-    {"french", "fr"},   {"spanish", "es"},
+    {"italiano", "it"},   {"english", "en"},    {"deutsch", "de"},      {"français", "fr"},     {"francais", "fr"},
+    {"español", "es"},    {"espanol", "es"},    {"português", "pt_BR"}, {"portugues", "pt_BR"}, {"nederlands", "nl"},
+    {"polski", "pl"},     {"русский", "ru"},    {"čeština", "cs"},      {"cestina", "cs"},      {"magyar", "hu"},
+    {"dansk", "da"},      {"suomi", "fi"},      {"svenska", "sv"},      {"norsk", "nb"},        {"türkçe", "tr"},
+    {"українська", "uk"}, {"slovenčina", "sk"}, {"català", "ca"},       {"galego", "gl"},       {"hrvatski", "hr"},
+    {"български", "bg"},  {"italian", "it"},    {"german", "de"},       {"french", "fr"},       {"spanish", "es"},
 };
 
 QString cartellaTraduzioni() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }

@@ -3,22 +3,22 @@
 // board on them, the process's processor time over a stretch of the event
 // loop, deals one after the other as "Riavvia" makes them, and the rule that
 // a benchmark whose board is not what it claims to measure fails the run.
-#include "platform/system/AnsiText.h"
-#include "platform/system/Paths.h"
 #include "platform/forms/Units.h"
 #include "platform/media/AnimatedPicture.h"
+#include "platform/system/AnsiText.h"
+#include "platform/system/Paths.h"
+#include "platform/system/Random.h"
 #include "services/Partita.h"
 #include "services/ProfiloUtente.h"
 #include "services/Servizi.h"
-#include "platform/system/Random.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QMap>
-#include <QDir>
-#include <QEventLoop>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -251,7 +251,8 @@ inline void aRiposo(benchmark::State& state, const char* nome, const std::functi
         const QString diagnosi = visti.ferma(kMs / 1000.0);
         const double carico = (primaCarico + caricoMedio()) / 2;
         sopra.push_back(tavolo - nudo);
-        std::printf("%s: round %d: board %.3f %%, bare window with its timer %.3f %%, above it %.3f %% of one core (load average %.2f) %s\n",
+        std::printf("%s: round %d: board %.3f %%, bare window with its timer %.3f %%, above it %.3f %% of one core (load average "
+                    "%.2f) %s\n",
                     nome, giro + 1, tavolo, nudo, tavolo - nudo, carico, qPrintable(diagnosi));
         std::fflush(stdout);
     }

@@ -42,10 +42,7 @@ QStringList gifPronte() { return bench::mediaPronti(QStringLiteral("gif"), QStri
 
 // A board of 24 tiles on a set of 12 pairs, each pair one GIF of the
 // ready-made sets on both its tiles.
-FormmemGG& tavoloDi24(QTemporaryDir& dir)
-{
-    return bench::tavoloDi24<FormmemGG>(dir, gifPronte(), QStringLiteral("bench.kgg"));
-}
+FormmemGG& tavoloDi24(QTemporaryDir& dir) { return bench::tavoloDi24<FormmemGG>(dir, gifPronte(), QStringLiteral("bench.kgg")); }
 
 // A text when the ready-made GIFs are not at hand: the board would measure
 // nothing.
@@ -87,9 +84,8 @@ public:
     GiocatoreDiIeri(const QString& file, QWidget* parent) : QLabel(parent), movie_(new QMovie(file, QByteArray(), this))
     {
         setAlignment(Qt::AlignCenter);
-        connect(movie_, &QMovie::frameChanged, this, [this] {
-            setPixmap(movie_->currentPixmap().scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        });
+        connect(movie_, &QMovie::frameChanged, this,
+                [this] { setPixmap(movie_->currentPixmap().scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)); });
         movie_->jumpToFrame(0);
     }
     void avvia() { movie_->start(); }

@@ -181,8 +181,8 @@ Stats stats(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, std::accumulate(v.begin(), v.end(), 0.0) / double(n),
-            v.front(), v.back()};
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, std::accumulate(v.begin(), v.end(), 0.0) / double(n), v.front(),
+            v.back()};
 }
 
 } // namespace
@@ -288,8 +288,8 @@ int main(int argc, char** argv)
     std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "bare Qt window with a label", sb.median, sb.mean, sb.min, sb.max);
     const Stats sl = stats(loads);
     const double ratio = sa.median / sb.median;
-    std::printf("ratio of the medians %.2f, of the means %.2f (load average %.2f to %.2f)\n", ratio, sa.mean / sb.mean,
-                sl.min, sl.max);
+    std::printf("ratio of the medians %.2f, of the means %.2f (load average %.2f to %.2f)\n", ratio, sa.mean / sb.mean, sl.min,
+                sl.max);
     if (ratio > kBound) {
         std::printf("bench_startup: the program's median start is %.2f times the bare window's, above %.1f\n", ratio, kBound);
         return 1;

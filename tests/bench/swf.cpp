@@ -25,8 +25,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -53,7 +53,7 @@ QByteArray largeMovie()
     for (int i = 0; i < 3000; ++i) {
         ShapeBuilder s;
         QRectF box(0, 0, 400 + i % 300, 300 + i % 200);
-        int f = s.addFill(i % 3 == 0 ? linearFill({{0, Qt::red}, {0.5, Qt::yellow}, {1, Qt::blue}}, gradientBox(box, i))
+        int f = s.addFill(i % 3 == 0   ? linearFill({{0, Qt::red}, {0.5, Qt::yellow}, {1, Qt::blue}}, gradientBox(box, i))
                           : i % 3 == 1 ? radialFill({{0, Qt::white}, {1, Qt::darkGreen}}, gradientBox(box))
                                        : bitmapFill(std::uint16_t(bmp), Matrix{20, 0, 0, 20, 0, 0}, false));
         int l = s.addLine(lineStyle(20 + i % 40, Qt::black));
@@ -100,13 +100,15 @@ std::vector<std::shared_ptr<const Movie>> writtenMovies(bool effects)
         for (int i = 0; i < 12; ++i) {
             ShapeBuilder s;
             QRectF box(-400, -400, 800, 800);
-            s.ellipse({0, 0}, 400, 300, s.addFill(radialFill({{0, Qt::white}, {1, QColor::fromHsv(30 * i, 255, 255)}}, gradientBox(box))));
+            s.ellipse({0, 0}, 400, 300,
+                      s.addFill(radialFill({{0, Qt::white}, {1, QColor::fromHsv(30 * i, 255, 255)}}, gradientBox(box))));
             ids.push_back(w.defineShape(s));
         }
         for (int f = 0; f < 48; ++f) {
             for (int i = 0; i < 12; ++i) {
                 PlaceOptions o;
-                o.matrix = Matrix::fromTransform(QTransform().translate(400 + 500 * i % 6000, 800 + f * 60 % 4000).rotate(f * 7.5));
+                o.matrix =
+                    Matrix::fromTransform(QTransform().translate(400 + 500 * i % 6000, 800 + f * 60 % 4000).rotate(f * 7.5));
                 if (f > 0) {
                     w.modify(i + 1, o);
                     continue;
@@ -153,14 +155,15 @@ void renderBoard(benchmark::State& state, const std::vector<std::shared_ptr<cons
     for (int i = 0; i < 24; ++i) {
         players.push_back(std::make_unique<Player>(movies[std::size_t(i) % movies.size()]));
         for (int k = 0; k < i; ++k)
-            players.back()->tick();   // not all on the same frame
+            players.back()->tick(); // not all on the same frame
     }
     QImage board(tile.width() * 6, tile.height() * 4, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter p(&board);
         for (int i = 0; i < 24; ++i) {
             players[std::size_t(i)]->tick();
-            players[std::size_t(i)]->render(p, QRectF(QPointF((i % 6) * tile.width(), (i / 6) * tile.height()), QSizeF(tile)), ScaleMode::ShowAll);
+            players[std::size_t(i)]->render(p, QRectF(QPointF((i % 6) * tile.width(), (i / 6) * tile.height()), QSizeF(tile)),
+                                            ScaleMode::ShowAll);
         }
         p.end();
         benchmark::ClobberMemory();
@@ -189,7 +192,7 @@ std::shared_ptr<const Movie> streamSoundMovie()
 {
     QFile f(QStringLiteral(ZIRVANO_SWF_TEST_DATA "/tone440.mp3"));
     const QByteArray mp3 = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    std::vector<QByteArray> frames;    // MPEG-2 Layer III, 32 kbit/s: 104 or 105 bytes
+    std::vector<QByteArray> frames; // MPEG-2 Layer III, 32 kbit/s: 104 or 105 bytes
     for (qsizetype p = 0; p + 4 <= mp3.size();) {
         const int size = 72 * 32000 / 22050 + ((std::uint8_t(mp3[p + 2]) >> 1) & 1);
         frames.push_back(mp3.mid(p, size));
@@ -203,7 +206,8 @@ std::shared_ptr<const Movie> streamSoundMovie()
     head.samplesPerFrame = 919;
     w.soundStreamHead(head);
     ShapeBuilder s;
-    s.ellipse({0, 0}, 1600, 900, s.addFill(radialFill({{0, Qt::white}, {1, Qt::darkBlue}}, gradientBox(QRectF(-1600, -900, 3200, 1800)))));
+    s.ellipse({0, 0}, 1600, 900,
+              s.addFill(radialFill({{0, Qt::white}, {1, Qt::darkBlue}}, gradientBox(QRectF(-1600, -900, 3200, 1800)))));
     const int shape = w.defineShape(s);
     std::size_t next = 0;
     double written = 0;
@@ -258,7 +262,8 @@ void BM_BoardOf24MoviesWithStreamSound(benchmark::State& state)
         QPainter p(&board);
         for (int i = 0; i < 24; ++i) {
             players[std::size_t(i)]->tick();
-            players[std::size_t(i)]->render(p, QRectF(QPointF((i % 6) * tile.width(), (i / 6) * tile.height()), QSizeF(tile)), ScaleMode::ShowAll);
+            players[std::size_t(i)]->render(p, QRectF(QPointF((i % 6) * tile.width(), (i / 6) * tile.height()), QSizeF(tile)),
+                                            ScaleMode::ShowAll);
         }
         p.end();
         if (withSound) {
@@ -362,7 +367,8 @@ void board24Movies(benchmark::State& state, const char* nome, bool insieme, bool
 void BM_Board24Movies(benchmark::State& state)
 {
     const bool insieme = state.range(0) == 1;
-    board24Movies(state, insieme ? "Flash board, drawn together" : "Flash board, each tile on its own (as before)", insieme, true);
+    board24Movies(state, insieme ? "Flash board, drawn together" : "Flash board, each tile on its own (as before)", insieme,
+                  true);
 }
 BENCHMARK(BM_Board24Movies)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -387,14 +393,18 @@ void BM_Board24AtRest(benchmark::State& state)
     QTemporaryDir dir;
     zv::FormmemSS* f = &tavoloDi24(dir);
     for (auto _ : state)
-        zv::bench::aRiposo(state, "Flash board at rest", [&] {
-            f = &zv::FormmemSS::get();
-            f->show();
-            attendi(1000);
-            return f->ctl(QStringLiteral("Timer2")).enabled() && f->control<TimerControl>(QStringLiteral("Timer2")).interval() == 20
-                       ? QString()
-                       : QStringLiteral("the board's focus timer is not running every 20 ms");
-        }, [&] { f->unload(); });
+        zv::bench::aRiposo(
+            state, "Flash board at rest",
+            [&] {
+                f = &zv::FormmemSS::get();
+                f->show();
+                attendi(1000);
+                return f->ctl(QStringLiteral("Timer2")).enabled()
+                               && f->control<TimerControl>(QStringLiteral("Timer2")).interval() == 20
+                           ? QString()
+                           : QStringLiteral("the board's focus timer is not running every 20 ms");
+            },
+            [&] { f->unload(); });
     zv::ImpostaAttesaFinta({});
 }
 BENCHMARK(BM_Board24AtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

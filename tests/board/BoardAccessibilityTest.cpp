@@ -82,8 +82,7 @@ std::vector<Evento> di(QAccessible::Event tipo, QAccessible::Role ruolo)
 
 TEST_F(TavoloTasti, AScreenReaderReadsTheBoardAsAGridAndFollowsTheHighlight)
 {
-    scriviLingua({"[Strings]", "0004=\"No\"", "0005=\"Sì\"", "0101=\"coperta\"", "0102=\"trovata\"",
-                  "0103=\"Tessere\""});
+    scriviLingua({"[Strings]", "0004=\"No\"", "0005=\"Sì\"", "0101=\"coperta\"", "0102=\"trovata\"", "0103=\"Tessere\""});
     for (Codice c : kTavoli) {
         SCOPED_TRACE(nomeDi(c));
         Lettore lettore;
@@ -147,7 +146,7 @@ TEST_F(TavoloTasti, AScreenReaderReadsTheBoardAsAGridAndFollowsTheHighlight)
 TEST_F(TavoloTasti, ScanningStepsAreFocusEventsOnTheCells)
 {
     Lettore lettore;
-    Formmem& f = apri(Codice::PG, 1);   // manual scanning: Space steps
+    Formmem& f = apri(Codice::PG, 1); // manual scanning: Space steps
     QAccessibleInterface* t = tabella(QAccessible::queryAccessibleInterface(f.window()));
     ASSERT_NE(t, nullptr);
     eventi().clear();

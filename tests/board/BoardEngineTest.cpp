@@ -21,9 +21,9 @@ class VistaFinta : public VistaTavolo {
 public:
     Impostazioni imp;
     std::optional<std::vector<Record>> set;
-    std::vector<QString> eventi;              // what happened, in order
+    std::vector<QString> eventi; // what happened, in order
     std::vector<double> attese;
-    std::function<void()> duranteAttesa;      // runs inside the next wait
+    std::function<void()> duranteAttesa; // runs inside the next wait
     std::function<void()> duranteIlPremio;
     std::array<QString, 3> testiPannelli;
     int pannelloConIcona = -1;
@@ -37,7 +37,7 @@ public:
     std::vector<QString> suoni;
     int premi = 0;
     std::vector<QString> messaggi;
-    std::vector<int> caricate;                // pair index of every load
+    std::vector<int> caricate; // pair index of every load
     std::vector<Record> recordCaricati;
     bool timerAttivo = false;
     int intervallo = 0;
@@ -63,7 +63,11 @@ public:
     void preparaPannelli(int, const std::array<QString, 3>&) override {}
     void preparaInput() override {}
     void coloraSfondo() override {}
-    void misuraParola(int& l, int& a) override { l = 1500; a = 200; }
+    void misuraParola(int& l, int& a) override
+    {
+        l = 1500;
+        a = 200;
+    }
     void posto(int k, const Posto& p) override { posti[k] = p; }
     void postoDavanti(int) override {}
     void tessera(int c, int lato, const Tessera& t, const Rettangolo&) override { tessere[{c, lato}] = t; }
@@ -124,8 +128,7 @@ std::vector<Record> setDi(int coppie, bool suoni = true)
     std::vector<Record> s;
     for (int r = 0; r < coppie; ++r)
         s.push_back({QStringLiteral("Parola %1").arg(r), QStringLiteral("C:\\GIF\\File %1.GIF").arg(r),
-                     suoni ? QStringLiteral("a%1.wav").arg(r) : QString(),
-                     suoni ? QStringLiteral("b%1.wav").arg(r) : QString()});
+                     suoni ? QStringLiteral("a%1.wav").arg(r) : QString(), suoni ? QStringLiteral("b%1.wav").arg(r) : QString()});
     return s;
 }
 
@@ -172,8 +175,11 @@ TEST(BoardVariants, EveryBoardHasItsOwnRowAndAnUnknownCodeIsACountedFault)
     const struct {
         Codice codice;
         const char* finestra;
-    } boards[] = {{Codice::SS, "FormmemSS"}, {Codice::PS, "FormmemPS"}, {Codice::GG, "FormmemGG"},
-                  {Codice::PG, "FormmemPG"}, {Codice::GGCS, "FormmemGGCS"}};
+    } boards[] = {{Codice::SS, "FormmemSS"},
+                  {Codice::PS, "FormmemPS"},
+                  {Codice::GG, "FormmemGG"},
+                  {Codice::PG, "FormmemPG"},
+                  {Codice::GGCS, "FormmemGGCS"}};
     const int prima = zv::Dispatch::caughtErrors();
     for (const auto& b : boards) {
         EXPECT_EQ(variante(b.codice).codice, b.codice) << b.finestra;
@@ -247,8 +253,11 @@ TEST(BoardDeal, TilesShownByTheDealByBoard)
         Codice c;
         bool prima, seconda;
     };
-    const Case cases[] = {{Codice::SS, true, true},  {Codice::PS, true, true}, {Codice::GGCS, true, true},
-                          {Codice::GG, false, false}, {Codice::PG, true, false}};
+    const Case cases[] = {{Codice::SS, true, true},
+                          {Codice::PS, true, true},
+                          {Codice::GGCS, true, true},
+                          {Codice::GG, false, false},
+                          {Codice::PG, true, false}};
     for (const Case& k : cases) {
         Tavolo t(k.c, 8);
         t.motore.activate();
@@ -306,8 +315,8 @@ TEST(BoardDeal, TileCountIsLoweredAndKept)
 
 TEST(BoardDeal, MissingSetFileShowsTheBoardsMessageAndDealsNothing)
 {
-    const std::map<Codice, QString> chiavi{{Codice::SS, "k0024"}, {Codice::PS, "k0030"}, {Codice::GGCS, "k0061"},
-                                           {Codice::GG, "k0078"}, {Codice::PG, "k0081"}};
+    const std::map<Codice, QString> chiavi{
+        {Codice::SS, "k0024"}, {Codice::PS, "k0030"}, {Codice::GGCS, "k0061"}, {Codice::GG, "k0078"}, {Codice::PG, "k0081"}};
     for (Codice c : kTutti) {
         Tavolo t(c);
         t.vista.set.reset();
@@ -456,10 +465,8 @@ TEST(BoardTurn, FoundPairComesAliveByBoard)
         bool immagine0, immagine1; // still pictures in view afterwards
     };
     const Case cases[] = {
-        {Codice::SS, {{0, 0}, {0, 1}}, {}, true, true},
-        {Codice::PS, {{0, 1}}, {}, true, true},
-        {Codice::GG, {}, {{0, 0}, {0, 1}}, false, false},
-        {Codice::PG, {}, {{0, 1}}, true, false},
+        {Codice::SS, {{0, 0}, {0, 1}}, {}, true, true},     {Codice::PS, {{0, 1}}, {}, true, true},
+        {Codice::GG, {}, {{0, 0}, {0, 1}}, false, false},   {Codice::PG, {}, {{0, 1}}, true, false},
         {Codice::GGCS, {}, {{0, 0}, {0, 1}}, false, false},
     };
     for (const Case& c : cases) {
@@ -505,8 +512,8 @@ TEST(BoardTurn, TwoAndThreePlayersCountPairsAndPassTheTurn)
 
 TEST(BoardTurn, OnePlayerUsesTheOnePlayerKey)
 {
-    const std::map<Codice, QString> chiavi{{Codice::SS, "k0025"}, {Codice::PS, "k0031"}, {Codice::GGCS, "k0062"},
-                                           {Codice::GG, "k0079"}, {Codice::PG, "k0082"}};
+    const std::map<Codice, QString> chiavi{
+        {Codice::SS, "k0025"}, {Codice::PS, "k0031"}, {Codice::GGCS, "k0062"}, {Codice::GG, "k0079"}, {Codice::PG, "k0082"}};
     for (Codice c : kTutti) {
         Tavolo t(c, 4, 2, 1);
         t.motore.activate();

@@ -27,9 +27,8 @@ using namespace zv;
 
 namespace {
 
-const QByteArray kGif = QByteArray::fromHex(
-    "474946383961010001008000"
-    "00ffffff00000021f90401000000002c00000000010001000002024401003b");
+const QByteArray kGif = QByteArray::fromHex("474946383961010001008000"
+                                            "00ffffff00000021f90401000000002c00000000010001000002024401003b");
 
 // The program folder's pictures and language, a GIF set of three pairs, the
 // default player; the menu not yet shown.

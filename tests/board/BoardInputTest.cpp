@@ -32,7 +32,7 @@ TEST(PassiDelCursore, StepsLandOnTheNextCoveredPlaceAndWrap)
 {
     struct Caso {
         const char* nome;
-        char passo;       // A forward, I backward, S column up, G column down
+        char passo; // A forward, I backward, S column up, G column down
         int da, N, colonne;
         std::set<int> scoperti;
         int atteso;
@@ -62,10 +62,18 @@ TEST(PassiDelCursore, StepsLandOnTheNextCoveredPlaceAndWrap)
         const auto coperto = copertiTranne(c.scoperti);
         int r = -99;
         switch (c.passo) {
-        case 'A': r = passoAvanti(c.da, c.N, coperto); break;
-        case 'I': r = passoIndietro(c.da, c.N, coperto); break;
-        case 'S': r = passoColonna(c.da, c.N, c.colonne, -1, coperto); break;
-        case 'G': r = passoColonna(c.da, c.N, c.colonne, 1, coperto); break;
+        case 'A':
+            r = passoAvanti(c.da, c.N, coperto);
+            break;
+        case 'I':
+            r = passoIndietro(c.da, c.N, coperto);
+            break;
+        case 'S':
+            r = passoColonna(c.da, c.N, c.colonne, -1, coperto);
+            break;
+        case 'G':
+            r = passoColonna(c.da, c.N, c.colonne, 1, coperto);
+            break;
         }
         EXPECT_EQ(r, c.atteso) << c.nome;
     }
@@ -88,11 +96,10 @@ TEST(TastiDeiModi, EachModeTakesOnlyItsOwnKeys)
         Azione atteso;
     };
     const Caso casi[] = {
-        {1, 32, Azione::Avanti},  {1, 13, Azione::Scelta}, {1, 37, Azione::Nessuna}, {1, 40, Azione::Nessuna},
-        {2, 32, Azione::Scelta},  {2, 13, Azione::Nessuna}, {2, 39, Azione::Nessuna},
-        {3, 37, Azione::Indietro}, {3, 38, Azione::Su}, {3, 39, Azione::Avanti}, {3, 40, Azione::Giu},
-        {3, 13, Azione::Scelta},  {3, 32, Azione::Nessuna},
-        {0, 32, Azione::Nessuna}, {0, 13, Azione::Nessuna}, {0, 39, Azione::Nessuna},
+        {1, 32, Azione::Avanti},  {1, 13, Azione::Scelta},  {1, 37, Azione::Nessuna}, {1, 40, Azione::Nessuna},
+        {2, 32, Azione::Scelta},  {2, 13, Azione::Nessuna}, {2, 39, Azione::Nessuna}, {3, 37, Azione::Indietro},
+        {3, 38, Azione::Su},      {3, 39, Azione::Avanti},  {3, 40, Azione::Giu},     {3, 13, Azione::Scelta},
+        {3, 32, Azione::Nessuna}, {0, 32, Azione::Nessuna}, {0, 13, Azione::Nessuna}, {0, 39, Azione::Nessuna},
         {1, 65, Azione::Nessuna}, {3, 27, Azione::Nessuna},
     };
     for (const Caso& c : casi)
@@ -309,8 +316,8 @@ TEST_F(TavoloTasti, RestartRuleAfterAPickInTheScanningModes)
         for (const Caso k : {Caso{1, true}, Caso{1, false}, Caso{2, true}, Caso{2, false}}) {
             profilo().RipartiDallInizio = k.riparti;
             Formmem& f = apri(c, k.modo);
-            const std::string dove = std::string(zv::test::nomeDi(c)) + " mode " + std::to_string(k.modo)
-                                   + (k.riparti ? " restart" : "");
+            const std::string dove =
+                std::string(zv::test::nomeDi(c)) + " mode " + std::to_string(k.modo) + (k.riparti ? " restart" : "");
             if (k.modo == 2) {
                 test::tick(f.ctl("Timer1"));
                 test::tick(f.ctl("Timer1"));
@@ -402,8 +409,8 @@ TEST_F(TavoloTasti, AutomaticStepEveryQuarterSecondsTimesTheSpeed)
     duranteAttesa = [&] {
         fermoDuranteAttesa = !t1.enabled();
         postoDuranteAttesa = f.motore.cursor();
-        test::tick(t1);                   // the stopped timer does not step
-        tasto(f, Qt::Key_Space);          // and a key is lost
+        test::tick(t1);          // the stopped timer does not step
+        tasto(f, Qt::Key_Space); // and a key is lost
     };
     test::tick(t1);
     tasto(f, Qt::Key_Space);

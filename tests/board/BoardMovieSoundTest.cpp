@@ -113,7 +113,7 @@ TEST_F(BoardMovieSound, FoundMoviesSoundBesideTheTilesOwnSounds)
     EXPECT_TRUE(suoni.played()[2].endsWith("si.wav")) << "the effect still plays through the sound player";
 
     suoni.clear();
-    clic(f, p1.first);             // a tile's own sound while the found movies sound on
+    clic(f, p1.first); // a tile's own sound while the found movies sound on
     ASSERT_EQ(suoni.played().size(), 1);
     EXPECT_TRUE(suoni.played()[0].endsWith(altro + ".wav"));
     EXPECT_EQ(livello(), suono);

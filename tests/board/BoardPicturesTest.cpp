@@ -30,9 +30,9 @@ protected:
     static QImage foto(Formmem& f) { return f.clientArea()->grab().toImage(); }
 
     struct Misura {
-        int anello = 0;       // pixels of the ring inside the picture
-        int colorati = 0;     // of them in the highlight colour
-        int altrove = 0;      // highlight pixels inside other places in view, off the ring
+        int anello = 0;   // pixels of the ring inside the picture
+        int colorati = 0; // of them in the highlight colour
+        int altrove = 0;  // highlight pixels inside other places in view, off the ring
     };
 
     static Misura misura(Formmem& f, int k, int w)
@@ -87,9 +87,8 @@ TEST_F(FotoTavolo, TheFrameIsAWholeRingAroundTheCurrentPlaceOnly)
             for (int w : {3, 15, 30}) {
                 profilo().SpessoreRiquadro = static_cast<qint16>(w);
                 for (Codice c : test::kTavoli) {
-                    const std::string dove = std::string(test::nomeDi(c)) + " " + std::to_string(s.w) + "x"
-                                             + std::to_string(s.h) + ", " + std::to_string(tessere) + " tiles, width "
-                                             + std::to_string(w);
+                    const std::string dove = std::string(test::nomeDi(c)) + " " + std::to_string(s.w) + "x" + std::to_string(s.h)
+                                             + ", " + std::to_string(tessere) + " tiles, width " + std::to_string(w);
                     Formmem& f = apri(c, 1, tessere, tessere / 2);
                     tasto(f, Qt::Key_Space);
                     tasto(f, Qt::Key_Space);

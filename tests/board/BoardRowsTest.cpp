@@ -24,8 +24,8 @@ struct Array {
 
 struct Attesa {
     Codice codice;
-    std::vector<std::string> primo, secondo; // the controls of each tile, picture before player
-    std::vector<Array> ordine;               // the tile arrays after the places, in creation order
+    std::vector<std::string> primo, secondo;        // the controls of each tile, picture before player
+    std::vector<Array> ordine;                      // the tile arrays after the places, in creation order
     std::optional<std::array<double, 5>> scansione; // left, top, width, height, border
     std::optional<std::pair<int, bool>> timer2;     // interval, enabled
 };
@@ -33,22 +33,36 @@ struct Attesa {
 const std::vector<Attesa>& attese()
 {
     static const std::vector<Attesa> a = {
-        {Codice::SS, {"ShockwaveFlash1"}, {"ShockwaveFlash2"},
+        {Codice::SS,
+         {"ShockwaveFlash1"},
+         {"ShockwaveFlash2"},
          {{Kind::ShockwaveFlash, "ShockwaveFlash1"}, {Kind::ShockwaveFlash, "ShockwaveFlash2"}},
-         std::array<double, 5>{0, 0, 255, 255, 0}, std::pair{20, true}},
-        {Codice::PS, {"FrameTessera1"}, {"ShockwaveFlash1"},
+         std::array<double, 5>{0, 0, 255, 255, 0},
+         std::pair{20, true}},
+        {Codice::PS,
+         {"FrameTessera1"},
+         {"ShockwaveFlash1"},
          {{Kind::Frame, "FrameTessera1"}, {Kind::Label, "LabelParola1"}, {Kind::ShockwaveFlash, "ShockwaveFlash1"}},
-         std::array<double, 5>{0, 0, 255, 255, 0}, std::pair{20, true}},
-        {Codice::GG, {"Image1", "TMaxAni1"}, {"Image2", "TMaxAni2"},
+         std::array<double, 5>{0, 0, 255, 255, 0},
+         std::pair{20, true}},
+        {Codice::GG,
+         {"Image1", "TMaxAni1"},
+         {"Image2", "TMaxAni2"},
          {{Kind::Image, "Image1"}, {Kind::Image, "Image2"}, {Kind::TMaxAni, "TMaxAni1"}, {Kind::TMaxAni, "TMaxAni2"}},
-         std::array<double, 5>{10080, 1080, 375, 615, 1}, std::pair{10, false}},
-        {Codice::PG, {"FrameTessera1"}, {"Image2", "TMaxAni1"},
-         {{Kind::Frame, "FrameTessera1"}, {Kind::Label, "LabelParola1"}, {Kind::Image, "Image2"},
-          {Kind::TMaxAni, "TMaxAni1"}},
-         std::array<double, 5>{9720, 3840, 375, 615, 1}, std::pair{10, true}},
-        {Codice::GGCS, {"Image1", "TMaxAni1"}, {"Image2", "TMaxAni2"},
+         std::array<double, 5>{10080, 1080, 375, 615, 1},
+         std::pair{10, false}},
+        {Codice::PG,
+         {"FrameTessera1"},
+         {"Image2", "TMaxAni1"},
+         {{Kind::Frame, "FrameTessera1"}, {Kind::Label, "LabelParola1"}, {Kind::Image, "Image2"}, {Kind::TMaxAni, "TMaxAni1"}},
+         std::array<double, 5>{9720, 3840, 375, 615, 1},
+         std::pair{10, true}},
+        {Codice::GGCS,
+         {"Image1", "TMaxAni1"},
+         {"Image2", "TMaxAni2"},
          {{Kind::Image, "Image1"}, {Kind::Image, "Image2"}, {Kind::TMaxAni, "TMaxAni1"}, {Kind::TMaxAni, "TMaxAni2"}},
-         std::nullopt, std::nullopt},
+         std::nullopt,
+         std::nullopt},
     };
     return a;
 }

@@ -16,9 +16,8 @@ using namespace zv::board;
 TEST(TileCount, OutOfTableCountFallsToNearestValidBelowOr4)
 {
     const std::vector<std::pair<int, int>> cases = {
-        {4, 4}, {6, 6}, {8, 8}, {12, 12}, {16, 16}, {18, 18}, {24, 24},
-        {5, 4}, {7, 6}, {10, 8}, {15, 12}, {17, 16}, {20, 18}, {100, 24},
-        {3, 4}, {0, 4}, {-7, 4},
+        {4, 4},  {6, 6},   {8, 8},   {12, 12}, {16, 16},  {18, 18}, {24, 24}, {5, 4},  {7, 6},
+        {10, 8}, {15, 12}, {17, 16}, {20, 18}, {100, 24}, {3, 4},   {0, 4},   {-7, 4},
     };
     for (auto [in, out] : cases)
         EXPECT_EQ(abbassaNumeroTessere(in, kRecordMassimi), out) << in;
@@ -30,15 +29,13 @@ TEST(TileCount, LoweringStepsDownUntilTheSetFillsTheBoard)
         int tessere, coppie, atteso;
     };
     const Case cases[] = {
-        {12, 5, 8},   // 5 pairs cannot fill 12 tiles
-        {12, 6, 12},  // exactly N/2 pairs: no lowering
-        {24, 2, 4},   // all the way down
-        {24, 12, 24}, {24, 11, 18}, {18, 8, 16}, {16, 7, 12}, {8, 3, 6}, {6, 2, 4},
-        {24, 1001, 24},
-        {20, 9, 18},  // a hand-edited count first falls to 18
-        {20, 8, 16},
-        {2, 2, 4},    // below every count: 4
-        {4, 0, 4},    // never below 4
+        {12, 5, 8},  // 5 pairs cannot fill 12 tiles
+        {12, 6, 12}, // exactly N/2 pairs: no lowering
+        {24, 2, 4},  // all the way down
+        {24, 12, 24}, {24, 11, 18}, {18, 8, 16},    {16, 7, 12},
+        {8, 3, 6},    {6, 2, 4},    {24, 1001, 24}, {20, 9, 18}, // a hand-edited count first falls to 18
+        {20, 8, 16},  {2, 2, 4},                                 // below every count: 4
+        {4, 0, 4},                                               // never below 4
     };
     for (const Case& c : cases)
         EXPECT_EQ(abbassaNumeroTessere(c.tessere, c.coppie), c.atteso) << c.tessere << " tiles, " << c.coppie << " pairs";
@@ -260,7 +257,7 @@ TEST(Counting, SeveralPlayersCountPairsAndPassTheTurnOnAWrongPair)
         int giocatori;
         std::vector<bool> esiti; // true: found pair
         std::array<int, 3> mosse;
-        std::vector<int> turni;  // player to move after each outcome
+        std::vector<int> turni; // player to move after each outcome
     };
     const Case cases[] = {
         {2, {false, true, false}, {0, 1, 0}, {1, 1, 0}},

@@ -96,8 +96,7 @@ TEST_F(TavoloTasti, AFailingStepOfTheOpeningIsReportedAndTheNextStepRuns)
     f.passoUscita([&] { dopo = true; });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Dispatch::caughtErrors(), prima + 1) << "the failure was dropped uncounted";
-    EXPECT_NE(err.find("zirvano: caught error in FormmemSS.mnuEsci_Click: std::runtime_error: no frame\n"),
-              std::string::npos)
+    EXPECT_NE(err.find("zirvano: caught error in FormmemSS.mnuEsci_Click: std::runtime_error: no frame\n"), std::string::npos)
         << err;
     EXPECT_TRUE(dopo) << "the opening stopped at the failing step";
     // The confirmation still opens, and its steps fail no more.
@@ -163,8 +162,7 @@ TEST_F(TavoloTasti, ChoicesCarryTheSystemOrTheCustomPointer)
         Formmem& f = apri(Codice::GGCS, 0);
         test::click(f.ctl("mnuEsci"));
         const int atteso = sistema ? vbDefault : vbCustom;
-        for (const char* n : {"CommandSi", "CommandNo", "PictureSi", "ImageSi", "LabelSi", "PictureNo", "ImageNo",
-                              "LabelNo"}) {
+        for (const char* n : {"CommandSi", "CommandNo", "PictureSi", "ImageSi", "LabelSi", "PictureNo", "ImageNo", "LabelNo"}) {
             EXPECT_EQ(f.ctl(n).mousePointer(), atteso) << n;
             EXPECT_FALSE(f.ctl(n).mouseIcon().isNull()) << n << ": the yes button's cursor picture";
         }
@@ -313,10 +311,10 @@ TEST_F(TavoloTasti, KeysStayInTheConfirmationAndEscapeAnswersNo)
         const char* focus; // the choice holding the focus after the key
     };
     const Passo passi[] = {
-        {Qt::Key_Tab, Qt::NoModifier, "CommandNo"},  {Qt::Key_Tab, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Tab, Qt::NoModifier, "CommandNo"},        {Qt::Key_Tab, Qt::NoModifier, "CommandSi"},
         {Qt::Key_Backtab, Qt::ShiftModifier, "CommandNo"}, {Qt::Key_Right, Qt::NoModifier, "CommandSi"},
-        {Qt::Key_Right, Qt::NoModifier, "CommandNo"}, {Qt::Key_Left, Qt::NoModifier, "CommandSi"},
-        {Qt::Key_Down, Qt::NoModifier, "CommandNo"},  {Qt::Key_Up, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Right, Qt::NoModifier, "CommandNo"},      {Qt::Key_Left, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Down, Qt::NoModifier, "CommandNo"},       {Qt::Key_Up, Qt::NoModifier, "CommandSi"},
     };
     for (Codice c : zv::test::kTavoli) {
         for (int modo : {0, 3}) {
@@ -347,8 +345,8 @@ TEST_F(TavoloTasti, KeysStayInTheConfirmationAndEscapeAnswersNo)
 // keys at the window, its release picks no place.
 TEST_F(TavoloTasti, EnterOnNoPicksNoPlace)
 {
-    for (auto [c, modo] : {std::pair{Codice::GGCS, 1}, std::pair{Codice::GGCS, 3}, std::pair{Codice::GG, 1},
-                           std::pair{Codice::PG, 1}}) {
+    for (auto [c, modo] :
+         {std::pair{Codice::GGCS, 1}, std::pair{Codice::GGCS, 3}, std::pair{Codice::GG, 1}, std::pair{Codice::PG, 1}}) {
         Formmem& f = apri(c, modo);
         const std::string dove = std::string(zv::test::nomeDi(c)) + " mode " + std::to_string(modo);
         const std::set<int> prima = [&] {

@@ -1,9 +1,9 @@
 // The five boards and the prize window driven as a user would: mouse clicks
 // on the places, the status bar, the prize window, leaving during a wait.
-#include "support/BrokenMark.h"
 #include "board/FormPremio.h"
 #include "board/Tavoli.h"
 #include "board/layout/GridLayout.h"
+#include "support/BrokenMark.h"
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/FlashPlayer.h"
@@ -38,9 +38,8 @@ using zv::test::postiDi;
 namespace {
 
 // The smallest GIF there is: one white pixel.
-const QByteArray kGif = QByteArray::fromHex(
-    "474946383961010001008000"
-    "00ffffff00000021f90401000000002c00000000010001000002024401003b");
+const QByteArray kGif = QByteArray::fromHex("474946383961010001008000"
+                                            "00ffffff00000021f90401000000002c00000000010001000002024401003b");
 
 class Board : public ::testing::Test {
 protected:
@@ -65,10 +64,10 @@ protected:
                 f(s);
             }
         });
-        const QString lng = joinCrLf({"[Strings]", "0024=\"manca SS\"", "0025=\"mosse\"", "0026=\"coppie\"",
-                                      "0030=\"manca PS\"", "0031=\"punti\"", "0061=\"manca GGCS\"",
-                                      "0062=\"mosse\"", "0063=\"coppie\"", "0078=\"manca GG\"", "0079=\"mosse\"",
-                                      "0080=\"coppie\"", "0081=\"manca PG\"", "0082=\"punti\""});
+        const QString lng =
+            joinCrLf({"[Strings]", "0024=\"manca SS\"", "0025=\"mosse\"", "0026=\"coppie\"", "0030=\"manca PS\"",
+                      "0031=\"punti\"", "0061=\"manca GGCS\"", "0062=\"mosse\"", "0063=\"coppie\"", "0078=\"manca GG\"",
+                      "0079=\"mosse\"", "0080=\"coppie\"", "0081=\"manca PG\"", "0082=\"punti\""});
         test::TempEnvironment::write(env.program() + "Test.lng", toAnsi(lng));
         LinguaCorrente() = QStringLiteral("Test");
         // The pictures of the program folder that the boards use.
@@ -96,8 +95,7 @@ protected:
                 test::TempEnvironment::write(a, kGif);
                 test::TempEnvironment::write(b, kGif);
             }
-            righe << (parole ? QStringLiteral("Parola%1").arg(i) : a) << b << QStringLiteral("s%1.wav").arg(i)
-                  << QString();
+            righe << (parole ? QStringLiteral("Parola%1").arg(i) : a) << b << QStringLiteral("s%1.wav").arg(i) << QString();
         }
         const QString file = env.home() + "/" + nome;
         test::TempEnvironment::write(file, toAnsi(joinCrLf(righe)));
@@ -225,7 +223,8 @@ TEST_F(Board, MouseGameToTheEndWithPrizeAndANewDeal)
             EXPECT_EQ(f.ctl("FramePosto", a.first).tag(), kTrovata);
             EXPECT_FALSE(f.ctl("FramePosto", a.first).visible());
             const QString conteggio = giocatori == 1 ? "2" : "1";
-            EXPECT_TRUE(barra.panelText(dopoErrore + 1).endsWith(" " + conteggio)) << barra.panelText(dopoErrore + 1).toStdString();
+            EXPECT_TRUE(barra.panelText(dopoErrore + 1).endsWith(" " + conteggio))
+                << barra.panelText(dopoErrore + 1).toStdString();
             bool premio = false;
             test::whenModal(FormPremio::get(), [&] {
                 premio = true;
@@ -255,8 +254,10 @@ TEST_F(Board, MouseGameToTheEndWithPrizeAndANewDeal)
 
 TEST_F(Board, MissingSetFileShowsTheBoardsMessage)
 {
-    const std::map<board::Codice, QString> testi{{board::Codice::SS, "manca SS"}, {board::Codice::PS, "manca PS"},
-                                                 {board::Codice::GGCS, "manca GGCS"}, {board::Codice::GG, "manca GG"},
+    const std::map<board::Codice, QString> testi{{board::Codice::SS, "manca SS"},
+                                                 {board::Codice::PS, "manca PS"},
+                                                 {board::Codice::GGCS, "manca GGCS"},
+                                                 {board::Codice::GG, "manca GG"},
                                                  {board::Codice::PG, "manca PG"}};
     for (board::Codice c : test::kTavoli) {
         gioca(env.home() + "/non-esiste.kgg", 4, 1);
@@ -279,8 +280,8 @@ int rossi(const QImage& im) { return test::redMarkPixels(im); }
 TEST_F(Board, MediaThatCannotBeLoadedShowABrokenPictureAndTheGameGoesOn)
 {
     installSwfFlashPlayer();
-    profilo().ColoreTessere = 0x00FF00;  // green: a covered place
-    profilo().ColoreSfondo = 0xFFFFFF;   // white background
+    profilo().ColoreTessere = 0x00FF00; // green: a covered place
+    profilo().ColoreSfondo = 0xFFFFFF;  // white background
     for (board::Codice c : test::kTavoli) {
         const std::string dove = test::nomeDi(c);
         gioca(scriviSet("set.kgg", 2, false, true), 4, 1);
@@ -297,9 +298,8 @@ TEST_F(Board, MediaThatCannotBeLoadedShowABrokenPictureAndTheGameGoesOn)
         if (c != board::Codice::GGCS) {
             EXPECT_TRUE(faccia.visible() || f.animazioneTessera(0, 1)) << dove;
         }
-        const QImage im = c == board::Codice::SS || c == board::Codice::PS
-                              ? faccia.widget()->grab().toImage()
-                              : faccia.picture().toImage();
+        const QImage im =
+            c == board::Codice::SS || c == board::Codice::PS ? faccia.widget()->grab().toImage() : faccia.picture().toImage();
         ASSERT_FALSE(im.isNull()) << dove;
         EXPECT_EQ(im.pixelColor(1, 1), QColor(Qt::white)) << dove;
         EXPECT_GT(rossi(im), im.width() * im.height() / 100) << dove << ": the mark is in view";
@@ -309,8 +309,7 @@ TEST_F(Board, MediaThatCannotBeLoadedShowABrokenPictureAndTheGameGoesOn)
                 verdi += im.pixelColor(x, y) == QColor(0, 255, 0);
         EXPECT_EQ(verdi, 0) << dove << ": nothing of the covered colour";
         if (c == board::Codice::GG || c == board::Codice::PG) {
-            EXPECT_TRUE(f.ctl("Image2", 0).visible())
-                << dove << ": the face stays in view where the animation cannot play";
+            EXPECT_TRUE(f.ctl("Image2", 0).visible()) << dove << ": the face stays in view where the animation cannot play";
         }
         f.unload();
     }
@@ -333,8 +332,8 @@ TEST_F(Board, LeavingDuringTheTurnsWaitNeitherActsNorComesBack)
         // The covered boards judge after the wait; the face-up board plays
         // its effect first and then animates the pair during the wait.
         if (c != board::Codice::GGCS) {
-            EXPECT_FALSE(std::any_of(suoni.played().begin(), suoni.played().end(),
-                                     [](const QString& s) { return s.endsWith("si.wav"); }));
+            EXPECT_FALSE(
+                std::any_of(suoni.played().begin(), suoni.played().end(), [](const QString& s) { return s.endsWith("si.wav"); }));
         }
         EXPECT_EQ(f.motore.tilesFound(), 0) << "the pick stopped with the board";
         EXPECT_FALSE(FormPremio::get().isLoaded());
@@ -384,8 +383,8 @@ TEST_F(Board, PlacesCarryTheCustomPointerOnlyInMouseModeWithoutTheSystemPointer)
         bool sistema;
         int atteso;
     };
-    for (const Case k : {Case{0, false, vbCustom}, Case{0, true, vbDefault}, Case{1, false, vbDefault},
-                         Case{3, false, vbDefault}}) {
+    for (const Case k :
+         {Case{0, false, vbCustom}, Case{0, true, vbDefault}, Case{1, false, vbDefault}, Case{3, false, vbDefault}}) {
         gioca(scriviSet("set.kgg", 2), 4, 1);
         profilo().ModalitaInput = static_cast<qint16>(k.modo);
         profilo().MouseDiSistema = k.sistema;
@@ -426,8 +425,8 @@ TEST_F(Board, PrizeButtonWaitsOneSecondThenCloses)
 TEST_F(Board, SetIsReadByTheFieldRulesQuotesCommasAndACutShortLastRecord)
 {
     const QString file = env.home() + "/virgole.kps";
-    test::TempEnvironment::write(file, toAnsi(joinCrLf({"  \"Ciao, Mondo\" resto", "C:\\X\\A.swf", "", "",
-                                                          "Cane,C:\\X\\B.swf", "s.wav", "", "Gatto"})));
+    test::TempEnvironment::write(
+        file, toAnsi(joinCrLf({"  \"Ciao, Mondo\" resto", "C:\\X\\A.swf", "", "", "Cane,C:\\X\\B.swf", "s.wav", "", "Gatto"})));
     gioca(file, 12, 1);
     Formmem& f = FormmemPS::get();
     f.show();
@@ -491,8 +490,8 @@ TEST(BoardTexts, ShippedLanguageFilesHoldTheBoardsTexts)
         if (!QFile::exists(paths::join(test::assetsFolder(), lingua + ".lng")))
             continue;
         LinguaCorrente() = lingua;
-        for (const char* k : {"0024", "0025", "0026", "0030", "0031", "0061", "0062", "0063", "0078", "0079", "0080",
-                              "0081", "0082"})
+        for (const char* k :
+             {"0024", "0025", "0026", "0030", "0031", "0061", "0062", "0063", "0078", "0079", "0080", "0081", "0082"})
             EXPECT_FALSE(TestoLingua(QString::fromLatin1(k)).isEmpty()) << lingua.toStdString() << " " << k;
         for (const char* w : {"FormmemSS", "FormmemPS", "FormmemGGCS", "FormmemGG", "FormmemPG"})
             EXPECT_FALSE(LeggiIni(FileLingua(), QString::fromLatin1(w), QStringLiteral("mnuAvvia.Caption")).isEmpty())

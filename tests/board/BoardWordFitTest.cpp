@@ -36,7 +36,7 @@ namespace {
 using board::Codice;
 
 // The words of the ready-made sets, and longer ones.
-const QStringList kParolePronte = {"sole", "pesce", "stella", "cuore", "palla", "fiore",
+const QStringList kParolePronte = {"sole", "pesce", "stella", "cuore", "palla",    "fiore",
                                    "luna", "casa",  "albero", "mela",  "farfalla", "fungo"};
 const QStringList kParoleLunghe = {"ippopotamo", "coccodrillo", "tartaruga", "scoiattolo", "pappagallo", "formica",
                                    "gufo",       "ape",         "orso",      "mucca",      "volpe",      "elefante"};
@@ -114,16 +114,16 @@ protected:
             const QFontMetrics fm(l.font());
             const QRect etichetta = suSchermo(f, l);
             const QRect testo = fm.boundingRect(l.caption()).translated(etichetta.topLeft() + QPoint(0, fm.ascent()));
-            EXPECT_TRUE(spazio.contains(testo)) << parola << " at " << punti << " pt: text " << testo.x() << ","
-                                                << testo.y() << " " << testo.width() << "x" << testo.height()
-                                                << " outside the room " << spazio.x() << "," << spazio.y() << " "
-                                                << spazio.width() << "x" << spazio.height();
+            EXPECT_TRUE(spazio.contains(testo))
+                << parola << " at " << punti << " pt: text " << testo.x() << "," << testo.y() << " " << testo.width() << "x"
+                << testo.height() << " outside the room " << spazio.x() << "," << spazio.y() << " " << spazio.width() << "x"
+                << spazio.height();
             // What a rounded bounding box adds at the edges is not drawn.
             EXPECT_TRUE(etichetta.left() <= testo.left() + 2 && etichetta.right() >= testo.right() - 2)
                 << parola << ": the label holds its text " << etichetta.left() << "-" << etichetta.right() << " vs "
                 << testo.left() << "-" << testo.right();
-            coperturaMassima = std::max({coperturaMassima, double(testo.width()) / interno.width(),
-                                         double(testo.height()) / interno.height()});
+            coperturaMassima =
+                std::max({coperturaMassima, double(testo.width()) / interno.width(), double(testo.height()) / interno.height()});
             // How near the word comes to its limits: the longest word to the
             // reference and to the tile's room, every word to the room.
             const int limite = i == piuLunga ? std::min(riferimento, spazio.width()) : spazio.width();
@@ -151,11 +151,10 @@ TEST_F(ParoleNelleTessere, EveryWordStandsInsideItsTileAndFillsIt)
                         for (int tessere : {4, 6, 8, 12, 16, 18, 24}) {
                             profilo().FontPrimaParola = font;
                             profilo().MaiuscoloPrimaParola = maiuscolo;
-                            const std::string dove = std::string(test::nomeDi(c)) + " "
-                                                     + std::to_string(schermo.width()) + "x"
+                            const std::string dove = std::string(test::nomeDi(c)) + " " + std::to_string(schermo.width()) + "x"
                                                      + std::to_string(schermo.height()) + " " + font.toStdString()
-                                                     + (maiuscolo ? " capitals " : " lower case ")
-                                                     + std::to_string(tessere) + " tiles";
+                                                     + (maiuscolo ? " capitals " : " lower case ") + std::to_string(tessere)
+                                                     + " tiles";
                             Formmem& f = gioca(c, *parole, tessere);
                             ASSERT_DOUBLE_EQ(f.width(), screenWidthTwips()) << dove;
                             controllaParole(f, tessere, dove);

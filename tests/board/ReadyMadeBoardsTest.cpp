@@ -90,7 +90,8 @@ TEST_F(ReadyMadeBoards, TheMenuListsThemAtEveryTileCount)
             for (int i = 0; i < menu.ctl("List2").listCount(); ++i)
                 elencati << menu.ctl("List2").list(i);
             for (const QString& set : attesi)
-                EXPECT_TRUE(elencati.contains(set, Qt::CaseInsensitive)) << set.toStdString() << " in " << elencati.join(", ").toStdString();
+                EXPECT_TRUE(elencati.contains(set, Qt::CaseInsensitive))
+                    << set.toStdString() << " in " << elencati.join(", ").toStdString();
         }
     menu.unload();
 }
@@ -98,11 +99,11 @@ TEST_F(ReadyMadeBoards, TheMenuListsThemAtEveryTileCount)
 TEST_F(ReadyMadeBoards, EveryBoardDealsAllItsTilesFromThem)
 {
     const Tavolo tavoli[] = {
-        {"pi/animali e cose.kpg", "FormmemPG", [] () -> Form& { return FormmemPG::get(); }},
-        {"pi/parole e filmati.kps", "FormmemPS", [] () -> Form& { return FormmemPS::get(); }},
-        {"ii/immagini uguali.kgg", "FormmemGG", [] () -> Form& { return FormmemGG::get(); }},
-        {"ii/immagini uguali.kgg", "FormmemGGCS", [] () -> Form& { return FormmemGGCS::get(); }},
-        {"ii/filmati uguali.kss", "FormmemSS", [] () -> Form& { return FormmemSS::get(); }},
+        {"pi/animali e cose.kpg", "FormmemPG", []() -> Form& { return FormmemPG::get(); }},
+        {"pi/parole e filmati.kps", "FormmemPS", []() -> Form& { return FormmemPS::get(); }},
+        {"ii/immagini uguali.kgg", "FormmemGG", []() -> Form& { return FormmemGG::get(); }},
+        {"ii/immagini uguali.kgg", "FormmemGGCS", []() -> Form& { return FormmemGGCS::get(); }},
+        {"ii/filmati uguali.kss", "FormmemSS", []() -> Form& { return FormmemSS::get(); }},
     };
     for (const Tavolo& t : tavoli)
         for (int n : kConteggi) {

@@ -25,17 +25,22 @@
 
 namespace zv::test {
 
-inline constexpr board::Codice kTavoli[] = {board::Codice::SS, board::Codice::PS, board::Codice::GGCS,
-                                            board::Codice::GG, board::Codice::PG};
+inline constexpr board::Codice kTavoli[] = {board::Codice::SS, board::Codice::PS, board::Codice::GGCS, board::Codice::GG,
+                                            board::Codice::PG};
 
 inline Formmem& tavoloDi(board::Codice c)
 {
     switch (c) {
-    case board::Codice::SS: return FormmemSS::get();
-    case board::Codice::PS: return FormmemPS::get();
-    case board::Codice::GGCS: return FormmemGGCS::get();
-    case board::Codice::GG: return FormmemGG::get();
-    case board::Codice::PG: return FormmemPG::get();
+    case board::Codice::SS:
+        return FormmemSS::get();
+    case board::Codice::PS:
+        return FormmemPS::get();
+    case board::Codice::GGCS:
+        return FormmemGGCS::get();
+    case board::Codice::GG:
+        return FormmemGG::get();
+    case board::Codice::PG:
+        return FormmemPG::get();
     }
     return FormmemGG::get();
 }
@@ -125,8 +130,9 @@ protected:
     {
         if (Control* t = f.find(QStringLiteral("Timer2")))
             tick(*t);
-        const QString testo = qtKey == Qt::Key_Space ? QStringLiteral(" ")
-                            : qtKey == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        const QString testo = qtKey == Qt::Key_Space    ? QStringLiteral(" ")
+                              : qtKey == Qt::Key_Return ? QStringLiteral("\r")
+                                                        : QString();
         pressKey(f, qtKey, testo, mods);
     }
 

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -79,10 +79,12 @@ public:
     std::vector<AtNode> read(const std::string& label, const std::string& window, int tabs = 3)
     {
         std::vector<AtNode> nodes;
-        waitFor([&] {
-            nodes = at_.tree(window);
-            return !nodes.empty();
-        }, 10s, 100ms);
+        waitFor(
+            [&] {
+                nodes = at_.tree(window);
+                return !nodes.empty();
+            },
+            10s, 100ms);
         EXPECT_FALSE(nodes.empty()) << label << ": no window '" << window << "' on the bus";
         Row r;
         r.window = label;
@@ -93,8 +95,8 @@ public:
             if (!n.name.empty())
                 ++r.named;
             else
-                ADD_FAILURE() << label << ": a focusable, showing " << n.role << " has no name (child "
-                              << n.indexInParent << " of " << n.parentRole << " '" << n.parentName << "')";
+                ADD_FAILURE() << label << ": a focusable, showing " << n.role << " has no name (child " << n.indexInParent
+                              << " of " << n.parentRole << " '" << n.parentName << "')";
         }
         if (tabs > 0) {
             at_.clearEvents();
@@ -119,8 +121,8 @@ public:
         o << std::left << std::setw(28) << "window" << std::setw(11) << "focusable" << std::setw(7) << "named"
           << "focus events (named) / keys\n";
         for (const Row& r : rows_)
-            o << std::setw(28) << r.window << std::setw(11) << r.focusable << std::setw(7) << r.named << r.events
-              << " (" << r.namedEvents << ") / " << r.keys << "\n";
+            o << std::setw(28) << r.window << std::setw(11) << r.focusable << std::setw(7) << r.named << r.events << " ("
+              << r.namedEvents << ") / " << r.keys << "\n";
         return o.str();
     }
 
@@ -235,7 +237,7 @@ TEST(Accessibility, ScreenReaderReadsWindowsAndFollowsTheBoard)
     }
 
     // ---- A board in keyboard mode: three arrows, then a pick ----
-    const BoardRoad& road = boards()[4];   // words - pictures
+    const BoardRoad& road = boards()[4]; // words - pictures
     const QString board = QString::fromLatin1(road.form);
     {
         Snapshot b = startGame(s, road);
@@ -268,13 +270,15 @@ TEST(Accessibility, ScreenReaderReadsWindowsAndFollowsTheBoard)
         // Enter turns the highlighted tile: its cell's name changes.
         at.clearEvents();
         s.tap(XK_Return);
-        const bool renamed = at.waitEvents([&](const std::vector<AtEvent>& ev) {
-            for (const AtEvent& e : ev)
-                if (e.type == "object:property-change:accessible-name" && e.source.role == "table cell"
-                    && e.source.name != covered)
-                    return true;
-            return false;
-        }, 5s);
+        const bool renamed = at.waitEvents(
+            [&](const std::vector<AtEvent>& ev) {
+                for (const AtEvent& e : ev)
+                    if (e.type == "object:property-change:accessible-name" && e.source.role == "table cell"
+                        && e.source.name != covered)
+                        return true;
+                return false;
+            },
+            5s);
         EXPECT_TRUE(renamed) << "turning a tile raised no name change on its cell";
         leaveBoard(s, board);
     }
@@ -291,19 +295,24 @@ TEST(Accessibility, ScreenReaderReadsWindowsAndFollowsTheBoard)
         ASSERT_TRUE(tabs);
         for (std::size_t i = 0; i < tabs->itemRects.size(); ++i) {
             s.click(tabs->itemRects[i].center());
-            auto shown = s.waitProbe([](const Snapshot& x) {
-                const ControlInfo* o = x.ctl("FormConfigura", "Option4", 2);
-                return o && o->onScreen;
-            }, 2s);
+            auto shown = s.waitProbe(
+                [](const Snapshot& x) {
+                    const ControlInfo* o = x.ctl("FormConfigura", "Option4", 2);
+                    return o && o->onScreen;
+                },
+                2s);
             if (shown) {
                 s.clickControl(*shown, "FormConfigura", "Option4", 2);
                 break;
             }
         }
-        ASSERT_TRUE(s.waitProbe([](const Snapshot& x) {
-            const ControlInfo* o = x.ctl("FormConfigura", "Option4", 2);
-            return o && o->value == 1;
-        }, 5s)) << "automatic scanning could not be chosen";
+        ASSERT_TRUE(s.waitProbe(
+            [](const Snapshot& x) {
+                const ControlInfo* o = x.ctl("FormConfigura", "Option4", 2);
+                return o && o->value == 1;
+            },
+            5s))
+            << "automatic scanning could not be chosen";
         backToMenu(s, "FormConfigura");
     }
 

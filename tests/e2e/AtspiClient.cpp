@@ -65,8 +65,7 @@ void walk(AtspiAccessible* a, int depth, int maxItems, std::vector<AtNode>& out)
     if (depth > 40 || out.size() > 5000)
         return;
     AtNode n = readNode(a, depth);
-    const bool many = n.role == "list" || n.role == "table" || n.role == "tree" || n.role == "list box"
-                      || n.role == "tree table";
+    const bool many = n.role == "list" || n.role == "table" || n.role == "tree" || n.role == "list box" || n.role == "tree table";
     const int count = many ? std::min(n.childCount, maxItems) : n.childCount;
     out.push_back(n);
     for (int i = 0; i < count; ++i) {
@@ -84,12 +83,18 @@ std::string AtNode::line() const
 {
     std::ostringstream o;
     o << std::string(static_cast<std::size_t>(depth) * 2, ' ') << role << " '" << name << "'";
-    if (showing) o << " showing";
-    if (focusable) o << " focusable";
-    if (focused) o << " focused";
-    if (!enabled) o << " disabled";
-    if (checked) o << " checked";
-    if (hasValue) o << " value=" << value;
+    if (showing)
+        o << " showing";
+    if (focusable)
+        o << " focusable";
+    if (focused)
+        o << " focused";
+    if (!enabled)
+        o << " disabled";
+    if (checked)
+        o << " checked";
+    if (hasValue)
+        o << " value=" << value;
     return o.str();
 }
 
@@ -135,10 +140,12 @@ void AtspiClient::pump()
 
 bool AtspiClient::waitEvents(const std::function<bool(const std::vector<AtEvent>&)>& pred, Ms timeout)
 {
-    return waitFor([&] {
-        pump();
-        return pred(events_);
-    }, timeout);
+    return waitFor(
+        [&] {
+            pump();
+            return pred(events_);
+        },
+        timeout);
 }
 
 bool AtspiClient::attach(pid_t pid, Ms timeout)
@@ -147,26 +154,28 @@ bool AtspiClient::attach(pid_t pid, Ms timeout)
         g_object_unref(static_cast<AtspiAccessible*>(app_));
         app_ = nullptr;
     }
-    return waitFor([&] {
-        pump();
-        AtspiAccessible* d = atspi_get_desktop(0);
-        if (!d)
-            return false;
-        const int n = atspi_accessible_get_child_count(d, nullptr);
-        for (int i = 0; i < n && !app_; ++i) {
-            AtspiAccessible* a = atspi_accessible_get_child_at_index(d, i, nullptr);
-            if (!a)
-                continue;
-            if (static_cast<pid_t>(atspi_accessible_get_process_id(a, nullptr)) == pid) {
-                atspi_accessible_set_cache_mask(a, ATSPI_CACHE_NONE);
-                app_ = a;
-            } else {
-                g_object_unref(a);
+    return waitFor(
+        [&] {
+            pump();
+            AtspiAccessible* d = atspi_get_desktop(0);
+            if (!d)
+                return false;
+            const int n = atspi_accessible_get_child_count(d, nullptr);
+            for (int i = 0; i < n && !app_; ++i) {
+                AtspiAccessible* a = atspi_accessible_get_child_at_index(d, i, nullptr);
+                if (!a)
+                    continue;
+                if (static_cast<pid_t>(atspi_accessible_get_process_id(a, nullptr)) == pid) {
+                    atspi_accessible_set_cache_mask(a, ATSPI_CACHE_NONE);
+                    app_ = a;
+                } else {
+                    g_object_unref(a);
+                }
             }
-        }
-        g_object_unref(d);
-        return app_ != nullptr;
-    }, timeout, 100ms);
+            g_object_unref(d);
+            return app_ != nullptr;
+        },
+        timeout, 100ms);
 }
 
 std::vector<std::string> AtspiClient::windows()
@@ -200,8 +209,8 @@ std::vector<AtNode> AtspiClient::tree(const std::string& window, int maxItems)
         if (!w)
             continue;
         const AtNode node = readNode(w, 0);
-        const bool wanted = window.empty() ? node.showing && node.active
-                                           : node.showing && node.name.find(window) != std::string::npos;
+        const bool wanted =
+            window.empty() ? node.showing && node.active : node.showing && node.name.find(window) != std::string::npos;
         if (wanted)
             walk(w, 0, maxItems, out);
         g_object_unref(w);

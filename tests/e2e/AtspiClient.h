@@ -25,12 +25,12 @@ struct AtNode {
     std::string parentRole, parentName;
     bool hasValue = false;
     double value = 0;
-    std::string line() const;   // "role 'name' [states]" for messages
+    std::string line() const; // "role 'name' [states]" for messages
 };
 
 // A focus or name event as it arrived.
 struct AtEvent {
-    std::string type;           // "object:state-changed:focused", "object:property-change:accessible-name"
+    std::string type; // "object:state-changed:focused", "object:property-change:accessible-name"
     int detail1 = 0;
     AtNode source;
 };
@@ -57,7 +57,11 @@ public:
     // Events (focus, name changes) since the last clear; pump() reads what
     // the bus holds.
     void pump();
-    void clearEvents() { pump(); events_.clear(); }
+    void clearEvents()
+    {
+        pump();
+        events_.clear();
+    }
     const std::vector<AtEvent>& events() const { return events_; }
     // Polls until pred holds on the events so far.
     bool waitEvents(const std::function<bool(const std::vector<AtEvent>&)>& pred, Ms timeout);
@@ -66,8 +70,8 @@ public:
 
 private:
     bool ok_ = false;
-    void* app_ = nullptr;        // AtspiAccessible*
-    void* listener_ = nullptr;   // AtspiEventListener*
+    void* app_ = nullptr;      // AtspiAccessible*
+    void* listener_ = nullptr; // AtspiEventListener*
     std::vector<AtEvent> events_;
 };
 

@@ -52,8 +52,7 @@ TEST_P(ClicksWhileJudged, CountsAndFacesUnchanged)
     ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(a); }, 5s))
         << "the first pick did not uncover place " << a;
     s.clickControl(snap, board, "FramePosto", c);
-    auto judging = s.waitProbe(
-        [&](const Snapshot& x) { return !placeSet(x, board).count(c) && !placesEnabled(x, board); }, 5s);
+    auto judging = s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(c) && !placesEnabled(x, board); }, 5s);
     ASSERT_TRUE(judging) << "the second pick did not start the judging";
     const auto judgingSeen = std::chrono::steady_clock::now();
     const int countDuring = shownCount(*judging, board);
@@ -100,12 +99,15 @@ TEST_P(ClicksWhileJudged, CountsAndFacesUnchanged)
     }
     s.clickControl(*first, board, "FramePosto", pair->second);
     auto done = s.waitProbe(
-        [&](const Snapshot& x) { return !placeSet(x, board).count(pair->second) && placesEnabled(x, board) && shownCount(x, board) == 2; },
+        [&](const Snapshot& x) {
+            return !placeSet(x, board).count(pair->second) && placesEnabled(x, board) && shownCount(x, board) == 2;
+        },
         15s);
     ASSERT_TRUE(done) << "the found pair was not judged";
     expected.erase(pair->first);
     expected.erase(pair->second);
-    auto settled = s.waitProbe([&](const Snapshot& x) { return placesEnabled(x, board) && x.ctl(board, "mnuAvvia")->enabled; }, 10s);
+    auto settled =
+        s.waitProbe([&](const Snapshot& x) { return placesEnabled(x, board) && x.ctl(board, "mnuAvvia")->enabled; }, 10s);
     ASSERT_TRUE(settled);
     EXPECT_EQ(placeSet(*settled, board), expected);
     EXPECT_EQ(shownCount(*settled, board), 2);

@@ -74,10 +74,7 @@ PointerImage settledPointerAt(Session& s, QPoint at, const PointerImage& other)
 }
 
 // Whether the pointer stands at a point of r.
-bool pointerInside(Session& s, const QRect& r)
-{
-    return r.contains(s.pointer());
-}
+bool pointerInside(Session& s, const QRect& r) { return r.contains(s.pointer()); }
 
 // A point of the frame outside both choices: midway between them.
 QPoint betweenChoices(const Snapshot& x, const QString& form)
@@ -96,8 +93,7 @@ class ConfinedPointer : public ::testing::TestWithParam<Case> {};
 
 // Checks the pointer over the two choices of the exit confirmation shown in
 // `form`, and over the frame between them.
-void checkConfirmation(Session& s, const Snapshot& x, const QString& form, const PointerImage& choice,
-                       const PointerImage& arrow)
+void checkConfirmation(Session& s, const Snapshot& x, const QString& form, const PointerImage& choice, const PointerImage& arrow)
 {
     const QRect frame = x.ctl(form, "FrameUscita")->rect;
     for (const char* name : {"CommandSi", "CommandNo"}) {
@@ -107,8 +103,8 @@ void checkConfirmation(Session& s, const Snapshot& x, const QString& form, const
         // rim below the face.
         for (const QPoint at : {c->rect.center(), QPoint(c->rect.center().x(), c->rect.bottom() - 2)}) {
             const PointerImage seen = pointerAt(s, at, choice);
-            EXPECT_TRUE(seen == choice) << form.toStdString() << " " << name << " at " << at.x() << "," << at.y()
-                                        << ": " << seen.describe() << ", expected " << choice.describe();
+            EXPECT_TRUE(seen == choice) << form.toStdString() << " " << name << " at " << at.x() << "," << at.y() << ": "
+                                        << seen.describe() << ", expected " << choice.describe();
             EXPECT_TRUE(pointerInside(s, frame)) << "the pointer left the confirmation";
         }
     }
@@ -171,8 +167,7 @@ TEST_P(ConfinedPointer, ChoicesAndNamesDialogShowThePlayersPointer)
     const FormInfo* dialog = names->form("FormNomi");
     const ControlInfo* play = names->ctl("FormNomi", "Command1");
     const PointerImage overPlay = pointerAt(s, play->centre(), choice);
-    EXPECT_TRUE(overPlay == choice) << "names dialog's \"Gioca\": " << overPlay.describe() << ", expected "
-                                    << choice.describe();
+    EXPECT_TRUE(overPlay == choice) << "names dialog's \"Gioca\": " << overPlay.describe() << ", expected " << choice.describe();
     // Left of "Gioca", below the last name box: the dialog's background.
     const QPoint bare(dialog->rect.left() + 10, play->centre().y());
     const PointerImage overBack = pointerAt(s, bare, arrow);
@@ -185,12 +180,11 @@ TEST_P(ConfinedPointer, ChoicesAndNamesDialogShowThePlayersPointer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ConfinedPointer,
-                         ::testing::Values(Case{false, 0}, Case{true, 0}, Case{false, 1}, Case{true, 1},
-                                           Case{false, 2}, Case{true, 2}, Case{false, 3}, Case{true, 3},
-                                           Case{false, 4}, Case{true, 4}),
+                         ::testing::Values(Case{false, 0}, Case{true, 0}, Case{false, 1}, Case{true, 1}, Case{false, 2},
+                                           Case{true, 2}, Case{false, 3}, Case{true, 3}, Case{false, 4}, Case{true, 4}),
                          [](const auto& info) {
                              return std::string(boards()[info.param.board].form)
-                                 + (info.param.systemPointer ? "_SystemPointer" : "_CustomPointer");
+                                    + (info.param.systemPointer ? "_SystemPointer" : "_CustomPointer");
                          });
 
 // Over the prize window's button the pointer is the custom one unless the
@@ -242,8 +236,7 @@ TEST_P(PrizePointer, TheButtonShowsThePlayersPointerPointingWithItsTip)
     const PointerImage& expected = systemPointer ? arrow : custom;
     PointerImage seen;
     waitFor([&] { return (seen = s.pointerImage()) == expected; }, 5s);
-    EXPECT_TRUE(seen == expected) << "the prize button shows " << seen.describe() << ", expected "
-                                  << expected.describe();
+    EXPECT_TRUE(seen == expected) << "the prize button shows " << seen.describe() << ", expected " << expected.describe();
     if (!systemPointer) {
         // The X server's pointer points with the tip of the drawn arrow.
         EXPECT_EQ(QPoint(seen.hotX, seen.hotY), tipOf(seen)) << seen.describe();

@@ -64,7 +64,8 @@ void clickAcross(Session& s, const QString& form, const QStringList& names, bool
                             other = now->ctl(form, o->name, o->index);
                     if (other && me->value == 1) {
                         s.click(other->centre());
-                        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.ctl(form, c->name, c->index)->value == 0; }, 5s))
+                        ASSERT_TRUE(
+                            s.waitProbe([&](const Snapshot& x) { return x.ctl(form, c->name, c->index)->value == 0; }, 5s))
                             << what.toStdString() << ": the other option did not take the click";
                     }
                 } else {
@@ -72,7 +73,8 @@ void clickAcross(Session& s, const QString& form, const QStringList& names, bool
                 }
                 s.move(at.x(), at.y());
                 if (hoverColour) {
-                    EXPECT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.ctl(form, c->name, c->index)->backColor == 0x0080FF; }, 5s))
+                    EXPECT_TRUE(
+                        s.waitProbe([&](const Snapshot& x) { return x.ctl(form, c->name, c->index)->backColor == 0x0080FF; }, 5s))
                         << what.toStdString() << " is not orange under the pointer at its " << spot.where;
                 }
                 s.click(at);
@@ -152,8 +154,8 @@ TEST(Doors, EveryOptionAndCheckBoxOfTheSettingsTakesAClickAcrossItsWidth)
 
 namespace {
 
-const QStringList kFocusKinds{"Button", "Option", "Check", "TextBox", "ListBox", "ComboBox", "HScroll", "PictureBox",
-                              "TabStrip", "DriveList", "DirList", "FileList", "ListView"};
+const QStringList kFocusKinds{"Button",     "Option",   "Check",     "TextBox", "ListBox",  "ComboBox", "HScroll",
+                              "PictureBox", "TabStrip", "DriveList", "DirList", "FileList", "ListView"};
 
 const ControlInfo* byKey(const FormInfo& f, const QString& key)
 {
@@ -306,7 +308,8 @@ Walk walkRound(Session& s, const QString& form, int presses, const std::set<QStr
             continue;
         if (!shownWithContainers(*f, c) || !c.onScreen || !c.enabled || isFace(*f, c) || behindPanel(*f, c))
             continue;
-        const bool seen = c.kind == "Option" ? groupsReached.count(c.container + "/" + c.name) > 0 : w.reached.count(keyOf(c)) > 0;
+        const bool seen =
+            c.kind == "Option" ? groupsReached.count(c.container + "/" + c.name) > 0 : w.reached.count(keyOf(c)) > 0;
         if (!seen)
             w.problems.push_back("Tab never reached " + keyOf(c).toStdString());
     }
@@ -383,9 +386,12 @@ TEST(Doors, TabGoesRoundTheSplashTheMenuAndItsWindows)
     for (int page = 2; page <= 3; ++page) {
         ASSERT_TRUE(tabTo(s, "FormConfigura", "TabStrip1", 40)) << "Tab never came back to the tab strip";
         s.tap(XK_Right);
-        ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) {
-            return x.ctl("FormConfigura", "TabStrip1")->listIndex == page - 1 && x.focusName == "TabStrip1";
-        }, 5s)) << "page " << page;
+        ASSERT_TRUE(s.waitProbe(
+            [&](const Snapshot& x) {
+                return x.ctl("FormConfigura", "TabStrip1")->listIndex == page - 1 && x.focusName == "TabStrip1";
+            },
+            5s))
+            << "page " << page;
         expectWalk(s, "FormConfigura", 30);
     }
     // Manual scanning is still the input mode: Tab entering its group did
@@ -423,8 +429,10 @@ TEST(Doors, TabGoesRoundEveryEditorAndItsMenuBarLeavesIt)
     Session s({.width = 1280, .height = 1024});
     startToMenu(s);
     ASSERT_FALSE(HasFatalFailure());
-    const struct { const char* item; const char* form; } editors[] = {
-        {"mnugg", "Formgg"}, {"mnuSS", "FormSS"}, {"mnuPG", "Formpg"}, {"mnuPS", "FormPS"}};
+    const struct {
+        const char* item;
+        const char* form;
+    } editors[] = {{"mnugg", "Formgg"}, {"mnuSS", "FormSS"}, {"mnuPG", "Formpg"}, {"mnuPS", "FormPS"}};
     for (const auto& e : editors) {
         const QString form = QString::fromLatin1(e.form);
         auto open = openEditor(s, QString::fromLatin1(e.item), form, QString(), 20s);
@@ -489,7 +497,8 @@ namespace {
 // of the two choices; both show the focus mark. Returns with "No" focused.
 void expectConfirmationStops(Session& s, const QString& form)
 {
-    auto open = s.waitProbe([&](const Snapshot& x) { return x.ctl(form, "FrameUscita")->onScreen && x.focusName == "CommandSi"; }, 10s);
+    auto open =
+        s.waitProbe([&](const Snapshot& x) { return x.ctl(form, "FrameUscita")->onScreen && x.focusName == "CommandSi"; }, 10s);
     ASSERT_TRUE(open) << "the confirmation of " << form.toStdString() << " is not shown with the focus on \"Sì\"";
     const QImage shot = s.screenshot();
     s.save(shot, "confirmation-" + form.toStdString());

@@ -24,10 +24,12 @@ void typeWord(Session& s, const std::string& word)
 // Waits for the pair shown, as the editor's "n di m" label tells it.
 std::optional<Snapshot> waitPair(Session& s, int pair)
 {
-    return s.waitProbe([pair](const Snapshot& x) {
-        const ControlInfo* l = x.ctl(kEditor, "Label2");
-        return x.active == kEditor && l && l->caption.startsWith(QString::number(pair) + u' ');
-    }, 5s);
+    return s.waitProbe(
+        [pair](const Snapshot& x) {
+            const ControlInfo* l = x.ctl(kEditor, "Label2");
+            return x.active == kEditor && l && l->caption.startsWith(QString::number(pair) + u' ');
+        },
+        5s);
 }
 
 // One step of the pair navigator, by its arrow at the right (or left) end.
@@ -46,12 +48,14 @@ void answerYes(Session& s)
         yes = d->button("Yes");
     ASSERT_NE(yes, nullptr) << d->text.toStdString();
     s.click(yes->rect.center());
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) {
-        for (const DialogInfo& o : x.dialogs)
-            if (o.text == d->text)
-                return false;
-        return true;
-    }, 5s));
+    ASSERT_TRUE(s.waitProbe(
+        [&](const Snapshot& x) {
+            for (const DialogInfo& o : x.dialogs)
+                if (o.text == d->text)
+                    return false;
+            return true;
+        },
+        5s));
 }
 
 } // namespace
@@ -69,10 +73,12 @@ TEST(EditorClear, AfterReopeningSavesOnlyTheNewPairs)
         ASSERT_TRUE(now) << describe(s);
         s.clickControl(*now, kEditor, "Text1");
         typeWord(s, old[i]);
-        auto typed = s.waitProbe([&](const Snapshot& x) {
-            const ControlInfo* t = x.ctl(kEditor, "Text1");
-            return t && t->caption == QString::fromStdString(old[i]);
-        }, 5s);
+        auto typed = s.waitProbe(
+            [&](const Snapshot& x) {
+                const ControlInfo* t = x.ctl(kEditor, "Text1");
+                return t && t->caption == QString::fromStdString(old[i]);
+            },
+            5s);
         ASSERT_TRUE(typed) << describe(s);
         if (i + 1 < old.size())
             step(s, *typed, true);
@@ -86,11 +92,21 @@ TEST(EditorClear, AfterReopeningSavesOnlyTheNewPairs)
     s.clickControl(*editor, kEditor, "Command2"); // "Svuota elenco"
     answerYes(s);
     ASSERT_FALSE(HasFatalFailure());
-    auto cleared = s.waitProbe([](const Snapshot& x) { const ControlInfo* t = x.ctl(kEditor, "Text1"); return t && t->caption.isEmpty(); }, 5s);
+    auto cleared = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* t = x.ctl(kEditor, "Text1");
+            return t && t->caption.isEmpty();
+        },
+        5s);
     ASSERT_TRUE(cleared) << describe(s);
     s.clickControl(*cleared, kEditor, "Text1");
     typeWord(s, "nuova");
-    auto typed = s.waitProbe([](const Snapshot& x) { const ControlInfo* t = x.ctl(kEditor, "Text1"); return t && t->caption == "nuova"; }, 5s);
+    auto typed = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* t = x.ctl(kEditor, "Text1");
+            return t && t->caption == "nuova";
+        },
+        5s);
     ASSERT_TRUE(typed) << describe(s);
     step(s, *typed, true);
     auto second = waitPair(s, 2);
@@ -101,14 +117,16 @@ TEST(EditorClear, AfterReopeningSavesOnlyTheNewPairs)
     ASSERT_TRUE(first) << describe(s);
 
     s.clickControl(*first, kEditor, "Command1"); // "salva"
-    answerYes(s);                                 // a set shorter than 12 pairs is wanted
+    answerYes(s);                                // a set shorter than 12 pairs is wanted
     ASSERT_FALSE(HasFatalFailure());
-    auto dialog = s.waitProbe([](const Snapshot& x) {
-        for (const DialogInfo& d : x.dialogs)
-            if (d.cls == "QFileDialog")
-                return true;
-        return false;
-    }, 10s);
+    auto dialog = s.waitProbe(
+        [](const Snapshot& x) {
+            for (const DialogInfo& d : x.dialogs)
+                if (d.cls == "QFileDialog")
+                    return true;
+            return false;
+        },
+        10s);
     ASSERT_TRUE(dialog) << describe(s);
     typeWord(s, "prova");
     s.tap(XK_Return);

@@ -46,8 +46,8 @@ void typeText(Session& s, const std::string& text)
 bool keyboardOn(Session& s, const QRect& r)
 {
     const std::optional<QRect> f = s.keyboardFocusRect();
-    return f && std::abs(f->x() - r.x()) <= 2 && std::abs(f->y() - r.y()) <= 2
-           && std::abs(f->width() - r.width()) <= 2 && std::abs(f->height() - r.height()) <= 2;
+    return f && std::abs(f->x() - r.x()) <= 2 && std::abs(f->y() - r.y()) <= 2 && std::abs(f->width() - r.width()) <= 2
+           && std::abs(f->height() - r.height()) <= 2;
 }
 
 // Waits until a dialog of the given class (any, when empty) whose text
@@ -124,10 +124,10 @@ void answerYesByEnter(Session& s, const QString& textPart)
 
 void writeGif(const std::filesystem::path& p)
 {
-    static const unsigned char bytes[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
-                                          0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x00,
-                                          0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                          0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    static const unsigned char bytes[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                          0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04,
+                                          0x00, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                          0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
@@ -241,9 +241,8 @@ TEST_P(EditorByKeys, SetMadeSavedAndLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Editors, EditorByKeys,
-    ::testing::Values(
-        EditorCase{"Formgg", "mnugg", "kgg", {{Element::Picture, "Image1"}, {Element::Picture, "Image2"}}},
-        EditorCase{"Formpg", "mnuPG", "kpg", {{Element::Word, "Text1"}, {Element::Picture, "Image2"}}},
-        EditorCase{"FormSS", "mnuSS", "kss", {{Element::Movie, "Command3"}, {Element::Movie, "Command4"}}},
-        EditorCase{"FormPS", "mnuPS", "kps", {{Element::Word, "Text1"}, {Element::Movie, "Command3"}}}),
+    ::testing::Values(EditorCase{"Formgg", "mnugg", "kgg", {{Element::Picture, "Image1"}, {Element::Picture, "Image2"}}},
+                      EditorCase{"Formpg", "mnuPG", "kpg", {{Element::Word, "Text1"}, {Element::Picture, "Image2"}}},
+                      EditorCase{"FormSS", "mnuSS", "kss", {{Element::Movie, "Command3"}, {Element::Movie, "Command4"}}},
+                      EditorCase{"FormPS", "mnuPS", "kps", {{Element::Word, "Text1"}, {Element::Movie, "Command3"}}}),
     [](const auto& info) { return std::string(info.param.form); });

@@ -33,7 +33,8 @@ TEST(EnterOnButtons, SplashNamesDialogAndMenuExit)
 
     // Menu's exit confirmation: the focus starts on "Sì"; Tab to "No", Enter.
     s.clickControl(*menu, "FormMenu", "Command1", 1);
-    auto open = s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s);
+    auto open =
+        s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s);
     ASSERT_TRUE(open) << "the exit confirmation did not open with the focus on \"Sì\"";
     ASSERT_TRUE(tabTo(s, "FormMenu", "CommandNo"));
     s.tap(XK_Return);
@@ -65,7 +66,8 @@ TEST(EnterOnButtons, SplashNamesDialogAndMenuExit)
 
     // Menu's "Sì" by Enter ends the program with exit code 0.
     s.clickControl(*menu, "FormMenu", "Command1", 1);
-    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(
+        s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
     s.tap(XK_Return);
     ASSERT_TRUE(s.waitExit(10s)) << "Enter on \"Sì\" did not end the program";
     EXPECT_EQ(s.exitCode(), std::optional<int>(0));
@@ -99,7 +101,8 @@ TEST_P(BoardExitByEnter, NoThenYes)
     EXPECT_EQ(placeSet(*back, board), dealt) << "the game changed under the confirmation";
 
     clickMenu(s, board, {"mnuEsci"});
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(
+        s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s));
     s.tap(XK_Return);
     ASSERT_TRUE(waitMenuReady(s)) << "Enter on \"Sì\" did not return to the menu";
     auto menu = s.probe();

@@ -21,30 +21,22 @@ void walk(Session& s, const QString& form, const std::vector<std::pair<std::vect
         s.chord(chord);
         auto at = s.waitProbe([&](const Snapshot& x) { return x.focusForm == form && x.focusName == focus; }, 3s);
         auto now = s.probe();
-        ASSERT_TRUE(at) << "after key " << chord.back() << " the focus is on " << (now ? now->focusForm + "." + now->focusName : QString("?")).toStdString()
-                        << ", not " << focus;
+        ASSERT_TRUE(at) << "after key " << chord.back() << " the focus is on "
+                        << (now ? now->focusForm + "." + now->focusName : QString("?")).toStdString() << ", not " << focus;
         ASSERT_TRUE(exitConfirmationShown(*at, form));
     }
 }
 
 const std::vector<std::pair<std::vector<unsigned long>, const char*>> kRound = {
-    {{XK_Tab}, "CommandNo"},
-    {{XK_Tab}, "CommandSi"},
-    {{XK_Tab}, "CommandNo"},
-    {{XK_Shift_L, XK_Tab}, "CommandSi"},
-    {{XK_Left}, "CommandNo"},
-    {{XK_Right}, "CommandSi"},
-    {{XK_Down}, "CommandNo"},
-    {{XK_Up}, "CommandSi"},
+    {{XK_Tab}, "CommandNo"},  {{XK_Tab}, "CommandSi"},   {{XK_Tab}, "CommandNo"},  {{XK_Shift_L, XK_Tab}, "CommandSi"},
+    {{XK_Left}, "CommandNo"}, {{XK_Right}, "CommandSi"}, {{XK_Down}, "CommandNo"}, {{XK_Up}, "CommandSi"},
 };
 
 // The pointer is free: it reaches the screen's top left corner.
 bool pointerFree(Session& s)
 {
     s.move(0, 0);
-    return waitFor(
-        [&] { return s.pointer() == QPoint(0, 0); },
-        2s);
+    return waitFor([&] { return s.pointer() == QPoint(0, 0); }, 2s);
 }
 
 // The colours of a board's places, which are shown, and the place the
@@ -67,7 +59,8 @@ TEST(ExitKeys, MenuConfirmation)
     Snapshot menu = startToMenu(s);
     ASSERT_FALSE(HasFatalFailure());
     s.clickControl(menu, "FormMenu", "Command1", 1);
-    auto open = s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s);
+    auto open =
+        s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s);
     ASSERT_TRUE(open) << "the confirmation did not open with the focus on \"Sì\"";
     walk(s, "FormMenu", kRound);
     ASSERT_FALSE(HasFatalFailure());
@@ -89,14 +82,16 @@ TEST(ExitKeys, MenuConfirmation)
     auto ready = waitMenuReady(s);
     ASSERT_TRUE(ready);
     s.clickControl(*ready, "FormMenu", "Command1", 1);
-    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(
+        s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
     walk(s, "FormMenu", {{{XK_Tab}, "CommandNo"}});
     ASSERT_FALSE(HasFatalFailure());
     s.tap(XK_Return);
     ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return !exitConfirmationShown(x, "FormMenu"); }, 5s)) << "Enter on \"No\"";
     ASSERT_TRUE(s.alive());
     s.clickControl(*ready, "FormMenu", "Command1", 1);
-    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(
+        s.waitProbe([](const Snapshot& x) { return exitConfirmationShown(x, "FormMenu") && x.focusName == "CommandSi"; }, 5s));
     s.tap(XK_Return);
     ASSERT_TRUE(s.waitExit(10s)) << "Enter on \"Sì\" did not end the program";
     EXPECT_EQ(s.exitCode(), std::optional<int>(0));
@@ -151,7 +146,8 @@ TEST_P(ExitKeysOnBoard, KeysStayInsideEscapeAnswersNoEnterAnswers)
 
     // Tab to "No", Enter: no, and no place picked by that Enter.
     clickMenu(s, board, {"mnuEsci"});
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(
+        s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s));
     walk(s, board, {{{XK_Tab}, "CommandNo"}});
     ASSERT_FALSE(HasFatalFailure());
     s.tap(XK_Return);
@@ -169,12 +165,12 @@ TEST_P(ExitKeysOnBoard, KeysStayInsideEscapeAnswersNoEnterAnswers)
 
     // Enter on "Sì" leads back to the menu.
     clickMenu(s, board, {"mnuEsci"});
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s));
+    ASSERT_TRUE(
+        s.waitProbe([&](const Snapshot& x) { return exitConfirmationShown(x, board) && x.focusName == "CommandSi"; }, 5s));
     s.tap(XK_Return);
     EXPECT_TRUE(waitMenuReady(s)) << "Enter on \"Sì\" did not return to the menu";
     expectNoFaults(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, ExitKeysOnBoard,
-                         ::testing::Values(BoardKeys{0, 3}, BoardKeys{2, 3}, BoardKeys{4, 3}),
+INSTANTIATE_TEST_SUITE_P(Boards, ExitKeysOnBoard, ::testing::Values(BoardKeys{0, 3}, BoardKeys{2, 3}, BoardKeys{4, 3}),
                          [](const auto& info) { return std::string(boards()[info.param.board].form); });

@@ -26,8 +26,8 @@ Ink inkOf(const QImage& img, const QRect& area, const QColor& background)
     for (int x = r.left(); x <= r.right(); ++x)
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const QColor c = img.pixelColor(x, y);
-            const int d = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                          std::abs(c.blue() - background.blue());
+            const int d = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                          + std::abs(c.blue() - background.blue());
             if (d > 160) {
                 if (ink.left < 0)
                     ink.left = x;
@@ -46,10 +46,13 @@ void chooseOption(Session& s, const char* name, int index)
     const ControlInfo* o = menu->ctl("FormMenu", name, index);
     ASSERT_TRUE(o);
     s.click(QPoint(o->rect.left() + 6, o->rect.center().y()));
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) {
-        const ControlInfo* c = x.ctl("FormMenu", name, index);
-        return c && c->value == 1;
-    }, 5s)) << name << "(" << index << ") was not chosen";
+    ASSERT_TRUE(s.waitProbe(
+        [&](const Snapshot& x) {
+            const ControlInfo* c = x.ctl("FormMenu", name, index);
+            return c && c->value == 1;
+        },
+        5s))
+        << name << "(" << index << ") was not chosen";
 }
 
 } // namespace
@@ -65,10 +68,12 @@ TEST(FittedTexts, NamesPromptInCapitals)
     auto menu = s.probe();
     ASSERT_TRUE(menu);
     s.clickControl(*menu, "FormMenu", "Command1", 0);
-    auto names = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* l = x.ctl("FormNomi", "Label1");
-        return x.active == "FormNomi" && l && l->onScreen;
-    }, 10s);
+    auto names = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* l = x.ctl("FormNomi", "Label1");
+            return x.active == "FormNomi" && l && l->onScreen;
+        },
+        10s);
     ASSERT_TRUE(names) << describe(s);
     const ControlInfo* prompt = names->ctl("FormNomi", "Label1");
     ASSERT_EQ(prompt->caption, QStringLiteral("SCRIVETE I NOMI DEI GIOCATORI"));
@@ -83,7 +88,12 @@ TEST(FittedTexts, NamesPromptInCapitals)
     EXPECT_GE(ink.left, prompt->rect.left());
     EXPECT_LE(ink.right, prompt->rect.right() - 2) << "the prompt runs to the label's end: it is cut";
     s.tap(XK_a);
-    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { const ControlInfo* g = x.ctl("FormNomi", "Command1"); return g && g->enabled; }, 5s));
+    ASSERT_TRUE(s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* g = x.ctl("FormNomi", "Command1");
+            return g && g->enabled;
+        },
+        5s));
     expectNoFaults(s);
 }
 
@@ -95,17 +105,21 @@ TEST(FittedTexts, WordPreviewInCursiveCapitals)
     startWithProfile(s, {{kFontPrimaParola, "velto1"}, {kMaiuscoloPrimaParola, "True"}});
     ASSERT_FALSE(HasFatalFailure());
     clickMenu(s, "FormMenu", {"mnuConfigurazioni"});
-    auto settings = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* t = x.ctl("FormConfigura", "TabStrip1");
-        return x.active == "FormConfigura" && t && t->itemRects.size() >= 2;
-    }, 10s);
+    auto settings = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* t = x.ctl("FormConfigura", "TabStrip1");
+            return x.active == "FormConfigura" && t && t->itemRects.size() >= 2;
+        },
+        10s);
     ASSERT_TRUE(settings) << describe(s);
     s.click(settings->ctl("FormConfigura", "TabStrip1")->itemRects[1].center());
-    auto page = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* b = x.ctl("FormConfigura", "PictureSfondoParola", 0);
-        const ControlInfo* w = x.ctl("FormConfigura", "LabelFontSelezionato1");
-        return b && b->onScreen && w && w->onScreen;
-    }, 10s);
+    auto page = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* b = x.ctl("FormConfigura", "PictureSfondoParola", 0);
+            const ControlInfo* w = x.ctl("FormConfigura", "LabelFontSelezionato1");
+            return b && b->onScreen && w && w->onScreen;
+        },
+        10s);
     ASSERT_TRUE(page) << describe(s);
     const ControlInfo* word = page->ctl("FormConfigura", "LabelFontSelezionato1");
     EXPECT_EQ(word->caption, QStringLiteral("PRIMA PAROLA"));
@@ -133,10 +147,12 @@ TEST(FittedTexts, CopyCaptionWithSubfolder)
     const QRect check = editor->ctl("Formgg", "CheckCopiaFile")->rect;
     // The copy option, by its square mark.
     s.click(QPoint(check.left() + 6, check.center().y()));
-    auto button = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* b = x.ctl("Formgg", "CommandSottocartella");
-        return b && b->onScreen;
-    }, 5s);
+    auto button = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* b = x.ctl("Formgg", "CommandSottocartella");
+            return b && b->onScreen;
+        },
+        5s);
     ASSERT_TRUE(button) << describe(s);
     s.clickControl(*button, "Formgg", "CommandSottocartella");
     auto box = s.waitProbe([](const Snapshot& x) { return !x.dialogs.empty(); }, 10s);
@@ -146,10 +162,12 @@ TEST(FittedTexts, CopyCaptionWithSubfolder)
     const DialogInfo::Button* ok = box->dialogs.front().button("OK");
     ASSERT_NE(ok, nullptr) << "no OK button in the input box";
     s.click(ok->rect.center());
-    auto made = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* c = x.ctl("Formgg", "CheckCopiaFile");
-        return x.dialogs.empty() && c && c->caption.contains(QStringLiteral("C:\\ImpostazioniProgrammiTevra\\"));
-    }, 10s);
+    auto made = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* c = x.ctl("Formgg", "CheckCopiaFile");
+            return x.dialogs.empty() && c && c->caption.contains(QStringLiteral("C:\\ImpostazioniProgrammiTevra\\"));
+        },
+        10s);
     ASSERT_TRUE(made) << describe(s);
     const ControlInfo* copy = made->ctl("Formgg", "CheckCopiaFile");
     EXPECT_TRUE(copy->caption.endsWith(QStringLiteral("\\"))) << copy->caption.toStdString();

@@ -14,8 +14,8 @@ std::optional<Snapshot> waitMenuReady(Session& s, Ms timeout)
         [](const Snapshot& snap) {
             const ControlInfo* timer = snap.ctl("FormMenu", "Timer1");
             const ControlInfo* gioca = snap.ctl("FormMenu", "Command1", 0);
-            return snap.active == "FormMenu" && snap.shown("FormMenu") && timer && !timer->enabled && gioca &&
-                   gioca->onScreen && snap.dialogs.empty();
+            return snap.active == "FormMenu" && snap.shown("FormMenu") && timer && !timer->enabled && gioca && gioca->onScreen
+                   && snap.dialogs.empty();
         },
         timeout);
 }
@@ -58,8 +58,8 @@ Snapshot continueToMenu(Session& s)
         },
         onThisMachine(30s), 100ms);
     if (!reached || !splash) {
-        ADD_FAILURE() << "the splash never became active; alive=" << s.alive() << " exit="
-                      << s.exitCode().value_or(-1) << " signal=" << s.exitSignal().value_or(0) << "; stderr:\n"
+        ADD_FAILURE() << "the splash never became active; alive=" << s.alive() << " exit=" << s.exitCode().value_or(-1)
+                      << " signal=" << s.exitSignal().value_or(0) << "; stderr:\n"
                       << s.stderrText();
         return {};
     }
@@ -72,8 +72,7 @@ Snapshot continueToMenu(Session& s)
             [&](const Snapshot& x) {
                 const FormInfo* f = x.form("FormAvvio");
                 const ControlInfo* avvio = x.ctl("FormAvvio", "Command1");
-                return x.active == "FormAvvio" && f && f->rect.width() >= s.screenWidth() - 2 && avvio &&
-                       avvio->onScreen;
+                return x.active == "FormAvvio" && f && f->rect.width() >= s.screenWidth() - 2 && avvio && avvio->onScreen;
             },
             onThisMachine(10s));
         if (!now)
@@ -84,8 +83,7 @@ Snapshot continueToMenu(Session& s)
     if (!menu)
         menu = waitMenuReady(s, onThisMachine(5s));
     if (!menu) {
-        ADD_FAILURE() << "the menu never became ready after \"Avvio\"; alive=" << s.alive() << "; stderr:\n"
-                      << s.stderrText();
+        ADD_FAILURE() << "the menu never became ready after \"Avvio\"; alive=" << s.alive() << "; stderr:\n" << s.stderrText();
         return {};
     }
     return *menu;
@@ -298,9 +296,7 @@ Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringL
     if (!playFromMenu(s, b, required, typedNames))
         return {};
     auto board = s.waitProbe(
-        [&](const Snapshot& snap) {
-            return snap.active == b.form && snap.shown(b.form) && !placesInView(snap, b.form).empty();
-        },
+        [&](const Snapshot& snap) { return snap.active == b.form && snap.shown(b.form) && !placesInView(snap, b.form).empty(); },
         20s);
     if (!board) {
         ADD_FAILURE() << b.form << " did not deal a game";
@@ -323,17 +319,18 @@ void clickMenu(Session& s, const QString& form, const QStringList& path)
     }
 }
 
-std::optional<Snapshot> openEditor(Session& s, const QString& item, const QString& editor, const QString& control,
-                                   Ms timeout)
+std::optional<Snapshot> openEditor(Session& s, const QString& item, const QString& editor, const QString& control, Ms timeout)
 {
     clickMenu(s, QStringLiteral("FormMenu"), {QStringLiteral("mnuCrea"), item});
     auto open = s.waitActive(editor, timeout);
     if (!open || control.isEmpty())
         return open;
-    return s.waitProbe([&](const Snapshot& x) {
-        const ControlInfo* c = x.ctl(editor, control);
-        return x.active == editor && c && c->onScreen && c->enabled;
-    }, timeout);
+    return s.waitProbe(
+        [&](const Snapshot& x) {
+            const ControlInfo* c = x.ctl(editor, control);
+            return x.active == editor && c && c->onScreen && c->enabled;
+        },
+        timeout);
 }
 
 void backToMenu(Session& s, const QString& form)
@@ -414,8 +411,8 @@ std::string describe(Session& s)
     auto x = s.probe();
     if (!x)
         return "no answer from the program (alive=" + std::to_string(s.alive()) + ")";
-    std::string d = "active=" + x->active.toStdString() + " focus=" + x->focusForm.toStdString() + "." +
-                    x->focusName.toStdString() + " shown=[";
+    std::string d = "active=" + x->active.toStdString() + " focus=" + x->focusForm.toStdString() + "."
+                    + x->focusName.toStdString() + " shown=[";
     for (const FormInfo& f : x->forms)
         if (f.shown)
             d += f.name.toStdString() + " ";
@@ -455,9 +452,7 @@ void findPairsByMouse(Session& s, const QString& board, int pairs)
         // Dealt (a board that waits before its deal has no place yet), and
         // no pair being judged.
         auto now = s.waitProbe(
-            [&](const Snapshot& x) {
-                return x.active == board && !placesInView(x, board).empty() && placesEnabled(x, board);
-            },
+            [&](const Snapshot& x) { return x.active == board && !placesInView(x, board).empty() && placesEnabled(x, board); },
             onThisMachine(10s));
         ASSERT_TRUE(now) << "the board is not ready for turn " << turn + 1;
         const auto pair = findPair(*now, board, true);
@@ -479,8 +474,7 @@ std::optional<Snapshot> tabOnce(Session& s)
     const QString form = before->focusForm, name = before->focusName;
     const int index = before->focusIndex;
     auto moved = s.waitProbe(
-        [&](const Snapshot& sn) { return sn.focusForm != form || sn.focusName != name || sn.focusIndex != index; },
-        2s);
+        [&](const Snapshot& sn) { return sn.focusForm != form || sn.focusName != name || sn.focusIndex != index; }, 2s);
     return moved ? moved : s.probe();
 }
 

@@ -12,10 +12,20 @@ namespace e2e {
 
 // Profile lines (the profile file holds 21 lines in a fixed order).
 enum ProfileLine : int {
-    kFontPrimaParola = 0, kMaiuscoloPrimaParola = 18,
-    kTipoMemory = 2, kNumeroTessere = 3, kColoreTessere = 8, kColoreEvidenziate = 9, kColoreSfondo = 10,
-    kSuoniAttivi = 11, kMouseDiSistema = 12, kModalitaInput = 13, kVelocitaScansione = 14,
-    kRipartiDallInizio = 15, kUsaRiquadro = 16, kSpessoreRiquadro = 17,
+    kFontPrimaParola = 0,
+    kMaiuscoloPrimaParola = 18,
+    kTipoMemory = 2,
+    kNumeroTessere = 3,
+    kColoreTessere = 8,
+    kColoreEvidenziate = 9,
+    kColoreSfondo = 10,
+    kSuoniAttivi = 11,
+    kMouseDiSistema = 12,
+    kModalitaInput = 13,
+    kVelocitaScansione = 14,
+    kRipartiDallInizio = 15,
+    kUsaRiquadro = 16,
+    kSpessoreRiquadro = 17,
 };
 
 // Starts the program and follows it to the main menu: answers the first
@@ -45,9 +55,9 @@ Snapshot startWithProfile(Session& s, const std::map<int, std::string>& lines);
 
 // The five boards and how the menu reaches them.
 struct BoardRoad {
-    const char* form;   // FormmemSS, ...
-    int kind;           // TipoMemory option
-    const char* ext;    // set extension
+    const char* form; // FormmemSS, ...
+    int kind;         // TipoMemory option
+    const char* ext;  // set extension
 };
 const std::vector<BoardRoad>& boards();
 
@@ -79,8 +89,8 @@ void clickMenu(Session& s, const QString& form, const QStringList& path);
 // waits until the editor is the active window, shown and still (as
 // Session::waitActive), and, when `control` is given, that control of it
 // is on screen and enabled.
-std::optional<Snapshot> openEditor(Session& s, const QString& item, const QString& editor,
-                                   const QString& control = QString(), Ms timeout = 15s);
+std::optional<Snapshot> openEditor(Session& s, const QString& item, const QString& editor, const QString& control = QString(),
+                                   Ms timeout = 15s);
 
 // Back to the menu from a window the menu bar opened: FormConfigura by its
 // "Esci", FormInfo by its button, an editor by "Esci" and "Yes" to its

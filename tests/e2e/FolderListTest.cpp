@@ -32,10 +32,12 @@ TEST(FolderList, PictureBrowserShowsTheOpenFolder)
     s.click(QPoint(preview.left() + 6, preview.center().y()));
     ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return x.ctl("Formgg", "CheckAnteprima")->value == 1; }, 5s));
     s.clickControl(*editor, "Formgg", "Image1");
-    auto browser = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* d = x.ctl("Formgg", "Dir1");
-        return d && d->onScreen && d->listIndex >= 0 && !d->items.isEmpty();
-    }, 15s);
+    auto browser = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* d = x.ctl("Formgg", "Dir1");
+            return d && d->onScreen && d->listIndex >= 0 && !d->items.isEmpty();
+        },
+        15s);
     ASSERT_TRUE(browser) << describe(s);
     s.save(s.screenshot(), "browser");
     const ControlInfo* dir = browser->ctl("Formgg", "Dir1");

@@ -7,27 +7,26 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
-#include <X11/XKBlib.h>
-
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cctype>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
-#include <ctime>
-#include <mutex>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
 #include <map>
+#include <mutex>
 #include <pwd.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -56,7 +55,7 @@ namespace {
 
 double threadCpuSeconds()
 {
-    timespec t {};
+    timespec t{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
@@ -91,10 +90,7 @@ double machineLoad()
     return load;
 }
 
-Ms onThisMachine(Ms nominal)
-{
-    return Ms(std::llround(double(nominal.count()) * machineLoad()));
-}
+Ms onThisMachine(Ms nominal) { return Ms(std::llround(double(nominal.count()) * machineLoad())); }
 
 // ---------------------------------------------------------------- Snapshot
 
@@ -179,8 +175,8 @@ static std::optional<Snapshot> parseSnapshot(const QByteArray& data)
     s.sound = root.value("sound").toString();
     for (const QJsonValue& fv : root.value("filesRead").toArray()) {
         const QJsonObject f = fv.toObject();
-        s.filesRead.push_back({f.value("path").toString(), qint64(f.value("opens").toDouble()),
-                               qint64(f.value("bytes").toDouble())});
+        s.filesRead.push_back(
+            {f.value("path").toString(), qint64(f.value("opens").toDouble()), qint64(f.value("bytes").toDouble())});
     }
     for (const QJsonValue& dv : root.value("dialogs").toArray()) {
         const QJsonObject d = dv.toObject();
@@ -242,8 +238,7 @@ static std::optional<Snapshot> parseSnapshot(const QByteArray& data)
 
 namespace {
 
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& set,
-                                         const std::vector<std::string>& drop)
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& set, const std::vector<std::string>& drop)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -261,8 +256,8 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
 // fork + exec with stdout/stderr to files (or /dev/null); keepFd stays open
 // in the child, which runs as uid and gid when they are given. Returns the
 // child's pid.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& cwd,
-            const fs::path& out, const fs::path& err, int keepFd = -1, uid_t uid = uid_t(-1), gid_t gid = gid_t(-1))
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& cwd, const fs::path& out,
+            const fs::path& err, int keepFd = -1, uid_t uid = uid_t(-1), gid_t gid = gid_t(-1))
 {
     std::vector<char*> av, ev;
     for (const auto& a : argv)
@@ -344,7 +339,8 @@ std::string testName()
 
 } // namespace
 
-fs::path Session::buildDir() {
+fs::path Session::buildDir()
+{
     // The sanitized tree is driven by these same programs, built once in the
     // normal tree: ZIRVANO_E2E_PROGRAM_DIR names the tree whose program runs.
     if (const char* dir = std::getenv("ZIRVANO_E2E_PROGRAM_DIR"); dir && *dir)
@@ -466,8 +462,7 @@ void Session::startX()
     if (::pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
     const std::string screen = std::to_string(opt_.width) + "x" + std::to_string(opt_.height) + "x24";
-    xvfb_ = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-ac",
-                   "-noreset"},
+    xvfb_ = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-ac", "-noreset"},
                   environmentWith({}, {}), {}, {}, tmp_ / "xvfb.log", fds[1]);
     ::close(fds[1]);
     std::string number;
@@ -506,8 +501,7 @@ void Session::startX()
         if (wm.empty())
             throw std::runtime_error("openbox is not installed");
         wm_ = spawn({wm, "--sm-disable"},
-                    environmentWith({{"DISPLAY", display_}, {"HOME", home_.string()},
-                                     {"XDG_RUNTIME_DIR", runtime_.string()}},
+                    environmentWith({{"DISPLAY", display_}, {"HOME", home_.string()}, {"XDG_RUNTIME_DIR", runtime_.string()}},
                                     {"WAYLAND_DISPLAY"}),
                     home_, {}, tmp_ / "wm.log");
         // openbox announces itself on the root window once it manages.
@@ -518,8 +512,8 @@ void Session::startX()
                 int format;
                 unsigned long n, after;
                 unsigned char* data = nullptr;
-                const int r = XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), check, 0, 1, False, XA_WINDOW, &type,
-                                                 &format, &n, &after, &data);
+                const int r = XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), check, 0, 1, False, XA_WINDOW, &type, &format, &n,
+                                                 &after, &data);
                 const bool ok = r == Success && n == 1;
                 if (data)
                     XFree(data);
@@ -551,10 +545,9 @@ void Session::startWeston()
     }
     // No idle time: the compositor would lock its screen after five minutes.
     weston_ = spawn({weston, "--backend=x11-backend.so", "--xwayland", "--socket=" + waylandDisplay_,
-                     "--width=" + std::to_string(opt_.width), "--height=" + std::to_string(opt_.height),
-                     "--use-pixman", "--idle-time=0", "--config=" + config.string(), "--log=" + log.string()},
-                    environmentWith({{"DISPLAY", display_}, {"HOME", home_.string()},
-                                     {"XDG_RUNTIME_DIR", runtime_.string()}},
+                     "--width=" + std::to_string(opt_.width), "--height=" + std::to_string(opt_.height), "--use-pixman",
+                     "--idle-time=0", "--config=" + config.string(), "--log=" + log.string()},
+                    environmentWith({{"DISPLAY", display_}, {"HOME", home_.string()}, {"XDG_RUNTIME_DIR", runtime_.string()}},
                                     {"WAYLAND_DISPLAY", "WAYLAND_SOCKET"}),
                     home_, {}, tmp_ / "weston.out");
     // Weston names the display XWayland will answer on once it listens.
@@ -621,8 +614,8 @@ void Session::reenterCompositor()
     if (!cover_) {
         XSetWindowAttributes attrs{};
         attrs.override_redirect = True;
-        cover_ = XCreateWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, unsigned(opt_.width), unsigned(opt_.height), 0, 0,
-                               InputOnly, CopyFromParent, CWOverrideRedirect, &attrs);
+        cover_ = XCreateWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, unsigned(opt_.width), unsigned(opt_.height), 0, 0, InputOnly,
+                               CopyFromParent, CWOverrideRedirect, &attrs);
     }
     XMapRaised(dpy_, cover_);
     XSync(dpy_, False);
@@ -652,8 +645,8 @@ void Session::start()
         const auto eq = kv.find('=');
         set[kv.substr(0, eq)] = eq == std::string::npos ? "" : kv.substr(eq + 1);
     }
-    pid_ = spawn({exe.string()}, environmentWith(set, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"}), programFolder(),
-                 outFile_, errFile_, -1, uid_, gid_);
+    pid_ = spawn({exe.string()}, environmentWith(set, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME"}), programFolder(), outFile_,
+                 errFile_, -1, uid_, gid_);
     ended_ = false;
 }
 
@@ -724,8 +717,15 @@ std::string Session::stdoutText() const { return readFile(outFile_); }
 std::vector<std::string> Session::faultLines() const
 {
     static const char* const marks[] = {
-        "ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: UndefinedBehaviorSanitizer",
-        "terminate called", "zirvano: caught error", "Segmentation fault", "Aborted", "what():",
+        "ERROR: AddressSanitizer",
+        "ERROR: LeakSanitizer",
+        "runtime error:",
+        "SUMMARY: UndefinedBehaviorSanitizer",
+        "terminate called",
+        "zirvano: caught error",
+        "Segmentation fault",
+        "Aborted",
+        "what():",
     };
     std::vector<std::string> out;
     std::istringstream in(stderrText());
@@ -1129,8 +1129,8 @@ int countPixels(const QImage& img, const QRect& r, const QColor& c, int tol)
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) {
             const QRgb p = img.pixel(x, y);
-            if (std::abs(qRed(p) - c.red()) <= tol && std::abs(qGreen(p) - c.green()) <= tol &&
-                std::abs(qBlue(p) - c.blue()) <= tol)
+            if (std::abs(qRed(p) - c.red()) <= tol && std::abs(qGreen(p) - c.green()) <= tol
+                && std::abs(qBlue(p) - c.blue()) <= tol)
                 ++n;
         }
     return n;
@@ -1153,9 +1153,6 @@ QColor dominantColour(const QImage& img, const QRect& r)
     return QColor::fromRgb(best);
 }
 
-QColor fromColorRef(unsigned ref)
-{
-    return QColor(int(ref & 0xff), int((ref >> 8) & 0xff), int((ref >> 16) & 0xff));
-}
+QColor fromColorRef(unsigned ref) { return QColor(int(ref & 0xff), int((ref >> 8) & 0xff), int((ref >> 16) & 0xff)); }
 
 } // namespace e2e

@@ -50,18 +50,19 @@ Ms onThisMachine(Ms nominal);
 struct ControlInfo {
     QString form, name, kind, caption, tag; // caption: a text box's text
     int index = -1;
-    QRect rect;             // screen pixels; empty for menu items not on screen
-    bool visible = false;   // the control's Visible property
-    bool enabled = false;   // the control's Enabled property
-    bool onScreen = false;  // the widget (or menu entry) is really shown
-    bool acts = false;      // a handler acts on its input (click, change, keys, mouse buttons)
-    bool keys = false;      // a handler takes its keys (key down, up or press)
-    QString container;      // "Frame1", "Frame1(0)"; empty on the window itself
-    QStringList panels;     // status bars: text of each panel (from 1)
-    QStringList items;      // list and combo boxes: the entries; tab strips: the tabs; folder lists: every row as drawn
+    QRect rect;                   // screen pixels; empty for menu items not on screen
+    bool visible = false;         // the control's Visible property
+    bool enabled = false;         // the control's Enabled property
+    bool onScreen = false;        // the widget (or menu entry) is really shown
+    bool acts = false;            // a handler acts on its input (click, change, keys, mouse buttons)
+    bool keys = false;            // a handler takes its keys (key down, up or press)
+    QString container;            // "Frame1", "Frame1(0)"; empty on the window itself
+    QStringList panels;           // status bars: text of each panel (from 1)
+    QStringList items;            // list and combo boxes: the entries; tab strips: the tabs; folder lists: every row as drawn
     std::vector<QRect> itemRects; // list boxes, tab strips: screen rectangle of each entry in view (empty when scrolled out)
-    int listIndex = -1;     // list and combo boxes: the selected entry; tab strips: the tab shown (from 0); folder lists: the marked row
-    int value = 0;          // options, check boxes, scroll bars
+    int listIndex =
+        -1;        // list and combo boxes: the selected entry; tab strips: the tab shown (from 0); folder lists: the marked row
+    int value = 0; // options, check boxes, scroll bars
     unsigned backColor = 0; // the BackColor property (colour reference)
     std::vector<bool> panelVisible;
     QPoint centre() const { return rect.center(); }
@@ -77,9 +78,13 @@ struct FormInfo {
 
 // A dialog that is not a form (message box, input box, file dialog).
 struct DialogInfo {
-    QString title, cls, text;   // cls: Qt class name, e.g. QMessageBox
+    QString title, cls, text; // cls: Qt class name, e.g. QMessageBox
     QRect rect;
-    struct Button { QString text; QRect rect; bool enabled; };
+    struct Button {
+        QString text;
+        QRect rect;
+        bool enabled;
+    };
     std::vector<Button> buttons;
     // The button whose text, without '&', equals text (case-insensitive).
     const Button* button(const QString& text) const;
@@ -102,10 +107,10 @@ struct PointerImage {
 struct Snapshot {
     std::vector<DialogInfo> dialogs; // open dialogs, top-level order
     std::vector<FormInfo> forms;
-    QString active;                 // the program's active form
-    QString focusForm, focusName;   // the control holding the keyboard focus
+    QString active;               // the program's active form
+    QString focusForm, focusName; // the control holding the keyboard focus
     int focusIndex = -1;
-    bool popupOpen = false;         // a menu or drop-down is open
+    bool popupOpen = false; // a menu or drop-down is open
     QRect popup;
     // The program's sounds: how many were asked for, how many went to the
     // audio output, and the file of the last one that did.
@@ -130,8 +135,8 @@ struct Snapshot {
 
 struct Options {
     int width = 1024, height = 768;
-    bool windowManager = false;   // run openbox (needed for Alt+F4)
-    bool autoRepeat = true;       // X server key auto-repeat on (as `xset r on`)
+    bool windowManager = false;        // run openbox (needed for Alt+F4)
+    bool autoRepeat = true;            // X server key auto-repeat on (as `xset r on`)
     std::vector<std::string> env = {}; // extra NAME=value for the program
     // Run a copy of the program folder (executable and assets) made for
     // this session, which the test may change freely; the build's stays.
@@ -165,11 +170,11 @@ public:
     // Starts build/brivale from the build folder, as a user does. May be
     // called again once the previous run has ended (same HOME).
     void start();
-    bool alive();                       // running (reaps it when it ended)
-    bool waitExit(Ms timeout);          // true once it ended
-    std::optional<int> exitCode();      // exit code once ended normally
-    std::optional<int> exitSignal();    // signal number once killed by one
-    std::string stderrText() const;     // everything written on stderr so far
+    bool alive();                    // running (reaps it when it ended)
+    bool waitExit(Ms timeout);       // true once it ended
+    std::optional<int> exitCode();   // exit code once ended normally
+    std::optional<int> exitSignal(); // signal number once killed by one
+    std::string stderrText() const;  // everything written on stderr so far
     std::string stdoutText() const;
     // Lines of stderr that show a fault: sanitizer reports, aborts, errors a
     // handler raised that the runtime caught. Empty when clean.
@@ -186,7 +191,7 @@ public:
     std::filesystem::path settingsRoot() const { return home_ / "ImpostazioniProgrammiTevra" / "brivale"; }
     // The player's profile file, found whatever the case of its name.
     std::filesystem::path profileFile(const std::string& player = "_predefinito") const;
-    static std::filesystem::path buildDir();   // where brivale is built
+    static std::filesystem::path buildDir(); // where brivale is built
     // The program folder the program runs from: the build folder, or the
     // session's own copy (Options::ownProgramFolder).
     std::filesystem::path programFolder() const;
@@ -244,8 +249,8 @@ public:
     void clickControl(const Snapshot& s, const QString& form, const QString& name, int index = -1);
     void keyDown(unsigned long keysym);
     void keyUp(unsigned long keysym);
-    void tap(unsigned long keysym);                      // press and release
-    void chord(std::vector<unsigned long> keysyms);      // e.g. {XK_Alt_L, XK_F4}
+    void tap(unsigned long keysym);                 // press and release
+    void chord(std::vector<unsigned long> keysyms); // e.g. {XK_Alt_L, XK_F4}
     // Holds a key down for the time given (real time: the X server's own
     // auto-repeat acts meanwhile), then releases it.
     void hold(unsigned long keysym, Ms duration);

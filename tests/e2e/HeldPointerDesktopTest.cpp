@@ -44,8 +44,8 @@ void checkHeld(Session& s, const QRect& held, const std::string& what)
     const QPoint outward[] = {{-60, -60}, {60, -60}, {-60, 60}, {60, 60}};
     for (int i = 0; i < 4; ++i) {
         const QPoint at = restAfterMove(s, corners[i]);
-        EXPECT_EQ(at, corners[i]) << what << ": corner " << i << " of " << held.x() << "," << held.y() << " "
-                                  << held.width() << "x" << held.height() << " is out of reach";
+        EXPECT_EQ(at, corners[i]) << what << ": corner " << i << " of " << held.x() << "," << held.y() << " " << held.width()
+                                  << "x" << held.height() << " is out of reach";
         const QPoint past = corners[i] + outward[i];
         const QPoint kept = restAfterMove(s, past);
         EXPECT_TRUE(held.contains(kept)) << what << ": sent to " << past.x() << "," << past.y() << ", the pointer is at "
@@ -137,8 +137,7 @@ bool boardConfirmation(Session& s, const QString& board, bool yes)
     return true;
 }
 
-const std::map<int, std::string> kMouseGame = {
-    {kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"}};
+const std::map<int, std::string> kMouseGame = {{kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"}};
 
 // The board's exit confirmation opened by mouse as soon as the board fills
 // the screen after "Gioca" (on the boards that wait a second before they
@@ -158,8 +157,7 @@ std::optional<Snapshot> questionAtStart(Session& s, const BoardRoad& b, bool& be
             [&](const Snapshot& x) {
                 const ControlInfo* esci = x.ctl(board, "mnuEsci");
                 const FormInfo* f = x.form(board);
-                return x.active == board && f && f->rect.width() == s.screenWidth() && esci && esci->onScreen
-                       && esci->enabled;
+                return x.active == board && f && f->rect.width() == s.screenWidth() && esci && esci->onScreen && esci->enabled;
             },
             onThisMachine(15s));
         if (!ready) {
@@ -208,8 +206,7 @@ void expectQuestionInFront(Session& s, const Snapshot& x, const QString& board)
 // Mouse play, the places red and the board's ground cyan, so that a place
 // over the confirmation shows.
 const std::map<int, std::string> kMouseGameColoured = {
-    {kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"},
-    {kColoreTessere, "255"}, {kColoreSfondo, "16776960"}};
+    {kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"}, {kColoreTessere, "255"}, {kColoreSfondo, "16776960"}};
 
 class HeldPointerBoard : public ::testing::TestWithParam<size_t> {};
 
@@ -255,8 +252,7 @@ TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
             s.click(list->itemRects[size_t(i)].center());
             break;
         }
-    auto ready = s.waitProbe(
-        [](const Snapshot& x) { return x.ctl("FormMenu", "List2")->listIndex >= 0; }, 5s);
+    auto ready = s.waitProbe([](const Snapshot& x) { return x.ctl("FormMenu", "List2")->listIndex >= 0; }, 5s);
     ASSERT_TRUE(ready) << "no set picked";
 
     auto names = openNames(s, *ready);

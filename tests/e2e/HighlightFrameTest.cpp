@@ -115,7 +115,9 @@ TEST_P(HighlightFrame, RingAroundTheCurrentPlaceOnly)
     ASSERT_TRUE(vaiA(s, board, c));
     s.tap(XK_Return);
     auto giudicata = s.waitProbe(
-        [&](const Snapshot& x) { return placesEnabled(x, board) && !placeSet(x, board).count(c) && !placeSet(x, board).count(a); },
+        [&](const Snapshot& x) {
+            return placesEnabled(x, board) && !placeSet(x, board).count(c) && !placeSet(x, board).count(a);
+        },
         15s);
     ASSERT_TRUE(giudicata) << "the pair was not found";
     const QImage shot = s.screenshot();

@@ -12,11 +12,9 @@ namespace e2e {
 const std::vector<OddKind>& oddKinds()
 {
     static const std::vector<OddKind> kinds = {
-        {Odd::Truncated, "truncated", true},   {Odd::Garbage, "garbage", true},
-        {Odd::Empty, "empty", true},           {Odd::Huge, "huge", true},
-        {Odd::WrongExtension, "wrongext", true}, {Odd::Fifo, "fifo", false},
-        {Odd::Folder, "folder", false},        {Odd::LinkToZero, "devzero", false},
-        {Odd::DanglingLink, "dangling", false},
+        {Odd::Truncated, "truncated", true}, {Odd::Garbage, "garbage", true},         {Odd::Empty, "empty", true},
+        {Odd::Huge, "huge", true},           {Odd::WrongExtension, "wrongext", true}, {Odd::Fifo, "fifo", false},
+        {Odd::Folder, "folder", false},      {Odd::LinkToZero, "devzero", false},     {Odd::DanglingLink, "dangling", false},
     };
     return kinds;
 }

@@ -3,8 +3,8 @@
 // two seconds, the fallback or the message shows, and nothing outside the
 // test's own folders changes. One table: a place, and the kinds of file it
 // is tried with (HostileFiles.h).
-#include "Flows.h"
 #include "HostileFiles.h"
+#include "Flows.h"
 
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
@@ -48,14 +48,13 @@ std::map<std::string, std::string> outside()
     std::error_code ec;
     for (const auto& e : fs::recursive_directory_iterator(Session::buildDir(), ec)) {
         const std::string name = e.path().string();
-        if (name.find("/tests/") != std::string::npos || name.find("CMakeFiles") != std::string::npos ||
-            !e.is_regular_file())
+        if (name.find("/tests/") != std::string::npos || name.find("CMakeFiles") != std::string::npos || !e.is_regular_file())
             continue;
         const auto ext = e.path().extension();
-        if (ext == ".lng" || ext == ".ini" || ext == ".kgg" || ext == ".kss" || ext == ".gif" || ext == ".swf" ||
-            ext == ".wav" || ext == ".pdf")
-            seen[name] = std::to_string(e.file_size()) + "/" +
-                         std::to_string(fs::last_write_time(e.path()).time_since_epoch().count());
+        if (ext == ".lng" || ext == ".ini" || ext == ".kgg" || ext == ".kss" || ext == ".gif" || ext == ".swf" || ext == ".wav"
+            || ext == ".pdf")
+            seen[name] =
+                std::to_string(e.file_size()) + "/" + std::to_string(fs::last_write_time(e.path()).time_since_epoch().count());
     }
     for (const char* dev : {"/dev/zero", "/dev/null"}) {
         struct stat st {};
@@ -126,8 +125,8 @@ std::optional<Snapshot> toMenu(Session& s, QStringList& messages, Ms* avvioToMen
         }
         const FormInfo* splash = snap->form("FormAvvio");
         const ControlInfo* button = snap->ctl("FormAvvio", "Command1");
-        if (snap->active == "FormAvvio" && splash && splash->rect.width() >= s.screenWidth() - 2 && button &&
-            button->onScreen && Clock::now() - clicked > 2s) {
+        if (snap->active == "FormAvvio" && splash && splash->rect.width() >= s.screenWidth() - 2 && button && button->onScreen
+            && Clock::now() - clicked > 2s) {
             s.click(button->centre());
             clicked = Clock::now();
             avvio = clicked;
@@ -135,8 +134,7 @@ std::optional<Snapshot> toMenu(Session& s, QStringList& messages, Ms* avvioToMen
         }
         const ControlInfo* timer = snap->ctl("FormMenu", "Timer1");
         const ControlInfo* gioca = snap->ctl("FormMenu", "Command1", 0);
-        if (snap->active == "FormMenu" && snap->shown("FormMenu") && timer && !timer->enabled && gioca &&
-            gioca->onScreen) {
+        if (snap->active == "FormMenu" && snap->shown("FormMenu") && timer && !timer->enabled && gioca && gioca->onScreen) {
             if (avvioToMenu && avvio)
                 *avvioToMenu = std::chrono::duration_cast<Ms>(Clock::now() - *avvio);
             return snap;
@@ -151,9 +149,9 @@ std::optional<Snapshot> toMenu(Session& s, QStringList& messages, Ms* avvioToMen
 // (0-based), and the ready-made sets not yet offered.
 QByteArray profileWith(const std::map<int, std::string>& lines)
 {
-    std::vector<std::string> p = {"Arial", "Arial", " 2 ", " 12 ", "-2147483640 ", " 16777215 ", "-2147483640 ",
-                                  " 16777215 ", " 65535 ", " 255 ", " 16777152 ", "True", "False", " 0 ", " 4 ",
-                                  "False", "False", " 9 ", "False", "False", "False"};
+    std::vector<std::string> p = {"Arial",      "Arial",   " 2 ",   " 12 ",       "-2147483640 ", " 16777215 ", "-2147483640 ",
+                                  " 16777215 ", " 65535 ", " 255 ", " 16777152 ", "True",         "False",      " 0 ",
+                                  " 4 ",        "False",   "False", " 9 ",        "False",        "False",      "False"};
     for (const auto& [line, text] : lines)
         p[size_t(line)] = text;
     QByteArray out;
@@ -225,8 +223,7 @@ void setsInTheDataFolder(Session& s, const std::vector<OddKind>& kinds)
             },
             &took);
         ASSERT_TRUE(menu);
-        std::cout << "[ timing ] sets: click on game kind " << kind << " answered in " << took.count() << " ms"
-                  << std::endl;
+        std::cout << "[ timing ] sets: click on game kind " << kind << " answered in " << took.count() << " ms" << std::endl;
     }
     const ControlInfo* list = menu->ctl("FormMenu", "List2");
     ASSERT_TRUE(list);
@@ -254,8 +251,8 @@ void setsInTheDataFolder(Session& s, const std::vector<OddKind>& kinds)
             },
             &took);
         ASSERT_TRUE(after);
-        std::cout << "[ timing ] sets: picking " << list->items[i].toStdString() << " answered in " << took.count()
-                  << " ms" << std::endl;
+        std::cout << "[ timing ] sets: picking " << list->items[i].toStdString() << " answered in " << took.count() << " ms"
+                  << std::endl;
         if (list->items[i].contains("huge", Qt::CaseInsensitive)) {
             EXPECT_TRUE(after->ctl("FormMenu", "Option2", 24)->enabled) << "a huge set fills 24 tiles";
         }
@@ -283,8 +280,8 @@ void mediaOfASet(Session& s, const std::vector<OddKind>& kinds, const char* ext,
     makeOdd(dataFolder(s, "ii") / (std::string("000odd.") + road.ext), Odd::Good, set, {});
     // Tiles enough for every pair to be dealt.
     const int tiles = tilesFor(kinds.size());
-    makeOdd(s.settingsRoot() / "utenti" / "_predefinito.INI", Odd::Good,
-            profileWith({{3, " " + std::to_string(tiles) + " "}}), {});
+    makeOdd(s.settingsRoot() / "utenti" / "_predefinito.INI", Odd::Good, profileWith({{3, " " + std::to_string(tiles) + " "}}),
+            {});
     QStringList messages;
     ASSERT_TRUE(toMenu(s, messages));
     const auto t0 = Clock::now();
@@ -373,8 +370,7 @@ void soundsOfASet(Session& s)
         // The default sound stands in for the oversized file, at once.
         auto sounded = shows(
             s, "a pick whose sound is an oversized file",
-            [before](const Snapshot& x) { return x.sound.endsWith("predefinito.wav") && x.soundsPlayed > before; },
-            &took);
+            [before](const Snapshot& x) { return x.sound.endsWith("predefinito.wav") && x.soundsPlayed > before; }, &took);
         ASSERT_TRUE(sounded);
         ++picks;
         std::cout << "[ timing ] oversized sound: pick to the default sound " << took.count() << " ms" << std::endl;
@@ -408,9 +404,8 @@ void defaultProfile(Session& s, const OddKind& k)
     const bool told = messages.filter("_predefinito.INI", Qt::CaseInsensitive).size() > 0;
     EXPECT_EQ(told, !k.regular) << messages.join(" | ").toStdString();
     s.clickControl(*menu, "FormMenu", "Option1", 0);
-    auto after = shows(s, "a click on game kind 0", [](const Snapshot& x) {
-        return x.ctl("FormMenu", "Option1", 0)->value != 0;
-    });
+    auto after =
+        shows(s, "a click on game kind 0", [](const Snapshot& x) { return x.ctl("FormMenu", "Option1", 0)->value != 0; });
     ASSERT_TRUE(after);
     // Told once: the menu's next pass (its own save) says nothing more.
     EXPECT_TRUE(after->dialogs.empty()) << "told again: " << after->dialogs.front().text.toStdString();
@@ -444,16 +439,14 @@ void language(Session& s, const OddKind& k, bool choice)
     auto menu = toMenu(s, messages, &avvioToMenu);
     ASSERT_TRUE(menu);
     if (k.odd == Odd::Huge && !choice) {
-        std::cout << "[ timing ] 100 MB language file: \"Avvio\" to the ready menu " << avvioToMenu.count() << " ms"
-                  << std::endl;
+        std::cout << "[ timing ] 100 MB language file: \"Avvio\" to the ready menu " << avvioToMenu.count() << " ms" << std::endl;
     }
     const QString expected = k.odd == Odd::Good ? "pictures - pictures" : "immagini - immagini";
     EXPECT_EQ(menu->ctl("FormMenu", "Option1", 2)->caption, expected);
     s.clickControl(*menu, "FormMenu", "Option1", 1);
     Ms took{};
     ASSERT_TRUE(shows(
-        s, "a click on game kind 1", [](const Snapshot& x) { return x.ctl("FormMenu", "Option1", 1)->value != 0; },
-        &took));
+        s, "a click on game kind 1", [](const Snapshot& x) { return x.ctl("FormMenu", "Option1", 1)->value != 0; }, &took));
     if (k.odd == Odd::Huge && !choice) {
         std::cout << "[ timing ] 100 MB language file: a click answered in " << took.count() << " ms" << std::endl;
     }
@@ -513,17 +506,15 @@ std::optional<Snapshot> answerUntilAlone(Session& s, const QString& form, const 
 
 // The file dialog that `opener` (a control of the editor) opens: the name
 // typed in its name field and Enter.
-bool chooseInFileDialog(Session& s, const Snapshot& now, const QString& form, const QString& opener,
-                        const std::string& name)
+bool chooseInFileDialog(Session& s, const Snapshot& now, const QString& form, const QString& opener, const std::string& name)
 {
     s.clickControl(now, form, opener);
     const auto openButton = [](const DialogInfo& d) {
         const DialogInfo::Button* b = d.button("Apri");
         return b ? b : d.button("Open");
     };
-    auto dialog = shows(s, "a click on " + opener.toStdString(), [&](const Snapshot& x) {
-        return !x.dialogs.empty() && openButton(x.dialogs.front());
-    });
+    auto dialog = shows(s, "a click on " + opener.toStdString(),
+                        [&](const Snapshot& x) { return !x.dialogs.empty() && openButton(x.dialogs.front()); });
     if (!dialog)
         return false;
     // The name field stands left of the dialog's "Apri": a click there
@@ -540,8 +531,8 @@ bool chooseInFileDialog(Session& s, const Snapshot& now, const QString& form, co
 // Sets opened in an editor through its "Modifica memory" and the file
 // dialog: a file is loaded (a huge one up to the table's 100 pairs, with
 // its message); what is no file is never loaded and a message says so.
-void setsInAnEditor(Session& s, const std::vector<OddKind>& kinds, const char* menuItem, const char* form,
-                    const char* sub, const char* ext)
+void setsInAnEditor(Session& s, const std::vector<OddKind>& kinds, const char* menuItem, const char* form, const char* sub,
+                    const char* ext)
 {
     const QByteArray good = fileBytes(assets() / "memorypronti" / "ii" / "immagini uguali.kgg");
     const QByteArray gif = fileBytes(assets() / "memorypronti" / "gif" / "sole.gif");
@@ -601,8 +592,8 @@ void mediumInAnEditor(Session& s, const char* menuItem, const char* form, const 
     auto after = answerUntilAlone(s, form, std::string("choosing ") + medium.filename().string(), seen);
     took = std::chrono::duration_cast<Ms>(Clock::now() - t0);
     ASSERT_TRUE(after && after->dialogs.empty()) << describe(s);
-    std::cout << "[ timing ] oversized " << ext << " in " << form << ": Enter to the editor alone " << took.count()
-              << " ms" << std::endl;
+    std::cout << "[ timing ] oversized " << ext << " in " << form << ": Enter to the editor alone " << took.count() << " ms"
+              << std::endl;
     // A while later (a worker may have had it), still nothing read.
     waitFor([] { return false; }, 500ms);
     auto last = answers(s, "at the end");
@@ -680,18 +671,17 @@ std::vector<Row> rows()
 {
     std::vector<Row> r;
     r.push_back({"SetsInDataFolder", withGood(oddKinds()), setsInTheDataFolder});
-    r.push_back({"GifsOfASet", oddKinds(),
-                 [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "gif", boards()[3]); }});
-    r.push_back({"MoviesOfASet", oddKinds(),
-                 [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "swf", boards()[0]); }});
+    r.push_back(
+        {"GifsOfASet", oddKinds(), [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "gif", boards()[3]); }});
+    r.push_back(
+        {"MoviesOfASet", oddKinds(), [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "swf", boards()[0]); }});
     // 200 MB pictures and movies: refused by their size, read not at all.
     r.push_back({"OversizedGifsOfASet", withGood({oversized()}),
                  [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "gif", boards()[3]); }});
     r.push_back({"OversizedMoviesOfASet", withGood({oversized()}),
                  [](Session& s, const std::vector<OddKind>& k) { mediaOfASet(s, k, "swf", boards()[0]); }});
     // The sounds of a set and the effects (one kind: oversized).
-    r.push_back({"OversizedSoundsOfASet", {}, [](Session& s, const std::vector<OddKind>&) { soundsOfASet(s); },
-                 true});
+    r.push_back({"OversizedSoundsOfASet", {}, [](Session& s, const std::vector<OddKind>&) { soundsOfASet(s); }, true});
     // 200 MB media chosen in the editors, and as the prize movies.
     r.push_back({"OversizedPictureInEditorGG", {}, [](Session& s, const std::vector<OddKind>&) {
                      mediumInAnEditor(s, "mnugg", "Formgg", "Image1", "gif");
@@ -700,26 +690,21 @@ std::vector<Row> rows()
                      mediumInAnEditor(s, "mnuSS", "FormSS", "Command5", "swf", "Command4");
                  }});
     r.push_back({"OversizedPrizeMovies", {}, [](Session& s, const std::vector<OddKind>&) { prizeMovies(s); }, true});
-    r.push_back({"SetsInEditorGG", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
-                     setsInAnEditor(s, k, "mnugg", "Formgg", "ii", "kgg");
+    r.push_back({"SetsInEditorGG", oddKinds(),
+                 [](Session& s, const std::vector<OddKind>& k) { setsInAnEditor(s, k, "mnugg", "Formgg", "ii", "kgg"); }});
+    r.push_back({"SetsInEditorSS", oddKinds(),
+                 [](Session& s, const std::vector<OddKind>& k) { setsInAnEditor(s, k, "mnuSS", "FormSS", "ii", "kss"); }});
+    r.push_back({"SetsInEditorPG", oddKinds(),
+                 [](Session& s, const std::vector<OddKind>& k) { setsInAnEditor(s, k, "mnuPG", "Formpg", "pi", "kpg"); }});
+    r.push_back({"SetsInEditorPS", oddKinds(),
+                 [](Session& s, const std::vector<OddKind>& k) { setsInAnEditor(s, k, "mnuPS", "FormPS", "pi", "kps"); }});
+    r.push_back({"DefaultProfile", {{Odd::LinkToNull, "devnull", false}}, [](Session& s, const std::vector<OddKind>& k) {
+                     defaultProfile(s, k[0]);
                  }});
-    r.push_back({"SetsInEditorSS", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
-                     setsInAnEditor(s, k, "mnuSS", "FormSS", "ii", "kss");
-                 }});
-    r.push_back({"SetsInEditorPG", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
-                     setsInAnEditor(s, k, "mnuPG", "Formpg", "pi", "kpg");
-                 }});
-    r.push_back({"SetsInEditorPS", oddKinds(), [](Session& s, const std::vector<OddKind>& k) {
-                     setsInAnEditor(s, k, "mnuPS", "FormPS", "pi", "kps");
-                 }});
-    r.push_back({"DefaultProfile", {{Odd::LinkToNull, "devnull", false}},
-                 [](Session& s, const std::vector<OddKind>& k) { defaultProfile(s, k[0]); }});
     for (const OddKind& k : withGood(oddKinds())) {
         r.push_back({"DefaultProfile", {k}, [](Session& s, const std::vector<OddKind>& k) { defaultProfile(s, k[0]); }});
-        r.push_back({"LanguageFile", {k}, [](Session& s, const std::vector<OddKind>& k) { language(s, k[0], false); },
-                     true});
-        r.push_back({"LangSetting", {k}, [](Session& s, const std::vector<OddKind>& k) { language(s, k[0], true); },
-                     true});
+        r.push_back({"LanguageFile", {k}, [](Session& s, const std::vector<OddKind>& k) { language(s, k[0], false); }, true});
+        r.push_back({"LangSetting", {k}, [](Session& s, const std::vector<OddKind>& k) { language(s, k[0], true); }, true});
     }
     return r;
 }
@@ -748,10 +733,9 @@ TEST_P(HostileFiles, TheWindowAnswersAndFallsBackAndNothingOutsideChanges)
     EXPECT_EQ(outside(), before) << "a file outside the test's folders changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, HostileFiles, ::testing::ValuesIn(rows()),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                             std::string name = info.param.place;
-                             if (info.param.kinds.size() == 1)
-                                 name += std::string("_") + info.param.kinds[0].name;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Places, HostileFiles, ::testing::ValuesIn(rows()), [](const ::testing::TestParamInfo<Row>& info) {
+    std::string name = info.param.place;
+    if (info.param.kinds.size() == 1)
+        name += std::string("_") + info.param.kinds[0].name;
+    return name;
+});

@@ -22,8 +22,8 @@ void install(const fs::path& folder)
 {
     QProcess install;
     install.start(QStringLiteral(ZIRVANO_CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QString::fromStdString(Session::buildDir().string()),
-                   QStringLiteral("--prefix"), QString::fromStdString(folder.string())});
+                  {QStringLiteral("--install"), QString::fromStdString(Session::buildDir().string()), QStringLiteral("--prefix"),
+                   QString::fromStdString(folder.string())});
     ASSERT_TRUE(install.waitForFinished(120000));
     ASSERT_EQ(install.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
@@ -181,8 +181,8 @@ TEST(InstalledProgram, DesktopEntryNamesTheInstalledProgramAndIcon)
         EXPECT_EQ(icon, QString::fromStdString((folder / "share/icons/hicolor/256x256/apps/zirvano.png").string()));
         EXPECT_EQ(QImage(icon).size(), QSize(256, 256));
         for (int size : {48, 64, 128, 256}) {
-            const QString png = QString::fromStdString(folder.string()) +
-                                QStringLiteral("/share/icons/hicolor/%1x%1/apps/zirvano.png").arg(size);
+            const QString png =
+                QString::fromStdString(folder.string()) + QStringLiteral("/share/icons/hicolor/%1x%1/apps/zirvano.png").arg(size);
             EXPECT_EQ(QImage(png).size(), QSize(size, size)) << png.toStdString();
         }
     }
@@ -232,8 +232,8 @@ TEST(InstalledProgram, ReadOnlyFolderRunByAUserSaysWhatItCannotWrite)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // The user must reach the folder: the temporary folder is private.
-    fs::permissions(dir.path().toStdString(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.path().toStdString(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                                  | fs::perms::others_read | fs::perms::others_exec);
     const fs::path folder = fs::path(dir.path().toStdString()) / "zirvano";
     install(folder);
     ASSERT_FALSE(HasFatalFailure());

@@ -61,7 +61,8 @@ TEST_P(KeyHold, ActsOnce)
         ASSERT_TRUE(picked) << "Space released did not pick";
         // Two more steps of the scanning pass with no further pick.
         const int framedAtPick = framedPlace(*picked, board);
-        auto later = s.waitProbe([&](const Snapshot& x) { return framedPlace(x, board) != framedAtPick && framedPlace(x, board) >= 0; }, 5s);
+        auto later = s.waitProbe(
+            [&](const Snapshot& x) { return framedPlace(x, board) != framedAtPick && framedPlace(x, board) >= 0; }, 5s);
         ASSERT_TRUE(later) << "the scanning stopped after the pick";
         EXPECT_EQ(placeSet(*later, board).size(), dealt.size() - 1) << "a held Space picked more than once";
         EXPECT_EQ(shownCount(*later, board), 0) << "a held Space made a whole turn";

@@ -20,12 +20,9 @@ struct Road {
 const std::vector<Road>& roads()
 {
     static const std::vector<Road> all = {
-        {{"mnuConfigurazioni"}, "FormConfigura"},
-        {{"mnuInformazioni", "mnuAbout"}, "FormInfo"},
-        {{"mnuCrea", "mnugg"}, "Formgg"},
-        {{"mnuCrea", "mnuSS"}, "FormSS"},
-        {{"mnuCrea", "mnuPG"}, "Formpg"},
-        {{"mnuCrea", "mnuPS"}, "FormPS"},
+        {{"mnuConfigurazioni"}, "FormConfigura"}, {{"mnuInformazioni", "mnuAbout"}, "FormInfo"},
+        {{"mnuCrea", "mnugg"}, "Formgg"},         {{"mnuCrea", "mnuSS"}, "FormSS"},
+        {{"mnuCrea", "mnuPG"}, "Formpg"},         {{"mnuCrea", "mnuPS"}, "FormPS"},
     };
     return all;
 }
@@ -38,10 +35,7 @@ struct FocusKind {
     std::function<void(Session&, const Snapshot&)> give;
 };
 
-void clickAndFocus(Session& s, const Snapshot& m, const char* name, int index)
-{
-    s.clickControl(m, "FormMenu", name, index);
-}
+void clickAndFocus(Session& s, const Snapshot& m, const char* name, int index) { s.clickControl(m, "FormMenu", name, index); }
 
 const std::vector<FocusKind>& focusKinds()
 {
@@ -115,8 +109,8 @@ TEST_P(MenuBarRoundTrip, EveryWindowOpensAndComesBack)
         ASSERT_FALSE(HasFatalFailure());
         auto focused = s.waitProbe(
             [&](const Snapshot& sn) {
-                return sn.focusForm == "FormMenu" && sn.focusName == fk.control &&
-                       (fk.index < 0 || sn.focusIndex == fk.index) && !sn.popupOpen;
+                return sn.focusForm == "FormMenu" && sn.focusName == fk.control && (fk.index < 0 || sn.focusIndex == fk.index)
+                       && !sn.popupOpen;
             },
             5s);
         ASSERT_TRUE(focused) << fk.control << " did not take the focus";

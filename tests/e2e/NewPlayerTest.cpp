@@ -16,33 +16,42 @@ TEST(NewPlayer, EmptiedNameMakesNobody)
     startToMenu(s);
     ASSERT_FALSE(HasFatalFailure());
     clickMenu(s, "FormMenu", {"mnuConfigurazioni"});
-    auto settings = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* o = x.ctl("FormConfigura", "OptionUtente", 2);
-        return x.active == "FormConfigura" && o && o->onScreen;
-    }, 10s);
+    auto settings = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* o = x.ctl("FormConfigura", "OptionUtente", 2);
+            return x.active == "FormConfigura" && o && o->onScreen;
+        },
+        10s);
     ASSERT_TRUE(settings) << describe(s);
     // "Nuovo giocatore", by its round mark.
     const QRect option = settings->ctl("FormConfigura", "OptionUtente", 2)->rect;
     s.click(QPoint(option.left() + 6, option.center().y()));
-    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* t = x.ctl("FormConfigura", "TextNuovoUtente");
-        return t && t->onScreen && x.focusName == "TextNuovoUtente";
-    }, 5s)) << describe(s);
+    ASSERT_TRUE(s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* t = x.ctl("FormConfigura", "TextNuovoUtente");
+            return t && t->onScreen && x.focusName == "TextNuovoUtente";
+        },
+        5s))
+        << describe(s);
 
     s.tap(XK_a);
     s.tap(XK_KP_Multiply);
     s.tap(XK_b);
-    auto typed = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* t = x.ctl("FormConfigura", "TextNuovoUtente");
-        return t && t->caption == "a*b";
-    }, 5s);
+    auto typed = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* t = x.ctl("FormConfigura", "TextNuovoUtente");
+            return t && t->caption == "a*b";
+        },
+        5s);
     ASSERT_TRUE(typed) << describe(s);
     for (int i = 0; i < 3; ++i)
         s.tap(XK_BackSpace);
-    auto emptied = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* t = x.ctl("FormConfigura", "TextNuovoUtente");
-        return t && t->caption.isEmpty();
-    }, 5s);
+    auto emptied = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* t = x.ctl("FormConfigura", "TextNuovoUtente");
+            return t && t->caption.isEmpty();
+        },
+        5s);
     ASSERT_TRUE(emptied) << describe(s);
     EXPECT_EQ(emptied->ctl("FormConfigura", "Label4")->caption, QStringLiteral("_predefinito"))
         << "the empty box does not leave a player named after what it held";

@@ -24,10 +24,7 @@ void playToPrizeAndBack(Session& s, const QString& board, int tiles)
         ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->first); }, 5s));
         s.clickControl(*now, board, "FramePosto", pair->second);
         ASSERT_TRUE(s.waitProbe(
-            [&](const Snapshot& x) {
-                return x.active == "FormPremio" || !placeSet(x, board).count(pair->second);
-            },
-            10s));
+            [&](const Snapshot& x) { return x.active == "FormPremio" || !placeSet(x, board).count(pair->second); }, 10s));
     }
     auto prize = s.waitProbe(
         [](const Snapshot& x) {
@@ -39,8 +36,8 @@ void playToPrizeAndBack(Session& s, const QString& board, int tiles)
     s.clickControl(*prize, "FormPremio", "Command1");
     ASSERT_TRUE(s.waitProbe(
         [&](const Snapshot& x) {
-            return x.active == board && !x.form("FormPremio")->loaded &&
-                   placeSet(x, board).size() == static_cast<size_t>(tiles) && placesEnabled(x, board);
+            return x.active == board && !x.form("FormPremio")->loaded && placeSet(x, board).size() == static_cast<size_t>(tiles)
+                   && placesEnabled(x, board);
         },
         30s))
         << "no new deal after the prize window: " << describe(s);

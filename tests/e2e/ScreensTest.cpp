@@ -47,10 +47,10 @@ Ink inkIn(const QImage& img, const QRect& area, const QColor& background, const 
             if (skipped)
                 continue;
             const QColor c = img.pixelColor(x, y);
-            const bool text = darkOnly
-                ? std::max({c.red(), c.green(), c.blue()}) < 100
-                : std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
-                        + std::abs(c.blue() - background.blue()) > 160;
+            const bool text = darkOnly ? std::max({c.red(), c.green(), c.blue()}) < 100
+                                       : std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                                                 + std::abs(c.blue() - background.blue())
+                                             > 160;
             if (!text)
                 continue;
             ++ink.pixels;
@@ -96,13 +96,15 @@ void checkMenu(Session& s, const Screen& k)
     // Nothing the test measures holds the focus ring or the pointer's colour.
     ASSERT_TRUE(tabTo(s, "FormMenu", "List2", 20)) << "Tab never reached the set list";
     s.move(1, s.screenHeight() - 2);
-    auto x = s.waitProbe([](const Snapshot& n) {
-        for (const char* g : {"Option1", "Option2", "Option3"})
-            for (const ControlInfo* o : n.members("FormMenu", g))
-                if (o->backColor == 0x0080FF)
-                    return false;
-        return n.focusName == "List2";
-    }, 5s);
+    auto x = s.waitProbe(
+        [](const Snapshot& n) {
+            for (const char* g : {"Option1", "Option2", "Option3"})
+                for (const ControlInfo* o : n.members("FormMenu", g))
+                    if (o->backColor == 0x0080FF)
+                        return false;
+            return n.focusName == "List2";
+        },
+        5s);
     ASSERT_TRUE(x);
     const QImage shot = s.screenshot();
     s.save(shot, "menu");
@@ -113,8 +115,7 @@ void checkMenu(Session& s, const Screen& k)
     for (const char* g : {"Option1", "Option2", "Option3"})
         for (const ControlInfo* o : x->members("FormMenu", g)) {
             const Ink ink = inkIn(shot, o->rect, dominantColour(shot, o->rect));
-            expectInside(shot, QStringLiteral("%1(%2) \"%3\"").arg(o->name).arg(o->index).arg(o->caption), ink, o->rect,
-                         false);
+            expectInside(shot, QStringLiteral("%1(%2) \"%3\"").arg(o->name).arg(o->index).arg(o->caption), ink, o->rect, false);
         }
     // Frame captions: the dark text on the frame's top, inside the frame and
     // above its first row of options (which would hide a taller one).
@@ -174,17 +175,21 @@ TEST_P(Screens, FittedTextsLieWholeInsideTheirControls)
 
     // The settings window's word previews, on their page.
     clickMenu(s, "FormMenu", {"mnuConfigurazioni"});
-    auto settings = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* t = x.ctl("FormConfigura", "TabStrip1");
-        return x.active == "FormConfigura" && t && t->itemRects.size() >= 2;
-    }, 15s);
+    auto settings = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* t = x.ctl("FormConfigura", "TabStrip1");
+            return x.active == "FormConfigura" && t && t->itemRects.size() >= 2;
+        },
+        15s);
     ASSERT_TRUE(settings) << describe(s);
     s.click(settings->ctl("FormConfigura", "TabStrip1")->itemRects[1].center());
-    auto page = s.waitProbe([](const Snapshot& x) {
-        const ControlInfo* b = x.ctl("FormConfigura", "PictureSfondoParola", 1);
-        const ControlInfo* w = x.ctl("FormConfigura", "LabelFontSelezionato2");
-        return b && b->onScreen && w && w->onScreen;
-    }, 10s);
+    auto page = s.waitProbe(
+        [](const Snapshot& x) {
+            const ControlInfo* b = x.ctl("FormConfigura", "PictureSfondoParola", 1);
+            const ControlInfo* w = x.ctl("FormConfigura", "LabelFontSelezionato2");
+            return b && b->onScreen && w && w->onScreen;
+        },
+        10s);
     ASSERT_TRUE(page) << describe(s);
     s.move(1, s.screenHeight() - 2);
     const QImage shot = s.screenshot();
@@ -215,6 +220,6 @@ TEST_P(Screens, FittedTextsLieWholeInsideTheirControls)
 INSTANTIATE_TEST_SUITE_P(Shapes, Screens,
                          ::testing::Values(Screen{800, 600, false}, Screen{800, 600, true}, Screen{1024, 768, false},
                                            Screen{1024, 768, true}, Screen{1366, 768, false}, Screen{1366, 768, true},
-                                           Screen{1920, 1080, false}, Screen{1920, 1080, true},
-                                           Screen{2560, 1440, false}, Screen{2560, 1440, true}),
+                                           Screen{1920, 1080, false}, Screen{1920, 1080, true}, Screen{2560, 1440, false},
+                                           Screen{2560, 1440, true}),
                          [](const auto& info) { return nameOf(info.param); });

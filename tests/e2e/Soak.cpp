@@ -35,8 +35,8 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -62,8 +62,8 @@ const int kTiles[] = {4, 6, 8, 12, 16, 18, 24};
 bool isBoard(const QString& form) { return form.startsWith(QStringLiteral("Formmem")); }
 bool isEditor(const QString& form)
 {
-    return form == QLatin1String("FormPS") || form == QLatin1String("FormSS") || form == QLatin1String("Formgg") ||
-           form == QLatin1String("Formpg");
+    return form == QLatin1String("FormPS") || form == QLatin1String("FormSS") || form == QLatin1String("Formgg")
+           || form == QLatin1String("Formpg");
 }
 
 bool onScreen(const Snapshot& s, const QString& form, const QString& name, int index = -1)
@@ -77,20 +77,19 @@ bool onScreen(const Snapshot& s, const QString& form, const QString& name, int i
 bool menuReady(const Snapshot& s)
 {
     const ControlInfo* timer = s.ctl("FormMenu", "Timer1");
-    return s.active == "FormMenu" && s.shown("FormMenu") && timer && !timer->enabled &&
-           onScreen(s, "FormMenu", "Command1", 0) && s.dialogs.empty() && !s.popupOpen &&
-           !onScreen(s, "FormMenu", "CommandSi");
+    return s.active == "FormMenu" && s.shown("FormMenu") && timer && !timer->enabled && onScreen(s, "FormMenu", "Command1", 0)
+           && s.dialogs.empty() && !s.popupOpen && !onScreen(s, "FormMenu", "CommandSi");
 }
 
 struct Coverage {
-    int games[5][4] = {};            // board x mode: games dealt
-    long inputs[5][4] = {};          // board x mode: random clicks and keys
-    std::map<int, int> tiles;        // tile count asked for -> games dealt
+    int games[5][4] = {};     // board x mode: games dealt
+    long inputs[5][4] = {};   // board x mode: random clicks and keys
+    std::map<int, int> tiles; // tile count asked for -> games dealt
     long clicks = 0, keys = 0, holds = 0, riavvia = 0, esci = 0, runs = 0;
-    long randomReturns = 0;          // the menu came back by random input (yes of the exit confirmation)
-    long ledBack = 0;                // the soak led back to the menu
+    long randomReturns = 0; // the menu came back by random input (yes of the exit confirmation)
+    long ledBack = 0;       // the soak led back to the menu
     long prizes = 0, names = 0, dialogs = 0, menuExitFrames = 0, popups = 0, otherWindows = 0;
-    long unasked0 = 0;               // ended with code 0 by the menu's exit confirmation under random input
+    long unasked0 = 0; // ended with code 0 by the menu's exit confirmation under random input
     long unlisted = 0, lostStarts = 0, detours = 0, menuWindows = 0, pairs = 0;
 
     bool complete() const
@@ -162,9 +161,9 @@ private:
     Session& s_;
     std::mt19937 rng_;
     Coverage cov_;
-    std::optional<Snapshot> last_;   // last reading that answered
+    std::optional<Snapshot> last_; // last reading that answered
     Clock::time_point lastAnswer_ = Clock::now();
-    bool ended0_ = false;            // the program ended with code 0 under random input
+    bool ended0_ = false; // the program ended with code 0 under random input
     bool failed_ = false;
     struct When {
         long long ms;
@@ -190,8 +189,8 @@ std::string Soaker::trail() const
 {
     std::string t = "last inputs (ms, active form when sent):\n";
     for (const auto& [when, what] : trail_)
-        t += "  " + std::to_string(when.ms) + what +
-             (when.repeats > 1 ? " (x" + std::to_string(when.repeats) + ")" : std::string()) + "\n";
+        t += "  " + std::to_string(when.ms) + what
+             + (when.repeats > 1 ? " (x" + std::to_string(when.repeats) + ")" : std::string()) + "\n";
     return t;
 }
 
@@ -204,9 +203,10 @@ void Soaker::click(QPoint p, int button)
             if (f.shown)
                 for (const ControlInfo& c : f.controls)
                     if (c.onScreen && c.rect.contains(p) && c.kind != "Frame")
-                        what = f.name.toStdString() + "." + c.name.toStdString() +
-                               (c.index >= 0 ? "(" + std::to_string(c.index) + ")" : std::string());
-    note("click " + std::to_string(p.x()) + "," + std::to_string(p.y()) + (button != 1 ? " button " + std::to_string(button) : std::string()) + " " + what);
+                        what = f.name.toStdString() + "." + c.name.toStdString()
+                               + (c.index >= 0 ? "(" + std::to_string(c.index) + ")" : std::string());
+    note("click " + std::to_string(p.x()) + "," + std::to_string(p.y())
+         + (button != 1 ? " button " + std::to_string(button) : std::string()) + " " + what);
     s_.click(p, button);
 }
 
@@ -276,13 +276,12 @@ std::optional<Snapshot> Soaker::look()
             const auto code = s_.exitCode();
             const std::string from = last_ ? where(*last_) : std::string("its start");
             if (sig) {
-                fail("the program died with signal " + std::to_string(*sig) + " from " + from + "\n" +
-                     s_.stderrText());
+                fail("the program died with signal " + std::to_string(*sig) + " from " + from + "\n" + s_.stderrText());
                 return std::nullopt;
             }
             if (code != std::optional<int>(0)) {
-                fail("the program ended with code " + std::to_string(code.value_or(-1)) + " from " + from + "\n" +
-                     s_.stderrText());
+                fail("the program ended with code " + std::to_string(code.value_or(-1)) + " from " + from + "\n"
+                     + s_.stderrText());
                 return std::nullopt;
             }
             // Code 0 is the menu's exit confirmation answered yes; random
@@ -301,16 +300,15 @@ std::optional<Snapshot> Soaker::look()
             if (snap->active == "FormPremio" && (!last_ || last_->active != "FormPremio"))
                 ++cov_.prizes;
             if (!last_ || last_->active != snap->active || last_->dialogs.size() != snap->dialogs.size())
-                note("now active: " + snap->active.toStdString() +
-                     (snap->dialogs.empty() ? std::string() : " with a dialog"));
+                note("now active: " + snap->active.toStdString() + (snap->dialogs.empty() ? std::string() : " with a dialog"));
             last_ = snap;
             return snap;
         }
         if (!s_.alive())
             continue;
         if (Clock::now() - lastAnswer_ >= std::chrono::seconds(30)) {
-            fail("the program has not answered for 30 s; last seen " +
-                 (last_ ? where(*last_) : std::string("nothing")) + "\n" + s_.stderrText());
+            fail("the program has not answered for 30 s; last seen " + (last_ ? where(*last_) : std::string("nothing")) + "\n"
+                 + s_.stderrText());
             return std::nullopt;
         }
     }
@@ -528,8 +526,8 @@ void Soaker::quit()
         click(frame->ctl("FormMenu", "CommandSi")->centre());
         if (s_.waitExit(20s)) {
             if (s_.exitCode() != std::optional<int>(0))
-                fail("the program ended after \"S\u00ec\" with code " + std::to_string(s_.exitCode().value_or(-1)) +
-                     " signal " + std::to_string(s_.exitSignal().value_or(0)) + "\n" + s_.stderrText());
+                fail("the program ended after \"S\u00ec\" with code " + std::to_string(s_.exitCode().value_or(-1)) + " signal "
+                     + std::to_string(s_.exitSignal().value_or(0)) + "\n" + s_.stderrText());
             checkFaults();
             return;
         }
@@ -605,8 +603,8 @@ Soaker::Start Soaker::startGame(const BoardRoad& b)
                 return true;
             if (l->listIndex < 0 && clicks < 4)
                 for (int i = 0; i < l->items.size(); ++i)
-                    if (l->items[i].endsWith(ext, Qt::CaseInsensitive) && size_t(i) < l->itemRects.size() &&
-                        !l->itemRects[size_t(i)].isEmpty()) {
+                    if (l->items[i].endsWith(ext, Qt::CaseInsensitive) && size_t(i) < l->itemRects.size()
+                        && !l->itemRects[size_t(i)].isEmpty()) {
                         click(l->itemRects[size_t(i)].center());
                         ++clicks;
                         break;
@@ -646,7 +644,7 @@ void Soaker::randomInput(const Snapshot& snap, int mode)
     const int keyShare = mode == 0 ? 25 : 65;
     if (pct(rng_) < keyShare) {
         static const unsigned long keys[] = {XK_space, XK_space, XK_Return, XK_Return, XK_Left, XK_Right,
-                                             XK_Up,    XK_Down,  XK_Tab,    XK_Escape, XK_a,     XK_1};
+                                             XK_Up,    XK_Down,  XK_Tab,    XK_Escape, XK_a,    XK_1};
         const unsigned long k = keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(rng_)];
         if (pct(rng_) < 5) {
             hold(k, Ms(std::uniform_int_distribution<int>(300, 1500)(rng_)));
@@ -711,8 +709,7 @@ void Soaker::play(const BoardRoad& b, int board, int mode, Clock::time_point sli
         }
         if (solve && snap->active == "FormPremio")
             solve = false; // the end reached: random input again
-        const bool ours = (snap->active == b.form || snap->active == "FormPremio") && snap->dialogs.empty() &&
-                          !snap->popupOpen;
+        const bool ours = (snap->active == b.form || snap->active == "FormPremio") && snap->dialogs.empty() && !snap->popupOpen;
         if (!ours) {
             stepBack(*snap, stray++);
             settle(150ms);
@@ -770,8 +767,7 @@ void Soaker::detour()
                 if (c.onScreen && !c.rect.isEmpty() && c.kind != "Menu")
                     targets.push_back(&c);
             if (rng_() % 3 == 0 || targets.empty()) {
-                static const unsigned long keys[] = {XK_space, XK_Return, XK_Left, XK_Right, XK_Up,
-                                                     XK_Down,  XK_Tab,    XK_Escape};
+                static const unsigned long keys[] = {XK_space, XK_Return, XK_Left, XK_Right, XK_Up, XK_Down, XK_Tab, XK_Escape};
                 tap(keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(rng_)]);
             } else {
                 const ControlInfo* c = targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(rng_)];
@@ -854,15 +850,15 @@ void addOddFiles(Session& s)
     const QByteArray picture = bytesOf(data / "gif" / "sole.gif");
     const QByteArray movie = bytesOf(data / "swf" / "sole.swf");
     const QByteArray sound = bytesOf(data / "suoni" / "sole.wav");
-    for (const auto& [sub, ext, good] : {std::tuple{"ii", "kgg", "immagini uguali grande.kgg"},
-                                         std::tuple{"ii", "kss", "filmati uguali grande.kss"},
-                                         std::tuple{"pi", "kpg", "animali e cose grande.kpg"},
-                                         std::tuple{"pi", "kps", "parole e filmati grande.kps"}}) {
+    for (const auto& [sub, ext, good] :
+         {std::tuple{"ii", "kgg", "immagini uguali grande.kgg"}, std::tuple{"ii", "kss", "filmati uguali grande.kss"},
+          std::tuple{"pi", "kpg", "animali e cose grande.kpg"}, std::tuple{"pi", "kps", "parole e filmati grande.kps"}}) {
         const QByteArray set = bytesOf(data / sub / good);
         for (const OddKind& k : oddKinds())
             makeOdd(data / sub / (std::string("odd ") + k.name + "." + ext), k.odd, set, picture, huge);
     }
-    for (const auto& [sub, ext, good, other] : {std::tuple{"gif", "kgg", picture, sound}, std::tuple{"swf", "kss", movie, picture}}) {
+    for (const auto& [sub, ext, good, other] :
+         {std::tuple{"gif", "kgg", picture, sound}, std::tuple{"swf", "kss", movie, picture}}) {
         QByteArray set;
         for (const OddKind& k : oddKinds()) {
             const fs::path medium = data / sub / (std::string("odd-") + k.name + "." + sub);
@@ -1023,14 +1019,14 @@ void Soaker::summary(Clock::time_point begin)
     // What was covered, board by mode.
     const auto secs = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begin).count();
     std::ostringstream o;
-    o << "soak seed " << gSeed << ": " << secs << " s, " << cov_.runs << " runs, " << cov_.clicks << " clicks, "
-      << cov_.keys << " keys (" << cov_.holds << " held), " << cov_.pairs << " pairs picked, " << cov_.riavvia << " Riavvia, " << cov_.esci
-      << " Esci, " << cov_.randomReturns << " returns to the menu by random input, " << cov_.prizes
-      << " prize windows, " << cov_.names << " names-dialog steps, " << cov_.dialogs << " dialog answers, "
-      << cov_.menuExitFrames << " menu exit confirmations closed, " << cov_.popups << " drop-downs closed, "
-      << cov_.otherWindows << " other windows left, " << cov_.unasked0 << " exits by random input, "
-      << cov_.unlisted << " boards with no set listed, " << cov_.lostStarts << " starts repeated, " << cov_.detours
-      << " detours from the menu (" << cov_.menuWindows << " menu-bar windows)\n";
+    o << "soak seed " << gSeed << ": " << secs << " s, " << cov_.runs << " runs, " << cov_.clicks << " clicks, " << cov_.keys
+      << " keys (" << cov_.holds << " held), " << cov_.pairs << " pairs picked, " << cov_.riavvia << " Riavvia, " << cov_.esci
+      << " Esci, " << cov_.randomReturns << " returns to the menu by random input, " << cov_.prizes << " prize windows, "
+      << cov_.names << " names-dialog steps, " << cov_.dialogs << " dialog answers, " << cov_.menuExitFrames
+      << " menu exit confirmations closed, " << cov_.popups << " drop-downs closed, " << cov_.otherWindows
+      << " other windows left, " << cov_.unasked0 << " exits by random input, " << cov_.unlisted << " boards with no set listed, "
+      << cov_.lostStarts << " starts repeated, " << cov_.detours << " detours from the menu (" << cov_.menuWindows
+      << " menu-bar windows)\n";
     o << "soak seed " << gSeed << " games (board x mode):";
     for (int m = 0; m < 4; ++m)
         o << " " << kModeNames[m];

@@ -45,8 +45,8 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kToneSeconds = 0.6;
 constexpr double kMarkSeconds = 0.05;
-constexpr int kAudible = 300;          // a sample above this is heard (the tone peaks at 8000)
-constexpr int kOnset = 12000;          // only the tone's first 50 ms, at 16000, pass this
+constexpr int kAudible = 300;           // a sample above this is heard (the tone peaks at 8000)
+constexpr int kOnset = 12000;           // only the tone's first 50 ms, at 16000, pass this
 constexpr int kGapFrames = kRate / 500; // 2 ms of silence inside a tone is a gap
 
 // A WAVE file of a steady 440 Hz tone, no silence in it, its first 50 ms
@@ -66,8 +66,8 @@ QByteArray toneWav()
     }
     auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
     auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
-    QByteArray w = "RIFF" + le32(quint32(36 + data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(2) +
-                   le32(kRate) + le32(kRate * 4) + le16(4) + le16(16) + "data" + le32(quint32(data.size())) + data;
+    QByteArray w = "RIFF" + le32(quint32(36 + data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(2) + le32(kRate)
+                   + le32(kRate * 4) + le16(4) + le16(16) + "data" + le32(quint32(data.size())) + data;
     return w;
 }
 
@@ -86,8 +86,7 @@ struct Child {
     }
 };
 
-Child spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, bool readOut,
-            const std::string& log)
+Child spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, bool readOut, const std::string& log)
 {
     int pipeFd[2] = {-1, -1};
     if (readOut && ::pipe(pipeFd) != 0)
@@ -114,10 +113,7 @@ Child spawn(const std::vector<std::string>& args, const std::vector<std::string>
     return c;
 }
 
-Clock::duration seconds(double s)
-{
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
-}
+Clock::duration seconds(double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); }
 
 // The monitor of the null sink, recorded with the time each block came.
 class Recorder {
@@ -195,8 +191,8 @@ private:
 
 struct Pick {
     Clock::time_point click;
-    bool cuts = false;   // the sound before it was still playing
-    bool whole = false;  // its own sound plays to its end
+    bool cuts = false;  // the sound before it was still playing
+    bool whole = false; // its own sound plays to its end
 };
 
 double median(std::vector<double> v)
@@ -245,14 +241,14 @@ TEST(SoundBench, TileSoundsThroughANullSink)
     const std::string socket = (dir / "server.sock").string();
     const std::vector<std::string> paEnv = {"HOME=" + dir.string(), "XDG_RUNTIME_DIR=" + dir.string(),
                                             "PULSE_SERVER=unix:" + socket};
-    Child server = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                          "-vvvv", "--log-target=stderr", "--load=module-null-sink sink_name=bench rate=44100",
+    Child server = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-vvvv",
+                          "--log-target=stderr", "--load=module-null-sink sink_name=bench rate=44100",
                           "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket},
                          paEnv, false, (dir / "server.log").string());
     ASSERT_TRUE(waitFor([&] { return fs::exists(socket); }, onThisMachine(10s))) << "no sound server";
-    Child parec = spawn({"parec", "-d", "bench.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
-                         "--latency-msec=5"},
-                        paEnv, true, (dir / "parec.log").string());
+    Child parec =
+        spawn({"parec", "-d", "bench.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=5"},
+              paEnv, true, (dir / "parec.log").string());
     Recorder recorder(parec.out);
 
     Session s({.env = {"PULSE_SERVER=unix:" + socket}});
@@ -297,8 +293,8 @@ TEST(SoundBench, TileSoundsThroughANullSink)
         ASSERT_GE(places.size(), 4u);
         std::shuffle(places.begin(), places.end(), random);
         const ControlInfo* a = places[0];
-        const ControlInfo* b = *std::find_if(places.begin() + 1, places.end(),
-                                             [&](const ControlInfo* c) { return c->tag != a->tag; });
+        const ControlInfo* b =
+            *std::find_if(places.begin() + 1, places.end(), [&](const ControlInfo* c) { return c->tag != a->tag; });
         const bool cut = turn % 2 == 0;
         // A pause first, so that the device has closed or not as a user's
         // pace leaves it.
@@ -320,8 +316,7 @@ TEST(SoundBench, TileSoundsThroughANullSink)
     int gaps = 0, heard = 0;
     for (std::size_t i = 0; i < picks.size(); ++i) {
         const std::size_t from = recorder.frameAt(picks[i].click);
-        const std::size_t to =
-            std::min(rec.size(), i + 1 < picks.size() ? recorder.frameAt(picks[i + 1].click) : rec.size());
+        const std::size_t to = std::min(rec.size(), i + 1 < picks.size() ? recorder.frameAt(picks[i + 1].click) : rec.size());
         // The tone starts loud: its first 50 ms stand above what any later
         // part of it, or a sound it cuts, reaches.
         std::size_t k = from;
@@ -347,13 +342,13 @@ TEST(SoundBench, TileSoundsThroughANullSink)
         }
         longer.push_back((double(last - k) / kRate - kToneSeconds) * 1000.0);
     }
-    std::cout << "[ sound ] run " << seconds << " s, load yardstick " << machineLoad() << ", picks " << picks.size()
-              << ", heard " << heard << "\n"
+    std::cout << "[ sound ] run " << seconds << " s, load yardstick " << machineLoad() << ", picks " << picks.size() << ", heard "
+              << heard << "\n"
               << "[ sound ] underruns (sound server's count) " << underruns << "\n"
               << "[ sound ] click to audible, device idle or silent (ms): " << summary(latency) << "\n"
               << "[ sound ] click to audible, cutting a sound (ms): " << summary(cutLatency) << "\n"
-              << "[ sound ] whole sound longer than its file (ms): " << summary(longer) << ", silences inside "
-              << gaps << std::endl;
+              << "[ sound ] whole sound longer than its file (ms): " << summary(longer) << ", silences inside " << gaps
+              << std::endl;
     {
         std::ofstream raw(dir / "monitor.raw", std::ios::binary);
         raw.write(reinterpret_cast<const char*>(rec.data()), std::streamsize(rec.size() * 2));

@@ -27,8 +27,7 @@ std::optional<fs::path> findFile(const fs::path& root, const std::string& name)
 }
 
 // Probes until `pred` holds; every probe must be answered within two seconds.
-std::optional<Snapshot> answeredUntil(Session& s, const std::function<bool(const Snapshot&)>& pred, Ms timeout,
-                                      const char* step)
+std::optional<Snapshot> answeredUntil(Session& s, const std::function<bool(const Snapshot&)>& pred, Ms timeout, const char* step)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     do {

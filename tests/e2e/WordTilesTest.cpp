@@ -25,8 +25,8 @@ struct Caso {
 };
 
 const Caso kCasi[] = {
-    {"FormmemPS", 1024, 768, 24, "velto1", true},  {"FormmemPS", 1024, 768, 4, "Arial", false},
-    {"FormmemPG", 1024, 768, 24, "Arial", false},  {"FormmemPG", 1920, 1080, 4, "velto1", true},
+    {"FormmemPS", 1024, 768, 24, "velto1", true},   {"FormmemPS", 1024, 768, 4, "Arial", false},
+    {"FormmemPG", 1024, 768, 24, "Arial", false},   {"FormmemPG", 1920, 1080, 4, "velto1", true},
     {"FormmemPS", 1920, 1080, 24, "velto1", false}, {"FormmemPG", 1920, 1080, 24, "Arial", true},
 };
 
@@ -83,8 +83,8 @@ TEST_P(WordTiles, EveryWordStandsInsideItsTile)
         ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return !placeSet(x, board).count(pair->first); }, 5s));
         s.clickControl(snap, board, "FramePosto", pair->second);
         const size_t left = size_t(k.tiles - 2 * (found + 1));
-        auto after = s.waitProbe(
-            [&](const Snapshot& x) { return placeSet(x, board).size() == left && placesEnabled(x, board); }, 15s);
+        auto after =
+            s.waitProbe([&](const Snapshot& x) { return placeSet(x, board).size() == left && placesEnabled(x, board); }, 15s);
         ASSERT_TRUE(after) << "pair " << found << " was not found: " << describe(s);
         snap = *after;
     }
@@ -112,10 +112,10 @@ TEST_P(WordTiles, EveryWordStandsInsideItsTile)
         const QRect room = inner.adjusted(mx - 1, my - 1, 1 - mx, 1 - my); // one pixel for rounding
         const QRect drawn = ink(shot, inner, Qt::white);
         ASSERT_FALSE(drawn.isEmpty()) << "word \"" << label->caption.toStdString() << "\" not drawn";
-        EXPECT_TRUE(room.contains(drawn)) << "word \"" << label->caption.toStdString() << "\" drawn at " << drawn.x()
-                                          << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height()
-                                          << ", outside its tile's room " << room.x() << "," << room.y() << " "
-                                          << room.width() << "x" << room.height();
+        EXPECT_TRUE(room.contains(drawn)) << "word \"" << label->caption.toStdString() << "\" drawn at " << drawn.x() << ","
+                                          << drawn.y() << " " << drawn.width() << "x" << drawn.height()
+                                          << ", outside its tile's room " << room.x() << "," << room.y() << " " << room.width()
+                                          << "x" << room.height();
         widest = std::max(widest, drawn.width() * 100 / inner.width());
     }
     // The reference is at least 60 % of the tile at every size here; the

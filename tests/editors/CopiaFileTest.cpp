@@ -48,11 +48,14 @@ TEST(CopiaFileTest, CopiesReplaceAndFailWithoutHarm)
 
 TEST(CopiaFileTest, SubfolderNamesMustStayOneFolderInside)
 {
-    struct Caso { const char* nome; bool valido; };
+    struct Caso {
+        const char* nome;
+        bool valido;
+    };
     const std::vector<Caso> casi = {
-        {"animali", true}, {"i miei suoni", true}, {"caffè", true}, {"a.b", true},
-        {"", false}, {".", false}, {"..", false}, {"../su", false}, {"a/b", false}, {"a\\b", false},
-        {"c:", false}, {"chi?", false}, {"a*", false}, {"<x>", false}, {"a|b", false}, {"\"x\"", false}, {"a\tb", false},
+        {"animali", true}, {"i miei suoni", true}, {"caffè", true}, {"a.b", true},    {"", false},     {".", false},
+        {"..", false},     {"../su", false},       {"a/b", false},  {"a\\b", false},  {"c:", false},   {"chi?", false},
+        {"a*", false},     {"<x>", false},         {"a|b", false},  {"\"x\"", false}, {"a\tb", false},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(paths::checkFileName(QString::fromUtf8(c.nome), QString()) == paths::NameCheck::Accepted, c.valido) << c.nome;

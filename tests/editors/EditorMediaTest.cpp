@@ -59,7 +59,7 @@ protected:
         QWidget* box = copia.widget();
         ASSERT_NE(box, nullptr);
         const int segno = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
-            + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+                          + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
         EXPECT_LE(segno + QFontMetrics(box->font()).horizontalAdvance(shown), box->width()) << shown.toStdString();
     }
 };
@@ -71,7 +71,12 @@ protected:
 TEST_F(EditorMediaTest, SoundChoicesFollowTheCopyRule)
 {
     const QString suono = file("altrove/gatto.wav", "RIFF-gatto");
-    struct Caso { const char* nome; bool copia; bool annulla; const char* attesoRelativo; };
+    struct Caso {
+        const char* nome;
+        bool copia;
+        bool annulla;
+        const char* attesoRelativo;
+    };
     const std::vector<Caso> casi = {
         {"no copy", false, false, nullptr},
         {"copy", true, false, "suoni/gatto.wav"},
@@ -86,7 +91,9 @@ TEST_F(EditorMediaTest, SoundChoicesFollowTheCopyRule)
             attivaCopia(e);
         ScriptedFileDialogs d;
         scegliSuono(e, 2, d, c.annulla ? QString() : suono);
-        const QString atteso = !c.attesoRelativo ? suono : QString(c.attesoRelativo).isEmpty() ? QString() : CartellaDati() + c.attesoRelativo;
+        const QString atteso = !c.attesoRelativo                     ? suono
+                               : QString(c.attesoRelativo).isEmpty() ? QString()
+                                                                     : CartellaDati() + c.attesoRelativo;
         EXPECT_EQ(e.elenco()[1][4], atteso) << c.nome;
         EXPECT_EQ(e.ctl("Label6").caption(), atteso) << c.nome;
         EXPECT_FALSE(e.ctl("CheckCopiaFile").enabled()) << c.nome;
@@ -155,7 +162,11 @@ TEST_F(EditorMediaTest, WithCheck1TheFirstSoundIsCopiedOnceIntoBothSounds)
 
 TEST_F(EditorMediaTest, ASubfolderIsCreatedUnderSoundsAndMediaAndLaterCopiesGoThere)
 {
-    struct Caso { const char* editore; const char* media; const char* chiaveDidascalia; };
+    struct Caso {
+        const char* editore;
+        const char* media;
+        const char* chiaveDidascalia;
+    };
     for (const Caso& c : {Caso{"FormPS", "swf", "0014"}, Caso{"Formgg", "gif", "0054"}}) {
         EditorMemory& e = static_cast<EditorMemory&>(*Forms::byName(c.editore));
         e.show();
@@ -254,7 +265,10 @@ TEST_F(EditorMediaTest, ASubfolderNameThatWouldLeaveTheDataFolderIsRefused)
 // characters, and nothing is made.
 TEST_F(EditorMediaTest, ASubfolderNameTooLongIsToldAsTooLong)
 {
-    struct Caso { const char* editore; QString nome; };
+    struct Caso {
+        const char* editore;
+        QString nome;
+    };
     const Caso casi[] = {
         {"Formpg", QString(300, u'a')},
         {"FormSS", QString(256, u'b')},
@@ -507,8 +521,8 @@ TEST_F(EditorMediaTest, EscapeClosesTheChooserPanel)
         const char* editore;
         const char* apre; // the control whose click opens the panel
     };
-    for (const Caso& c : {Caso{"FormPS", "Command3"}, Caso{"FormSS", "Command4"}, Caso{"Formgg", "Image2"},
-                          Caso{"Formpg", "Image2"}}) {
+    for (const Caso& c :
+         {Caso{"FormPS", "Command3"}, Caso{"FormSS", "Command4"}, Caso{"Formgg", "Image2"}, Caso{"Formpg", "Image2"}}) {
         EditorMemory& e = static_cast<EditorMemory&>(*Forms::byName(c.editore));
         e.reimpostaCampi();
         e.show();
@@ -533,7 +547,11 @@ TEST_F(EditorMediaTest, EscapeClosesTheChooserPanel)
 
 TEST_F(EditorMediaTest, CancellingThePictureDialogOnlyShowsTheMessage)
 {
-    struct Caso { const char* editore; const char* immagine; const char* chiave; };
+    struct Caso {
+        const char* editore;
+        const char* immagine;
+        const char* chiave;
+    };
     for (const Caso& c : {Caso{"Formgg", "Image1", "0058"}, Caso{"Formgg", "Image2", "0059"}, Caso{"Formpg", "Image2", "0076"}}) {
         EditorMemory& e = static_cast<EditorMemory&>(*Forms::byName(c.editore));
         e.show();

@@ -14,7 +14,7 @@ struct Tipo {
     const char* editore;
     const char* estensione;
     bool cartellaPI;
-    const char* chiaveNome, *chiaveSetCorto, *chiaveNessunFile;
+    const char *chiaveNome, *chiaveSetCorto, *chiaveNessunFile;
 };
 
 const std::vector<Tipo> kTipi = {
@@ -170,7 +170,10 @@ TEST_F(EditorTabellaTest, ClearingAnsweredNoChangesNothing)
 
 TEST_F(EditorTabellaTest, ClearingEmptiesEveryRowAndFreesTheCopyOption)
 {
-    struct Caso { const char* editore; const char* chiaveDidascalia; };
+    struct Caso {
+        const char* editore;
+        const char* chiaveDidascalia;
+    };
     for (const Caso& c : {Caso{"FormPS", "0008"}, Caso{"FormSS", "0034"}, Caso{"Formgg", "0049"}, Caso{"Formpg", "0066"}}) {
         EditorMemory& e = editore(c.editore);
         for (int r = 1; r <= 4; ++r)
@@ -444,7 +447,8 @@ TEST_F(EditorTabellaTest, CancellingTheOpenDialogShowsTheNoFileMessageAndKeepsEv
 TEST_F(EditorTabellaTest, LoadingFillsTheTableAndShowsPairOne)
 {
     const QString path = CartellaDatiPI() + "tre.kpg";
-    ASSERT_TRUE(TempEnvironment::write(path, "  uno\r\n/g/1.gif\r\n/s/1.wav\r\n\r\ndue\r\n\r\n\r\n/s/2.wav\r\ntre\r\n/g/3.gif\r\n\r\n"));
+    ASSERT_TRUE(
+        TempEnvironment::write(path, "  uno\r\n/g/1.gif\r\n/s/1.wav\r\n\r\ndue\r\n\r\n\r\n/s/2.wav\r\ntre\r\n/g/3.gif\r\n\r\n"));
     Formpg& e = Formpg::get();
     e.elenco()[7][1] = "vecchia";
     e.show();
@@ -457,7 +461,7 @@ TEST_F(EditorTabellaTest, LoadingFillsTheTableAndShowsPairOne)
     EXPECT_EQ(e.elenco()[2][4], "/s/2.wav");
     EXPECT_EQ(e.elenco()[3][2], "/g/3.gif");
     EXPECT_EQ(e.elenco()[3][4], ""); // the last line without its line end
-    EXPECT_EQ(e.elenco()[7][1], "");  // the table was emptied first
+    EXPECT_EQ(e.elenco()[7][1], ""); // the table was emptied first
     EXPECT_EQ(e.ctl("Text1").text(), "uno");
     EXPECT_EQ(e.ctl("Label5").caption(), "/s/1.wav");
     EXPECT_EQ(e.ctl("Label2").caption(), "1 di 4");

@@ -85,7 +85,8 @@ TEST(SetFieldReader, SplitsFieldsByTheReadingRules)
         {"unclosed quote runs to the end", "\"open\r\nrest\r\n", {"open\r\nrest\r\n"}},
         {"last line without CR LF", "a\r\nb", {"a", "b"}},
         {"LF and CR alone end lines", "a\nb\rc\r\n", {"a", "b", "c"}},
-        {"windows path", "C:\\ImpostazioniProgrammiTevra\\brivale\\dati\\gif\\a.gif\r\n",
+        {"windows path",
+         "C:\\ImpostazioniProgrammiTevra\\brivale\\dati\\gif\\a.gif\r\n",
          {"C:\\ImpostazioniProgrammiTevra\\brivale\\dati\\gif\\a.gif"}},
     };
     for (const FieldCase& c : cases)
@@ -128,9 +129,9 @@ TEST(SetFile, ReadCountOfFilesThatCannotBeOpened)
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kgg"));
     EXPECT_FALSE(sf::readCountOfFile(dir.filePath("folder.kgg"), 24).has_value());
 
-    writeBytes(dir.filePath("five.kgg"), sf::encode({{"a", "b", "", ""}, {"c", "d", "", ""}, {"e", "f", "", ""},
-                                                     {"g", "h", "", ""}, {"i", "j", "k", "l"}})
-                                             .value());
+    writeBytes(dir.filePath("five.kgg"),
+               sf::encode({{"a", "b", "", ""}, {"c", "d", "", ""}, {"e", "f", "", ""}, {"g", "h", "", ""}, {"i", "j", "k", "l"}})
+                   .value());
     EXPECT_EQ(sf::readCountOfFile(dir.filePath("five.kgg"), 24), 10);
 }
 
@@ -198,8 +199,8 @@ TEST(SetFile, RoundTripKeepsEveryWritableField)
     const std::vector<CoppiaMemory> set = {
         {QString::fromUtf8("è là"), QString::fromUtf8("/dati/swf/caffè.swf"), "/s/1.wav", "/s/2.wav"},
         {"", "", "/s/only-sound.wav", ""},
-        {"uno, due", "/dati/swf/a,b.swf", "", ""},       // commas come back whole
-        {"trailing ", "a\"b", "", ""},                   // trailing blank, inner quote
+        {"uno, due", "/dati/swf/a,b.swf", "", ""}, // commas come back whole
+        {"trailing ", "a\"b", "", ""},             // trailing blank, inner quote
         {QString::fromUtf8("€ œ Ÿ"), "x", "", ""},
     };
     ASSERT_TRUE(sf::write(path, set).ok());
@@ -247,12 +248,8 @@ TEST(SetFile, FieldsThatCannotReadBackAreRefusedAndNothingIsWritten)
         const char* name;
         QString field;
     } bad[] = {
-        {"line break", "a\r\nb"},
-        {"line feed", "a\nb"},
-        {"starts with a quote", "\"ciao\""},
-        {"blanks then a quote", "  \"x"},
-        {"comma and quote", "a,\"b"},
-        {"not in Windows-1252", QString::fromUtf8("Жук")},
+        {"line break", "a\r\nb"},         {"line feed", "a\nb"},        {"starts with a quote", "\"ciao\""},
+        {"blanks then a quote", "  \"x"}, {"comma and quote", "a,\"b"}, {"not in Windows-1252", QString::fromUtf8("Жук")},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -25,8 +25,8 @@ namespace {
 
 struct Viaggio {
     EditorMemory* (*editor)();
-    const char* file;                    // the set, in the editor's folder
-    std::vector<board::Codice> tavoli;   // the boards that play it
+    const char* file;                  // the set, in the editor's folder
+    std::vector<board::Codice> tavoli; // the boards that play it
 };
 
 class SetViaggia : public EditoriTest {
@@ -66,9 +66,12 @@ protected:
         const auto& v = e.variante();
         auto media = [&](EditorMemory::Elemento el, int i) {
             switch (el) {
-            case EditorMemory::Elemento::Parola: return QStringLiteral("parola%1").arg(i);
-            case EditorMemory::Elemento::Filmato: return swf(i);
-            default: return gif(i);
+            case EditorMemory::Elemento::Parola:
+                return QStringLiteral("parola%1").arg(i);
+            case EditorMemory::Elemento::Filmato:
+                return swf(i);
+            default:
+                return gif(i);
             }
         };
         for (int i = 0; i < 2; ++i)
@@ -116,7 +119,8 @@ TEST_F(SetViaggia, MediaInTheSettingsRootAreWrittenInItsWindowsFormAndPlayUnderA
         salva(e, file);
         const QByteArray scritto = TempEnvironment::read(file);
         const QString testo = fromAnsi(scritto);
-        EXPECT_TRUE(testo.contains(QStringLiteral("\r\nC:\\ImpostazioniProgrammiTevra\\brivale\\dati\\suoni\\s0.wav\r\n"))) << v.file;
+        EXPECT_TRUE(testo.contains(QStringLiteral("\r\nC:\\ImpostazioniProgrammiTevra\\brivale\\dati\\suoni\\s0.wav\r\n")))
+            << v.file;
         EXPECT_FALSE(testo.contains(vecchiaCasa)) << v.file << ": no path of this account";
         EXPECT_FALSE(testo.contains(u'/')) << v.file;
         if (e.variante().elemento1 == EditorMemory::Elemento::Parola) {

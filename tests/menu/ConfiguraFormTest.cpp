@@ -240,12 +240,21 @@ TEST_F(ConfiguraWindow, ANewPlayerTakesTheTypedNameAndIsSavedAtEsci)
 // the box held before: nobody is made of a name the box does not show.
 TEST_F(ConfiguraWindow, ANameThatCannotBeAProfileFileMakesNobody)
 {
-    struct Caso { const char* lasciato; QString nome; };
+    struct Caso {
+        const char* lasciato;
+        QString nome;
+    };
     const Caso casi[] = {
-        {"_predefinito", QString()}, {"_predefinito", QStringLiteral(".")}, {"_predefinito", QStringLiteral("..")},
-        {"_predefinito", QStringLiteral("../x")}, {"_predefinito", QStringLiteral("a\\b")},
-        {"_predefinito", QStringLiteral("a:b")}, {"_predefinito", QStringLiteral("a|b")},
-        {"_predefinito", QString(300, u'x')}, {"MARA", QString()}, {"MARA", QStringLiteral("a*b")},
+        {"_predefinito", QString()},
+        {"_predefinito", QStringLiteral(".")},
+        {"_predefinito", QStringLiteral("..")},
+        {"_predefinito", QStringLiteral("../x")},
+        {"_predefinito", QStringLiteral("a\\b")},
+        {"_predefinito", QStringLiteral("a:b")},
+        {"_predefinito", QStringLiteral("a|b")},
+        {"_predefinito", QString(300, u'x')},
+        {"MARA", QString()},
+        {"MARA", QStringLiteral("a*b")},
     };
     for (const Caso& c : casi) {
         const QString lasciato = QString::fromLatin1(c.lasciato);
@@ -310,12 +319,9 @@ TEST_F(ConfiguraWindow, EachInputModeShowsItsControls)
         int fillStyle; // 0 filled, 1 frame only
     };
     const Case cases[] = {
-        {0, true, false, false, false, false, true, 0},
-        {1, false, true, true, false, false, false, 0},
-        {1, true, true, true, true, false, false, 1},
-        {2, false, true, true, false, true, false, 0},
-        {2, true, true, true, true, true, false, 1},
-        {3, false, false, true, false, false, false, 0},
+        {0, true, false, false, false, false, true, 0}, {1, false, true, true, false, false, false, 0},
+        {1, true, true, true, true, false, false, 1},   {2, false, true, true, false, true, false, 0},
+        {2, true, true, true, true, true, false, 1},    {3, false, false, true, false, false, false, 0},
         {3, true, false, true, true, false, false, 1},
     };
     FormConfigura& f = open();
@@ -453,7 +459,11 @@ TEST_F(ConfiguraWindow, FontButtonsStoreTheChosenFontNameOnly)
 {
     FormConfigura& f = open();
     showTab(f, 2);
-    struct Case { const char* button; const char* preview; QString ProfiloUtente::*field; };
+    struct Case {
+        const char* button;
+        const char* preview;
+        QString ProfiloUtente::*field;
+    };
     const Case cases[] = {
         {"CommandSceltaFont1", "LabelFontSelezionato1", &ProfiloUtente::FontPrimaParola},
         {"CommandSceltaFont2", "LabelFontSelezionato2", &ProfiloUtente::FontSecondaParola},
@@ -587,19 +597,21 @@ TEST(ConfiguraLanguages, EveryShippedLanguageTranslatesTheWindowAndTheFontMessag
     test::TempEnvironment env;
     paths::setProgramFolder(test::assetsFolder());
     // Captions that the window sets itself are not looked up.
-    const QStringList byCode = {QStringLiteral("Label4"), QStringLiteral("LabelDimensionaFont"),
-                                QStringLiteral("LabelPerColore"), QStringLiteral("Label7")};
+    const QStringList byCode = {QStringLiteral("Label4"), QStringLiteral("LabelDimensionaFont"), QStringLiteral("LabelPerColore"),
+                                QStringLiteral("Label7")};
     const QStringList languages = QDir(paths::programFolder()).entryList({QStringLiteral("*.lng")}, QDir::Files);
     ASSERT_FALSE(languages.isEmpty());
     for (const QString& file : languages) {
         LinguaCorrente() = file.chopped(4);
         const QString lng = FileLingua();
         EXPECT_NE(TestoLingua(QStringLiteral("0028")), QString()) << file.toStdString();
-        EXPECT_NE(LeggiIni(lng, QStringLiteral("FormConfigura"), QStringLiteral("FormConfigura.Caption")), QString()) << file.toStdString();
+        EXPECT_NE(LeggiIni(lng, QStringLiteral("FormConfigura"), QStringLiteral("FormConfigura.Caption")), QString())
+            << file.toStdString();
         for (const ControlSpec& c : FormConfigura::get().design().controls) {
             if (!c.captionText || byCode.contains(c.name) || c.kind == Kind::TabStrip)
                 continue;
-            const QString key = c.index >= 0 ? QStringLiteral("%1(%2).Caption").arg(c.name).arg(c.index) : c.name + QStringLiteral(".Caption");
+            const QString key =
+                c.index >= 0 ? QStringLiteral("%1(%2).Caption").arg(c.name).arg(c.index) : c.name + QStringLiteral(".Caption");
             const QString text = LeggiIni(lng, QStringLiteral("FormConfigura"), key);
             EXPECT_NE(text, QString()) << file.toStdString() << " " << key.toStdString();
             if (file == QStringLiteral("Italiano.lng")) { // the design language: the same texts, blanks included

@@ -99,7 +99,8 @@ TEST(ConfiguraExistingPlayers, ListsIniEntriesInUpperCaseWithoutTheDefaultPlayer
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("gruppo.ini")));
 
     const QList<ExistingPlayer> players = listExistingPlayers(dir.path());
-    EXPECT_EQ(names(players), (QStringList{QString(), QStringLiteral("GRUPPO"), QStringLiteral("LUCA"), QStringLiteral("MARCO")}));
+    EXPECT_EQ(names(players),
+              (QStringList{QString(), QStringLiteral("GRUPPO"), QStringLiteral("LUCA"), QStringLiteral("MARCO")}));
     ASSERT_EQ(players.size(), 4);
     EXPECT_EQ(players[2].file, dir.filePath(QStringLiteral("Luca.INI")));
     EXPECT_EQ(players[3].file, dir.filePath(QStringLiteral("marco.ini")));
@@ -123,7 +124,8 @@ TEST(ConfiguraSpeedText, ShowsSecondsWithTwoDecimals)
         {4, "1.00"}, {5, "1.25"}, {6, "1.50"}, {7, "1.75"}, {39, "9.75"}, {40, "10.00"}, {60, "15.00"},
     };
     for (const auto& [quarters, seconds] : cases)
-        EXPECT_EQ(speedText(quarters, c), QStringLiteral("Velocità scansione: ") + QLatin1String(seconds) + QStringLiteral(" secondi"))
+        EXPECT_EQ(speedText(quarters, c),
+                  QStringLiteral("Velocità scansione: ") + QLatin1String(seconds) + QStringLiteral(" secondi"))
             << quarters;
 }
 
@@ -137,21 +139,20 @@ TEST(ConfiguraSpeedText, UsesTheLocaleDecimalSeparator)
 
 TEST(ConfiguraInputModes, ShowTheControlsOfEachMode)
 {
-    struct Case { int mode; bool useFrame; InputModeControls expected; };
+    struct Case {
+        int mode;
+        bool useFrame;
+        InputModeControls expected;
+    };
     //                                  restart useFrame filled width  speed  pointer
     const Case cases[] = {
-        {0, false, {false, false, true,  false, false, true}},
-        {0, true,  {false, false, true,  false, false, true}},
-        {1, false, {true,  true,  true,  false, false, false}},
-        {1, true,  {true,  true,  false, true,  false, false}},
-        {2, false, {true,  true,  true,  false, true,  false}},
-        {2, true,  {true,  true,  false, true,  true,  false}},
-        {3, false, {false, true,  true,  false, false, false}},
-        {3, true,  {false, true,  false, true,  false, false}},
-        {-1, true, {false, false, true,  false, false, true}},   // out of range: shown as mouse,
-        {9, true,  {false, false, true,  false, false, true}},   // the profile's default mode
+        {0, false, {false, false, true, false, false, true}}, {0, true, {false, false, true, false, false, true}},
+        {1, false, {true, true, true, false, false, false}},  {1, true, {true, true, false, true, false, false}},
+        {2, false, {true, true, true, false, true, false}},   {2, true, {true, true, false, true, true, false}},
+        {3, false, {false, true, true, false, false, false}}, {3, true, {false, true, false, true, false, false}},
+        {-1, true, {false, false, true, false, false, true}}, // out of range: shown as mouse,
+        {9, true, {false, false, true, false, false, true}},  // the profile's default mode
     };
     for (const Case& c : cases)
         EXPECT_EQ(inputModeControls(c.mode, c.useFrame), c.expected) << "mode " << c.mode << " frame " << c.useFrame;
 }
-

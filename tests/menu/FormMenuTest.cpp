@@ -1,8 +1,8 @@
 #include "menu/FormNomi.h"
 #include "menu/MenuLook.h"
+#include "menu/MenuWindowsFixture.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/system/Documents.h"
-#include "menu/MenuWindowsFixture.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace zv;
@@ -10,10 +10,7 @@ using zv::test::MenuWindows;
 
 namespace {
 
-bool selected(FormMenu& m, const char* group, int index)
-{
-    return m.ctl(QString::fromLatin1(group), index).value() != 0;
-}
+bool selected(FormMenu& m, const char* group, int index) { return m.ctl(QString::fromLatin1(group), index).value() != 0; }
 
 } // namespace
 
@@ -39,9 +36,9 @@ TEST_F(MenuWindows, SetListFollowsKindAndTileCount)
         QStringList expected;
     };
     const Case cases[] = {
-        {2, 8, {"animali.kss", "forme.kgg"}},        // Flash sets first, then GIF sets
-        {2, 12, {"animali.kss"}},                    // 5 pairs do not fill 12
-        {0, 12, {}},                                 // kind 0: GIF sets only
+        {2, 8, {"animali.kss", "forme.kgg"}}, // Flash sets first, then GIF sets
+        {2, 12, {"animali.kss"}},             // 5 pairs do not fill 12
+        {0, 12, {}},                          // kind 0: GIF sets only
         {0, 8, {"forme.kgg"}},
         {0, 4, {"forme.kgg", "poche.kgg"}},
         {1, 4, {"frutta.kps", "colori.kpg"}},
@@ -390,10 +387,10 @@ TEST_F(MenuWindows, ExitConfirmationKeysStayInsideAndEscapeAnswersNo)
         const char* focus;
     };
     const Passo passi[] = {
-        {Qt::Key_Tab, Qt::NoModifier, "CommandNo"},  {Qt::Key_Tab, Qt::NoModifier, "CommandSi"},
-        {Qt::Key_Tab, Qt::NoModifier, "CommandNo"},  {Qt::Key_Backtab, Qt::ShiftModifier, "CommandSi"},
-        {Qt::Key_Left, Qt::NoModifier, "CommandNo"}, {Qt::Key_Left, Qt::NoModifier, "CommandSi"},
-        {Qt::Key_Up, Qt::NoModifier, "CommandNo"},   {Qt::Key_Down, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Tab, Qt::NoModifier, "CommandNo"},   {Qt::Key_Tab, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Tab, Qt::NoModifier, "CommandNo"},   {Qt::Key_Backtab, Qt::ShiftModifier, "CommandSi"},
+        {Qt::Key_Left, Qt::NoModifier, "CommandNo"},  {Qt::Key_Left, Qt::NoModifier, "CommandSi"},
+        {Qt::Key_Up, Qt::NoModifier, "CommandNo"},    {Qt::Key_Down, Qt::NoModifier, "CommandSi"},
         {Qt::Key_Right, Qt::NoModifier, "CommandNo"},
     };
     for (const Passo& p : passi) {

@@ -1,7 +1,7 @@
 #include "menu/FormInfo.h"
 #include "menu/FormNomi.h"
-#include "platform/system/Documents.h"
 #include "menu/MenuWindowsFixture.h"
+#include "platform/system/Documents.h"
 
 using namespace zv;
 using zv::test::MenuWindows;

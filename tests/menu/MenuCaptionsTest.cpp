@@ -23,14 +23,14 @@ struct Misure {
 
 Misure misure(FormMenu& m)
 {
-    return {m.ctl("Frame1").fontSize(), m.ctl("Frame2").fontSize(), m.ctl("Frame3").fontSize(),
-            m.ctl("Option1", 0).fontSize(), m.ctl("LabelGioca").fontSize()};
+    return {m.ctl("Frame1").fontSize(), m.ctl("Frame2").fontSize(), m.ctl("Frame3").fontSize(), m.ctl("Option1", 0).fontSize(),
+            m.ctl("LabelGioca").fontSize()};
 }
 
 std::ostream& operator<<(std::ostream& o, const Misure& s)
 {
-    return o << "frames " << s.frame1 << "/" << s.frame2 << "/" << s.frame3 << ", options " << s.opzioni
-             << ", buttons " << s.bottoni;
+    return o << "frames " << s.frame1 << "/" << s.frame2 << "/" << s.frame3 << ", options " << s.opzioni << ", buttons "
+             << s.bottoni;
 }
 
 class MenuCaptions : public MenuWindows {

@@ -2,8 +2,8 @@
 // the timer on, when no option stands for the number of players; in its
 // second part a step that fails is reported as a caught error and the next
 // steps run.
-#include "platform/forms/Dispatch.h"
 #include "menu/MenuWindowsFixture.h"
+#include "platform/forms/Dispatch.h"
 #include "support/HandlerErrors.h"
 
 using namespace zv;

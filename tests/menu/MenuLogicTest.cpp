@@ -67,16 +67,14 @@ TEST(MenuTileCounts, PickingASetLimitsTheCounts)
         int largestEnabled;
     };
     const Case cases[] = {
-        {14, 12, 12, 12}, // 7 pairs with 12 chosen: 16, 18, 24 off, 12 kept
-        {14, 24, 12, 12}, // several steps in one pick
-        {6, 24, 6, 6},    // 3 pairs: down to 6
-        {48, 24, 24, 24}, // big set: nothing off
-        {24, 18, 18, 24},
-        {2, 8, 4, 4},     // one pair: only 4 stays, the count goes to 4
-        {0, 4, 4, 4},
-        {10, 8, 8, 8},    // 5 pairs
-        {17, 24, 16, 16}, // odd count (a half read at the end)
-        {14, 10, 10, 12}, // a count from a damaged profile is left alone
+        {14, 12, 12, 12},                // 7 pairs with 12 chosen: 16, 18, 24 off, 12 kept
+        {14, 24, 12, 12},                // several steps in one pick
+        {6, 24, 6, 6},                   // 3 pairs: down to 6
+        {48, 24, 24, 24},                // big set: nothing off
+        {24, 18, 18, 24}, {2, 8, 4, 4},  // one pair: only 4 stays, the count goes to 4
+        {0, 4, 4, 4},     {10, 8, 8, 8}, // 5 pairs
+        {17, 24, 16, 16},                // odd count (a half read at the end)
+        {14, 10, 10, 12},                // a count from a damaged profile is left alone
     };
     for (const Case& c : cases) {
         const TileLimits l = limitTileCounts(c.reads, c.before);
@@ -123,9 +121,9 @@ TEST(MenuLanguages, TickOnlyTheExactName)
 TEST(MenuNames, TypedCharactersUpperCase)
 {
     const std::pair<QChar, QChar> cases[] = {
-        {QChar('a'), QChar('A')},        {QChar('z'), QChar('Z')},       {QChar(0xE8), QChar(0xC8)}, // è -> È
-        {QChar(0xFF), QChar(0x178)},     {QChar('{'), QChar('{')},       {QChar('5'), QChar('5')},
-        {QChar('A'), QChar('A')},        {QChar(0xDF), QChar(0xDF)}, // ß has no one-letter capital
+        {QChar('a'), QChar('A')},    {QChar('z'), QChar('Z')},   {QChar(0xE8), QChar(0xC8)}, // è -> È
+        {QChar(0xFF), QChar(0x178)}, {QChar('{'), QChar('{')},   {QChar('5'), QChar('5')},
+        {QChar('A'), QChar('A')},    {QChar(0xDF), QChar(0xDF)}, // ß has no one-letter capital
     };
     for (auto [in, out] : cases)
         EXPECT_EQ(upperCaseTyped(in), out) << int(in.unicode());
@@ -134,11 +132,11 @@ TEST(MenuNames, TypedCharactersUpperCase)
 TEST(MenuNames, TypedAnsiKeysUpperCase)
 {
     const std::pair<int, int> cases[] = {
-        {'a', 'A'}, {0xE8, 0xC8}, // è -> È
-        {0xFF, 0x9F},             // ÿ -> Ÿ, which Windows-1252 keeps at 0x9F
-        {0x9A, 0x8A},             // š -> Š
-        {0xB5, 0xB5},             // µ: its capital is Greek, not in the code page
-        {'{', '{'}, {'7', '7'}, {0, 0}, {13, 13},
+        {'a', 'A'},   {0xE8, 0xC8}, // è -> È
+        {0xFF, 0x9F},               // ÿ -> Ÿ, which Windows-1252 keeps at 0x9F
+        {0x9A, 0x8A},               // š -> Š
+        {0xB5, 0xB5},               // µ: its capital is Greek, not in the code page
+        {'{', '{'},   {'7', '7'},   {0, 0}, {13, 13},
     };
     for (auto [in, out] : cases)
         EXPECT_EQ(upperCaseAnsiKey(in), out) << in;
@@ -164,10 +162,9 @@ TEST(MenuNumbers, Centre)
 TEST(MenuFonts, MeasuringTexts)
 {
     EXPECT_EQ(optionMeasureText({"ab", "c", "de"}), "99      ");
-    EXPECT_EQ(optionMeasureText({"parole - parole", "parole - immagini", "immagini - immagini"}),
-              "immagini - immagini      ");
+    EXPECT_EQ(optionMeasureText({"parole - parole", "parole - immagini", "immagini - immagini"}), "immagini - immagini      ");
     EXPECT_EQ(optionMeasureText({"abc", "xyz"}), "abc      ");
     EXPECT_EQ(longerOf("Esci", "Gioca"), "Gioca");
-    EXPECT_EQ(longerOf("Esci", "Vai!"), "Esci");     // a tie keeps the first
+    EXPECT_EQ(longerOf("Esci", "Vai!"), "Esci"); // a tie keeps the first
     EXPECT_EQ(longerOf("Vai", ""), "Vai");
 }

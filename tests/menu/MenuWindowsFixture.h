@@ -110,7 +110,6 @@ public:
             tick(m.ctl("Timer1"));
     }
 
-
     static QStringList listEntries(Control& list)
     {
         QStringList entries;

@@ -20,8 +20,7 @@ namespace {
 using test::MenuWindows;
 
 // Runs `dentro` on the modal dialog that `apri` shows, then closes it.
-template <class Dialogo>
-void conDialogo(const std::function<void()>& apri, const std::function<void(Dialogo&)>& dentro)
+template <class Dialogo> void conDialogo(const std::function<void()>& apri, const std::function<void(Dialogo&)>& dentro)
 {
     bool visto = false;
     std::function<void()> guarda;

@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         MenuWindows::SetUp();
-        writeLanguage(QStringLiteral("Italiano"),
-                      italiano().replace(QStringLiteral("[Strings]\n"), QStringLiteral("[Strings]\n0095=\"Profilo non salvato:\"\n"
-                                                                                          "0096=\"Lingua non salvata:\"\n")));
+        writeLanguage(QStringLiteral("Italiano"), italiano().replace(QStringLiteral("[Strings]\n"),
+                                                                     QStringLiteral("[Strings]\n0095=\"Profilo non salvato:\"\n"
+                                                                                    "0096=\"Lingua non salvata:\"\n")));
         writeProfile(QStringLiteral("anna"), 1, 6);
         SelezionaGiocatore(QStringLiteral("anna"));
         CaricaProfilo();

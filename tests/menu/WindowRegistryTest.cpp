@@ -21,9 +21,9 @@ using namespace zv;
 
 namespace {
 
-const char* const kWindows[] = {"FormAvvio",   "FormMenu",  "FormConfigura", "FormNomi",  "FormInfo",
-                                "FormmemSS",   "FormmemPS", "FormmemGGCS",   "FormmemGG", "FormmemPG",
-                                "FormPremio",  "FormPS",    "FormSS",        "Formgg",    "Formpg"};
+const char* const kWindows[] = {"FormAvvio",  "FormMenu",  "FormConfigura", "FormNomi",  "FormInfo",
+                                "FormmemSS",  "FormmemPS", "FormmemGGCS",   "FormmemGG", "FormmemPG",
+                                "FormPremio", "FormPS",    "FormSS",        "Formgg",    "Formpg"};
 
 } // namespace
 
@@ -60,8 +60,7 @@ TEST(WindowRegistry, EachWindowClassIsRegisteredUnderTheNameItGivesItself)
     nominaSeStessa<Formgg>();
     nominaSeStessa<Formpg>();
     // Each board's row names its window.
-    for (board::Codice c : {board::Codice::SS, board::Codice::PS, board::Codice::GGCS, board::Codice::GG,
-                            board::Codice::PG}) {
+    for (board::Codice c : {board::Codice::SS, board::Codice::PS, board::Codice::GGCS, board::Codice::GG, board::Codice::PG}) {
         Form* f = Forms::byName(QLatin1String(board::variante(c).finestra));
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(static_cast<Formmem*>(f)->motore.var().codice, c);

@@ -23,7 +23,9 @@ public:
             label("Label2", 1).caption("Uno").at(100, 1100, 1000, 400).tag("@L,T"),
             timer("Timer1").interval(50).disabled(),
             menu("mnuFile").caption("&File"),
-        }.client(4000, 3000).caption("Titolo");
+        }
+            .client(4000, 3000)
+            .caption("Titolo");
     }
 };
 
@@ -47,18 +49,17 @@ protected:
 
 TEST_F(ApplicaLinguaTest, TranslatesTitleControlsArraysAndMenus)
 {
-    language(QStringLiteral("Prova"),
-             QStringLiteral("[FormProva]\r\n"
-                            "FormProva.Caption=\"Title\"\r\n"
-                            "FormProva.Tag=\"finestra\"\r\n"
-                            "Command1.Caption=\"&Start\"\r\n"
-                            "Command1.ToolTipText=\"Starts\"\r\n"
-                            "Label2(1).Caption=\"One\"\r\n"
-                            "Label2(1).Tag=\"@L\"\r\n"
-                            "Timer1.Tag=\"t\"\r\n"
-                            "mnuFile.Caption=\"&Archive\"\r\n"
-                            "[Altra]\r\n"
-                            "Label2(0).Caption=\"not this section\"\r\n"));
+    language(QStringLiteral("Prova"), QStringLiteral("[FormProva]\r\n"
+                                                     "FormProva.Caption=\"Title\"\r\n"
+                                                     "FormProva.Tag=\"finestra\"\r\n"
+                                                     "Command1.Caption=\"&Start\"\r\n"
+                                                     "Command1.ToolTipText=\"Starts\"\r\n"
+                                                     "Label2(1).Caption=\"One\"\r\n"
+                                                     "Label2(1).Tag=\"@L\"\r\n"
+                                                     "Timer1.Tag=\"t\"\r\n"
+                                                     "mnuFile.Caption=\"&Archive\"\r\n"
+                                                     "[Altra]\r\n"
+                                                     "Label2(0).Caption=\"not this section\"\r\n"));
     form.load();
     ApplicaLingua(form);
     EXPECT_EQ(form.caption(), "Title");

@@ -1,8 +1,8 @@
 #include "services/Avvio.h"
 
+#include "ServiziFixture.h"
 #include "platform/system/SingleInstance.h"
 #include "services/Cartelle.h"
-#include "ServiziFixture.h"
 
 #include <QDir>
 
@@ -44,8 +44,8 @@ TEST_F(Avvio, FirstStartMakesTheTreeTakesDefaultsAndOffersTheSets)
 {
     SingleInstance istanza(lock);
     partita().NumeroGiocatori = 3;
-    boxes->answer(vbOK);  // the font notice
-    boxes->answer(vbNo);  // keep the ready-made sources
+    boxes->answer(vbOK); // the font notice
+    boxes->answer(vbNo); // keep the ready-made sources
     EXPECT_TRUE(AvvioProgramma(istanza));
     EXPECT_TRUE(istanza.held());
     EXPECT_EQ(partita().NumeroGiocatori, 1);

@@ -1,7 +1,7 @@
 #include "services/Cartelle.h"
 
-#include "platform/system/AnsiText.h"
 #include "ServiziFixture.h"
+#include "platform/system/AnsiText.h"
 
 #include <QDir>
 #include <QFile>

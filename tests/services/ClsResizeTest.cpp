@@ -24,7 +24,8 @@ public:
             timer("Timer1").interval(50),
             label("Cella", 0).at(6000, 5000, 500, 500),
             menu("mnuEsci").caption("&Esci"),
-        }.client(8000, 6000);
+        }
+            .client(8000, 6000);
     }
     clsResize Ridimensionatore;
     bool autoResize = false;
@@ -37,7 +38,9 @@ protected:
     }
 };
 
-struct Rect { double l, t, w, h; };
+struct Rect {
+    double l, t, w, h;
+};
 Rect rectOf(const Control& c) { return {c.left(), c.top(), c.width(), c.height()}; }
 
 class ClsResizeTest : public ::testing::Test {
@@ -103,7 +106,10 @@ TEST_F(ClsResizeTest, TagsChooseWhatIsRescaled)
     setInner(form, 16000, 9000);
     const double rx = form.scaleWidth() / qRound(w0), ry = form.scaleHeight() / qRound(h0);
     form.Ridimensionatore.ResizeControls();
-    struct Case { const char* name; Rect expected; };
+    struct Case {
+        const char* name;
+        Rect expected;
+    };
     const std::vector<Case> cases = {
         {"Tutto", {1000 * rx, 1000 * ry, 2000 * rx, 1000 * ry}},
         {"Sposta", {1000 * rx, 3000 * ry, 2000, 1000}},

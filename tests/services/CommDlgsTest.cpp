@@ -44,13 +44,17 @@ TEST_F(CommDlgsTest, ColourChoiceGoesToTheForeColour)
 
 TEST_F(CommDlgsTest, FontSizeRoundsHalvesToEvenAndWeightDecidesBold)
 {
-    struct Case { int tenths; int weight; bool italic; bool underline; double size; bool bold; };
+    struct Case {
+        int tenths;
+        int weight;
+        bool italic;
+        bool underline;
+        double size;
+        bool bold;
+    };
     const std::vector<Case> cases = {
-        {105, 400, false, false, 10, false},
-        {115, 700, true, false, 12, true},
-        {120, 600, false, true, 12, false},
-        {126, 800, false, false, 13, true},
-        {80, 699, true, true, 8, false},
+        {105, 400, false, false, 10, false}, {115, 700, true, false, 12, true}, {120, 600, false, true, 12, false},
+        {126, 800, false, false, 13, true},  {80, 699, true, true, 8, false},
     };
     for (const Case& c : cases) {
         ScriptedFontDialogs fonts;

@@ -32,7 +32,7 @@ protected:
     {
         setScreenSizeOverride(QSize(1024, 768));
         if (!Forms::byName(QStringLiteral("FormMenu")))
-            Forms::registerFactory(QStringLiteral("FormMenu"), [] () -> Form& { return FormMenuFinta::get(); });
+            Forms::registerFactory(QStringLiteral("FormMenu"), []() -> Form& { return FormMenuFinta::get(); });
     }
     void TearDown() override
     {

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-
 namespace zv {
 namespace {
 

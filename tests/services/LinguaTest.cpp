@@ -1,8 +1,8 @@
 #include "services/Lingua.h"
 
+#include "ServiziFixture.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Ini.h"
-#include "ServiziFixture.h"
 
 #include <QElapsedTimer>
 

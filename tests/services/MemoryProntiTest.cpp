@@ -1,8 +1,8 @@
 #include "services/MemoryPronti.h"
 
+#include "ServiziFixture.h"
 #include "platform/system/AtomicFile.h"
 #include "services/Cartelle.h"
-#include "ServiziFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,14 +31,14 @@ protected:
     // One ready-made file for every step, and files that must stay behind.
     void riempi()
     {
-        for (const char* f : {"gif/gatto.gif", "swf/cane.swf", "suoni/miao.wav", "ii/film.kss", "pi/parole.kps",
-                              "ii/figure.KGG", "pi/parole.kpg"})
+        for (const char* f : {"gif/gatto.gif", "swf/cane.swf", "suoni/miao.wav", "ii/film.kss", "pi/parole.kps", "ii/figure.KGG",
+                              "pi/parole.kpg"})
             metti(f, QByteArray("contenuto di ") + f);
         metti("gif/leggimi.txt");
         metti("gif/sotto/profondo.gif");
         metti("suoni/gatto.gif");
     }
-    const QStringList copiati = {"gif/gatto.gif", "swf/cane.swf", "suoni/miao.wav", "ii/film.kss",
+    const QStringList copiati = {"gif/gatto.gif", "swf/cane.swf",  "suoni/miao.wav", "ii/film.kss",
                                  "pi/parole.kps", "ii/figure.KGG", "pi/parole.kpg"};
     void verificaDomanda() const
     {

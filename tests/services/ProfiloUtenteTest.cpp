@@ -1,11 +1,11 @@
 #include "services/ProfiloUtente.h"
 
+#include "ServiziFixture.h"
 #include "platform/system/AnsiText.h"
 #include "services/Cartelle.h"
-#include "ServiziFixture.h"
 
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <functional>
@@ -18,9 +18,10 @@ using zv::test::TempEnvironment;
 
 namespace {
 
-const QByteArray kFilePredefinito = "Arial\r\nArial\r\n 2 \r\n 12 \r\n-2147483640 \r\n 16777215 \r\n-2147483640 \r\n 16777215 \r\n"
-                                    " 65535 \r\n 255 \r\n 16777152 \r\nTrue\r\nFalse\r\n 0 \r\n 4 \r\nFalse\r\nFalse\r\n 9 \r\n"
-                                    "False\r\nFalse\r\nFalse\r\n";
+const QByteArray kFilePredefinito =
+    "Arial\r\nArial\r\n 2 \r\n 12 \r\n-2147483640 \r\n 16777215 \r\n-2147483640 \r\n 16777215 \r\n"
+    " 65535 \r\n 255 \r\n 16777152 \r\nTrue\r\nFalse\r\n 0 \r\n 4 \r\nFalse\r\nFalse\r\n 9 \r\n"
+    "False\r\nFalse\r\nFalse\r\n";
 
 class Profilo : public zv::test::ServiziTest {
 protected:
@@ -105,7 +106,7 @@ TEST_F(Profilo, DamagedFilesGiveAllDefaults)
     buone[11] = "False";
     const struct {
         const char* caso;
-        int riga;       // -1: drop the last line
+        int riga; // -1: drop the last line
         QString testo;
     } casi[] = {
         {"20 lines", -1, ""},
@@ -154,8 +155,8 @@ TEST_F(Profilo, BooleanLines)
         QString testo;
         bool valore;
     } casi[] = {
-        {"True", true}, {"T", true}, {"  True", true}, {"Tx", true}, {"true", false}, {"t", false},
-        {"TRUE", true}, {"1", false}, {"-1", false}, {"", false},    {"False", false}, {"Vero", false},
+        {"True", true}, {"T", true},  {"  True", true}, {"Tx", true}, {"true", false},  {"t", false},
+        {"TRUE", true}, {"1", false}, {"-1", false},    {"", false},  {"False", false}, {"Vero", false},
     };
     for (const auto& c : casi) {
         QStringList righe = splitLines(fromAnsi(kFilePredefinito));
@@ -206,8 +207,8 @@ TEST_F(Profilo, ValuesTheWindowsOffer)
         int dato;
         int tessere, tipo, modalita, velocita, spessore;
     } casi[] = {
-        {-5, 4, 2, 0, 4, 3},   {0, 4, 0, 0, 4, 3},     {3, 4, 2, 3, 4, 3},     {5, 4, 2, 0, 5, 5},
-        {7, 6, 2, 0, 7, 7},    {12, 12, 2, 0, 12, 12}, {13, 12, 2, 0, 13, 13}, {20, 18, 2, 0, 20, 20},
+        {-5, 4, 2, 0, 4, 3},    {0, 4, 0, 0, 4, 3},     {3, 4, 2, 3, 4, 3},        {5, 4, 2, 0, 5, 5},
+        {7, 6, 2, 0, 7, 7},     {12, 12, 2, 0, 12, 12}, {13, 12, 2, 0, 13, 13},    {20, 18, 2, 0, 20, 20},
         {24, 24, 2, 0, 24, 24}, {99, 24, 2, 0, 60, 30}, {32767, 24, 2, 0, 60, 30},
     };
     for (const auto& c : casi) {
@@ -232,8 +233,8 @@ TEST_F(Profilo, ALineLongerThanAnyValueIsADamagedProfile)
 {
     struct Caso {
         const char* nome;
-        int riga;    // 0-based line made long
-        int lunga;   // its length
+        int riga;  // 0-based line made long
+        int lunga; // its length
         bool letto;
     };
     const Caso casi[] = {
@@ -314,8 +315,8 @@ TEST_F(Profilo, AnUnreadableProfileIsKeptAndToldOnceWhateverItIs)
     };
     if (::geteuid() != 0) // root reads any file
         casi.push_back({"unreadable file", [&] {
-                            return TempEnvironment::write(file(), kFilePredefinito) &&
-                                   QFile::setPermissions(file(), QFileDevice::WriteOwner);
+                            return TempEnvironment::write(file(), kFilePredefinito)
+                                   && QFile::setPermissions(file(), QFileDevice::WriteOwner);
                         }});
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);

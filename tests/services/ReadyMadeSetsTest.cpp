@@ -3,11 +3,11 @@
 // plays.
 #include "services/MemoryPronti.h"
 
+#include "ServiziFixture.h"
 #include "editors/SetFile.h"
 #include "platform/swf/SwfMovie.h"
 #include "platform/system/Paths.h"
 #include "services/Cartelle.h"
-#include "ServiziFixture.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -5,13 +5,13 @@
 // The disk is filled three ways: the writer's own seam, a file size limit
 // of the system in a child process, and a small tmpfs where the test may
 // mount one.
+#include "ServiziFixture.h"
 #include "editors/CopiaFile.h"
 #include "editors/SetFile.h"
 #include "platform/system/AtomicFile.h"
 #include "services/Cartelle.h"
 #include "services/Lingua.h"
 #include "services/ProfiloUtente.h"
-#include "ServiziFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +19,10 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <sched.h>
 #include <unistd.h>
 
 using namespace zv;
@@ -32,9 +32,9 @@ namespace {
 
 struct Scrittura {
     const char* nome;
-    QString file;          // the file written
-    QByteArray vecchio;    // what it holds before
-    qint64 dimensione;     // bytes of the new contents
+    QString file;       // the file written
+    QByteArray vecchio; // what it holds before
+    qint64 dimensione;  // bytes of the new contents
     std::function<bool()> scrivi;
 };
 
@@ -59,7 +59,8 @@ protected:
         SelezionaGiocatore(QStringLiteral("Anna"));
         profilo().FontPrimaParola = QString(200, u'F');
         const QString profiloFile = CartellaUtenti() + "Anna.ini";
-        s.push_back({"profile", profiloFile, "the old profile\r\n", TestoProfilo(profilo()).size(), [] { return SalvaProfilo(); }});
+        s.push_back(
+            {"profile", profiloFile, "the old profile\r\n", TestoProfilo(profilo()).size(), [] { return SalvaProfilo(); }});
 
         const QString set = CartellaDatiPI() + "animali.kpg";
         std::vector<CoppiaMemory> coppie(30, CoppiaMemory{"gatto", CartellaDatiGif() + "gatto.gif", "", ""});
@@ -67,8 +68,8 @@ protected:
                      [set, coppie] { return setfile::write(set, coppie).ok(); }});
 
         const QString ini = FileImpostazioneLingua();
-        const QByteArray vecchioIni = "; the language of the program\r\n[Language]\r\nCurrentLanguage=Italiano\r\n"
-            + QByteArray(200, ';') + "\r\n";
+        const QByteArray vecchioIni =
+            "; the language of the program\r\n[Language]\r\nCurrentLanguage=Italiano\r\n" + QByteArray(200, ';') + "\r\n";
         s.push_back({"LangSetting.ini", ini, vecchioIni, vecchioIni.size() - 1, // "Italiano" becomes "English"
                      [ini] { return ScriviIni(ini, "Language", "CurrentLanguage", "English") != 0; }});
 
@@ -172,14 +173,14 @@ TEST_F(Salvataggi, AFullTmpfsKeepsEveryOldFile)
             // The media copy is larger than a page: one page free fills it part-way.
             if (QString(w.nome) == "media copy")
                 riempi.resize(riempi.size() - 4096);
-            if (w.scrivi() || TempEnvironment::read(w.file) != w.vecchio
-                || voci(QFileInfo(w.file).absolutePath()) != prima)
+            if (w.scrivi() || TempEnvironment::read(w.file) != w.vecchio || voci(QFileInfo(w.file).absolutePath()) != prima)
                 ++falliti;
         }
         return falliti == 0 ? 0 : 10 + falliti;
     });
     if (esito == 77) {
-        std::cout << "[   NOTE   ] no tmpfs could be mounted here: the full-disk part ran with the seam and the size limit only\n";
+        std::cout
+            << "[   NOTE   ] no tmpfs could be mounted here: the full-disk part ran with the seam and the size limit only\n";
         return;
     }
     EXPECT_EQ(esito, 0) << "writers that lost an old file, left a temporary file or reported success: " << esito - 10;

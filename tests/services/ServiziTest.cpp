@@ -1,9 +1,9 @@
 #include "services/Servizi.h"
 
+#include "ServiziFixture.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/system/Documents.h"
 #include "platform/system/Random.h"
-#include "ServiziFixture.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -46,9 +46,8 @@ TEST_F(Servizi, TileSoundsOfWindowsSetsAndTilesWithoutSound)
 
 TEST_F(Servizi, ColourTable)
 {
-    const std::array<qint32, 18> atteso{0xC0C0FF, 0x8080FF, 0x0080FF, 0x80C0FF, 0x0080FF, 0xC0FFFF,
-                                        0x8080FF, 0x0040C0, 0x80FF80, 0x0040C0, 0xFFFFC0, 0xFFFF00,
-                                        0xFFC0C0, 0xFFC0FF, 0xFFC0FF, 0xE0E0E0, 0xFFC0FF, 0xFF00FF};
+    const std::array<qint32, 18> atteso{0xC0C0FF, 0x8080FF, 0x0080FF, 0x80C0FF, 0x0080FF, 0xC0FFFF, 0x8080FF, 0x0040C0, 0x80FF80,
+                                        0x0040C0, 0xFFFFC0, 0xFFFF00, 0xFFC0C0, 0xFFC0FF, 0xFFC0FF, 0xE0E0E0, 0xFFC0FF, 0xFF00FF};
     EXPECT_EQ(TabellaColori(), atteso);
 }
 

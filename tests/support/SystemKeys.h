@@ -10,8 +10,8 @@
 
 namespace zv::test {
 
-inline bool sendSystemKey(QWidget* receiver, QEvent::Type type, int qtKey, const QString& text, quint32 scanCode,
-                          quint64 stamp, bool autoRepeat = false, Qt::KeyboardModifiers mods = Qt::NoModifier)
+inline bool sendSystemKey(QWidget* receiver, QEvent::Type type, int qtKey, const QString& text, quint32 scanCode, quint64 stamp,
+                          bool autoRepeat = false, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     if (!receiver)
         return false;
@@ -22,9 +22,6 @@ inline bool sendSystemKey(QWidget* receiver, QEvent::Type type, int qtKey, const
 }
 
 // The widget that has the keyboard in the window, as the system picks it.
-inline QWidget* keyboardTarget(QWidget* window)
-{
-    return window && window->focusWidget() ? window->focusWidget() : window;
-}
+inline QWidget* keyboardTarget(QWidget* window) { return window && window->focusWidget() ? window->focusWidget() : window; }
 
 } // namespace zv::test

@@ -35,8 +35,8 @@ public:
     {
         const int caught = Dispatch::caughtErrors() - before_;
         if (caught != expected())
-            ADD_FAILURE() << caught << " error(s) thrown by window handlers were caught by the forms runtime, "
-                          << expected() << " expected (see the lines \"zirvano: caught error\" on standard error)";
+            ADD_FAILURE() << caught << " error(s) thrown by window handlers were caught by the forms runtime, " << expected()
+                          << " expected (see the lines \"zirvano: caught error\" on standard error)";
         expected() = 0;
     }
 

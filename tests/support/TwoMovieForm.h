@@ -22,7 +22,8 @@ public:
         return Design{
             flashMovie("ShockwaveFlash1", 0).at(0, 0, side_, side_).flash(false, true),
             flashMovie("ShockwaveFlash1", 1).at(side_, 0, side_, side_).flash(false, true),
-        }.client(2 * side_, side_);
+        }
+            .client(2 * side_, side_);
     }
 
 private:

@@ -27,8 +27,7 @@ inline std::vector<float> sineWave(std::size_t frames, double hz, int rate, doub
 
 // Opens `path` for writing as the given format, and writes with `write`
 // (which returns whether it wrote every frame).
-template <typename Write>
-bool writeSoundFile(const QString& path, int format, int rate, int channels, Write write)
+template <typename Write> bool writeSoundFile(const QString& path, int format, int rate, int channels, Write write)
 {
     SF_INFO info{};
     info.samplerate = rate;

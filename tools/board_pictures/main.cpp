@@ -157,11 +157,12 @@ QImage foca()
     p.setBrush(QColor(255, 255, 255));
     p.drawChord(QRectF(150, 8, 40, 40), 200 * 16, 140 * 16);
     // Coloured balls around.
-    const struct { QRectF r; QColor c; } palline[] = {
-        {QRectF(8, 20, 22, 22), QColor(40, 120, 230)},
-        {QRectF(45, 45, 18, 18), QColor(250, 200, 30)},
-        {QRectF(20, 80, 16, 16), QColor(60, 180, 80)},
-        {QRectF(100, 20, 20, 20), QColor(200, 70, 200)},
+    const struct {
+        QRectF r;
+        QColor c;
+    } palline[] = {
+        {QRectF(8, 20, 22, 22), QColor(40, 120, 230)},    {QRectF(45, 45, 18, 18), QColor(250, 200, 30)},
+        {QRectF(20, 80, 16, 16), QColor(60, 180, 80)},    {QRectF(100, 20, 20, 20), QColor(200, 70, 200)},
         {QRectF(178, 100, 18, 18), QColor(250, 140, 30)},
     };
     for (const auto& b : palline) {
@@ -179,9 +180,9 @@ int main(int argc, char** argv)
     const QString cartella = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("assets");
     QDir().mkpath(cartella);
     const bool ok = stella(32).save(cartella + QStringLiteral("/giocatore.png"))
-                 && pulsante(281, 57).save(cartella + QStringLiteral("/premio.png"))
-                 && anatroccolo().save(cartella + QStringLiteral("/uscitasi.png"))
-                 && foca().save(cartella + QStringLiteral("/uscitano.png"));
+                    && pulsante(281, 57).save(cartella + QStringLiteral("/premio.png"))
+                    && anatroccolo().save(cartella + QStringLiteral("/uscitasi.png"))
+                    && foca().save(cartella + QStringLiteral("/uscitano.png"));
     if (!ok)
         std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(cartella));
     return ok ? 0 : 1;

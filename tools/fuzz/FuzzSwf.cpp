@@ -76,7 +76,7 @@ void writeSeeds(const QString& folder)
         head.samplesPerFrame = 918;
         w.soundStreamHead(head);
         for (int f = 0; f < 3; ++f) {
-            BitWriter b;           // ADPCM: 4-bit codes, one stereo packet
+            BitWriter b; // ADPCM: 4-bit codes, one stereo packet
             b.ub(2, 2);
             b.sb(100 * f, 16);
             b.ub(10, 6);
@@ -151,9 +151,9 @@ void writeSeeds(const QString& folder)
         s.moveTo({100, 100});
         s.lineTo({800, 300});
         const int shape = w.defineShape(s);
-        const int button = w.defineButton2({{1, shape, 1, {}, {}, {}, {}}, {2 | 4, shape, 2, {}, {}, {}, {}}, {8, shape, 1, {}, {}, {}, {}}},
-                                           {{0x0001 | 0x0008, {Action{Action::GotoFrame, 1, {}}}},
-                                            {std::uint16_t(13 << 9), {Action{Action::Play, 0, {}}}}});
+        const int button = w.defineButton2(
+            {{1, shape, 1, {}, {}, {}, {}}, {2 | 4, shape, 2, {}, {}, {}, {}}, {8, shape, 1, {}, {}, {}, {}}},
+            {{0x0001 | 0x0008, {Action{Action::GotoFrame, 1, {}}}}, {std::uint16_t(13 << 9), {Action{Action::Play, 0, {}}}}});
         const int sound = w.defineSound(fmt(3, 1, false), 100, le16(std::vector<std::int16_t>(100, 1000)));
         w.defineButtonSound(button, {0, sound, sound, 0});
         w.place(1, button);

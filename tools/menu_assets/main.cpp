@@ -58,11 +58,10 @@ static const char GUIDE[] =
     "l'evidenziatore e Invio sceglie; con la scansione manuale la barra spaziatrice muove e Invio sceglie; "
     "con la scansione automatica l'evidenziatore si muove da solo e la barra spaziatrice sceglie.</p>";
 
-static const char ABOUT[] =
-    "<h1>Zirvano</h1><p>Il gioco delle coppie per chi non usa il mouse.</p>"
-    "<h2>Autori</h2><p>Programma, grafica e suoni: il gruppo di lavoro di Zirvano.</p>"
-    "<h2>Condizioni d'uso</h2><p>Zirvano si distribuisce gratuitamente. Si può copiare e usare "
-    "liberamente, senza scopo di lucro. Il programma è fornito così com'è, senza alcuna garanzia.</p>";
+static const char ABOUT[] = "<h1>Zirvano</h1><p>Il gioco delle coppie per chi non usa il mouse.</p>"
+                            "<h2>Autori</h2><p>Programma, grafica e suoni: il gruppo di lavoro di Zirvano.</p>"
+                            "<h2>Condizioni d'uso</h2><p>Zirvano si distribuisce gratuitamente. Si può copiare e usare "
+                            "liberamente, senza scopo di lucro. Il programma è fornito così com'è, senza alcuna garanzia.</p>";
 
 int main(int argc, char** argv)
 {

@@ -3,9 +3,9 @@
 // SWF writer. Deterministic: the same program writes the same files.
 #include "swfwriter/SwfWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 
 #include <cmath>
 #include <cstdio>
@@ -15,15 +15,15 @@ using namespace zv::swf;
 
 namespace {
 
-constexpr double T = 20;                  // twips per pixel
-constexpr double W = 480, H = 360;        // movie size, pixels
+constexpr double T = 20;           // twips per pixel
+constexpr double W = 480, H = 360; // movie size, pixels
 constexpr int Fps = 24;
-constexpr int Frames = 96;                // four seconds, then the loop
+constexpr int Frames = 96; // four seconds, then the loop
 
 std::mt19937 rng(20240611);
 double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
 
-const QColor palette[] = {QColor(255, 64, 64), QColor(255, 176, 0), QColor(255, 235, 59), QColor(76, 217, 100),
+const QColor palette[] = {QColor(255, 64, 64),  QColor(255, 176, 0),  QColor(255, 235, 59),  QColor(76, 217, 100),
                           QColor(64, 156, 255), QColor(175, 82, 222), QColor(255, 105, 180), QColor(0, 210, 211)};
 QColor anyColour() { return palette[std::uniform_int_distribution<int>(0, 7)(rng)]; }
 
@@ -98,12 +98,14 @@ QByteArray stars()
 
     ShapeBuilder glow;
     QRectF g(-120 * T, -120 * T, 240 * T, 240 * T);
-    glow.ellipse({0, 0}, 120 * T, 120 * T, glow.addFill(radialFill({{0, QColor(255, 240, 150, 220)}, {1, QColor(255, 200, 0, 0)}}, gradientBox(g))));
+    glow.ellipse({0, 0}, 120 * T, 120 * T,
+                 glow.addFill(radialFill({{0, QColor(255, 240, 150, 220)}, {1, QColor(255, 200, 0, 0)}}, gradientBox(g))));
     int glowId = w.defineShape(glow);
 
     // A white star with a golden rim, tinted per instance.
     ShapeBuilder star;
-    int fill = star.addFill(radialFill({{0, Qt::white}, {1, QColor(230, 230, 230)}}, gradientBox({-30 * T, -30 * T, 60 * T, 60 * T})));
+    int fill =
+        star.addFill(radialFill({{0, Qt::white}, {1, QColor(230, 230, 230)}}, gradientBox({-30 * T, -30 * T, 60 * T, 60 * T})));
     int rim = star.addLine(lineStyle(2 * T, QColor(255, 255, 255, 200), Qt::RoundCap, Qt::MiterJoin));
     star.polygon(starPoints(30 * T, 12 * T), fill, rim);
     int starId = w.defineShape(star);
@@ -145,8 +147,9 @@ QByteArray stars()
     };
     std::vector<Spinner> spinners;
     for (int i = 0; i < 14; ++i)
-        spinners.push_back({uniform(30, W - 30), uniform(30, H - 30), uniform(0, 360), uniform(-1, 1) < 0 ? -360.0 / Frames * 2 : 360.0 / Frames,
-                            uniform(0.4, 1.0), uniform(0, 2 * M_PI), anyColour()});
+        spinners.push_back({uniform(30, W - 30), uniform(30, H - 30), uniform(0, 360),
+                            uniform(-1, 1) < 0 ? -360.0 / Frames * 2 : 360.0 / Frames, uniform(0.4, 1.0), uniform(0, 2 * M_PI),
+                            anyColour()});
     for (int f = 0; f < Frames; ++f) {
         double t = double(f) / Frames;
         for (std::size_t i = 0; i < spinners.size(); ++i) {
@@ -218,8 +221,9 @@ QByteArray confetti()
     for (int i = 0; i < 70; ++i) {
         // Whole turns per loop keep the loop seamless.
         double laps = std::floor(uniform(1, 3));
-        all.push_back({pieces[std::size_t(i) % pieces.size()], uniform(0, W), uniform(0, H + 40), laps * (H + 40) / Frames, uniform(5, 25),
-                       360.0 * std::floor(uniform(1, 4)) / Frames, std::floor(uniform(1, 4)), uniform(0, 2 * M_PI)});
+        all.push_back({pieces[std::size_t(i) % pieces.size()], uniform(0, W), uniform(0, H + 40), laps * (H + 40) / Frames,
+                       uniform(5, 25), 360.0 * std::floor(uniform(1, 4)) / Frames, std::floor(uniform(1, 4)),
+                       uniform(0, 2 * M_PI)});
     }
     for (int f = 0; f < Frames; ++f) {
         double t = double(f) / Frames;
@@ -277,7 +281,8 @@ QByteArray balloons()
     struct Cloud {
         double y, x0, speed, scale;
     };
-    std::vector<Cloud> clouds{{60, 0, (W + 200) / Frames, 1.2}, {150, 250, (W + 200) / Frames, 0.8}, {280, 400, 2 * (W + 200) / Frames, 1.0}};
+    std::vector<Cloud> clouds{
+        {60, 0, (W + 200) / Frames, 1.2}, {150, 250, (W + 200) / Frames, 0.8}, {280, 400, 2 * (W + 200) / Frames, 1.0}};
     struct Balloon {
         int id;
         double x, y0, speed, sway, phase, scale;

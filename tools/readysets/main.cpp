@@ -17,14 +17,14 @@ using namespace zv::swf;
 
 namespace {
 
-constexpr double T = 20;           // twips per pixel
-constexpr double S = 160;          // movie side, pixels
+constexpr double T = 20;  // twips per pixel
+constexpr double S = 160; // movie side, pixels
 constexpr int Fps = 12;
-constexpr int Frames = 24;         // two seconds, then the loop
+constexpr int Frames = 24; // two seconds, then the loop
 
 // The subjects, in the order of the sets: word, file name.
-const char* const kSoggetti[] = {"sole", "pesce", "stella", "cuore", "palla", "fiore",
-                                 "luna", "casa", "albero", "mela", "farfalla", "fungo"};
+const char* const kSoggetti[] = {"sole", "pesce", "stella", "cuore", "palla",    "fiore",
+                                 "luna", "casa",  "albero", "mela",  "farfalla", "fungo"};
 
 // The data folder in its Windows form, which the program maps to the native one.
 const QString kDati = QStringLiteral("C:\\ImpostazioniProgrammiTevra\\brivale\\dati\\");
@@ -73,8 +73,9 @@ ShapeBuilder forma(const QString& soggetto)
         s.curveTo({25 * T, -60 * T}, {50 * T, -25 * T});
         s.curveTo({60 * T, 0}, {0, 50 * T});
     } else if (soggetto == "palla") {
-        s.ellipse({0, 0}, 40 * T, 40 * T, s.addFill(radialFill({{0, QColor(255, 120, 120)}, {1, QColor(200, 0, 0)}},
-                                                                  gradientBox({-40 * T, -40 * T, 80 * T, 80 * T}))),
+        s.ellipse({0, 0}, 40 * T, 40 * T,
+                  s.addFill(radialFill({{0, QColor(255, 120, 120)}, {1, QColor(200, 0, 0)}},
+                                       gradientBox({-40 * T, -40 * T, 80 * T, 80 * T}))),
                   bordo);
     } else if (soggetto == "luna") {
         // A crescent: the outer arc of a circle, then back along an inner one.
@@ -87,7 +88,8 @@ ShapeBuilder forma(const QString& soggetto)
         s.curveTo({-10 * T, -40 * T}, {14 * T, -48 * T});
     } else if (soggetto == "casa") {
         s.rect({-42 * T, -10 * T, 84 * T, 60 * T}, s.addFill(solidFill(QColor(210, 180, 140))), bordo);
-        s.polygon(QPolygonF({{-54 * T, -8 * T}, {0, -52 * T}, {54 * T, -8 * T}}), s.addFill(solidFill(QColor(178, 34, 34))), bordo);
+        s.polygon(QPolygonF({{-54 * T, -8 * T}, {0, -52 * T}, {54 * T, -8 * T}}), s.addFill(solidFill(QColor(178, 34, 34))),
+                  bordo);
         s.newStyles();
         const int bordo2 = s.addLine(lineStyle(2 * T, QColor(60, 60, 60)));
         s.rect({-12 * T, 14 * T, 24 * T, 36 * T}, s.addFill(solidFill(QColor(139, 69, 19))), bordo2);
@@ -105,8 +107,9 @@ ShapeBuilder forma(const QString& soggetto)
         s.rect({-3 * T, -58 * T, 6 * T, 24 * T}, s.addFill(solidFill(QColor(139, 69, 19))), bordo);
         s.ellipse({16 * T, -50 * T}, 14 * T, 7 * T, s.addFill(solidFill(QColor(50, 205, 50))), bordo);
         s.newStyles();
-        s.ellipse({0, 0}, 42 * T, 38 * T, s.addFill(radialFill({{0, QColor(255, 110, 110)}, {1, QColor(210, 0, 0)}},
-                                                              gradientBox({-42 * T, -38 * T, 84 * T, 76 * T}))),
+        s.ellipse({0, 0}, 42 * T, 38 * T,
+                  s.addFill(radialFill({{0, QColor(255, 110, 110)}, {1, QColor(210, 0, 0)}},
+                                       gradientBox({-42 * T, -38 * T, 84 * T, 76 * T}))),
                   s.addLine(lineStyle(2 * T, QColor(60, 60, 60))));
     } else if (soggetto == "farfalla") {
         for (const int lato : {-1, 1}) {
@@ -193,8 +196,7 @@ QByteArray filmato(const QString& soggetto)
 
 // A set file: four lines per pair, CR LF, Windows-1252 (the texts here are
 // plain ASCII), media named by the Windows form of the data folder.
-QByteArray insieme(const std::function<QString(const QString&)>& primo,
-                   const std::function<QString(const QString&)>& secondo)
+QByteArray insieme(const std::function<QString(const QString&)>& primo, const std::function<QString(const QString&)>& secondo)
 {
     QByteArray out;
     for (const char* s : kSoggetti) {

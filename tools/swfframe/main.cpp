@@ -11,26 +11,25 @@
 
 namespace {
 
-const char* const usage =
-    "usage: swfframe movie.swf FRAME WIDTHxHEIGHT out.png\n"
-    "       swfframe --ticks N movie.swf WIDTHxHEIGHT out.png\n"
-    "\n"
-    "Draws the movie into a WIDTHxHEIGHT picture as the player control does (whole\n"
-    "movie in view, proportions kept, centred on the background colour) and writes\n"
-    "it as a PNG.\n"
-    "\n"
-    "FRAME (1 = the first) shows that frame of the main timeline: the timeline is\n"
-    "played up to it, and a stop on the way is passed over, so every frame can be\n"
-    "reached.\n"
-    "\n"
-    "--ticks N shows the stage after N frames of playback, exactly as the control\n"
-    "shows it after N ticks of its frame clock: the movie starts on its first frame\n"
-    "(N = 0 draws that), every tick runs the frame's actions, a stop stops the\n"
-    "timeline there while sprites go on, gotos jump, and the end of the timeline\n"
-    "loops back to the first frame.\n"
-    "\n"
-    "Exit status: 0 written, 1 the movie cannot be read or the PNG not written,\n"
-    "2 wrong arguments.\n";
+const char* const usage = "usage: swfframe movie.swf FRAME WIDTHxHEIGHT out.png\n"
+                          "       swfframe --ticks N movie.swf WIDTHxHEIGHT out.png\n"
+                          "\n"
+                          "Draws the movie into a WIDTHxHEIGHT picture as the player control does (whole\n"
+                          "movie in view, proportions kept, centred on the background colour) and writes\n"
+                          "it as a PNG.\n"
+                          "\n"
+                          "FRAME (1 = the first) shows that frame of the main timeline: the timeline is\n"
+                          "played up to it, and a stop on the way is passed over, so every frame can be\n"
+                          "reached.\n"
+                          "\n"
+                          "--ticks N shows the stage after N frames of playback, exactly as the control\n"
+                          "shows it after N ticks of its frame clock: the movie starts on its first frame\n"
+                          "(N = 0 draws that), every tick runs the frame's actions, a stop stops the\n"
+                          "timeline there while sprites go on, gotos jump, and the end of the timeline\n"
+                          "loops back to the first frame.\n"
+                          "\n"
+                          "Exit status: 0 written, 1 the movie cannot be read or the PNG not written,\n"
+                          "2 wrong arguments.\n";
 
 int bad(const char* message)
 {
@@ -62,7 +61,7 @@ int main(int argc, char** argv)
         if (!ok || count < 0)
             return bad("N must be 0 or more");
         args = args.mid(2);
-        args.insert(1, QString());             // same positions as the frame form
+        args.insert(1, QString()); // same positions as the frame form
     } else {
         if (args.size() != 4)
             return bad("wrong number of arguments");

@@ -8,7 +8,7 @@ namespace {
 void writeSoundInfo(BitWriter& w, const SoundInfo& info)
 {
     int flags = (info.syncStop ? 0x20 : 0) | (info.syncNoMultiple ? 0x10 : 0) | (info.envelope.empty() ? 0 : 0x08)
-        | (info.loops != 1 ? 0x04 : 0) | (info.outPoint ? 0x02 : 0) | (info.inPoint ? 0x01 : 0);
+                | (info.loops != 1 ? 0x04 : 0) | (info.outPoint ? 0x02 : 0) | (info.inPoint ? 0x01 : 0);
     w.u8(flags);
     if (info.inPoint)
         w.u32(*info.inPoint);

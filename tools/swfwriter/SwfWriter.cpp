@@ -202,8 +202,14 @@ FillStyle gradient(FillStyle::Kind k, const QGradientStops& stops, const Matrix&
 }
 } // namespace
 
-FillStyle linearFill(const QGradientStops& stops, const Matrix& m, int spread) { return gradient(FillStyle::Linear, stops, m, spread); }
-FillStyle radialFill(const QGradientStops& stops, const Matrix& m, int spread) { return gradient(FillStyle::Radial, stops, m, spread); }
+FillStyle linearFill(const QGradientStops& stops, const Matrix& m, int spread)
+{
+    return gradient(FillStyle::Linear, stops, m, spread);
+}
+FillStyle radialFill(const QGradientStops& stops, const Matrix& m, int spread)
+{
+    return gradient(FillStyle::Radial, stops, m, spread);
+}
 
 FillStyle focalFill(const QGradientStops& stops, const Matrix& m, double focal)
 {
@@ -293,10 +299,7 @@ void ShapeBuilder::curveTo(QPointF c, QPointF p)
     records_.push_back(r);
 }
 
-void ShapeBuilder::rect(const QRectF& r, int fill, int line)
-{
-    polygon(QPolygonF(r), fill, line);
-}
+void ShapeBuilder::rect(const QRectF& r, int fill, int line) { polygon(QPolygonF(r), fill, line); }
 
 void ShapeBuilder::polygon(const QPolygonF& pts, int fill, int line)
 {
@@ -385,7 +388,7 @@ void TimelineWriter::placeTag(int code, int depth, int character, bool move, con
 {
     BitWriter w;
     int f = (move ? 0x01 : 0) | (character ? 0x02 : 0) | (o.matrix ? 0x04 : 0) | (o.cxform ? 0x08 : 0) | (o.ratio ? 0x10 : 0)
-          | (!o.name.isEmpty() ? 0x20 : 0) | (o.clipDepth ? 0x40 : 0);
+            | (!o.name.isEmpty() ? 0x20 : 0) | (o.clipDepth ? 0x40 : 0);
     w.u8(f);
     const bool effects = code == 70;
     if (effects)
@@ -492,7 +495,10 @@ void TimelineWriter::placeObject3(int depth, int character, const PlaceOptions& 
 {
     placeTag(70, depth, character, false, o, c);
 }
-void TimelineWriter::modifyObject3(int depth, const PlaceOptions& o, const CacheOptions& c) { placeTag(70, depth, 0, true, o, c); }
+void TimelineWriter::modifyObject3(int depth, const PlaceOptions& o, const CacheOptions& c)
+{
+    placeTag(70, depth, 0, true, o, c);
+}
 
 void TimelineWriter::placeObject1(int depth, int character, const Matrix& m, std::optional<ColorTransform> cx)
 {
@@ -540,11 +546,21 @@ void writeActions(BitWriter& w, const ActionList& actions)
 {
     for (const Action& a : actions) {
         switch (a.op) {
-        case Action::NextFrame: w.u8(0x04); break;
-        case Action::PrevFrame: w.u8(0x05); break;
-        case Action::Play: w.u8(0x06); break;
-        case Action::Stop: w.u8(0x07); break;
-        case Action::StopSounds: w.u8(0x09); break;
+        case Action::NextFrame:
+            w.u8(0x04);
+            break;
+        case Action::PrevFrame:
+            w.u8(0x05);
+            break;
+        case Action::Play:
+            w.u8(0x06);
+            break;
+        case Action::Stop:
+            w.u8(0x07);
+            break;
+        case Action::StopSounds:
+            w.u8(0x09);
+            break;
         case Action::GotoFrame:
             w.u8(0x81);
             w.u16(2);
@@ -678,7 +694,9 @@ QByteArray deflate(const QByteArray& in)
 {
     uLongf size = compressBound(uLong(in.size()));
     QByteArray out(qsizetype(size), '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.constData()), uLong(in.size()), 9) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.constData()), uLong(in.size()),
+                  9)
+        != Z_OK)
         return {};
     out.resize(qsizetype(size));
     return out;
@@ -729,14 +747,15 @@ void SwfWriter::writeStyles(BitWriter& w, const StyleSet& s, int version)
     }
 }
 
-void SwfWriter::writeShapeRecords(BitWriter& w, const std::vector<StyleSet>& sets, const std::vector<ShapeRecord>& recs, int version,
-                                  int fillBits, int lineBits, bool movesAndEdgesOnly)
+void SwfWriter::writeShapeRecords(BitWriter& w, const std::vector<StyleSet>& sets, const std::vector<ShapeRecord>& recs,
+                                  int version, int fillBits, int lineBits, bool movesAndEdgesOnly)
 {
     QPoint pen;
     for (const ShapeRecord& r : recs) {
         if (r.type == ShapeRecord::Style) {
             bool newStyles = r.newStyles && !movesAndEdgesOnly && r.styleSet < sets.size();
-            bool fill0 = r.hasFill0 && !movesAndEdgesOnly, fill1 = r.hasFill1 && !movesAndEdgesOnly, line = r.hasLine && !movesAndEdgesOnly;
+            bool fill0 = r.hasFill0 && !movesAndEdgesOnly, fill1 = r.hasFill1 && !movesAndEdgesOnly,
+                 line = r.hasLine && !movesAndEdgesOnly;
             if (!(newStyles || fill0 || fill1 || line || r.hasMove))
                 continue;
             w.ub(0, 1);
@@ -955,7 +974,8 @@ int SwfWriter::defineBitsJpeg2(const QImage& img, const char* imageFormat, int q
     int id = nextId();
     BitWriter t;
     t.u16(id);
-    t.bytes(encodeImage(img.convertToFormat(QByteArray(imageFormat) == "JPG" ? QImage::Format_RGB32 : QImage::Format_ARGB32), imageFormat, quality));
+    t.bytes(encodeImage(img.convertToFormat(QByteArray(imageFormat) == "JPG" ? QImage::Format_RGB32 : QImage::Format_ARGB32),
+                        imageFormat, quality));
     tag(21, t.data());
     return id;
 }
@@ -994,7 +1014,7 @@ int SwfWriter::defineBits(const QImage& img, int quality)
     while (i + 4 <= jpeg.size() && std::uint8_t(jpeg[i]) == 0xFF) {
         std::uint8_t marker = std::uint8_t(jpeg[i + 1]);
         int len = (std::uint8_t(jpeg[i + 2]) << 8) | std::uint8_t(jpeg[i + 3]);
-        if (marker == 0xDA) {      // start of scan: the rest is image data
+        if (marker == 0xDA) { // start of scan: the rest is image data
             image.append(jpeg.mid(i));
             break;
         }
@@ -1093,12 +1113,12 @@ int SwfWriter::defineFont(const QString& name, const std::vector<GlyphSpec>& gly
     if (layout) {
         t.u16(layout->ascent);
         t.u16(layout->descent);
-        t.u16(0);                  // leading
+        t.u16(0); // leading
         for (const GlyphSpec& g : glyphs)
             t.u16(g.advance & 0xffff);
         for (std::size_t i = 0; i < glyphs.size(); ++i)
-            t.rect(QRect());       // glyph bounds: not used
-        t.u16(0);                  // no kerning pairs
+            t.rect(QRect()); // glyph bounds: not used
+        t.u16(0);            // no kerning pairs
     }
     tag(version == 3 ? 75 : 48, t.data());
     return id;
@@ -1153,8 +1173,8 @@ int SwfWriter::defineEditText(const EditTextSpec& e)
     BitWriter t;
     t.u16(id);
     t.rect(e.bounds.toRect());
-    t.u8((e.text.isEmpty() ? 0 : 0x80) | (e.wordWrap ? 0x40 : 0) | (e.multiline ? 0x20 : 0) | (e.password ? 0x10 : 0) | 0x08 | 0x04
-         | (e.font ? 0x01 : 0));
+    t.u8((e.text.isEmpty() ? 0 : 0x80) | (e.wordWrap ? 0x40 : 0) | (e.multiline ? 0x20 : 0) | (e.password ? 0x10 : 0) | 0x08
+         | 0x04 | (e.font ? 0x01 : 0));
     t.u8((e.fontClass.isEmpty() ? 0 : 0x80) | 0x20 | (e.border ? 0x08 : 0) | (e.html ? 0x02 : 0) | (e.useOutlines ? 0x01 : 0));
     if (e.font)
         t.u16(e.font);
@@ -1175,7 +1195,8 @@ int SwfWriter::defineEditText(const EditTextSpec& e)
     return id;
 }
 
-int SwfWriter::defineButton2(const std::vector<ButtonRecordSpec>& records, const std::vector<ButtonChar::CondAction>& actions, bool trackAsMenu)
+int SwfWriter::defineButton2(const std::vector<ButtonRecordSpec>& records, const std::vector<ButtonChar::CondAction>& actions,
+                             bool trackAsMenu)
 {
     int id = nextId();
     BitWriter r;
@@ -1217,7 +1238,7 @@ void SwfWriter::defineButtonSound(int buttonId, const std::array<int, 4>& soundI
     for (int id : soundIds) {
         t.u16(id);
         if (id != 0)
-            t.u8(0);               // a SOUNDINFO without options
+            t.u8(0); // a SOUNDINFO without options
     }
     tag(17, t.data());
 }

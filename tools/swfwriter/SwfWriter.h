@@ -53,14 +53,15 @@ FillStyle radialFill(const QGradientStops& stops, const Matrix& m, int spread = 
 FillStyle focalFill(const QGradientStops& stops, const Matrix& m, double focal);
 // Bitmap pixels -> twips by `m` (scale 20 shows the bitmap 1:1).
 FillStyle bitmapFill(std::uint16_t bitmapId, const Matrix& m, bool clipped, bool smooth = false);
-LineStyle lineStyle(double widthTwips, const QColor& c, Qt::PenCapStyle cap = Qt::RoundCap, Qt::PenJoinStyle join = Qt::RoundJoin);
+LineStyle lineStyle(double widthTwips, const QColor& c, Qt::PenCapStyle cap = Qt::RoundCap,
+                    Qt::PenJoinStyle join = Qt::RoundJoin);
 
 // Collects the styles and edges of one shape.
 class ShapeBuilder {
 public:
-    int addFill(const FillStyle& f);   // 1-based index in the current style set
+    int addFill(const FillStyle& f); // 1-based index in the current style set
     int addLine(const LineStyle& l);
-    void newStyles();                  // later styles and edges form a new layer on top
+    void newStyles(); // later styles and edges form a new layer on top
     void select(int fill0, int fill1, int line);
     void moveTo(QPointF p);
     void lineTo(QPointF p);
@@ -94,21 +95,21 @@ struct PlaceOptions {
 // PlaceObject3's last fields: caching as a bitmap, the visible flag and the
 // opaque background, each written only when set.
 struct CacheOptions {
-    std::optional<std::uint8_t> cacheAsBitmap;   // BitmapCache byte
+    std::optional<std::uint8_t> cacheAsBitmap; // BitmapCache byte
     std::optional<bool> visible;
-    std::optional<QColor> background;            // RGBA
+    std::optional<QColor> background; // RGBA
 };
 
 // The control tags of a timeline (the main movie or a sprite).
 class TimelineWriter {
 public:
-    void place(int depth, int character, const PlaceOptions& o = {});      // PlaceObject2, new object
-    void modify(int depth, const PlaceOptions& o);                          // PlaceObject2, move
-    void replace(int depth, int character, const PlaceOptions& o = {});    // PlaceObject2, move + character
+    void place(int depth, int character, const PlaceOptions& o = {});   // PlaceObject2, new object
+    void modify(int depth, const PlaceOptions& o);                      // PlaceObject2, move
+    void replace(int depth, int character, const PlaceOptions& o = {}); // PlaceObject2, move + character
     void placeObject1(int depth, int character, const Matrix& m, std::optional<ColorTransform> cx = {});
     void placeObject3(int depth, int character, const PlaceOptions& o = {}, const CacheOptions& c = {});
-    void modifyObject3(int depth, const PlaceOptions& o, const CacheOptions& c = {});   // PlaceObject3, move
-    void remove(int depth);                                                 // RemoveObject2
+    void modifyObject3(int depth, const PlaceOptions& o, const CacheOptions& c = {}); // PlaceObject3, move
+    void remove(int depth);                                                           // RemoveObject2
     void removeObject1(int character, int depth);
     void showFrame();
     void frameLabel(const QString& name);
@@ -131,8 +132,8 @@ protected:
 
 struct GlyphSpec {
     QChar code;
-    ShapeBuilder shape;            // EM square of 1024 units (20480 for DefineFont3), baseline at 0
-    int advance = 0;               // EM units, written with a font layout
+    ShapeBuilder shape; // EM square of 1024 units (20480 for DefineFont3), baseline at 0
+    int advance = 0;    // EM units, written with a font layout
 };
 
 // Font-wide layout of DefineFont2/3, EM units.
@@ -141,27 +142,27 @@ struct FontLayout {
 };
 
 struct TextRun {
-    int font = 0;                  // 0: keep the previous font
+    int font = 0; // 0: keep the previous font
     double height = 240;
     std::optional<QColor> color;
     std::optional<double> x, y;
-    std::vector<std::pair<int, int>> glyphs;   // glyph index, advance (twips)
+    std::vector<std::pair<int, int>> glyphs; // glyph index, advance (twips)
 };
 
 struct EditTextSpec {
     QRectF bounds;
     QString text;
-    int font = 0;                  // 0: none
+    int font = 0; // 0: none
     QString fontClass;
     double height = 240;
     QColor color = Qt::black;
     int align = 0;
-    double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;   // twips
+    double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0; // twips
     bool html = false, border = false, multiline = false, wordWrap = false, useOutlines = false, password = false;
 };
 
 struct ButtonRecordSpec {
-    int states = 1;                // 1 up, 2 over, 4 down, 8 hit test
+    int states = 1; // 1 up, 2 over, 4 down, 8 hit test
     int character = 0;
     int depth = 1;
     Matrix matrix;
@@ -194,8 +195,8 @@ public:
     int defineBits(const QImage& img, int quality = 95);
     int defineSprite(const TimelineWriter& timeline);
     // version 1 (DefineFont + DefineFontInfo), 2 or 3.
-    int defineFont(const QString& name, const std::vector<GlyphSpec>& glyphs, int version = 2, bool bold = false, bool italic = false,
-                   std::optional<FontLayout> layout = {});
+    int defineFont(const QString& name, const std::vector<GlyphSpec>& glyphs, int version = 2, bool bold = false,
+                   bool italic = false, std::optional<FontLayout> layout = {});
     int defineText(const QRect& bounds, const Matrix& m, const std::vector<TextRun>& runs, bool withAlpha = true);
     int defineEditText(const EditTextSpec& e);
     // A button: its records, and action lists each run on the transitions

@@ -26,12 +26,8 @@ struct Shape {
 };
 
 constexpr Shape kShapes[] = {
-    {4, 2, 2, 3, 0, 4, Gap::SameAsMargin},
-    {6, 3, 2, 3, 4, 4, Gap::SameAsMargin},
-    {8, 4, 2, 3, 5, 3, Gap::HalfDown},
-    {12, 4, 3, 4, 5, 6, Gap::SameAsMargin},
-    {16, 4, 4, 5, 5, 10, Gap::SameAsMargin},
-    {18, 6, 3, 4, 7, 4, Gap::QuarterEven},
+    {4, 2, 2, 3, 0, 4, Gap::SameAsMargin},  {6, 3, 2, 3, 4, 4, Gap::SameAsMargin},   {8, 4, 2, 3, 5, 3, Gap::HalfDown},
+    {12, 4, 3, 4, 5, 6, Gap::SameAsMargin}, {16, 4, 4, 5, 5, 10, Gap::SameAsMargin}, {18, 6, 3, 4, 7, 4, Gap::QuarterEven},
     {24, 6, 4, 5, 7, 4, Gap::QuarterEven},
 };
 
@@ -55,10 +51,7 @@ double windowSize(double twips)
 }
 
 // floor(x / d) of the whole quotient, toward minus infinity.
-std::int64_t floorOfQuotient(double x, int d)
-{
-    return static_cast<std::int64_t>(std::floor(x / d));
-}
+std::int64_t floorOfQuotient(double x, int d) { return static_cast<std::int64_t>(std::floor(x / d)); }
 
 std::int64_t floorDiv(std::int64_t x, std::int64_t d)
 {
@@ -136,10 +129,7 @@ GridLayout layoutOf(int tileCount, double windowWidth, double windowHeight)
 
 } // namespace
 
-bool hasLayout(int tileCount)
-{
-    return shapeOf(tileCount) != nullptr;
-}
+bool hasLayout(int tileCount) { return shapeOf(tileCount) != nullptr; }
 
 int columnsFor(int tileCount)
 {

@@ -103,7 +103,8 @@ QString chooseFile(QWidget* owner, const FileRequest& request)
         }
         if (info.exists()
             && MsgBox(fileDialogText("%1 already exists.\nDo you want to replace it?", info.fileName()),
-                      vbYesNo | vbExclamation | vbDefaultButton2, request.title) != vbYes)
+                      vbYesNo | vbExclamation | vbDefaultButton2, request.title)
+                   != vbYes)
             continue;
         return info.absoluteFilePath();
     }

@@ -40,10 +40,10 @@ struct FileFilter {
 struct FileRequest {
     bool save = false;
     QString title;
-    QString initialName;  // a name, or a pattern such as "*.swf" applied to the list
+    QString initialName; // a name, or a pattern such as "*.swf" applied to the list
     QString initialDir;
     std::vector<FileFilter> filters;
-    QString defaultExt;   // without the dot, added to a name given without extension
+    QString defaultExt; // without the dot, added to a name given without extension
 };
 // The full path chosen, or "" when cancelled. The open dialog takes only
 // existing files; the save dialog asks before replacing an existing file

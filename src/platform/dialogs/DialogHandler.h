@@ -10,8 +10,7 @@
 
 namespace zv {
 
-template <class Request, class Answer>
-class DialogHandler : private ScopedOverride<DialogHandler<Request, Answer>> {
+template <class Request, class Answer> class DialogHandler : private ScopedOverride<DialogHandler<Request, Answer>> {
 public:
     virtual ~DialogHandler() = default;
     // The answer, or nothing when the dialog is cancelled (a message box

@@ -13,8 +13,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     if (auto* handler = InputBoxHandler::installed())
         return handler->ask(request).value_or(QString());
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title, prompt, QLineEdit::Normal,
-                                               defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), request.title, prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
 

@@ -18,13 +18,13 @@
 
 namespace zv {
 
-QAccessibleInterface* accessibleGridInterface(QObject* o);   // AccessibleGrid.cpp
+QAccessibleInterface* accessibleGridInterface(QObject* o); // AccessibleGrid.cpp
 
 namespace {
 
-const char* const kNamer = "zvA11yNamer";       // the control whose caption names this one
+const char* const kNamer = "zvA11yNamer"; // the control whose caption names this one
 const char* const kNamerFound = "zvA11yNamerFound";
-const char* const kText = "zvA11yText";         // a name the window gave
+const char* const kText = "zvA11yText"; // a name the window gave
 
 Control* controlOf(const QObject* o)
 {
@@ -83,7 +83,8 @@ Control* buttonUnderFace(const Control& c)
 Control* labelOn(const Control& c)
 {
     for (Control* l : c.form().controls())
-        if (l->alive() && l->kind() == Kind::Label && (l->container() == &c || (l->container() == c.container() && within(*l, c))))
+        if (l->alive() && l->kind() == Kind::Label
+            && (l->container() == &c || (l->container() == c.container() && within(*l, c))))
             return l;
     return nullptr;
 }
@@ -93,7 +94,7 @@ Control* labelOn(const Control& c)
 // wins.
 Control* labelBeside(const Control& c)
 {
-    constexpr double kGap = 600;   // twips
+    constexpr double kGap = 600; // twips
     Control* best = nullptr;
     double bestGap = std::numeric_limits<double>::max();
     const double l = c.left(), t = c.top(), r = l + c.width(), b = t + c.height();
@@ -107,11 +108,11 @@ Control* labelBeside(const Control& c)
         const bool columnsMeet = xl < r && xr > l && x->width() <= 2 * c.width();
         double gap = std::numeric_limits<double>::max();
         if (rowsMeet && xr <= l + 15)
-            gap = l - xr;              // left of it
+            gap = l - xr; // left of it
         else if (columnsMeet && xb <= t + 15)
-            gap = t - xb;              // above
+            gap = t - xb; // above
         else if (columnsMeet && xt >= b - 15)
-            gap = xt - b + 1;          // below: a label above is preferred at the same gap
+            gap = xt - b + 1; // below: a label above is preferred at the same gap
         if (gap <= kGap && gap < bestGap) {
             best = x;
             bestGap = gap;
@@ -283,15 +284,20 @@ public:
     static QAccessible::Role roleFor(const Control& c)
     {
         switch (c.kind()) {
-        case Kind::Label: return QAccessible::StaticText;
-        case Kind::Frame: return QAccessible::Grouping;
-        case Kind::StatusBar: return QAccessible::StatusBar;
+        case Kind::Label:
+            return QAccessible::StaticText;
+        case Kind::Frame:
+            return QAccessible::Grouping;
+        case Kind::StatusBar:
+            return QAccessible::StatusBar;
         case Kind::TMaxAni:
-        case Kind::ShockwaveFlash: return QAccessible::Animation;
+        case Kind::ShockwaveFlash:
+            return QAccessible::Animation;
         case Kind::Image:
         case Kind::PictureBox:
             return c.designRow().choosesFlag && !buttonUnderFace(c) ? QAccessible::Button : QAccessible::Graphic;
-        default: return QAccessible::Graphic;
+        default:
+            return QAccessible::Graphic;
         }
     }
 
@@ -303,7 +309,6 @@ public:
         controlStates(widget(), s, !face);
         return s;
     }
-
 };
 
 // Command buttons, options and check boxes.
@@ -350,7 +355,6 @@ public:
         else
             QAccessibleWidget::doAction(action);
     }
-
 };
 
 QAccessibleInterface* factory(const QString&, QObject* o)
@@ -417,8 +421,8 @@ QString accessibleNameOf(const Control& c)
         break;
     }
     if (Control* n = namerOf(c)) {
-        const QString from = n->kind() == Kind::Button || n->kind() == Kind::PictureBox ? accessibleNameOf(*n)
-                                                                                        : stripMnemonics(n->caption());
+        const QString from =
+            n->kind() == Kind::Button || n->kind() == Kind::PictureBox ? accessibleNameOf(*n) : stripMnemonics(n->caption());
         if (!from.isEmpty())
             return from;
     }

@@ -15,10 +15,7 @@ namespace {
 const char* const kHostProperty = "zvA11yGrid";
 const char* const kPlaceProperty = "zvA11yPlace";
 
-QRect screenRect(const QWidget* w)
-{
-    return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
-}
+QRect screenRect(const QWidget* w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
 
 // One place of the grid.
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -37,10 +34,7 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name && grid_ ? grid_->cellName(k_) : QString();
-    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name && grid_ ? grid_->cellName(k_) : QString(); }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return grid_ ? screenRect(grid_->place(k_)) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::Cell; }
@@ -93,10 +87,7 @@ public:
     {
         return grid_ && grid_->client() ? QAccessible::queryAccessibleInterface(grid_->client()) : nullptr;
     }
-    QAccessibleInterface* child(int i) const override
-    {
-        return grid_ && i >= 0 && i < grid_->count() ? grid_->cell(i) : nullptr;
-    }
+    QAccessibleInterface* child(int i) const override { return grid_ && i >= 0 && i < grid_->count() ? grid_->cell(i) : nullptr; }
     int childCount() const override { return grid_ ? grid_->count() : 0; }
     int indexOfChild(const QAccessibleInterface* c) const override
     {
@@ -117,10 +108,7 @@ public:
         const int k = grid_ ? grid_->current() : -1;
         return k >= 0 && k < grid_->count() ? grid_->cell(k) : nullptr;
     }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name && grid_ ? grid_->name() : QString();
-    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name && grid_ ? grid_->name() : QString(); }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {

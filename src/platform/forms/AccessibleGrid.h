@@ -27,11 +27,11 @@ class AccessibleGrid : public QObject {
     Q_OBJECT
 public:
     struct Model {
-        std::function<int()> count;            // places in play (cells)
-        std::function<int()> columns;          // cells a row
-        std::function<QString(int)> name;      // what is seen on place k
-        std::function<int()> current;          // the highlighted place, -1 for none
-        std::function<QString()> gridName;     // the table's own name
+        std::function<int()> count;        // places in play (cells)
+        std::function<int()> columns;      // cells a row
+        std::function<QString(int)> name;  // what is seen on place k
+        std::function<int()> current;      // the highlighted place, -1 for none
+        std::function<QString()> gridName; // the table's own name
     };
     // `places` are the widgets of every place, in place order; `client` is
     // where they stand (the window's client area), which owns the grid.

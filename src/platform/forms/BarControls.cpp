@@ -70,8 +70,7 @@ StatusPanel* StatusBarControl::panelAt(int panel) const
     return panel >= 1 && panel <= int(s->panels.size()) ? &s->panels[panel - 1] : nullptr;
 }
 
-template <class Change>
-void StatusBarControl::changePanel(int panel, Change change)
+template <class Change> void StatusBarControl::changePanel(int panel, Change change)
 {
     if (StatusPanel* p = panelAt(panel)) {
         change(*p);

@@ -44,8 +44,7 @@ private:
     // Panel `panel` of the loaded bar; nullptr when there is none.
     StatusPanel* panelAt(int panel) const;
     // Changes panel `panel`, when there is one, and repaints.
-    template <class Change>
-    void changePanel(int panel, Change change);
+    template <class Change> void changePanel(int panel, Change change);
 };
 
 } // namespace zv

@@ -6,10 +6,7 @@
 
 namespace zv {
 
-ChooserImage::ChooserImage(QWidget* parent) : PaintedBox(PaintedBox::Role::Image, parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
+ChooserImage::ChooserImage(QWidget* parent) : PaintedBox(PaintedBox::Role::Image, parent) { setFocusPolicy(Qt::StrongFocus); }
 
 void ChooserImage::keyPressEvent(QKeyEvent* event)
 {

@@ -12,7 +12,10 @@ namespace {
 QColor systemPaletteColor(int n)
 {
     const QPalette pal = QGuiApplication::palette();
-    struct Role { QPalette::ColorGroup group; QPalette::ColorRole role; };
+    struct Role {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+    };
     static const Role roles[] = {
         {QPalette::Active, QPalette::Button},          // 0 scroll bar
         {QPalette::Active, QPalette::Window},          // 1 desktop

@@ -10,9 +10,9 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QWindow>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -35,20 +35,34 @@ QCursor cursorFor(int pointer, const QPixmap& icon, bool* unset)
 {
     *unset = false;
     switch (pointer) {
-    case vbArrow: return QCursor(Qt::ArrowCursor);
-    case vbCrosshair: return QCursor(Qt::CrossCursor);
-    case vbIbeam: return QCursor(Qt::IBeamCursor);
-    case vbSizePointer: return QCursor(Qt::SizeAllCursor);
-    case vbSizeNESW: return QCursor(Qt::SizeBDiagCursor);
-    case vbSizeNS: return QCursor(Qt::SizeVerCursor);
-    case vbSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
-    case vbSizeWE: return QCursor(Qt::SizeHorCursor);
-    case vbUpArrow: return QCursor(Qt::UpArrowCursor);
-    case vbHourglass: return QCursor(Qt::WaitCursor);
-    case vbNoDrop: return QCursor(Qt::ForbiddenCursor);
-    case vbArrowHourglass: return QCursor(Qt::BusyCursor);
-    case vbArrowQuestion: return QCursor(Qt::WhatsThisCursor);
-    case vbSizeAll: return QCursor(Qt::SizeAllCursor);
+    case vbArrow:
+        return QCursor(Qt::ArrowCursor);
+    case vbCrosshair:
+        return QCursor(Qt::CrossCursor);
+    case vbIbeam:
+        return QCursor(Qt::IBeamCursor);
+    case vbSizePointer:
+        return QCursor(Qt::SizeAllCursor);
+    case vbSizeNESW:
+        return QCursor(Qt::SizeBDiagCursor);
+    case vbSizeNS:
+        return QCursor(Qt::SizeVerCursor);
+    case vbSizeNWSE:
+        return QCursor(Qt::SizeFDiagCursor);
+    case vbSizeWE:
+        return QCursor(Qt::SizeHorCursor);
+    case vbUpArrow:
+        return QCursor(Qt::UpArrowCursor);
+    case vbHourglass:
+        return QCursor(Qt::WaitCursor);
+    case vbNoDrop:
+        return QCursor(Qt::ForbiddenCursor);
+    case vbArrowHourglass:
+        return QCursor(Qt::BusyCursor);
+    case vbArrowQuestion:
+        return QCursor(Qt::WhatsThisCursor);
+    case vbSizeAll:
+        return QCursor(Qt::SizeAllCursor);
     case vbCustom:
         if (!icon.isNull())
             return mouseIconCursor(icon);
@@ -115,7 +129,7 @@ void Control::lacks(const char* property) const
     if (index_ >= 0)
         what += QStringLiteral("(%1)").arg(index_);
     Dispatch::fault(form_.name(), what,
-                           QStringLiteral("a %1 has no %2").arg(QLatin1String(traits().name), QLatin1String(property)));
+                    QStringLiteral("a %1 has no %2").arg(QLatin1String(traits().name), QLatin1String(property)));
 }
 
 void Control::build(QWidget* parent, Control* container)
@@ -144,10 +158,7 @@ void Control::build(QWidget* parent, Control* container)
     wireSignals();
 }
 
-void Control::buildMenu(QWidget*, Control*, bool)
-{
-    lacks("menu entry");
-}
+void Control::buildMenu(QWidget*, Control*, bool) { lacks("menu entry"); }
 
 // Cuts the control off from its handlers: no event or signal reaches them
 // from now on. Nothing is deleted here; the window takes its controls with
@@ -198,16 +209,30 @@ void Control::fire(Event e)
 
 void Control::copyDesignFrom(const Control& o)
 {
-    left_ = o.left_; top_ = o.top_; width_ = o.width_; height_ = o.height_;
+    left_ = o.left_;
+    top_ = o.top_;
+    width_ = o.width_;
+    height_ = o.height_;
     enabled_ = o.enabled_;
     visible_ = kind_ == Kind::Menu ? o.visible_ : false;
-    tag_ = o.tag_; caption_ = o.caption_; toolTip_ = o.toolTip_;
-    back_ = o.back_; fore_ = o.fore_;
-    transparent_ = o.transparent_; border_ = o.border_;
-    fontFamily_ = o.fontFamily_; fontPoints_ = o.fontPoints_;
-    bold_ = o.bold_; italic_ = o.italic_; underline_ = o.underline_;
-    alignment_ = o.alignment_; autoSize_ = o.autoSize_; stretch_ = o.stretch_;
-    pointer_ = o.pointer_; mouseIcon_ = o.mouseIcon_; picture_ = o.picture_;
+    tag_ = o.tag_;
+    caption_ = o.caption_;
+    toolTip_ = o.toolTip_;
+    back_ = o.back_;
+    fore_ = o.fore_;
+    transparent_ = o.transparent_;
+    border_ = o.border_;
+    fontFamily_ = o.fontFamily_;
+    fontPoints_ = o.fontPoints_;
+    bold_ = o.bold_;
+    italic_ = o.italic_;
+    underline_ = o.underline_;
+    alignment_ = o.alignment_;
+    autoSize_ = o.autoSize_;
+    stretch_ = o.stretch_;
+    pointer_ = o.pointer_;
+    mouseIcon_ = o.mouseIcon_;
+    picture_ = o.picture_;
     copyKindDesign(o);
 }
 
@@ -216,8 +241,8 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
     if (watched != widget_ || !alive_)
         return false;
     const QEvent::Type type = event->type();
-    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-                       || type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick;
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                       || type == QEvent::MouseButtonDblClick;
     if (mouse && !widget_->isEnabled()) {
         // A disabled control, or any control inside a disabled container,
         // takes no mouse input. Qt hands the event to the widget's filters
@@ -294,10 +319,34 @@ void Control::applyGeometry()
     widget_->setGeometry(l, t, std::max(0, r - l), std::max(0, b - t));
 }
 
-void Control::setLeft(double v) { if (!hasPosition()) return; left_ = v; applyGeometry(); }
-void Control::setTop(double v) { if (!hasPosition()) return; top_ = v; applyGeometry(); }
-void Control::setWidth(double v) { if (!hasPosition()) return; width_ = std::max(0.0, v); applyGeometry(); }
-void Control::setHeight(double v) { if (!hasPosition()) return; height_ = std::max(0.0, v); applyGeometry(); }
+void Control::setLeft(double v)
+{
+    if (!hasPosition())
+        return;
+    left_ = v;
+    applyGeometry();
+}
+void Control::setTop(double v)
+{
+    if (!hasPosition())
+        return;
+    top_ = v;
+    applyGeometry();
+}
+void Control::setWidth(double v)
+{
+    if (!hasPosition())
+        return;
+    width_ = std::max(0.0, v);
+    applyGeometry();
+}
+void Control::setHeight(double v)
+{
+    if (!hasPosition())
+        return;
+    height_ = std::max(0.0, v);
+    applyGeometry();
+}
 void Control::move(double l, double t, double w, double h)
 {
     if (!hasPosition())
@@ -463,11 +512,31 @@ void Control::applyFont()
 }
 
 QFont Control::font() const { return currentFont(fontFamily_, fontPoints_, bold_, italic_, underline_); }
-void Control::setFontName(const QString& n) { fontFamily_ = n; applyFont(); }
-void Control::setFontSize(double points) { fontPoints_ = points; applyFont(); }
-void Control::setFontBold(bool b) { bold_ = b; applyFont(); }
-void Control::setFontItalic(bool b) { italic_ = b; applyFont(); }
-void Control::setFontUnderline(bool b) { underline_ = b; applyFont(); }
+void Control::setFontName(const QString& n)
+{
+    fontFamily_ = n;
+    applyFont();
+}
+void Control::setFontSize(double points)
+{
+    fontPoints_ = points;
+    applyFont();
+}
+void Control::setFontBold(bool b)
+{
+    bold_ = b;
+    applyFont();
+}
+void Control::setFontItalic(bool b)
+{
+    italic_ = b;
+    applyFont();
+}
+void Control::setFontUnderline(bool b)
+{
+    underline_ = b;
+    applyFont();
+}
 
 void Control::setAlignment(int a)
 {
@@ -540,10 +609,7 @@ void Control::setFocus()
         widget_->setFocus(Qt::OtherFocusReason);
 }
 
-bool Control::hasFocus() const
-{
-    return widget_ && alive_ && widget_->window()->focusWidget() == widget_;
-}
+bool Control::hasFocus() const { return widget_ && alive_ && widget_->window()->focusWidget() == widget_; }
 
 void Control::refresh()
 {
@@ -563,14 +629,14 @@ bool Control::loadPicture(const QString& path, std::function<void()> onFailure)
     std::optional<QPixmap> now =
         readPictureOrLater(resolvePicturePath(path), this, [this, asked, onFailure = std::move(onFailure)](QPixmap p) {
             if (asked != pictureGiven_)
-                return;            // another picture was given since
+                return; // another picture was given since
             if (!p.isNull())
                 setPicture(p);
             else if (onFailure)
                 onFailure();
         });
     if (!now) {
-        setPicture(QPixmap());     // until the worker is done
+        setPicture(QPixmap()); // until the worker is done
         return true;
     }
     if (now->isNull())

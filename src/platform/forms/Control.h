@@ -58,7 +58,7 @@ public:
     Kind kind() const { return kind_; }
     const KindTraits& traits() const { return kindTraits(kind_); }
     const QString& name() const { return name_; }
-    int index() const { return index_; }             // -1 when not in an array
+    int index() const { return index_; } // -1 when not in an array
     bool isArrayMember() const { return index_ >= 0; }
     Form& form() const { return form_; }
     Control* container() const { return container_; }
@@ -204,8 +204,8 @@ public:
     virtual void listViewAdd(const QString& text, const QString& iconKey);
     virtual void listViewClear();
     virtual int listViewCount() const;
-    virtual QString listViewText(int i) const;          // from 0
-    virtual QString selectedItemText() const;           // "" when none
+    virtual QString listViewText(int i) const; // from 0
+    virtual QString selectedItemText() const;  // "" when none
     virtual void selectListViewItem(int i);
 
     // Drive, folder and file lists.
@@ -294,8 +294,7 @@ protected:
     // Palette of the kinds drawn on the window's colours.
     void applyTextPalette();
 
-    template <class W>
-    W* widgetAs() const { return static_cast<W*>(widget_.data()); }
+    template <class W> W* widgetAs() const { return static_cast<W*>(widget_.data()); }
     bool live() const { return widget_ && alive_; }
 
     void fire(Event event);
@@ -322,7 +321,7 @@ protected:
     Form& form_;
     ControlSpec spec_;
     QPointer<QWidget> widget_;
-    int suppress_ = 0;         // > 0 while code changes a value itself
+    int suppress_ = 0; // > 0 while code changes a value itself
     bool alive_ = true;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true, enabled_ = true;
@@ -336,7 +335,7 @@ protected:
     int alignment_ = 0;
     bool autoSize_ = false, stretch_ = false;
     QPixmap picture_;
-    quint64 pictureGiven_ = 0;     // counts the pictures given, so a late decode knows it is stale
+    quint64 pictureGiven_ = 0; // counts the pictures given, so a late decode knows it is stale
     Control* container_ = nullptr;
 
 private:

@@ -6,7 +6,21 @@
 
 namespace zv {
 
-enum class Event { Click, DblClick, Change, Scroll, Timer, GotFocus, LostFocus, MouseDown, MouseMove, MouseUp, KeyDown, KeyPress, KeyUp };
+enum class Event {
+    Click,
+    DblClick,
+    Change,
+    Scroll,
+    Timer,
+    GotFocus,
+    LostFocus,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    KeyDown,
+    KeyPress,
+    KeyUp
+};
 
 inline constexpr std::size_t kEventCount = std::size_t(Event::KeyUp) + 1;
 

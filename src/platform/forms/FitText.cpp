@@ -33,9 +33,6 @@ double fitFontSize(Control& measure, const QString& text, QSizeF box, double sta
     return size;
 }
 
-QSizeF commonBox(QSizeF a, QSizeF b)
-{
-    return {std::min(a.width(), b.width()), std::min(a.height(), b.height())};
-}
+QSizeF commonBox(QSizeF a, QSizeF b) { return {std::min(a.width(), b.width()), std::min(a.height(), b.height())}; }
 
 } // namespace zv

@@ -20,8 +20,7 @@ struct FitLimits {
 // measured by `textAt(size)` fits `box` in both width and height: from
 // `start` it steps down while the text does not fit, else up while the next
 // size fits, within the limits.
-double fitFontSize(const std::function<QSizeF(double size)>& textAt, QSizeF box, double start,
-                   FitLimits limits = {});
+double fitFontSize(const std::function<QSizeF(double size)>& textAt, QSizeF box, double start, FitLimits limits = {});
 
 // The same with a measuring label (a label that sizes itself to its
 // caption): it takes `text` and each size tried, and is left at the size

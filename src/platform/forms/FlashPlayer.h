@@ -15,11 +15,11 @@ namespace zv {
 class FlashPlayer {
 public:
     virtual ~FlashPlayer() = default;
-    virtual QWidget* widget() = 0;       // a child of the parent given to the factory
+    virtual QWidget* widget() = 0; // a child of the parent given to the factory
     virtual void setMovie(const QString& path) = 0;
     virtual void play() = 0;
     virtual void stop() = 0;
-    virtual void stopPlay() = 0;          // stop and go back to the first frame
+    virtual void stopPlay() = 0; // stop and go back to the first frame
     virtual void setLoop(bool loop) = 0;
     virtual void setQuality(const QString&) {}
     virtual void setScale(const QString&) {}

@@ -17,17 +17,14 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent) {}
 
 FolderList::~FolderList() = default;
 
-QString FolderList::folderOf(const QListWidgetItem* item)
-{
-    return item ? item->data(kFolderRole).toString() : QString();
-}
+QString FolderList::folderOf(const QListWidgetItem* item) { return item ? item->data(kFolderRole).toString() : QString(); }
 
 void FolderList::showFolder(const QString& folder)
 {
     clear();
     // The path from the root down: "/", then each folder by its name.
     QStringList path;
-    for (QDir d(folder);; ) {
+    for (QDir d(folder);;) {
         path.prepend(QDir::cleanPath(d.absolutePath()));
         if (!d.cdUp())
             break;

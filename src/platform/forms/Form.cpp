@@ -56,18 +56,24 @@ std::pair<QString, int> parseContainer(const QString& text)
 int shiftFlags(Qt::KeyboardModifiers m)
 {
     int s = 0;
-    if (m & Qt::ShiftModifier) s |= vbShiftMask;
-    if (m & Qt::ControlModifier) s |= vbCtrlMask;
-    if (m & Qt::AltModifier) s |= vbAltMask;
+    if (m & Qt::ShiftModifier)
+        s |= vbShiftMask;
+    if (m & Qt::ControlModifier)
+        s |= vbCtrlMask;
+    if (m & Qt::AltModifier)
+        s |= vbAltMask;
     return s;
 }
 
 int buttonFlags(Qt::MouseButtons b)
 {
     int f = 0;
-    if (b & Qt::LeftButton) f |= vbLeftButton;
-    if (b & Qt::RightButton) f |= vbRightButton;
-    if (b & Qt::MiddleButton) f |= vbMiddleButton;
+    if (b & Qt::LeftButton)
+        f |= vbLeftButton;
+    if (b & Qt::RightButton)
+        f |= vbRightButton;
+    if (b & Qt::MiddleButton)
+        f |= vbMiddleButton;
     return f;
 }
 
@@ -206,8 +212,7 @@ Control* Form::createControl(const ControlSpec& designRow)
         for (const ControlSpec& s : building_)
             parent = parent || (s.kind == Kind::Menu && keyOf(s.container) == keyOf(designRow.name));
         c->buildMenu(window_->menuBar(), container, parent);
-    }
-    else
+    } else
         c->build(container && container->widget() ? container->widget() : window_->client(), container);
     return c;
 }
@@ -234,8 +239,8 @@ void Form::checkNames(const Design& d)
     }
     for (const auto& [key, h] : handlers_)
         if (!names.count(key))
-            Dispatch::fault(name_, what, QStringLiteral("a handler is registered for %1, which is no control of the window")
-                                             .arg(h.control));
+            Dispatch::fault(name_, what,
+                            QStringLiteral("a handler is registered for %1, which is no control of the window").arg(h.control));
     for (HeldControl* h : held_) {
         const QString fault = h->bind();
         h->bound_ = true;
@@ -400,10 +405,7 @@ void Form::clientMouse(int kind, int button, int shift, double x, double y)
         Form_MouseMove(button, shift, x, y);
 }
 
-void Form::windowCloseRequested(bool& accept)
-{
-    accept = unload();
-}
+void Form::windowCloseRequested(bool& accept) { accept = unload(); }
 
 // ---- window properties ----------------------------------------------------
 
@@ -493,10 +495,26 @@ double Form::top() const { return window_ ? toTwips(window_->frameGeometry().top
 double Form::width() const { return window_ ? toTwips(window_->frameGeometry().width()) : width_; }
 double Form::height() const { return window_ ? toTwips(window_->frameGeometry().height()) : height_; }
 
-void Form::setLeft(double v) { load(); move(v, top(), width(), height()); }
-void Form::setTop(double v) { load(); move(left(), v, width(), height()); }
-void Form::setWidth(double v) { load(); move(left(), top(), v, height()); }
-void Form::setHeight(double v) { load(); move(left(), top(), width(), v); }
+void Form::setLeft(double v)
+{
+    load();
+    move(v, top(), width(), height());
+}
+void Form::setTop(double v)
+{
+    load();
+    move(left(), v, width(), height());
+}
+void Form::setWidth(double v)
+{
+    load();
+    move(left(), top(), v, height());
+}
+void Form::setHeight(double v)
+{
+    load();
+    move(left(), top(), width(), v);
+}
 
 void Form::move(double l, double t, double w, double h)
 {
@@ -649,10 +667,7 @@ HeldControl::~HeldControl()
     held.erase(std::remove(held.begin(), held.end(), this), held.end());
 }
 
-QString HeldControl::label(int index) const
-{
-    return index >= 0 ? QStringLiteral("%1(%2)").arg(name_).arg(index) : name_;
-}
+QString HeldControl::label(int index) const { return index >= 0 ? QStringLiteral("%1(%2)").arg(name_).arg(index) : name_; }
 
 void HeldControl::bindLate() const
 {
@@ -707,14 +722,36 @@ void Form::fire(Event e, Control& c)
         return;
     const int i = c.index();
     switch (e) {
-    case Event::Click: if (h->click) h->click(i); break;
-    case Event::DblClick: if (h->dblClick) h->dblClick(i); break;
-    case Event::Change: if (h->change) h->change(i); break;
-    case Event::Scroll: if (h->scroll) h->scroll(i); break;
-    case Event::Timer: if (h->timer) h->timer(i); break;
-    case Event::GotFocus: if (h->gotFocus) h->gotFocus(i); break;
-    case Event::LostFocus: if (h->lostFocus) h->lostFocus(i); break;
-    default: break;
+    case Event::Click:
+        if (h->click)
+            h->click(i);
+        break;
+    case Event::DblClick:
+        if (h->dblClick)
+            h->dblClick(i);
+        break;
+    case Event::Change:
+        if (h->change)
+            h->change(i);
+        break;
+    case Event::Scroll:
+        if (h->scroll)
+            h->scroll(i);
+        break;
+    case Event::Timer:
+        if (h->timer)
+            h->timer(i);
+        break;
+    case Event::GotFocus:
+        if (h->gotFocus)
+            h->gotFocus(i);
+        break;
+    case Event::LostFocus:
+        if (h->lostFocus)
+            h->lostFocus(i);
+        break;
+    default:
+        break;
     }
 }
 

@@ -113,8 +113,8 @@
 // - Tests: tests/support/TestHooks.h (click, pressKey, typeText, tick,
 //   whenModal, ...), setScreenSizeOverride (Units.h), Forms::unloadAll().
 #include "platform/forms/Control.h"
-#include "platform/forms/Event.h"
 #include "platform/forms/Design.h"
+#include "platform/forms/Event.h"
 
 #include <QString>
 #include <QStringList>
@@ -133,15 +133,29 @@ namespace zv {
 class HeldControl;
 class FormWindow;
 
-
 // Window states.
 enum WindowStateValue : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 
 // Key codes and shift flags of key and mouse handlers.
 enum KeyCodes : int {
-    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyMenu = 18,
-    vbKeyEscape = 27, vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35, vbKeyHome = 36,
-    vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45, vbKeyDelete = 46,
+    vbKeyBack = 8,
+    vbKeyTab = 9,
+    vbKeyReturn = 13,
+    vbKeyShift = 16,
+    vbKeyControl = 17,
+    vbKeyMenu = 18,
+    vbKeyEscape = 27,
+    vbKeySpace = 32,
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+    vbKeyInsert = 45,
+    vbKeyDelete = 46,
     vbKeyF1 = 112,
 };
 enum ShiftFlags : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
@@ -172,7 +186,7 @@ public:
 
     // Life cycle.
     void load();
-    bool unload();                 // false when Form_Unload cancelled
+    bool unload(); // false when Form_Unload cancelled
     void show();
     void showModal();
     void hide();
@@ -228,7 +242,7 @@ public:
             return *c;
         throw std::invalid_argument(QStringLiteral("%1: %2 is another kind of control").arg(name_, name).toStdString());
     }
-    std::vector<Control*> controls() const;              // creation order
+    std::vector<Control*> controls() const;                   // creation order
     std::vector<Control*> members(const QString& name) const; // ascending index
     bool isArray(const QString& name) const;
     Control& loadControl(const QString& name, int index);
@@ -280,34 +294,56 @@ protected:
     virtual void Form_Activate() {}
     virtual void Form_Resize() {}
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
-    virtual void Form_KeyDown(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
+    virtual void Form_KeyDown(int& KeyCode, int Shift)
+    {
+        (void)KeyCode;
+        (void)Shift;
+    }
     virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
-    virtual void Form_KeyUp(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
+    virtual void Form_KeyUp(int& KeyCode, int Shift)
+    {
+        (void)KeyCode;
+        (void)Shift;
+    }
     virtual void Form_Click() {}
-    virtual void Form_MouseMove(int Button, int Shift, double X, double Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
+    virtual void Form_MouseMove(int Button, int Shift, double X, double Y)
+    {
+        (void)Button;
+        (void)Shift;
+        (void)X;
+        (void)Y;
+    }
 
 private:
     Handlers& handlers(const QString& name);
     const Handlers* handlersFor(const QString& name) const;
     template <class F> static std::function<void(int)> idx(F f)
     {
-        if constexpr (std::is_invocable_v<F&, int>) return f;
-        else return [f](int) mutable { f(); };
+        if constexpr (std::is_invocable_v<F&, int>)
+            return f;
+        else
+            return [f](int) mutable { f(); };
     }
     template <class F> static std::function<void(int, int, int, double, double)> mouse(F f)
     {
-        if constexpr (std::is_invocable_v<F&, int, int, int, double, double>) return f;
-        else return [f](int, int b, int s, double x, double y) mutable { f(b, s, x, y); };
+        if constexpr (std::is_invocable_v<F&, int, int, int, double, double>)
+            return f;
+        else
+            return [f](int, int b, int s, double x, double y) mutable { f(b, s, x, y); };
     }
     template <class F> static std::function<void(int, int&, int)> key(F f)
     {
-        if constexpr (std::is_invocable_v<F&, int, int&, int>) return f;
-        else return [f](int, int& k, int s) mutable { f(k, s); };
+        if constexpr (std::is_invocable_v<F&, int, int&, int>)
+            return f;
+        else
+            return [f](int, int& k, int s) mutable { f(k, s); };
     }
     template <class F> static std::function<void(int, int&)> keyAscii(F f)
     {
-        if constexpr (std::is_invocable_v<F&, int, int&>) return f;
-        else return [f](int, int& k) mutable { f(k); };
+        if constexpr (std::is_invocable_v<F&, int, int&>)
+            return f;
+        else
+            return [f](int, int& k) mutable { f(k); };
     }
     void buildControls(const Design& d);
     Control* createControl(const ControlSpec& designRow);
@@ -319,8 +355,8 @@ private:
     QString name_;
     bool loaded_ = false;
     bool loading_ = false;
-    bool unloading_ = false;        // the widgets are being taken down
-    bool inUnloadHandler_ = false;  // Form_Unload runs
+    bool unloading_ = false;       // the widgets are being taken down
+    bool inUnloadHandler_ = false; // Form_Unload runs
     int modalDepth_ = 0;
     FormWindow* window_ = nullptr;
     std::vector<Control*> controls_;
@@ -373,7 +409,7 @@ protected:
     QString name_;
     int index_;
     Presence presence_;
-    bool bound_ = false;   // found at the window's load, until its unload
+    bool bound_ = false; // found at the window's load, until its unload
 
 private:
     // Finds the control(s) in the loaded window; the fault found, or "".
@@ -405,10 +441,16 @@ template <class T> QString heldKindFault(const QString& what, Control* c)
 template <class T = Control> class ControlRef : public HeldControl {
 public:
     ControlRef(Form& form, const QString& name, int index = -1, Presence presence = Presence::required)
-        : HeldControl(form, name, index, presence) {}
+        : HeldControl(form, name, index, presence)
+    {
+    }
     ControlRef(Form& form, const QString& name, Presence presence) : HeldControl(form, name, -1, presence) {}
 
-    T* ptr() const { ensureLoaded(); return found_; }
+    T* ptr() const
+    {
+        ensureLoaded();
+        return found_;
+    }
     T& get() const
     {
         if (T* c = ptr())
@@ -435,8 +477,9 @@ private:
         Control* c = form_.find(name_, index_);
         found_ = nullptr;
         if (!c)
-            return presence_ == Presence::required ? QStringLiteral("%1 is held by the window but is no control of it").arg(label(index_))
-                                                   : QString();
+            return presence_ == Presence::required
+                       ? QStringLiteral("%1 is held by the window but is no control of it").arg(label(index_))
+                       : QString();
         const QString fault = heldKindFault<T>(label(index_), c);
         if (fault.isEmpty())
             found_ = static_cast<T*>(c);
@@ -462,8 +505,9 @@ private:
 // a fault too. Like ctl(), it loads the window when it is not loaded.
 template <class T = Control> class ControlArray : public HeldControl {
 public:
-    ControlArray(Form& form, const QString& name, Presence presence = Presence::required)
-        : HeldControl(form, name, -1, presence) {}
+    ControlArray(Form& form, const QString& name, Presence presence = Presence::required) : HeldControl(form, name, -1, presence)
+    {
+    }
 
     // Member `index`; one the array does not have throws std::out_of_range
     // as ctl() does.
@@ -531,7 +575,7 @@ private:
             members_.resize(i + 1, nullptr);
         members_[i] = static_cast<T*>(&c);
     }
-    std::vector<T*> members_;   // by index; nullptr where the array has no member
+    std::vector<T*> members_; // by index; nullptr where the array has no member
 };
 
 // The registry of windows by class name.

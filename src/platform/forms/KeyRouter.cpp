@@ -31,24 +31,44 @@ int vbKeyCode(const QKeyEvent* e)
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
         return vbKeyF1 + (k - Qt::Key_F1);
     switch (k) {
-    case Qt::Key_Return: case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Backspace: return vbKeyBack;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return vbKeyTab;
-    case Qt::Key_Left: return vbKeyLeft;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Right: return vbKeyRight;
-    case Qt::Key_Down: return vbKeyDown;
-    case Qt::Key_Shift: return vbKeyShift;
-    case Qt::Key_Control: return vbKeyControl;
-    case Qt::Key_Alt: return vbKeyMenu;
-    case Qt::Key_PageUp: return vbKeyPageUp;
-    case Qt::Key_PageDown: return vbKeyPageDown;
-    case Qt::Key_End: return vbKeyEnd;
-    case Qt::Key_Home: return vbKeyHome;
-    case Qt::Key_Insert: return vbKeyInsert;
-    case Qt::Key_Delete: return vbKeyDelete;
-    default: return 0;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return vbKeyReturn;
+    case Qt::Key_Escape:
+        return vbKeyEscape;
+    case Qt::Key_Backspace:
+        return vbKeyBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return vbKeyTab;
+    case Qt::Key_Left:
+        return vbKeyLeft;
+    case Qt::Key_Up:
+        return vbKeyUp;
+    case Qt::Key_Right:
+        return vbKeyRight;
+    case Qt::Key_Down:
+        return vbKeyDown;
+    case Qt::Key_Shift:
+        return vbKeyShift;
+    case Qt::Key_Control:
+        return vbKeyControl;
+    case Qt::Key_Alt:
+        return vbKeyMenu;
+    case Qt::Key_PageUp:
+        return vbKeyPageUp;
+    case Qt::Key_PageDown:
+        return vbKeyPageDown;
+    case Qt::Key_End:
+        return vbKeyEnd;
+    case Qt::Key_Home:
+        return vbKeyHome;
+    case Qt::Key_Insert:
+        return vbKeyInsert;
+    case Qt::Key_Delete:
+        return vbKeyDelete;
+    default:
+        return 0;
     }
 }
 
@@ -254,8 +274,16 @@ private:
             // server's auto-repeat: the press that follows is kept from this
             // window too. Let go, the hold is over.
             if (stillDown) {
-                pending_ = Pending{ke->key(), nullptr, fw, ke->modifiers(), ke->nativeScanCode(),
-                                   ke->nativeVirtualKey(), ke->nativeModifiers(), ke->text(), ke->timestamp(), true};
+                pending_ = Pending{ke->key(),
+                                   nullptr,
+                                   fw,
+                                   ke->modifiers(),
+                                   ke->nativeScanCode(),
+                                   ke->nativeVirtualKey(),
+                                   ke->nativeModifiers(),
+                                   ke->text(),
+                                   ke->timestamp(),
+                                   true};
                 grace_.start(graceMs);
             } else {
                 st.pressed = false;
@@ -264,8 +292,15 @@ private:
             return true;
         }
         if (stillDown) {
-            pending_ = Pending{ke->key(), w, fw, ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
-                               ke->nativeModifiers(), ke->text(), ke->timestamp()};
+            pending_ = Pending{ke->key(),
+                               w,
+                               fw,
+                               ke->modifiers(),
+                               ke->nativeScanCode(),
+                               ke->nativeVirtualKey(),
+                               ke->nativeModifiers(),
+                               ke->text(),
+                               ke->timestamp()};
             grace_.start(graceMs);
             return true;
         }

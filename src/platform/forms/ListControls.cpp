@@ -168,7 +168,8 @@ void FileListControl::copyKindDesign(const Control& model) { pattern_ = static_c
 void FileListControl::fill(ListBox& l)
 {
     QStringList names;
-    const QFileInfoList entries = QDir(path_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries =
+        QDir(path_).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& e : entries)
         if (matchesFilePattern(e.fileName(), pattern_))
             names << e.fileName();

@@ -34,8 +34,7 @@ void ListViewControl::listViewAdd(const QString& text, const QString& iconKey)
     item->setData(Qt::UserRole, iconKey);
     if (Control* images = spec_.imageListName.isEmpty() ? nullptr : form_.find(spec_.imageListName)) {
         if (auto* list = qobject_cast<ImageListControl*>(images))
-            connect(list, &ImageListControl::pictureArrived, this, &ListViewControl::pictureArrived,
-                    Qt::UniqueConnection);
+            connect(list, &ImageListControl::pictureArrived, this, &ListViewControl::pictureArrived, Qt::UniqueConnection);
         const QPixmap p = images->imageListPicture(iconKey);
         if (!p.isNull()) {
             item->setIcon(QIcon(p));
@@ -92,7 +91,10 @@ void ListViewControl::selectListViewItem(int i)
 
 // ---- image lists ------------------------------------------------------------
 
-void ImageListControl::copyKindDesign(const Control& model) { imageSide_ = static_cast<const ImageListControl&>(model).imageSide_; }
+void ImageListControl::copyKindDesign(const Control& model)
+{
+    imageSide_ = static_cast<const ImageListControl&>(model).imageSide_;
+}
 
 bool ImageListControl::imageListHas(const QString& key) const
 {
@@ -120,7 +122,7 @@ bool ImageListControl::imageListAdd(const QString& key, const QString& path)
     };
     std::optional<QPixmap> now = readPictureOrLater(resolvePicturePath(path), this, [this, key, clears, sized](QPixmap p) {
         if (clears != clears_)
-            return;                // the list was emptied since
+            return; // the list was emptied since
         for (auto it = images_.begin(); it != images_.end(); ++it)
             if (it->first == key) {
                 if (p.isNull())

@@ -36,7 +36,9 @@ class ImageListControl : public Control {
     Q_OBJECT
 public:
     ImageListControl(Form& form, const ControlSpec& designRow, QObject* owner)
-        : Control(form, designRow, owner), imageSide_(designRow.imageSize) {}
+        : Control(form, designRow, owner), imageSide_(designRow.imageSize)
+    {
+    }
     bool imageListHas(const QString& key) const override;
     bool imageListAdd(const QString& key, const QString& path) override;
     int imageListCount() const override { return int(images_.size()); }

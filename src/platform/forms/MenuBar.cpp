@@ -156,13 +156,18 @@ void MenuBar::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
         step(1);
         return;
-    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Space: case Qt::Key_Down: case Qt::Key_Up:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Down:
+    case Qt::Key_Up:
         if (event->isAutoRepeat())
             return;
         if (current_ && current_->isVisible() && current_->isEnabled())
             open(current_);
         return;
-    case Qt::Key_Escape: case Qt::Key_F10:
+    case Qt::Key_Escape:
+    case Qt::Key_F10:
         leave();
         return;
     default:

@@ -9,7 +9,9 @@ class MenuControl : public Control {
     Q_OBJECT
 public:
     MenuControl(Form& form, const ControlSpec& designRow, QObject* owner)
-        : Control(form, designRow, owner), checked_(designRow.checkedFlag) {}
+        : Control(form, designRow, owner), checked_(designRow.checkedFlag)
+    {
+    }
     bool checked() const override { return checked_; }
     void setChecked(bool c) override;
     QAction* action() const override { return action_; }

@@ -16,10 +16,10 @@ namespace zv {
 class PictureAnimation {
 public:
     virtual ~PictureAnimation() = default;
-    virtual QWidget* widget() = 0;       // a child of the parent given to the factory
+    virtual QWidget* widget() = 0; // a child of the parent given to the factory
     virtual QString fileAnimazione() const = 0;
     virtual void setFileAnimazione(const QString& path) = 0; // "" clears
-    virtual bool avviaAnimazione() = 0;  // false when there is nothing to play
+    virtual bool avviaAnimazione() = 0;                      // false when there is nothing to play
     virtual void fermaAnimazione() = 0;
     virtual bool running() const = 0;
 };

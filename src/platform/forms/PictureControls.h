@@ -19,7 +19,9 @@ class PaintedControl : public Control {
     Q_OBJECT
 public:
     PaintedControl(Form& form, const ControlSpec& designRow, QObject* owner, PaintedBox::Role role)
-        : Control(form, designRow, owner), role_(role) {}
+        : Control(form, designRow, owner), role_(role)
+    {
+    }
 
 protected:
     QWidget* createWidget(QWidget* parent) override;

@@ -4,11 +4,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace zv {
 
@@ -41,7 +41,7 @@ std::optional<QByteArray> readAll(RegularFile& f)
     bool end = false;
     std::optional<QByteArray> bytes = f.size() > kLargestPicture ? std::nullopt : f.read(kLargestPicture, &end);
     if (!end)
-        return std::nullopt;       // grown past the bound since it was opened
+        return std::nullopt; // grown past the bound since it was opened
     return bytes;
 }
 

@@ -13,7 +13,9 @@ public:
 
 protected:
     RangeControl(Form& form, const ControlSpec& designRow, QObject* owner)
-        : Control(form, designRow, owner), min_(designRow.minValue), max_(designRow.maxValue) {}
+        : Control(form, designRow, owner), min_(designRow.minValue), max_(designRow.maxValue)
+    {
+    }
     void copyKindDesign(const Control& model) override;
 
     int min_, max_;
@@ -26,7 +28,9 @@ class ScrollControl : public RangeControl {
     Q_OBJECT
 public:
     ScrollControl(Form& form, const ControlSpec& designRow, QObject* owner)
-        : RangeControl(form, designRow, owner), smallChange_(designRow.smallStep), largeChange_(designRow.largeStep) {}
+        : RangeControl(form, designRow, owner), smallChange_(designRow.smallStep), largeChange_(designRow.largeStep)
+    {
+    }
     int value() const override;
     void setValue(int v) override;
     void setMin(int v) override;

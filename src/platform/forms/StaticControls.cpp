@@ -78,7 +78,9 @@ ShapeControl::ShapeControl(Form& form, const ControlSpec& designRow, QObject* ow
     : Control(form, designRow, owner),
       borderColor_(normaliseColorRef(designRow.borderCol.value_or(vbWindowText))),
       fillColor_(normaliseColorRef(designRow.fillCol.value_or(0))),
-      borderWidth_(designRow.borderW), fillStyle_(designRow.fillStyleValue), shape_(designRow.shapeValue)
+      borderWidth_(designRow.borderW),
+      fillStyle_(designRow.fillStyleValue),
+      shape_(designRow.shapeValue)
 {
 }
 
@@ -114,10 +116,31 @@ void ShapeControl::repaint()
         applyColours();
 }
 
-void ShapeControl::setBorderColor(double ref) { borderColor_ = normaliseColorRef(ref); repaint(); }
-void ShapeControl::setBorderWidth(int pixels) { borderWidth_ = std::max(0, pixels); repaint(); applyGeometry(); }
-void ShapeControl::setFillColor(double ref) { fillColor_ = normaliseColorRef(ref); repaint(); }
-void ShapeControl::setFillStyle(int s) { fillStyle_ = s; repaint(); }
-void ShapeControl::setShape(int s) { shape_ = s; repaint(); }
+void ShapeControl::setBorderColor(double ref)
+{
+    borderColor_ = normaliseColorRef(ref);
+    repaint();
+}
+void ShapeControl::setBorderWidth(int pixels)
+{
+    borderWidth_ = std::max(0, pixels);
+    repaint();
+    applyGeometry();
+}
+void ShapeControl::setFillColor(double ref)
+{
+    fillColor_ = normaliseColorRef(ref);
+    repaint();
+}
+void ShapeControl::setFillStyle(int s)
+{
+    fillStyle_ = s;
+    repaint();
+}
+void ShapeControl::setShape(int s)
+{
+    shape_ = s;
+    repaint();
+}
 
 } // namespace zv

@@ -25,7 +25,9 @@ class FrameControl : public PaintedControl {
     Q_OBJECT
 public:
     FrameControl(Form& form, const ControlSpec& designRow, QObject* owner)
-        : PaintedControl(form, designRow, owner, PaintedBox::Role::Frame) {}
+        : PaintedControl(form, designRow, owner, PaintedBox::Role::Frame)
+    {
+    }
 
 protected:
     void applyCaption() override;

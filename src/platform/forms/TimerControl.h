@@ -14,7 +14,9 @@ class TimerControl : public Control {
     Q_OBJECT
 public:
     TimerControl(Form& form, const ControlSpec& designRow, QObject* owner)
-        : Control(form, designRow, owner), interval_(designRow.intervalMs) {}
+        : Control(form, designRow, owner), interval_(designRow.intervalMs)
+    {
+    }
     int interval() const { return interval_; }
     void setInterval(int ms);
     // While `idle` holds, a tick has nothing to do and runs no handler at
@@ -34,7 +36,7 @@ private:
     QPointer<QTimer> timer_;
     int interval_;
     std::function<bool()> idle_;
-    bool ticking_ = false;     // a tick's handler runs
+    bool ticking_ = false; // a tick's handler runs
 };
 
 } // namespace zv

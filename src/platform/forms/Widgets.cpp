@@ -273,10 +273,7 @@ bool FormWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
-PaintedBox::PaintedBox(Role role, QWidget* parent) : QWidget(parent), role_(role)
-{
-    setMouseTracking(true);
-}
+PaintedBox::PaintedBox(Role role, QWidget* parent) : QWidget(parent), role_(role) { setMouseTracking(true); }
 
 void PaintedBox::paintEvent(QPaintEvent*)
 {
@@ -299,7 +296,9 @@ void PaintedBox::paintEvent(QPaintEvent*)
         }
         if (!caption_.isEmpty()) {
             QString shown = caption_;
-            shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+            shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                .remove(QLatin1Char('&'))
+                .replace(QChar(1), QLatin1Char('&'));
             const QRect tr(8, 0, fm.horizontalAdvance(shown) + 4, fm.height());
             if (fill_)
                 p.fillRect(tr, back_);
@@ -312,10 +311,7 @@ void PaintedBox::paintEvent(QPaintEvent*)
     }
 }
 
-ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 void ShapeWidget::paintEvent(QPaintEvent*)
 {
@@ -342,10 +338,7 @@ void ShapeWidget::paintEvent(QPaintEvent*)
         p.drawRect(inner);
 }
 
-StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
-{
-    setAutoFillBackground(true);
-}
+StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
 
 void StatusBarWidget::paintEvent(QPaintEvent*)
 {

@@ -27,11 +27,11 @@ public:
     explicit FormWindow(Form& form);
     Form* form() const { return form_; }
     void detach() { form_ = nullptr; }
-    MenuBar* menuBar();              // created on first use
+    MenuBar* menuBar(); // created on first use
     bool hasMenuBar() const;
     // A key pressed in the window that opens the menu bar (MenuBar.h).
     bool menuKey(const QKeyEvent& e);
-    int menuBarHeight() const;       // pixels, 0 without a visible menu bar
+    int menuBarHeight() const; // pixels, 0 without a visible menu bar
     QWidget* client() const { return client_; }
     void layoutChildren();
 
@@ -81,12 +81,37 @@ class PaintedBox : public QWidget {
 public:
     enum class Role { Frame, PictureBox, Image };
     PaintedBox(Role role, QWidget* parent);
-    void setCaption(const QString& c) { caption_ = c; update(); }
-    void setBorder(int b) { border_ = b; update(); }
-    void setPicture(const QPixmap& p) { picture_ = p; update(); }
-    void setStretch(bool s) { stretch_ = s; update(); }
-    void setFill(bool fill, const QColor& c) { fill_ = fill; back_ = c; update(); }
-    void setTextColor(const QColor& c) { fore_ = c; update(); }
+    void setCaption(const QString& c)
+    {
+        caption_ = c;
+        update();
+    }
+    void setBorder(int b)
+    {
+        border_ = b;
+        update();
+    }
+    void setPicture(const QPixmap& p)
+    {
+        picture_ = p;
+        update();
+    }
+    void setStretch(bool s)
+    {
+        stretch_ = s;
+        update();
+    }
+    void setFill(bool fill, const QColor& c)
+    {
+        fill_ = fill;
+        back_ = c;
+        update();
+    }
+    void setTextColor(const QColor& c)
+    {
+        fore_ = c;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,19 +130,24 @@ class ShapeWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ShapeWidget(QWidget* parent);
-    int shape = 0;                 // 0 rectangle, 1 square, 2 oval, 3 circle, 4/5 rounded
-    int borderStyle = 1;           // 0 none
-    int borderWidth = 1;           // pixels
+    int shape = 0;       // 0 rectangle, 1 square, 2 oval, 3 circle, 4/5 rounded
+    int borderStyle = 1; // 0 none
+    int borderWidth = 1; // pixels
     QColor borderColor, fillColor, backColor;
-    int fillStyle = 1;             // 0 solid, 1 transparent
-    bool opaque = false;           // BackStyle 1
+    int fillStyle = 1;   // 0 solid, 1 transparent
+    bool opaque = false; // BackStyle 1
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // One panel of a status bar; a width of -1 takes what the text needs.
-struct StatusPanel { QString text; QPixmap picture; bool visible = true; int width = -1; };
+struct StatusPanel {
+    QString text;
+    QPixmap picture;
+    bool visible = true;
+    int width = -1;
+};
 
 // A status bar: panels with a picture and a text, laid out from the left.
 class StatusBarWidget : public QWidget {

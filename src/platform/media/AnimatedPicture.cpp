@@ -15,10 +15,7 @@
 
 namespace zv {
 
-AnimatedPicture::AnimatedPicture(QWidget* parent) : QLabel(parent)
-{
-    setAlignment(Qt::AlignCenter);
-}
+AnimatedPicture::AnimatedPicture(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
 
 AnimatedPicture::~AnimatedPicture() = default;
 
@@ -258,8 +255,9 @@ void AnimatedPicture::paintEvent(QPaintEvent* event)
     }
     QPainter p(this);
     if (shown_.size() == size() || !frames_ || !frames_->size().isValid())
-        p.drawPixmap(QRect(QPoint(0, 0), shown_.size()).translated((width() - shown_.width()) / 2, (height() - shown_.height()) / 2),
-                     shown_);
+        p.drawPixmap(
+            QRect(QPoint(0, 0), shown_.size()).translated((width() - shown_.width()) / 2, (height() - shown_.height()) / 2),
+            shown_);
     else
         p.drawPixmap(rect(), shown_);
 }

@@ -64,14 +64,14 @@ private:
     std::shared_ptr<GifFrames> frames_;
     QPixmap shown_;
     QBasicTimer timer_;
-    int current_ = -1;        // the frame shown
-    int next_ = 0;            // the frame the next step shows
-    int delay_ = 0;           // the delay of the frame shown
-    qint64 due_ = 0;          // when the next step is due, on the shared clock (ms)
+    int current_ = -1; // the frame shown
+    int next_ = 0;     // the frame the next step shows
+    int delay_ = 0;    // the delay of the frame shown
+    qint64 due_ = 0;   // when the next step is due, on the shared clock (ms)
     bool running_ = false;
-    bool firstPass_ = true;   // the loop count is read at the end of the first pass
+    bool firstPass_ = true; // the loop count is read at the end of the first pass
     int playsLeft_ = -1;
-    bool hidden_ = false;     // hidden after being shown: no frames, no timer
+    bool hidden_ = false;         // hidden after being shown: no frames, no timer
     bool startWhenReady_ = false; // started while its frames were being decoded
 };
 

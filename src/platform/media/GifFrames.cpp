@@ -59,8 +59,7 @@ QImage prepared(QImage image, const QSize& size)
 {
     if (opaque(image))
         image.convertTo(QImage::Format_RGB32); // cheaper to scale and to draw
-    return size.isValid() && image.size() != size ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                                  : image;
+    return size.isValid() && image.size() != size ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image;
 }
 
 void dropExpired()
@@ -78,8 +77,7 @@ std::shared_ptr<GifFrames> GifFrames::of(const QString& path, const QSize& size)
         return {};
     const QFileInfo info(path);
     const QSize wanted = size.isEmpty() ? QSize() : size;
-    const Key key{info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch(), info.size(), wanted.width(),
-                  wanted.height()};
+    const Key key{info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch(), info.size(), wanted.width(), wanted.height()};
     dropExpired();
     auto& r = registry();
     if (auto it = r.find(key); it != r.end())

@@ -121,7 +121,7 @@ MovieSoundOutput& movieSoundOutput()
 {
     if (MovieSoundOutput* standIn = ScopedOverride<MovieSoundOutput>::current())
         return *standIn;
-    static QtMovieSoundOutput* real = new QtMovieSoundOutput;   // never destroyed
+    static QtMovieSoundOutput* real = new QtMovieSoundOutput; // never destroyed
     return *real;
 }
 
@@ -176,7 +176,8 @@ void QtMovieSoundOutput::shutDown()
     if (!thread_)
         return;
     // The one wait for audio on the window's thread: at the end of the run.
-    QMetaObject::invokeMethod(context_, [this] { device_.reset(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        context_, [this] { device_.reset(); }, Qt::BlockingQueuedConnection);
     deviceOpen_ = false;
     thread_->quit();
     thread_->wait();
@@ -186,10 +187,7 @@ void QtMovieSoundOutput::shutDown()
     thread_ = nullptr;
 }
 
-void QtMovieSoundOutput::soundEndsIn(int ms)
-{
-    closeAfter(ms + lingerMs, ++soundsStarted_);
-}
+void QtMovieSoundOutput::soundEndsIn(int ms) { closeAfter(ms + lingerMs, ++soundsStarted_); }
 
 void QtMovieSoundOutput::closeAfter(int ms, int sound)
 {

@@ -69,8 +69,8 @@ private:
     // The program's sounds: a mixer that holds one voice at most.
     std::shared_ptr<swf::SoundMixer> sound_;
     std::vector<float> mix_;
-    float gain_ = 1.f;             // the limiter's, kept from one render to the next
-    bool open_ = false;            // the device, as open() and close() left it
+    float gain_ = 1.f;  // the limiter's, kept from one render to the next
+    bool open_ = false; // the device, as open() and close() left it
 };
 
 // The output the program uses: the installed test double when there is one,
@@ -101,12 +101,12 @@ private:
     void closeAfter(int ms, int sound);
     void onAudioThread(std::function<void()> step);
     void shutDown();
-    int soundsStarted_ = 0;        // on the window's thread
-    QThread* thread_ = nullptr;    // started at the first open
-    QObject* context_ = nullptr;   // lives on that thread
-    std::unique_ptr<MovieSoundDevice> device_;   // touched on that thread only
+    int soundsStarted_ = 0;                    // on the window's thread
+    QThread* thread_ = nullptr;                // started at the first open
+    QObject* context_ = nullptr;               // lives on that thread
+    std::unique_ptr<MovieSoundDevice> device_; // touched on that thread only
     std::atomic<bool> deviceOpen_{false};
-    QObject timers_;               // context of the checks after a sound's end
+    QObject timers_; // context of the checks after a sound's end
 };
 
 // Installs itself for its lifetime; plays nothing, gives the mix to pull().

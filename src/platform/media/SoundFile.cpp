@@ -100,7 +100,8 @@ std::optional<swf::Pcm> decodeWave(const QByteArray& bytes)
         while (left > 0 && (got = sf_readf_float(file, block.data(), std::min<sf_count_t>(left, 4096))) > 0) {
             for (std::size_t f = 0; f < std::size_t(got); ++f)
                 for (std::size_t c = 0; c < kept; ++c)
-                    pcm.samples.push_back(std::int16_t(std::clamp(std::lround(block[f * channels + c] * 32768.f), -32768L, 32767L)));
+                    pcm.samples.push_back(
+                        std::int16_t(std::clamp(std::lround(block[f * channels + c] * 32768.f), -32768L, 32767L)));
             left -= got;
         }
         if (!pcm.samples.empty())

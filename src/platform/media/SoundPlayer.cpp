@@ -43,7 +43,7 @@ struct OutputSoundPlayer::Decoder {
             quit_ = true;
         }
         wake_.notify_one();
-        thread_.join();            // a decoding is bounded by the size of the file
+        thread_.join(); // a decoding is bounded by the size of the file
     }
 
     void ask(Request r)
@@ -102,14 +102,14 @@ private:
     std::optional<Request> next_;
     std::function<void()> hook_;
     bool quit_ = false;
-    std::thread thread_;           // last: started once the rest stands
+    std::thread thread_; // last: started once the rest stands
 };
 
 OutputSoundPlayer::OutputSoundPlayer() = default;
 
 OutputSoundPlayer::~OutputSoundPlayer()
 {
-    decoder_.reset();              // its thread ends before the receiver goes
+    decoder_.reset(); // its thread ends before the receiver goes
 }
 
 void OutputSoundPlayer::play(const QString& path)
@@ -131,7 +131,7 @@ void OutputSoundPlayer::setBeforeDecoding(std::function<void()> hook)
 void OutputSoundPlayer::deliver(quint64 request, const QString& source, std::shared_ptr<const swf::Pcm> sound)
 {
     if (request != asked_)
-        return;                    // a newer sound has cut this one off
+        return; // a newer sound has cut this one off
     current_ = source;
     if (!sound)
         return;

@@ -60,7 +60,7 @@ private:
     struct Decoder;
     void deliver(quint64 request, const QString& source, std::shared_ptr<const swf::Pcm> sound);
     std::unique_ptr<Decoder> decoder_;
-    QObject receiver_;             // on the window's thread: where decoded sounds arrive
+    QObject receiver_; // on the window's thread: where decoded sounds arrive
     quint64 asked_ = 0, played_ = 0;
     QString current_;
 };

@@ -6,12 +6,12 @@
 #include "platform/system/RegularFile.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,7 +51,7 @@ class FrameClock : public QObject {
 public:
     struct Key {
         int ms;
-        const SwfPlayerWidget* owner;   // null: shared
+        const SwfPlayerWidget* owner; // null: shared
         bool operator<(const Key& o) const { return std::tie(ms, owner) < std::tie(o.ms, o.owner); }
     };
     static std::map<Key, QPointer<FrameClock>>& all()
@@ -124,7 +124,8 @@ std::shared_ptr<swf::FrameCache> SwfPlayerWidget::frameCache()
         return nullptr;
     QWidget* w = window();
     if (!cache_ || cacheWindow_ != w) {
-        auto* holder = dynamic_cast<FrameCacheHolder*>(w->findChild<QObject*>(QLatin1String(FrameCacheHolder::name), Qt::FindDirectChildrenOnly));
+        auto* holder = dynamic_cast<FrameCacheHolder*>(
+            w->findChild<QObject*>(QLatin1String(FrameCacheHolder::name), Qt::FindDirectChildrenOnly));
         if (!holder)
             holder = new FrameCacheHolder(w);
         cache_ = holder->cache;
@@ -165,12 +166,12 @@ bool quickToLoad(const QString& path)
 {
     RegularFile file(path);
     if (!file.isOpen())
-        return true;               // refused at once by the loader
+        return true; // refused at once by the loader
     if (file.size() > kQuickMovieBytes)
         return false;
     const std::optional<QByteArray> head = file.read(8);
     if (!head || head->size() < 8)
-        return true;               // no movie: nothing to parse
+        return true; // no movie: nothing to parse
     // Only a compressed movie grows beyond its file, to the length it declares.
     const auto* b = reinterpret_cast<const unsigned char*>(head->constData());
     const quint32 declared = quint32(b[4]) | quint32(b[5]) << 8 | quint32(b[6]) << 16 | quint32(b[7]) << 24;
@@ -568,10 +569,7 @@ void SwfPlayerWidget::mouseMoveEvent(QMouseEvent* e)
     e->accept();
 }
 
-void SwfPlayerWidget::leaveEvent(QEvent*)
-{
-    pointer(std::nullopt, QGuiApplication::mouseButtons() & Qt::LeftButton);
-}
+void SwfPlayerWidget::leaveEvent(QEvent*) { pointer(std::nullopt, QGuiApplication::mouseButtons() & Qt::LeftButton); }
 
 void SwfPlayerWidget::resizeEvent(QResizeEvent* e)
 {

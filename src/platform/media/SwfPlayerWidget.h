@@ -41,7 +41,7 @@ public:
     bool isPlaying() const;
     // The playing state itself (the design setting Play).
     void setPlaying(bool playing);
-    int currentFrame() const;      // 0 = the first frame
+    int currentFrame() const; // 0 = the first frame
     int frameCount() const;
 
     void setLoop(bool loop);
@@ -71,7 +71,7 @@ public:
     // their movie once between them. The cache goes with the window; a
     // control that changes its size drops its movie's pictures at the old one.
     // Only the drawing is saved: the movie plays on, sound and all.
-    static void setFrameCacheEnabled(bool enabled);   // on by default; off draws every frame
+    static void setFrameCacheEnabled(bool enabled); // on by default; off draws every frame
     static bool frameCacheEnabled();
     // The budget of the caches that windows make from now on
     // (FrameCache::defaultBudget unless set; for measurements).
@@ -137,33 +137,33 @@ private:
     void frameChanged();
 
     QString path_;
-    bool loading_ = false;                // a large movie is being loaded
-    quint64 loads_ = 0;                   // movies asked for: a late one is dropped
+    bool loading_ = false; // a large movie is being loaded
+    quint64 loads_ = 0;    // movies asked for: a late one is dropped
     std::unique_ptr<swf::Player> player_;
     bool playing_ = true;
     bool loop_ = true;
     swf::ScaleMode scale_ = swf::ScaleMode::ShowAll;
     Quality quality_ = Quality::High;
-    int clockMs_ = 0;                     // the interval of the timer that drives it; 0: none
+    int clockMs_ = 0;                             // the interval of the timer that drives it; 0: none
     const SwfPlayerWidget* clockOwner_ = nullptr; // that timer's owner (null: shared)
     QElapsedTimer clock_;
     std::shared_ptr<swf::SoundMixer> sound_;
     MovieSoundOutput* heardOn_ = nullptr;
     std::shared_ptr<swf::FrameCache> cache_;
-    QPointer<QWidget> cacheWindow_;       // the window whose cache cache_ is
+    QPointer<QWidget> cacheWindow_; // the window whose cache cache_ is
     // The rectangle of the kept picture painted last, around which the
     // control shows the movie's plain background (empty: the whole control
     // is painted at the next frame).
     QRect painted_;
     // The kept picture found for the next frame, for the paint that shows it.
     struct NextPicture {
-        swf::FrameCache::Key wanted;      // at the control's size
-        QSize size;                       // the size of the picture found
+        swf::FrameCache::Key wanted; // at the control's size
+        QSize size;                  // the size of the picture found
         swf::FrameCache::Picture picture;
     };
     std::optional<NextPicture> next_;
-    bool hand_ = false;                   // the hand is shown over a button
-    std::optional<QCursor> ownCursor_;    // the pointer set on the control before it
+    bool hand_ = false;                // the hand is shown over a button
+    std::optional<QCursor> ownCursor_; // the pointer set on the control before it
 };
 
 } // namespace zv

@@ -3,21 +3,21 @@
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
 #include "platform/media/SoundPlayer.h"
-#include "platform/system/RegularFile.h"
 #include "platform/system/PointerConfinement.h"
+#include "platform/system/RegularFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDialog>
-#include <QComboBox>
-#include <QLabel>
-#include <QListWidget>
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSocketNotifier>
@@ -25,8 +25,8 @@
 #include <QWidget>
 
 #include <csignal>
-#include <map>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 
 namespace zv {
@@ -59,10 +59,7 @@ QPoint onScreen(const QWidget* w, const QPoint& p)
     return w->mapToGlobal(p) + it->second;
 }
 
-QJsonArray rectJson(const QRect& r)
-{
-    return QJsonArray{r.x(), r.y(), r.width(), r.height()};
-}
+QJsonArray rectJson(const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; }
 
 // Where a menu item can be clicked: its entry in the menu bar, or in an open
 // menu; an empty rectangle when neither is on the screen.
@@ -107,7 +104,8 @@ QByteArray snapshot()
         QWidget* win = f->isLoaded() ? f->window() : nullptr;
         fo[QStringLiteral("shown")] = win && win->isVisible();
         if (win) {
-            fo[QStringLiteral("frame")] = rectJson(win->frameGeometry().translated(onScreen(win, QPoint(0, 0)) - win->mapToGlobal(QPoint(0, 0))));
+            fo[QStringLiteral("frame")] =
+                rectJson(win->frameGeometry().translated(onScreen(win, QPoint(0, 0)) - win->mapToGlobal(QPoint(0, 0))));
             fo[QStringLiteral("rect")] = rectJson(QRect(onScreen(win, QPoint(0, 0)), win->size()));
             fo[QStringLiteral("caption")] = f->caption();
             fo[QStringLiteral("winId")] = QString::number(win->internalWinId());
@@ -122,8 +120,8 @@ QByteArray snapshot()
                 co[QStringLiteral("acts")] = f->acts(c->name());
                 co[QStringLiteral("keys")] = f->takesKeys(c->name());
                 if (Control* box = c->container())
-                    co[QStringLiteral("container")] = box->index() >= 0
-                        ? QStringLiteral("%1(%2)").arg(box->name()).arg(box->index()) : box->name();
+                    co[QStringLiteral("container")] =
+                        box->index() >= 0 ? QStringLiteral("%1(%2)").arg(box->name()).arg(box->index()) : box->name();
                 if (c->hasCaption())
                     co[QStringLiteral("caption")] = c->caption();
                 else if (c->kind() == Kind::TextBox)
@@ -175,10 +173,10 @@ QByteArray snapshot()
                     // The tabs, with where each one stands on screen.
                     QJsonArray items;
                     for (int i = 0; i < tabs->count(); ++i)
-                        items.append(QJsonObject{{QStringLiteral("text"), tabs->tabText(i)},
-                                                 {QStringLiteral("rect"),
-                                                  rectJson(QRect(onScreen(tabs, tabs->tabRect(i).topLeft()),
-                                                                 tabs->tabRect(i).size()))}});
+                        items.append(
+                            QJsonObject{{QStringLiteral("text"), tabs->tabText(i)},
+                                        {QStringLiteral("rect"),
+                                         rectJson(QRect(onScreen(tabs, tabs->tabRect(i).topLeft()), tabs->tabRect(i).size()))}});
                     co[QStringLiteral("items")] = items;
                     co[QStringLiteral("listIndex")] = tabs->currentIndex();
                 }

@@ -51,10 +51,7 @@ QImage decodeImage(const QByteArray& data, std::int64_t& budget)
     return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-bool isJpeg(const QByteArray& d)
-{
-    return !d.startsWith("\x89PNG") && !d.startsWith("GIF8");
-}
+bool isJpeg(const QByteArray& d) { return !d.startsWith("\x89PNG") && !d.startsWith("GIF8"); }
 
 // Alpha plane of JPEG3/4; colours are clamped to alpha to stay premultiplied.
 void applyAlpha(QImage& img, const QByteArray& packed)
@@ -84,9 +81,9 @@ QImage readLossless(Reader& r, bool withAlpha, std::int64_t& budget)
     if (!budgetAllows(w, h, budget))
         return {};
     const std::size_t entry = withAlpha ? 4 : 3;
-    std::size_t stride = format == 3 ? (std::size_t(w) + 3) & ~std::size_t(3)
-                       : format == 4 ? (std::size_t(w) * 2 + 3) & ~std::size_t(3)
-                                     : std::size_t(w) * 4;
+    std::size_t stride = format == 3   ? (std::size_t(w) + 3) & ~std::size_t(3)
+                         : format == 4 ? (std::size_t(w) * 2 + 3) & ~std::size_t(3)
+                                       : std::size_t(w) * 4;
     std::size_t tableBytes = format == 3 ? std::size_t(tableSize) * entry : 0;
     QByteArray packed = r.rest();
     QByteArray data = inflateLimited(packed.constData(), std::size_t(packed.size()), tableBytes + stride * std::size_t(h));

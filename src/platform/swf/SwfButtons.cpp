@@ -13,7 +13,7 @@ namespace {
 struct PlacedButton {
     Instance* inst = nullptr;
     TimelineState* parent = nullptr;
-    QTransform world;              // button space -> device pixels
+    QTransform world; // button space -> device pixels
     int serial() const { return inst->children->serial; }
     const ButtonChar& button() const { return *static_cast<const ButtonChar*>(inst->ch); }
 
@@ -36,7 +36,7 @@ void collectButtons(TimelineState& ts, const QTransform& world, int nesting, std
         return;
     for (auto& [depth, inst] : ts.list) {
         if (!inst.children || inst.clipDepth > 0 || !inst.visible)
-            continue;              // a hidden button is not hit, nor any inside a hidden clip
+            continue; // a hidden button is not hit, nor any inside a hidden clip
         const QTransform w = inst.matrix.toTransform() * world;
         if (inst.ch->kind == Character::Button)
             out.push_back({&inst, &ts, w});
@@ -80,22 +80,37 @@ bool Player::overButtonWithActions() const
 int Player::keyCode(int qtKey, const QString& text)
 {
     switch (qtKey) {
-    case Qt::Key_Left: return 1;
-    case Qt::Key_Right: return 2;
-    case Qt::Key_Home: return 3;
-    case Qt::Key_End: return 4;
-    case Qt::Key_Insert: return 5;
-    case Qt::Key_Delete: return 6;
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Left:
+        return 1;
+    case Qt::Key_Right:
+        return 2;
+    case Qt::Key_Home:
+        return 3;
+    case Qt::Key_End:
+        return 4;
+    case Qt::Key_Insert:
+        return 5;
+    case Qt::Key_Delete:
+        return 6;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Up: return 14;
-    case Qt::Key_Down: return 15;
-    case Qt::Key_PageUp: return 16;
-    case Qt::Key_PageDown: return 17;
-    case Qt::Key_Tab: return 18;
-    case Qt::Key_Escape: return 19;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Up:
+        return 14;
+    case Qt::Key_Down:
+        return 15;
+    case Qt::Key_PageUp:
+        return 16;
+    case Qt::Key_PageDown:
+        return 17;
+    case Qt::Key_Tab:
+        return 18;
+    case Qt::Key_Escape:
+        return 19;
+    default:
+        break;
     }
     if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 126)
         return text[0].unicode();

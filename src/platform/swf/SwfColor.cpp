@@ -14,8 +14,7 @@ QColor ColorTransform::apply(const QColor& c) const
 
 ColorTransform ColorTransform::then(const ColorTransform& o) const
 {
-    return {rm * o.rm, gm * o.gm, bm * o.bm, am * o.am,
-            ra * o.rm + o.ra, ga * o.gm + o.ga, ba * o.bm + o.ba, aa * o.am + o.aa};
+    return {rm * o.rm, gm * o.gm, bm * o.bm, am * o.am, ra * o.rm + o.ra, ga * o.gm + o.ga, ba * o.bm + o.ba, aa * o.am + o.aa};
 }
 
 namespace {

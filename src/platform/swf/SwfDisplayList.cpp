@@ -74,7 +74,7 @@ void Stepper::apply(TimelineState& ts, const ControlTag& c)
         it = ts.list.emplace(c.depth, Instance(&pl.instances_)).first;
         setCharacter(it->second, ch, ts.nesting);
     } else if (it == ts.list.end()) {
-        return;                // modifying an empty depth does nothing
+        return; // modifying an empty depth does nothing
     } else if (c.hasCharacter && ch && ch != it->second.ch) {
         setCharacter(it->second, ch, ts.nesting);
     }
@@ -152,17 +152,32 @@ int Stepper::runList(TimelineState& ts, const ActionList& list)
             continue;
         }
         if (!self)
-            continue;  // other clips are not scripted
+            continue; // other clips are not scripted
         int target = -1;
         switch (a.op) {
-        case Action::Play: ts.playing = true; break;
-        case Action::Stop: ts.playing = false; break;
-        case Action::NextFrame: target = ts.frame + 1; break;
-        case Action::PrevFrame: target = std::max(0, ts.frame - 1); break;
-        case Action::GotoFrame: target = a.frame; break;
-        case Action::GotoLabel: target = ts.tl->frameOf(a.text); break;
-        case Action::SetTarget: break;
-        case Action::StopSounds: pl.sound_.stopAll(); break;
+        case Action::Play:
+            ts.playing = true;
+            break;
+        case Action::Stop:
+            ts.playing = false;
+            break;
+        case Action::NextFrame:
+            target = ts.frame + 1;
+            break;
+        case Action::PrevFrame:
+            target = std::max(0, ts.frame - 1);
+            break;
+        case Action::GotoFrame:
+            target = a.frame;
+            break;
+        case Action::GotoLabel:
+            target = ts.tl->frameOf(a.text);
+            break;
+        case Action::SetTarget:
+            break;
+        case Action::StopSounds:
+            pl.sound_.stopAll();
+            break;
         }
         if (a.op == Action::NextFrame || a.op == Action::PrevFrame || a.op == Action::GotoFrame
             || (a.op == Action::GotoLabel && target >= 0)) {
@@ -191,7 +206,7 @@ void Stepper::tick(TimelineState& ts, bool isMain)
             return;
         }
         if (n == 1)
-            return;            // a single frame looping shows the same list
+            return; // a single frame looping shows the same list
         gotoFrame(ts, 0, true);
         if (isMain)
             pl.loopedBack_ = true;

@@ -40,22 +40,22 @@ struct Instance {
     BlendMode blend = BlendMode::Normal;
     std::shared_ptr<const FilterList> filters;
     bool visible = true;
-    bool cached = false;                       // cached as a bitmap
-    std::optional<QColor> background;          // filled over the object's bounds, behind it
-    std::unique_ptr<TimelineState> children;   // sprites and buttons
-    std::unique_ptr<TimelineState> hitArea;    // buttons: the hit-test records, never drawn
+    bool cached = false;                     // cached as a bitmap
+    std::optional<QColor> background;        // filled over the object's bounds, behind it
+    std::unique_ptr<TimelineState> children; // sprites and buttons
+    std::unique_ptr<TimelineState> hitArea;  // buttons: the hit-test records, never drawn
     std::uint8_t buttonState = ButtonChar::Up;
-    std::unique_ptr<VideoDecoder> video;       // video streams
+    std::unique_ptr<VideoDecoder> video; // video streams
     std::optional<InstanceToken> videoToken;
     InstanceToken token;
 };
 
 struct TimelineState {
-    const Timeline* tl = nullptr;  // null for a button's static list
+    const Timeline* tl = nullptr; // null for a button's static list
     int frame = -1;
     bool playing = true;
     int nesting = 0;
-    int serial = 0;                // tells the timelines' sound streams apart
+    int serial = 0; // tells the timelines' sound streams apart
     std::map<int, Instance> list;
 };
 

@@ -19,9 +19,9 @@ QImage transparentImage(QSize size);
 struct Painter {
     QPainter& p;
     const Movie& movie;
-    QPointF filterScale{1, 1};     // device pixels per stage pixel, for filter sizes
-    bool inLayer = false;          // drawn inside a layer: alpha and erase have something to act on
-    std::int64_t* effectBudget = nullptr;   // pixel work left for filters and groups in this picture
+    QPointF filterScale{1, 1};            // device pixels per stage pixel, for filter sizes
+    bool inLayer = false;                 // drawn inside a layer: alpha and erase have something to act on
+    std::int64_t* effectBudget = nullptr; // pixel work left for filters and groups in this picture
     // The part of the device that shows the stage; a filter works only on
     // what lies there. Empty: the whole device.
     QRectF stage;
@@ -59,7 +59,8 @@ struct Painter {
     // covered by both in parts that add up to the whole. Each fill is drawn
     // alone and their pictures added, so the pixel gets exactly the mix of
     // the two, with nothing of what is below showing through the seam.
-    void drawAdjacentFills(const ShapeLayer& layer, const std::vector<QPainterPath>& paths, const QTransform& world, const ColorTransform& cx);
+    void drawAdjacentFills(const ShapeLayer& layer, const std::vector<QPainterPath>& paths, const QTransform& world,
+                           const ColorTransform& cx);
 
     void drawShape(const ShapeChar& shape, const QTransform& world, const ColorTransform& cx);
 
@@ -92,7 +93,8 @@ struct Painter {
     void drawPlaced(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting);
 
     // `ownColour` false: the object's own colour transform is left out.
-    void drawInstance(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting, bool ownColour = true);
+    void drawInstance(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting,
+                      bool ownColour = true);
 };
 
 } // namespace zv::swf

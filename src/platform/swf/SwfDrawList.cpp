@@ -149,8 +149,12 @@ QRectF Painter::ownBounds(const Instance& inst, const QTransform& parent, int ne
     const QTransform w = inst.matrix.toTransform() * parent;
     QRectF r;
     switch (inst.ch->kind) {
-    case Character::Shape: r = w.mapRect(static_cast<const ShapeChar*>(inst.ch)->bounds); break;
-    case Character::Morph: r = w.mapRect(static_cast<const MorphChar*>(inst.ch)->at(inst.ratio)->bounds); break;
+    case Character::Shape:
+        r = w.mapRect(static_cast<const ShapeChar*>(inst.ch)->bounds);
+        break;
+    case Character::Morph:
+        r = w.mapRect(static_cast<const MorphChar*>(inst.ch)->at(inst.ratio)->bounds);
+        break;
     case Character::Text: {
         auto* t = static_cast<const TextChar*>(inst.ch);
         for (const auto& run : t->runs)
@@ -162,7 +166,9 @@ QRectF Painter::ownBounds(const Instance& inst, const QTransform& parent, int ne
         r = w.mapRect(QRectF(0, 0, b->image.width() * 20.0, b->image.height() * 20.0));
         break;
     }
-    case Character::EditText: r = w.mapRect(static_cast<const EditTextChar*>(inst.ch)->bounds); break;
+    case Character::EditText:
+        r = w.mapRect(static_cast<const EditTextChar*>(inst.ch)->bounds);
+        break;
     case Character::Video: {
         auto* v = static_cast<const VideoChar*>(inst.ch);
         r = w.mapRect(QRectF(0, 0, v->width * 20.0, v->height * 20.0));
@@ -174,11 +180,12 @@ QRectF Painter::ownBounds(const Instance& inst, const QTransform& parent, int ne
             for (const auto& [d, child] : inst.children->list) {
                 if (child.clipDepth != 0 || !child.visible)
                     continue;
-                const QRectF b = ownBounds(child, w, nesting + 1);   // with what its own filters add
+                const QRectF b = ownBounds(child, w, nesting + 1); // with what its own filters add
                 r |= child.filters && !b.isEmpty() ? b.marginsAdded(QMarginsF(filterMargins(*child.filters, filterScale))) : b;
             }
         break;
-    case Character::Font: break;
+    case Character::Font:
+        break;
     }
     return r.isEmpty() ? QRectF() : r;
 }
@@ -228,7 +235,7 @@ void Painter::drawPlaced(const Instance& inst, const QTransform& where, const Co
         return;
     }
     if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && !inLayer)
-        return;                // nothing to act on: not drawn at all
+        return; // nothing to act on: not drawn at all
     if (p.device()->devType() != QInternal::Image) {
         drawInstance(inst, parent, parentCx, nesting);
         return;
@@ -248,7 +255,8 @@ void Painter::drawPlaced(const Instance& inst, const QTransform& where, const Co
     // Flash leaves out the filters of an object too big for its picture.
     constexpr int largestSide = 8191;
     constexpr qint64 largestArea = 16777215;
-    if (filters && (box.width() > largestSide || box.height() > largestSide || qint64(box.width()) * box.height() > largestArea)) {
+    if (filters
+        && (box.width() > largestSide || box.height() > largestSide || qint64(box.width()) * box.height() > largestArea)) {
         filters = nullptr;
         box = box.marginsRemoved(grow).intersected(area);
         if (mode == BlendMode::Normal) {
@@ -259,7 +267,8 @@ void Painter::drawPlaced(const Instance& inst, const QTransform& where, const Co
     if (!filters)
         box = box.intersected(area);
     // A picture holds only so much of this work; what comes after is drawn plainly.
-    const std::int64_t work = 4096 + std::int64_t(box.width()) * box.height() * (1 + (filters ? 6 * std::int64_t(filters->size()) : 0));
+    const std::int64_t work =
+        4096 + std::int64_t(box.width()) * box.height() * (1 + (filters ? 6 * std::int64_t(filters->size()) : 0));
     if (!effectBudget || *effectBudget < work) {
         // An object its own filters hide (knockout, or only the effect
         // shown) is not drawn in their place either.
@@ -293,9 +302,15 @@ void Painter::drawPlaced(const Instance& inst, const QTransform& where, const Co
     p.resetTransform();
     switch (mode) {
     case BlendMode::Normal:
-    case BlendMode::Layer: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
-    case BlendMode::Alpha: p.setCompositionMode(QPainter::CompositionMode_DestinationIn); break;
-    case BlendMode::Erase: p.setCompositionMode(QPainter::CompositionMode_DestinationOut); break;
+    case BlendMode::Layer:
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    case BlendMode::Alpha:
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        break;
+    case BlendMode::Erase:
+        p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        break;
     default: {
         // Worked out on a copy of what is below, put back through the clip.
         const QRect onTarget = box.intersected(area);
@@ -311,7 +326,8 @@ void Painter::drawPlaced(const Instance& inst, const QTransform& where, const Co
     p.restore();
 }
 
-void Painter::drawInstance(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting, bool ownColour)
+void Painter::drawInstance(const Instance& inst, const QTransform& parent, const ColorTransform& parentCx, int nesting,
+                           bool ownColour)
 {
     const QTransform w = inst.matrix.toTransform() * parent;
     const ColorTransform cx = ownColour ? inst.cxform.then(parentCx) : parentCx;
@@ -326,7 +342,8 @@ void Painter::drawInstance(const Instance& inst, const QTransform& parent, const
         break;
     case Character::Bitmap: {
         const QImage& img = static_cast<const BitmapChar*>(inst.ch)->image;
-        drawPicture(img, QRectF(0, 0, img.width() * 20.0, img.height() * 20.0), w, cx, p.testRenderHint(QPainter::SmoothPixmapTransform));
+        drawPicture(img, QRectF(0, 0, img.width() * 20.0, img.height() * 20.0), w, cx,
+                    p.testRenderHint(QPainter::SmoothPixmapTransform));
         break;
     }
     case Character::Video:

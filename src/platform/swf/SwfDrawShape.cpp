@@ -16,7 +16,7 @@ constexpr double focalLimit = 0.98;
 
 // Device-space paths. Curves are flattened here, finely enough that a shape
 // made of many small curves lands on the same pixels as the curves would.
-constexpr double flatness = 1 / 32.0;      // largest distance from the curve, in pixels
+constexpr double flatness = 1 / 32.0; // largest distance from the curve, in pixels
 
 void addFlatCubic(QPainterPath& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3)
 {
@@ -47,15 +47,20 @@ QPainterPath devicePath(const QPainterPath& path, const QTransform& t, std::opti
     for (int i = 0; i < n; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         switch (e.type) {
-        case QPainterPath::MoveToElement: out.moveTo(map(e)); break;
-        case QPainterPath::LineToElement: out.lineTo(map(e)); break;
+        case QPainterPath::MoveToElement:
+            out.moveTo(map(e));
+            break;
+        case QPainterPath::LineToElement:
+            out.lineTo(map(e));
+            break;
         case QPainterPath::CurveToElement:
             if (i + 2 < n) {
                 addFlatCubic(out, out.currentPosition(), map(e), map(path.elementAt(i + 1)), map(path.elementAt(i + 2)));
                 i += 2;
             }
             break;
-        case QPainterPath::CurveToDataElement: break;
+        case QPainterPath::CurveToDataElement:
+            break;
         }
     }
     // A closed contour ends on its first point, which is what makes the
@@ -93,7 +98,7 @@ QPainterPath hairlinePath(const QPainterPath& path, const QTransform& t)
 {
     const int n = path.elementCount();
     std::vector<QPointF> at(static_cast<std::size_t>(n));
-    std::vector<std::uint8_t> snap(static_cast<std::size_t>(n), 0);   // 1: x to a column's middle, 2: y to a row's
+    std::vector<std::uint8_t> snap(static_cast<std::size_t>(n), 0); // 1: x to a column's middle, 2: y to a row's
     for (int i = 0; i < n; ++i)
         at[std::size_t(i)] = t.map(QPointF(path.elementAt(i)));
     for (int i = 1; i < n; ++i) {
@@ -121,15 +126,20 @@ QPainterPath hairlinePath(const QPainterPath& path, const QTransform& t)
     QPainterPath out;
     for (int i = 0; i < n; ++i) {
         switch (path.elementAt(i).type) {
-        case QPainterPath::MoveToElement: out.moveTo(point(i)); break;
-        case QPainterPath::LineToElement: out.lineTo(point(i)); break;
+        case QPainterPath::MoveToElement:
+            out.moveTo(point(i));
+            break;
+        case QPainterPath::LineToElement:
+            out.lineTo(point(i));
+            break;
         case QPainterPath::CurveToElement:
             if (i + 2 < n) {
                 addFlatCubic(out, out.currentPosition(), at[std::size_t(i)], at[std::size_t(i + 1)], point(i + 2));
                 i += 2;
             }
             break;
-        case QPainterPath::CurveToDataElement: break;
+        case QPainterPath::CurveToDataElement:
+            break;
         }
     }
     return out;
@@ -139,7 +149,7 @@ QPainterPath hairlinePath(const QPainterPath& path, const QTransform& t)
 // never below one pixel (a width of 0 is a one-pixel hairline).
 double strokeWidth(const LineStyle& l, const QTransform& world)
 {
-    const double sx = std::hypot(world.m11(), world.m12());   // length of the transformed x unit
+    const double sx = std::hypot(world.m11(), world.m12()); // length of the transformed x unit
     const double sy = std::hypot(world.m21(), world.m22());
     double s;
     if (l.noHScale && l.noVScale)
@@ -371,11 +381,14 @@ void Painter::drawFill(const FillStyle& f, const QPainterPath& path, const Color
     }
 }
 
-void Painter::drawAdjacentFills(const ShapeLayer& layer, const std::vector<QPainterPath>& paths, const QTransform& world, const ColorTransform& cx)
+void Painter::drawAdjacentFills(const ShapeLayer& layer, const std::vector<QPainterPath>& paths, const QTransform& world,
+                                const ColorTransform& cx)
 {
     const QTransform linear(world.m11(), world.m12(), world.m21(), world.m22(), 0, 0);
     const QRect device(0, 0, p.device()->width(), p.device()->height());
-    auto onDevice = [&](const QRectF& r) { return r.translated(world.dx(), world.dy()).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(device); };
+    auto onDevice = [&](const QRectF& r) {
+        return r.translated(world.dx(), world.dy()).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(device);
+    };
     QRectF covered;
     for (const QPainterPath& path : paths)
         covered |= path.controlPointRect();
@@ -399,7 +412,8 @@ void Painter::drawAdjacentFills(const ShapeLayer& layer, const std::vector<QPain
             op.setRenderHints(p.renderHints());
             op.setPen(Qt::NoPen);
             op.setTransform(QTransform::fromTranslate(world.dx() - area.left(), world.dy() - area.top()));
-            Painter{op, movie, {1, 1}, false, nullptr, {}}.drawFill(layer.styles.fills[layer.fills[i].style], paths[i], cx, linear);
+            Painter{op, movie, {1, 1}, false, nullptr, {}}.drawFill(layer.styles.fills[layer.fills[i].style], paths[i], cx,
+                                                                    linear);
         }
         sp.drawImage(area.topLeft() - box.topLeft(), one);
     }
@@ -459,7 +473,7 @@ void Painter::drawShape(const ShapeChar& shape, const QTransform& world, const C
             }
             // Hinted: anchors on the pixel grid, a whole-pixel width.
             const double w = std::max(1.0, std::round(strokeWidth(l, world)));
-            const double snap = std::fmod(w, 2.0) == 1 ? 0.5 : 0.0;   // an odd width covers whole pixels around pixel centres
+            const double snap = std::fmod(w, 2.0) == 1 ? 0.5 : 0.0; // an odd width covers whole pixels around pixel centres
             const QBrush brush = gradient ? gradientBrush(l.fill, cx, world) : QBrush(cx.apply(l.color));
             const QPainterPath hinted = devicePath(layer.strokes[i].path, world, snap);
             p.resetTransform();

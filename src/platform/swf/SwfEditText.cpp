@@ -17,14 +17,14 @@ namespace zv::swf {
 
 namespace {
 
-constexpr double gutter = 40;      // two pixels on every side of the text area
+constexpr double gutter = 40; // two pixels on every side of the text area
 
 // --- HTML ----------------------------------------------------------------------
 
 QString decodeEntities(const QString& s)
 {
-    static const std::pair<const char*, QChar> entities[] = {
-        {"&lt;", u'<'}, {"&gt;", u'>'}, {"&amp;", u'&'}, {"&quot;", u'"'}, {"&apos;", u'\''}, {"&nbsp;", QChar(0xa0)}};
+    static const std::pair<const char*, QChar> entities[] = {{"&lt;", u'<'},   {"&gt;", u'>'},    {"&amp;", u'&'},
+                                                             {"&quot;", u'"'}, {"&apos;", u'\''}, {"&nbsp;", QChar(0xa0)}};
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -43,7 +43,7 @@ QString decodeEntities(const QString& s)
             }
         }
         if (!done)
-            out += s[i];           // an unknown entity stays as written
+            out += s[i]; // an unknown entity stays as written
     }
     return out;
 }
@@ -147,7 +147,7 @@ public:
             }
             const qsizetype end = html.indexOf(u'>', i);
             if (end < 0) {
-                text += html.mid(i);   // an unfinished tag is text
+                text += html.mid(i); // an unfinished tag is text
                 break;
             }
             flushText();
@@ -218,7 +218,7 @@ private:
         if (body.startsWith(u'/')) {
             const QString name = body.mid(1).trimmed().toLower();
             if (open_.empty() || open_.back().name != name)
-                return;            // an end tag that closes nothing open is ignored
+                return; // an end tag that closes nothing open is ignored
             format_ = open_.back().format;
             const ParagraphFormat before = open_.back().para;
             open_.pop_back();
@@ -245,7 +245,7 @@ private:
         }
         static const QStringList known{"p", "b", "i", "u", "font", "textformat", "a", "span", "li"};
         if (!known.contains(name))
-            return;                // unknown tags are ignored, their text kept
+            return; // unknown tags are ignored, their text kept
         open_.push_back({name, format_, para_});
         if (name == u"b") {
             format_.bold = true;
@@ -263,7 +263,8 @@ private:
                 bool ok = false;
                 const uint rgb = c.mid(1).toUInt(&ok, 16);
                 if (c.startsWith(u'#') && c.size() == 7 && ok)
-                    format_.color = QColor(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff), format_.color.alpha());
+                    format_.color =
+                        QColor(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff), format_.color.alpha());
             }
             if (auto spacing = attr("letterspacing"))
                 format_.letterSpacing = pxValue(*spacing, format_.letterSpacing);
@@ -351,7 +352,7 @@ private:
 struct Piece {
     QString text;
     TextFormat format;
-    bool breakAfter = false;       // a line may end after it
+    bool breakAfter = false; // a line may end after it
 };
 
 std::vector<TextLine> layout(const EditTextChar& e, const Movie& movie)
@@ -422,7 +423,7 @@ std::vector<TextLine> layout(const EditTextChar& e, const Movie& movie)
                     QString t = pieces[k].text;
                     if (k + 1 == end)
                         while (t.endsWith(u' '))
-                            t.chop(1);     // trailing spaces do not count
+                            t.chop(1); // trailing spaces do not count
                     w += measure.width(t, pieces[k].format);
                 }
                 if (e.wordWrap && !line.runs.empty() && x + w > available)
@@ -486,7 +487,7 @@ std::vector<TextLine> layout(const EditTextChar& e, const Movie& movie)
             lines.push_back(std::move(line));
             firstOfParagraph = false;
             if (lines.size() > 4096 || top > e.bounds.bottom() + 20 * 2000)
-                return lines;      // far below the field: nothing more can show
+                return lines; // far below the field: nothing more can show
         } while (next < pieces.size());
     }
     return lines;
@@ -511,8 +512,8 @@ QFont deviceFont(const TextFormat& f)
     return font;
 }
 
-std::vector<TextParagraph> parseFieldText(const QString& text, bool html, bool multiline, const TextFormat& base, const ParagraphFormat& para,
-                                          int version)
+std::vector<TextParagraph> parseFieldText(const QString& text, bool html, bool multiline, const TextFormat& base,
+                                          const ParagraphFormat& para, int version)
 {
     if (html)
         return HtmlReader(multiline, version, base, para).read(text);
@@ -541,7 +542,8 @@ void drawFieldText(QPainter& p, const EditTextChar& e, const Movie& movie, const
                 }
                 p.fillPath(path, colour);
                 if (r.format.underline)
-                    p.fillRect(QRectF(r.x, line.baseline + r.format.size / 10, r.width, std::max(20.0, r.format.size / 16)), colour);
+                    p.fillRect(QRectF(r.x, line.baseline + r.format.size / 10, r.width, std::max(20.0, r.format.size / 16)),
+                               colour);
                 continue;
             }
             QFont f = deviceFont(r.format);

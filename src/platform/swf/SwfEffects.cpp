@@ -10,7 +10,7 @@ BlendMode blendModeOf(int value)
 {
     if (value >= int(BlendMode::Normal) && value <= int(BlendMode::HardLight))
         return BlendMode(value);
-    return BlendMode::Normal;      // 0 and values no player knows
+    return BlendMode::Normal; // 0 and values no player knows
 }
 
 namespace {
@@ -87,11 +87,13 @@ void blurPlanes(std::vector<float>& v, int w, int h, int channels, double bx, do
         if (bx > 1)
             for (int y = 0; y < h; ++y)
                 for (int c = 0; c < channels; ++c)
-                    blurLine(&v[std::size_t(y) * std::size_t(w) * std::size_t(channels) + std::size_t(c)], w, std::size_t(channels), bx, prefix, out);
+                    blurLine(&v[std::size_t(y) * std::size_t(w) * std::size_t(channels) + std::size_t(c)], w,
+                             std::size_t(channels), bx, prefix, out);
         if (by > 1)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < channels; ++c)
-                    blurLine(&v[std::size_t(x) * std::size_t(channels) + std::size_t(c)], h, std::size_t(w) * std::size_t(channels), by, prefix, out);
+                    blurLine(&v[std::size_t(x) * std::size_t(channels) + std::size_t(c)], h,
+                             std::size_t(w) * std::size_t(channels), by, prefix, out);
     }
 }
 
@@ -121,7 +123,9 @@ struct AlphaPlane {
         const double fx = x - 0.5, fy = y - 0.5;
         const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
         const double tx = fx - x0, ty = fy - y0;
-        auto v = [this](int px, int py) { return px < 0 || py < 0 || px >= w || py >= h ? 0.0 : double(a[std::size_t(py) * std::size_t(w) + std::size_t(px)]); };
+        auto v = [this](int px, int py) {
+            return px < 0 || py < 0 || px >= w || py >= h ? 0.0 : double(a[std::size_t(py) * std::size_t(w) + std::size_t(px)]);
+        };
         return (v(x0, y0) * (1 - tx) + v(x0 + 1, y0) * tx) * (1 - ty) + (v(x0, y0 + 1) * (1 - tx) + v(x0 + 1, y0 + 1) * tx) * ty;
     }
 };
@@ -188,7 +192,8 @@ void glow(Pixels& px, const Filter& f, QPointF scale)
         for (int x = 0; x < px.w; ++x) {
             const double alpha = b.at(x + 0.5 - o.x(), y + 0.5 - o.y());
             const double level = clamp01((f.inner ? 1 - alpha : alpha) * f.strength);
-            const Effect e = gradient ? premultiplied(ramp[std::size_t(std::lround(level * 255))], 1) : premultiplied(f.color, level);
+            const Effect e =
+                gradient ? premultiplied(ramp[std::size_t(std::lround(level * 255))], 1) : premultiplied(f.color, level);
             compose(px.at(x, y), e, f.inner ? Place::Inside : Place::Behind, f.knockout, f.hideObject);
         }
 }
@@ -299,8 +304,10 @@ bool acts(const Filter& f)
 {
     switch (f.kind) {
     case Filter::ColorMatrix:
-    case Filter::Convolution: return true;
-    default: return passesOf(f) > 0;
+    case Filter::Convolution:
+        return true;
+    default:
+        return passesOf(f) > 0;
     }
 }
 
@@ -346,12 +353,22 @@ void applyFilters(QImage& image, const FilterList& filters, QPointF scale)
         switch (f.kind) {
         case Filter::DropShadow:
         case Filter::Glow:
-        case Filter::GradientGlow: glow(px, f, scale); break;
+        case Filter::GradientGlow:
+            glow(px, f, scale);
+            break;
         case Filter::Bevel:
-        case Filter::GradientBevel: bevel(px, f, scale); break;
-        case Filter::Blur: blur(px, f, scale); break;
-        case Filter::ColorMatrix: colorMatrix(px, f); break;
-        case Filter::Convolution: convolution(px, f); break;
+        case Filter::GradientBevel:
+            bevel(px, f, scale);
+            break;
+        case Filter::Blur:
+            blur(px, f, scale);
+            break;
+        case Filter::ColorMatrix:
+            colorMatrix(px, f);
+            break;
+        case Filter::Convolution:
+            convolution(px, f);
+            break;
         }
     }
     store(px, image);
@@ -363,15 +380,24 @@ namespace {
 double separable(BlendMode mode, double s, double d)
 {
     switch (mode) {
-    case BlendMode::Multiply: return s * d;
-    case BlendMode::Screen: return s + d - s * d;
-    case BlendMode::Lighten: return std::max(s, d);
-    case BlendMode::Darken: return std::min(s, d);
-    case BlendMode::Difference: return std::abs(d - s);
-    case BlendMode::Overlay: return d <= 0.5 ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
-    case BlendMode::HardLight: return s <= 0.5 ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
-    case BlendMode::Invert: return 1 - d;
-    default: return s;
+    case BlendMode::Multiply:
+        return s * d;
+    case BlendMode::Screen:
+        return s + d - s * d;
+    case BlendMode::Lighten:
+        return std::max(s, d);
+    case BlendMode::Darken:
+        return std::min(s, d);
+    case BlendMode::Difference:
+        return std::abs(d - s);
+    case BlendMode::Overlay:
+        return d <= 0.5 ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
+    case BlendMode::HardLight:
+        return s <= 0.5 ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
+    case BlendMode::Invert:
+        return 1 - d;
+    default:
+        return s;
     }
 }
 
@@ -386,8 +412,12 @@ QRgb blendPixel(BlendMode mode, QRgb sp, QRgb dp)
     double o[3];
     for (int c = 0; c < 3; ++c) {
         switch (mode) {
-        case BlendMode::Add: o[c] = std::min(1.0, S[c] + D[c]); break;
-        case BlendMode::Subtract: o[c] = std::max(0.0, D[c] - S[c]); break;
+        case BlendMode::Add:
+            o[c] = std::min(1.0, S[c] + D[c]);
+            break;
+        case BlendMode::Subtract:
+            o[c] = std::max(0.0, D[c] - S[c]);
+            break;
         default: {
             const double s = S[c] / sa, d = da > 0 ? D[c] / da : 0;
             o[c] = S[c] * (1 - da) + D[c] * (1 - sa) + sa * da * separable(mode, std::min(1.0, s), std::min(1.0, d));

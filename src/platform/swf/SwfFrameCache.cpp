@@ -39,7 +39,7 @@ FrameCache::Picture FrameCache::pack(const QImage& full, QRgb background)
         left = std::min(left, x0);
         right = std::max(right, x1);
     }
-    if (bottom < 0)                // background only
+    if (bottom < 0) // background only
         return {full.copy(0, 0, 1, 1), {}, background};
     const QRect inside(QPoint(left, top), QPoint(right, bottom));
     if (inside == full.rect())

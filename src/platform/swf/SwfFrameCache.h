@@ -94,7 +94,7 @@ private:
         Picture picture;
         std::size_t bytes = 0;
     };
-    using List = std::list<Entry>;          // most recently used first
+    using List = std::list<Entry>; // most recently used first
 
     void drop(List::iterator it);
 

@@ -44,8 +44,8 @@ QRect readStageRect(Reader& r)
             if (x < 0 && n > 0 && n < 32)
                 x += std::int64_t(1) << n;
     constexpr std::int64_t maxTwips = 1 << 29;
-    if (width() <= 0 || height() <= 0 || width() > maxTwips || height() > maxTwips
-        || std::abs(v[0]) > maxTwips || std::abs(v[2]) > maxTwips)
+    if (width() <= 0 || height() <= 0 || width() > maxTwips || height() > maxTwips || std::abs(v[0]) > maxTwips
+        || std::abs(v[2]) > maxTwips)
         return QRect(0, 0, 550 * 20, 400 * 20);
     return QRect(int(v[0]), int(v[2]), int(width()), int(height()));
 }
@@ -143,7 +143,7 @@ ControlTag readPlace2(Reader& t, int code, bool& clipActions)
     std::uint8_t f2 = code == 70 ? t.u8() : 0;
     c.depth = t.u16();
     if (code == 70 && ((f2 & 0x08) || ((f2 & 0x10) && (f & 0x02))))
-        t.cstring();               // class name
+        t.cstring(); // class name
     c.move = f & 0x01;
     c.hasCharacter = f & 0x02;
     if (c.hasCharacter)
@@ -155,7 +155,7 @@ ControlTag readPlace2(Reader& t, int code, bool& clipActions)
     if ((c.hasRatio = f & 0x10))
         c.ratio = t.u16();
     if (f & 0x20)
-        t.cstring();               // instance name
+        t.cstring(); // instance name
     if ((c.hasClip = f & 0x40))
         c.clipDepth = t.u16();
     if ((c.hasFilters = f2 & 0x01))
@@ -163,7 +163,7 @@ ControlTag readPlace2(Reader& t, int code, bool& clipActions)
     if ((c.hasBlend = f2 & 0x02))
         c.blend = blendModeOf(t.u8());
     if (f2 & 0x04) {
-        const bool cached = t.u8() != 0;   // drawn as a picture of its own, on whole pixels
+        const bool cached = t.u8() != 0; // drawn as a picture of its own, on whole pixels
         if (!t.failed()) {
             c.hasCache = true;
             c.cached = cached;
@@ -313,7 +313,8 @@ QPainterPath glyphPath(Reader& g)
 // begins; a glyph that starts before the end of the previous one is left
 // empty, so overlapping offsets cannot make us parse the same bytes again
 // and again.
-std::vector<QPainterPath> readGlyphs(const Reader& tag, std::size_t tableStart, const std::vector<std::uint32_t>& offsets, std::size_t end)
+std::vector<QPainterPath> readGlyphs(const Reader& tag, std::size_t tableStart, const std::vector<std::uint32_t>& offsets,
+                                     std::size_t end)
 {
     std::vector<QPainterPath> glyphs;
     std::size_t parsedUpTo = 0;
@@ -349,15 +350,32 @@ ActionList readActions(Reader& r)
         if (code >= 0x80)
             p = r.sub(r.u16());
         switch (code) {
-        case 0x04: list.push_back({Action::NextFrame, 0, {}}); break;
-        case 0x05: list.push_back({Action::PrevFrame, 0, {}}); break;
-        case 0x06: list.push_back({Action::Play, 0, {}}); break;
-        case 0x07: list.push_back({Action::Stop, 0, {}}); break;
-        case 0x09: list.push_back({Action::StopSounds, 0, {}}); break;
-        case 0x81: list.push_back({Action::GotoFrame, p.u16(), {}}); break;
-        case 0x8C: list.push_back({Action::GotoLabel, 0, QString::fromUtf8(p.cstring())}); break;
-        case 0x8B: list.push_back({Action::SetTarget, 0, QString::fromUtf8(p.cstring())}); break;
-        default: break;            // scripting beyond the timeline is not played
+        case 0x04:
+            list.push_back({Action::NextFrame, 0, {}});
+            break;
+        case 0x05:
+            list.push_back({Action::PrevFrame, 0, {}});
+            break;
+        case 0x06:
+            list.push_back({Action::Play, 0, {}});
+            break;
+        case 0x07:
+            list.push_back({Action::Stop, 0, {}});
+            break;
+        case 0x09:
+            list.push_back({Action::StopSounds, 0, {}});
+            break;
+        case 0x81:
+            list.push_back({Action::GotoFrame, p.u16(), {}});
+            break;
+        case 0x8C:
+            list.push_back({Action::GotoLabel, 0, QString::fromUtf8(p.cstring())});
+            break;
+        case 0x8B:
+            list.push_back({Action::SetTarget, 0, QString::fromUtf8(p.cstring())});
+            break;
+        default:
+            break; // scripting beyond the timeline is not played
         }
     }
     return list;
@@ -442,12 +460,12 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
         if (code == 0)
             break;
         switch (code) {
-        case 1:                    // ShowFrame
+        case 1: // ShowFrame
             if (int(tl.frames.size()) < limits::maxFrames)
                 tl.frames.push_back(std::move(cur));
             cur = Frame();
             break;
-        case 4: {                  // PlaceObject
+        case 4: { // PlaceObject
             ControlTag c;
             c.hasCharacter = true;
             c.character = t.u16();
@@ -462,13 +480,11 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
             break;
         }
         case 26:
-        case 70:
-        {
+        case 70: {
             const ControlTag c = readPlace2(t, code, interactive_);
             hasEffects_ = hasEffects_ || c.filters || c.blend != BlendMode::Normal;
             addControl(c);
-        }
-            break;
+        } break;
         case 5:
         case 28: {
             ControlTag c;
@@ -479,18 +495,18 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
             addControl(c);
             break;
         }
-        case 12:                   // DoAction
+        case 12: // DoAction
             interactive_ = true;
             if (!as3_ && cur.actions.size() < 64)
                 cur.actions.push_back(detail::readActions(t));
             break;
-        case 43: {                 // FrameLabel
+        case 43: { // FrameLabel
             QString name = decodeText(t.cstring(), version_).toLower();
             if (!name.isEmpty())
                 tl.labels.emplace(name, int(tl.frames.size()));
             break;
         }
-        case 39:                   // DefineSprite
+        case 39: // DefineSprite
             if (topLevel) {
                 auto s = std::make_shared<SpriteChar>();
                 s->id = t.u16();
@@ -499,13 +515,13 @@ void Movie::parseTags(Reader& r, Timeline& tl, bool topLevel)
                 dict_.emplace(s->id, s);
             }
             break;
-        case 15:                   // sounds: started, or one frame of the stream
+        case 15: // sounds: started, or one frame of the stream
         case 19:
         case 89:
             detail::readFrameSound(code, t, cur.sounds);
             hasSound_ = true;
             break;
-        case 61: {                 // VideoFrame: kept with its stream, whichever frame holds it
+        case 61: { // VideoFrame: kept with its stream, whichever frame holds it
             const std::uint16_t stream = t.u16();
             const std::uint16_t number = t.u16();
             auto it = dict_.find(stream);
@@ -536,7 +552,7 @@ void Movie::defineTag(int code, Reader& t)
 {
     std::shared_ptr<Character> ch;
     switch (code) {
-    case 9:                        // the first background colour set counts, later ones are ignored
+    case 9: // the first background colour set counts, later ones are ignored
         if (!hasBackground_) {
             background_ = t.rgb();
             hasBackground_ = !t.failed();
@@ -567,7 +583,7 @@ void Movie::defineTag(int code, Reader& t)
     case 90:
         ch = detail::readBitmap(t, code, jpegTables_, pixelBudget_);
         break;
-    case 10: {                     // DefineFont
+    case 10: { // DefineFont
         auto f = std::make_shared<FontChar>();
         f->id = t.u16();
         Reader table = t.sub(t.remaining());
@@ -581,7 +597,7 @@ void Movie::defineTag(int code, Reader& t)
         break;
     }
     case 13:
-    case 62: {                     // DefineFontInfo 1 and 2
+    case 62: { // DefineFontInfo 1 and 2
         auto it = dict_.find(t.u16());
         if (it == dict_.end() || it->second->kind != Character::Font)
             break;
@@ -600,11 +616,11 @@ void Movie::defineTag(int code, Reader& t)
         break;
     }
     case 48:
-    case 75: {                     // DefineFont2 and 3
+    case 75: { // DefineFont2 and 3
         auto f = std::make_shared<FontChar>();
         f->id = t.u16();
         std::uint8_t flags = t.u8();
-        t.u8();                    // language
+        t.u8(); // language
         f->name = decodeText(t.bytes(t.u8()), version_);
         f->bold = flags & 0x01;
         f->italic = flags & 0x02;
@@ -624,7 +640,7 @@ void Movie::defineTag(int code, Reader& t)
             for (std::size_t i = 0; i < n && !c.failed(); ++i)
                 f->codes.push_back(wideCodes ? c.u16() : c.u8());
         }
-        if (flags & 0x80) {        // layout: ascent, descent, leading, advances (bounds and kerning unused)
+        if (flags & 0x80) { // layout: ascent, descent, leading, advances (bounds and kerning unused)
             f->ascent = c.u16();
             f->descent = c.u16();
             c.s16();
@@ -636,7 +652,7 @@ void Movie::defineTag(int code, Reader& t)
         break;
     }
     case 11:
-    case 33: {                     // DefineText 1 and 2
+    case 33: { // DefineText 1 and 2
         auto tx = std::make_shared<TextChar>();
         tx->id = t.u16();
         tx->bounds = t.rect();
@@ -681,7 +697,7 @@ void Movie::defineTag(int code, Reader& t)
         ch = tx;
         break;
     }
-    case 37: {                     // DefineEditText
+    case 37: { // DefineEditText
         auto e = std::make_shared<EditTextChar>();
         e->id = t.u16();
         e->bounds = t.rect();
@@ -709,24 +725,24 @@ void Movie::defineTag(int code, Reader& t)
             e->align = t.u8();
             e->leftMargin = t.u16();
             e->rightMargin = t.u16();
-            e->indent = t.s16();   // may be negative, as the leading
+            e->indent = t.s16(); // may be negative, as the leading
             e->leading = t.s16();
         }
-        t.cstring();               // variable name
+        t.cstring(); // variable name
         if (f1 & 0x80)
             e->text = decodeText(t.cstring(), version_);
         e->html = f2 & 0x02;
         e->useOutlines = f2 & 0x01;
         e->version = version_;
         e->wordWrap = f1 & 0x40;
-        e->multiline = (f1 & 0x20) || version_ <= 6;   // older players treat every field as multiline
+        e->multiline = (f1 & 0x20) || version_ <= 6; // older players treat every field as multiline
         e->password = f1 & 0x10;
         e->border = f2 & 0x08;
         ch = e;
         break;
     }
     case 7:
-    case 34:                       // DefineButton 1 and 2
+    case 34: // DefineButton 1 and 2
     {
         auto b = readButton(code, t);
         for (const auto& state : b->states)
@@ -735,18 +751,18 @@ void Movie::defineTag(int code, Reader& t)
         ch = b;
         break;
     }
-    case 23:                       // DefineButtonCxform
+    case 23: // DefineButtonCxform
         if (auto it = dict_.find(t.u16()); it != dict_.end() && it->second->kind == Character::Button) {
             auto* b = static_cast<ButtonChar*>(it->second.get());
             if (b->firstKind)
                 readButtonCxform(t, *b);
         }
         break;
-    case 17:                       // DefineButtonSound
+    case 17: // DefineButtonSound
         if (auto it = dict_.find(t.u16()); it != dict_.end() && it->second->kind == Character::Button)
             readButtonSounds(t, *static_cast<ButtonChar*>(it->second.get()));
         break;
-    case 60: {                     // DefineVideoStream
+    case 60: { // DefineVideoStream
         auto v = std::make_shared<VideoChar>();
         v->id = t.u16();
         v->frameCount = t.u16();
@@ -766,10 +782,10 @@ void Movie::defineTag(int code, Reader& t)
         hasSound_ = hasSound_ || !sounds_.empty();
         break;
     default:
-        break;                     // scripts, metadata and the rest are not shown
+        break; // scripts, metadata and the rest are not shown
     }
     if (ch)
-        dict_.emplace(ch->id, std::move(ch));   // a repeated id keeps its first definition
+        dict_.emplace(ch->id, std::move(ch)); // a repeated id keeps its first definition
 }
 
 std::shared_ptr<const Movie> Movie::load(const QString& path)

@@ -6,8 +6,8 @@
 #include "platform/swf/SwfTypes.h"
 
 #include <QFont>
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 #include <QRectF>
 
 #include <map>
@@ -32,17 +32,17 @@ struct Character {
 
 struct FillPath {
     QPainterPath path;
-    std::uint32_t style = 0;       // 0-based into the layer's fills
+    std::uint32_t style = 0; // 0-based into the layer's fills
 };
 struct StrokePath {
     QPainterPath path;
-    std::uint32_t style = 0;       // 0-based into the layer's lines
+    std::uint32_t style = 0; // 0-based into the layer's lines
 };
 struct ShapeLayer {
     StyleSet styles;
     std::vector<FillPath> fills;
     std::vector<StrokePath> strokes;
-    bool tiled = false;            // some edge has one fill on each side: the fills tile the layer
+    bool tiled = false; // some edge has one fill on each side: the fills tile the layer
 };
 
 // A shape's paths under one linear transform (scale, rotation, skew; no
@@ -50,8 +50,9 @@ struct ShapeLayer {
 // their pens cover. Index by layer, then by path of the layer.
 struct ScaledPaths {
     std::vector<std::vector<QPainterPath>> fills, strokes;
-    std::vector<std::vector<bool>> hairlines;   // strokes one pixel wide: kept as the line itself, drawn with a one-pixel pen
-    std::vector<std::vector<bool>> axisRuns;    // of those, the ones with a level or upright straight run, laid on the pixel grid when drawn
+    std::vector<std::vector<bool>> hairlines; // strokes one pixel wide: kept as the line itself, drawn with a one-pixel pen
+    std::vector<std::vector<bool>>
+        axisRuns; // of those, the ones with a level or upright straight run, laid on the pixel grid when drawn
 };
 
 struct ShapeChar : Character {
@@ -69,12 +70,13 @@ private:
     mutable std::once_flag coverageOnce_;
     mutable QPainterPath coverage_;
     mutable std::mutex scaledMutex_;
-    mutable std::vector<std::pair<QTransform, std::shared_ptr<const ScaledPaths>>> scaled_;   // most recent first
+    mutable std::vector<std::pair<QTransform, std::shared_ptr<const ScaledPaths>>> scaled_; // most recent first
 };
 
 // Builds drawable paths from shape records (shared by shapes, glyphs and
 // morph shapes at a ratio).
-std::shared_ptr<ShapeChar> buildShape(const std::vector<StyleSet>& styleSets, const std::vector<ShapeRecord>& records, bool nonZero);
+std::shared_ptr<ShapeChar> buildShape(const std::vector<StyleSet>& styleSets, const std::vector<ShapeRecord>& records,
+                                      bool nonZero);
 
 struct MorphChar : Character {
     MorphChar() : Character(Morph) {}
@@ -90,7 +92,7 @@ private:
 
 struct BitmapChar : Character {
     BitmapChar() : Character(Bitmap) {}
-    QImage image;                  // ARGB32 premultiplied
+    QImage image; // ARGB32 premultiplied
 };
 
 struct FontChar : Character {
@@ -104,13 +106,13 @@ struct FontChar : Character {
     bool hasLayout = false;
     double ascent = 0, descent = 0;
     std::vector<double> advances;
-    int glyphOf(char16_t code) const;     // -1 when the font has no such glyph
+    int glyphOf(char16_t code) const; // -1 when the font has no such glyph
 };
 
 struct TextChar : Character {
     TextChar() : Character(Text) {}
     struct Run {
-        QPainterPath path;         // glyph outlines, in text space
+        QPainterPath path; // glyph outlines, in text space
         QColor color;
     };
     QRectF bounds;
@@ -130,7 +132,7 @@ struct TextFormat {
 
 // Paragraph format (twips).
 struct ParagraphFormat {
-    int align = 0;                 // 0 left, 1 right, 2 centre, 3 justify
+    int align = 0; // 0 left, 1 right, 2 centre, 3 justify
     double leftMargin = 0, rightMargin = 0, indent = 0, blockIndent = 0, leading = 0;
     bool operator==(const ParagraphFormat&) const = default;
 };
@@ -143,7 +145,7 @@ struct TextSpan {
 struct TextParagraph {
     ParagraphFormat format;
     std::vector<TextSpan> spans;
-    TextFormat endFormat;          // the format at its end: the height of an empty paragraph
+    TextFormat endFormat; // the format at its end: the height of an empty paragraph
 };
 
 // The text of a field as paragraphs of formatted spans. With `html` the
@@ -151,8 +153,8 @@ struct TextParagraph {
 // letterSpacing> <p align> <br> <textformat> and entities); without, plain
 // text where every CR or LF ends a paragraph. `version` is the file's.
 // A single-line field (`multiline` false) keeps all its text in one paragraph.
-std::vector<TextParagraph> parseFieldText(const QString& text, bool html, bool multiline, const TextFormat& base, const ParagraphFormat& para,
-                                          int version);
+std::vector<TextParagraph> parseFieldText(const QString& text, bool html, bool multiline, const TextFormat& base,
+                                          const ParagraphFormat& para, int version);
 // The system font that shows a format (the _sans, _serif and _typewriter
 // names map to the system's fonts of those kinds).
 QFont deviceFont(const TextFormat& f);
@@ -174,11 +176,11 @@ struct EditTextChar : Character {
     QRectF bounds;
     QString text;
     QString fontName;
-    std::uint16_t fontId = 0;      // the embedded font named by the tag, 0 for none
+    std::uint16_t fontId = 0; // the embedded font named by the tag, 0 for none
     bool bold = false, italic = false;
-    double height = 240;           // twips
+    double height = 240; // twips
     QColor color = Qt::black;
-    int align = 0;                 // 0 left, 1 right, 2 centre, 3 justify
+    int align = 0; // 0 left, 1 right, 2 centre, 3 justify
     double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
     bool wordWrap = false, multiline = false, border = false, password = false, html = false, useOutlines = false;
     int version = 10;
@@ -196,12 +198,12 @@ struct ControlTag {
     bool move = false, hasCharacter = false, hasMatrix = false, hasCxform = false, hasRatio = false, hasClip = false;
     bool hasFilters = false, hasBlend = false, hasVisible = false, visible = true, hasCache = false, cached = false;
     std::uint16_t depth = 0, character = 0, ratio = 0, clipDepth = 0;
-    std::uint16_t record = 0;      // button records: its place among the records as written
-    std::optional<QColor> background;   // PlaceObject3's opaque background, when given
+    std::uint16_t record = 0;         // button records: its place among the records as written
+    std::optional<QColor> background; // PlaceObject3's opaque background, when given
     Matrix matrix;
     ColorTransform cxform;
     BlendMode blend = BlendMode::Normal;
-    std::shared_ptr<const FilterList> filters;   // null for none
+    std::shared_ptr<const FilterList> filters; // null for none
 };
 
 struct Frame {
@@ -212,9 +214,9 @@ struct Frame {
 
 struct Timeline {
     std::vector<Frame> frames;
-    std::unordered_map<QString, int> labels;   // label -> 0-based frame
-    std::shared_ptr<const StreamHead> stream;   // the timeline's stream sound
-    int frameOf(const QString& label) const;    // -1 when unknown
+    std::unordered_map<QString, int> labels;  // label -> 0-based frame
+    std::shared_ptr<const StreamHead> stream; // the timeline's stream sound
+    int frameOf(const QString& label) const;  // -1 when unknown
 };
 
 struct SpriteChar : Character {
@@ -227,18 +229,24 @@ struct ButtonChar : Character {
     enum State : std::uint8_t { Up, Over, Down, HitTest };
     // Transitions of the pointer, as the bits of a condition word.
     enum Transition : std::uint16_t {
-        IdleToOverUp = 0x0001, OverUpToIdle = 0x0002, OverUpToOverDown = 0x0004, OverDownToOverUp = 0x0008,
-        OverDownToOutDown = 0x0010, OutDownToOverDown = 0x0020, OutDownToIdle = 0x0040, IdleToOverDown = 0x0080,
+        IdleToOverUp = 0x0001,
+        OverUpToIdle = 0x0002,
+        OverUpToOverDown = 0x0004,
+        OverDownToOverUp = 0x0008,
+        OverDownToOutDown = 0x0010,
+        OutDownToOverDown = 0x0020,
+        OutDownToIdle = 0x0040,
+        IdleToOverDown = 0x0080,
         OverDownToIdle = 0x0100,
     };
     struct CondAction {
         std::uint16_t conditions = 0;
         ActionList actions;
     };
-    std::vector<ControlTag> states[4];         // per State, as placements in ascending depth
+    std::vector<ControlTag> states[4]; // per State, as placements in ascending depth
     bool trackAsMenu = false;
-    bool firstKind = false;        // DefineButton, whose colours a DefineButtonCxform gives
-    std::vector<CondAction> actions;           // in file order
+    bool firstKind = false;          // DefineButton, whose colours a DefineButtonCxform gives
+    std::vector<CondAction> actions; // in file order
     // The sounds of OverUpToIdle, IdleToOverUp, OverUpToOverDown and
     // OverDownToOverUp (id 0: none).
     FrameSound sounds[4];
@@ -250,11 +258,11 @@ struct VideoChar : Character {
     enum Codec : std::uint8_t { H263 = 2, Screen = 3, Vp6 = 4, Vp6Alpha = 5, Screen2 = 6 };
     struct Packet {
         QByteArray data;
-        bool key = false;          // decodable without the frames before it
+        bool key = false; // decodable without the frames before it
     };
-    int frameCount = 0;            // as declared
-    int width = 0, height = 0;     // pixels of the character's space
-    int deblocking = 0;            // 0 as the frame says, 1 off, 2.. on at some level
+    int frameCount = 0;        // as declared
+    int width = 0, height = 0; // pixels of the character's space
+    int deblocking = 0;        // 0 as the frame says, 1 off, 2.. on at some level
     bool smoothing = false;
     int codec = 0;
     std::map<int, Packet> frames;
@@ -278,7 +286,7 @@ public:
     bool isValid() const { return valid_; }
     QString error() const { return error_; }
     int version() const { return version_; }
-    QRectF frameRect() const { return frameRect_; }   // twips
+    QRectF frameRect() const { return frameRect_; } // twips
     QSizeF sizePixels() const { return frameRect_.size() / 20.0; }
     double frameRate() const { return frameRate_; }
     int declaredFrameCount() const { return declaredFrames_; }
@@ -307,7 +315,7 @@ private:
     QRectF frameRect_;
     double frameRate_ = 12;
     int declaredFrames_ = 0;
-    QColor background_ = Qt::white;   // white when no tag sets it
+    QColor background_ = Qt::white; // white when no tag sets it
     bool hasBackground_ = false;
     Timeline main_;
     std::unordered_map<std::uint16_t, std::shared_ptr<Character>> dict_;
@@ -317,8 +325,8 @@ private:
     bool as3_ = false;
     SoundLibrary sounds_;
     bool hasSound_ = false;
-    bool interactive_ = false;     // scripts, buttons, text fields or clip events seen
-    bool hasEffects_ = false;      // filters or blend modes seen
+    bool interactive_ = false; // scripts, buttons, text fields or clip events seen
+    bool hasEffects_ = false;  // filters or blend modes seen
 };
 
 } // namespace zv::swf

@@ -76,10 +76,7 @@ void Player::tick()
     onPass_ = loopedBack_ || (onPass_ && main_->frame == before + 1);
 }
 
-int Player::pictureFrame() const
-{
-    return onPass_ && movie_->drawnByFrameAlone() && main_->frame >= 0 ? main_->frame : -1;
-}
+int Player::pictureFrame() const { return onPass_ && movie_->drawnByFrameAlone() && main_->frame >= 0 ? main_->frame : -1; }
 
 double Player::frameInterval() const
 {
@@ -100,7 +97,7 @@ int Player::advanceBy(double ms)
         ++played;
     }
     if (clock_ >= interval)
-        clock_ = 0;                // stalled: skip ahead instead of racing
+        clock_ = 0; // stalled: skip ahead instead of racing
     return played;
 }
 
@@ -111,10 +108,17 @@ QTransform Player::stageTransform(const QRectF& movieRect, const QRectF& viewpor
         return {};
     double sx = viewport.width() / w, sy = viewport.height() / h;
     switch (mode) {
-    case ScaleMode::ShowAll: sx = sy = std::min(sx, sy); break;
-    case ScaleMode::NoBorder: sx = sy = std::max(sx, sy); break;
-    case ScaleMode::ExactFit: break;
-    case ScaleMode::NoScale: sx = sy = 1 / 20.0; break;
+    case ScaleMode::ShowAll:
+        sx = sy = std::min(sx, sy);
+        break;
+    case ScaleMode::NoBorder:
+        sx = sy = std::max(sx, sy);
+        break;
+    case ScaleMode::ExactFit:
+        break;
+    case ScaleMode::NoScale:
+        sx = sy = 1 / 20.0;
+        break;
     }
     QTransform t;
     t.translate(viewport.left() + (viewport.width() - w * sx) / 2, viewport.top() + (viewport.height() - h * sy) / 2);
@@ -154,7 +158,8 @@ void Player::render(QPainter& painter, const QRectF& viewport, ScaleMode mode, b
     // Filter sizes follow the stage's scale on the device only.
     const QPointF filterScale(std::abs(stage.m11()) * 20, std::abs(stage.m22()) * 20);
     std::int64_t effectBudget = 8ll << 20;
-    Painter{painter, *movie_, filterScale, false, &effectBudget, painter.transform().mapRect(shown)}.drawList(*main_, stage, ColorTransform(), 0);
+    Painter{painter, *movie_, filterScale, false, &effectBudget, painter.transform().mapRect(shown)}.drawList(
+        *main_, stage, ColorTransform(), 0);
     painter.restore();
 }
 

@@ -46,7 +46,7 @@ public:
     // Lets `ms` milliseconds pass at the movie's frame rate; returns the
     // frames played. A long stall is not made up for beyond a few frames.
     int advanceBy(double ms);
-    double frameInterval() const;  // ms
+    double frameInterval() const; // ms
 
     // Draws the current frame into `viewport` (device pixels of the painter).
     void render(QPainter& painter, const QRectF& viewport, ScaleMode mode, bool antialias = true) const;
@@ -93,12 +93,12 @@ private:
     bool loop_ = true;
     double clock_ = 0;
     int instances_ = 0;
-    int videos_ = 0;               // live video decoders
+    int videos_ = 0; // live video decoders
     int actionRuns_ = 0;
     SoundQueue sound_;
     int timelines_ = 0;
-    bool onPass_ = true;           // played frame by frame from a fresh first frame
-    bool loopedBack_ = false;      // the last tick started the main timeline afresh
+    bool onPass_ = true;      // played frame by frame from a fresh first frame
+    bool loopedBack_ = false; // the last tick started the main timeline afresh
     // The button the pointer is over or pressed (by its serial, 0 none).
     enum class Track : std::uint8_t { Idle, OverUp, OverDown, OutDown };
     int tracked_ = 0;

@@ -203,9 +203,9 @@ QByteArray inflateLimited(const char* data, std::size_t size, std::size_t limit)
         int rc = inflate(&z, Z_NO_FLUSH);
         out.resize(old + qsizetype(want - z.avail_out));
         if (rc != Z_OK)
-            break;                 // end of stream, damage, or no progress possible
+            break; // end of stream, damage, or no progress possible
         if (z.avail_out != 0 && z.avail_in == 0)
-            break;                 // input used up
+            break; // input used up
         chunk = std::min<std::size_t>(chunk * 2, 4u << 20);
     }
     inflateEnd(&z);

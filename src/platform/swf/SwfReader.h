@@ -44,13 +44,13 @@ public:
     std::uint32_t u32();
     std::int16_t s16() { return std::int16_t(u16()); }
     double fixed8() { return s16() / 256.0; }
-    QByteArray cstring();          // up to the NUL, which is consumed
+    QByteArray cstring(); // up to the NUL, which is consumed
 
     std::uint32_t ub(int n);
     std::int32_t sb(int n);
     double fb(int n) { return sb(n) / 65536.0; }
 
-    QRect rect();                  // twips, as x, y, width, height
+    QRect rect(); // twips, as x, y, width, height
     Matrix matrix();
     ColorTransform cxform(bool withAlpha);
     QColor rgb();
@@ -60,7 +60,7 @@ private:
     const std::uint8_t* d_ = nullptr;
     std::size_t size_ = 0;
     std::size_t pos_ = 0;
-    int bit_ = 0;                  // bits of d_[pos_] already consumed
+    int bit_ = 0; // bits of d_[pos_] already consumed
     bool failed_ = false;
 };
 
@@ -70,7 +70,7 @@ private:
 struct FileBody {
     bool ok = false;
     int version = 0;
-    QByteArray body;               // everything after the 8-byte header
+    QByteArray body; // everything after the 8-byte header
     QString error;
 };
 FileBody decodeFile(const QByteArray& file);

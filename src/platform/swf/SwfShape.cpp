@@ -15,7 +15,7 @@ int readGradientHead(Reader& r, FillStyle& f)
 {
     const std::uint8_t head = r.u8();
     f.spread = std::uint8_t((head >> 6) & 3);
-    f.linearRgb = ((head >> 4) & 3) == 1;   // 2 and 3 are reserved: blended as stored
+    f.linearRgb = ((head >> 4) & 3) == 1; // 2 and 3 are reserved: blended as stored
     return head & 0x0f;
 }
 
@@ -31,15 +31,9 @@ QGradientStops readGradient(Reader& r, int shapeVersion, FillStyle& f)
     return stops;
 }
 
-Qt::PenCapStyle capOf(unsigned v)
-{
-    return v == 1 ? Qt::FlatCap : v == 2 ? Qt::SquareCap : Qt::RoundCap;
-}
+Qt::PenCapStyle capOf(unsigned v) { return v == 1 ? Qt::FlatCap : v == 2 ? Qt::SquareCap : Qt::RoundCap; }
 
-Qt::PenJoinStyle joinOf(unsigned v)
-{
-    return v == 1 ? Qt::BevelJoin : v == 2 ? Qt::MiterJoin : Qt::RoundJoin;
-}
+Qt::PenJoinStyle joinOf(unsigned v) { return v == 1 ? Qt::BevelJoin : v == 2 ? Qt::MiterJoin : Qt::RoundJoin; }
 
 std::uint32_t readCount(Reader& r, bool extended)
 {
@@ -293,7 +287,8 @@ Matrix Matrix::lerp(const Matrix& p, const Matrix& q, double t)
     return {m(p.a, q.a), m(p.b, q.b), m(p.c, q.c), m(p.d, q.d), m(p.tx, q.tx), m(p.ty, q.ty)};
 }
 
-std::shared_ptr<ShapeChar> buildShape(const std::vector<StyleSet>& styleSets, const std::vector<ShapeRecord>& records, bool nonZero)
+std::shared_ptr<ShapeChar> buildShape(const std::vector<StyleSet>& styleSets, const std::vector<ShapeRecord>& records,
+                                      bool nonZero)
 {
     auto shape = std::make_shared<ShapeChar>();
     Builder b(styleSets, nonZero, *shape);
@@ -334,7 +329,7 @@ std::shared_ptr<const ScaledPaths> ShapeChar::cachedPaths(const QTransform& line
 
 void ShapeChar::keepPaths(const QTransform& linear, std::shared_ptr<const ScaledPaths> paths) const
 {
-    constexpr std::size_t kept = 4;   // transforms per shape: tiles of one size, a preview, a prize window
+    constexpr std::size_t kept = 4; // transforms per shape: tiles of one size, a preview, a prize window
     std::lock_guard lock(scaledMutex_);
     scaled_.insert(scaled_.begin(), {linear, std::move(paths)});
     if (scaled_.size() > kept)
@@ -524,7 +519,7 @@ std::shared_ptr<MorphChar> readMorph(Reader& r, int code)
         r.rect();
         r.u8();
     }
-    r.u32();                       // offset of the end edges: they follow the start edges anyway
+    r.u32(); // offset of the end edges: they follow the start edges anyway
     std::uint32_t fills = readCount(r, true);
     for (std::uint32_t i = 0; i < fills && !r.failed(); ++i) {
         FillStyle end;

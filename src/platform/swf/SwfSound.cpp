@@ -61,7 +61,8 @@ SoundInfo readSoundInfo(Reader& r)
 
 // --- uncompressed --------------------------------------------------------------
 
-void decodeUncompressed(const SoundFormat& f, const char* data, std::size_t size, std::size_t maxFrames, std::vector<std::int16_t>& out)
+void decodeUncompressed(const SoundFormat& f, const char* data, std::size_t size, std::size_t maxFrames,
+                        std::vector<std::int16_t>& out)
 {
     const auto* d = reinterpret_cast<const std::uint8_t*>(data);
     const std::size_t bytesPerFrame = std::size_t(f.channels()) * (f.sixteenBit ? 2 : 1);
@@ -81,11 +82,11 @@ void decodeUncompressed(const SoundFormat& f, const char* data, std::size_t size
 namespace {
 
 constexpr std::array<int, 89> stepTable{
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,    31,    34,    37,
-    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,
-    230,   253,   279,   307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,   1060,  1166,
-    1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,
-    7132,  7845,  8630,  9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    7,    8,    9,    10,   11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,    31,    34,   37,
+    41,   45,   50,   55,   60,    66,    73,    80,    88,    97,    107,   118,   130,   143,   157,   173,   190,  209,
+    230,  253,  279,  307,  337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,   1060, 1166,
+    1282, 1411, 1552, 1707, 1878,  2066,  2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894, 6484,
+    7132, 7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
 constexpr int index2[] = {-1, 2};
 constexpr int index3[] = {-1, -1, 2, 4};
@@ -213,7 +214,7 @@ void Mp3Decoder::decode(const char* data, std::size_t size, std::size_t maxFrame
             int ch = 0, enc = 0;
             mpg123_getformat(handle_, &rate, &ch, &enc);
             sourceChannels = ch;
-            if (channels_ == 0) {      // the first format fixes the output
+            if (channels_ == 0) { // the first format fixes the output
                 rate_ = int(rate);
                 channels_ = std::clamp(ch, 1, 2);
             }
@@ -273,14 +274,14 @@ Pcm decodeSound(const SoundDef& def)
         break;
     }
     default:
-        break;                     // Nellymoser and Speex are not played
+        break; // Nellymoser and Speex are not played
     }
     return pcm;
 }
 
 void SoundLibrary::define(std::shared_ptr<SoundDef> def)
 {
-    defs_.emplace(def->id, std::move(def));    // a repeated id keeps its first definition
+    defs_.emplace(def->id, std::move(def)); // a repeated id keeps its first definition
 }
 
 void SoundLibrary::name(const QString& className, std::uint16_t id)
@@ -334,7 +335,7 @@ void readSoundDefinition(int code, Reader& r, SoundLibrary& lib)
             return;
         def->data = r.rest();
         lib.define(std::move(def));
-    } else if (code == 76) {       // SymbolClass: names for StartSound2
+    } else if (code == 76) { // SymbolClass: names for StartSound2
         const int n = r.u16();
         for (int i = 0; i < n && !r.failed(); ++i) {
             const std::uint16_t id = r.u16();
@@ -376,7 +377,7 @@ void readFrameSound(int code, Reader& r, std::vector<FrameSound>& frame)
 std::shared_ptr<const StreamHead> readStreamHead(Reader& r)
 {
     auto h = std::make_shared<StreamHead>();
-    r.u8();                        // the playback format is only advice
+    r.u8(); // the playback format is only advice
     h->format = SoundFormat::fromByte(r.u8());
     h->samplesPerFrame = r.u16();
     if (h->format.codec == SoundFormat::Mp3 && r.remaining() >= 2)

@@ -25,11 +25,11 @@ class Reader;
 struct SoundFormat {
     enum Codec : std::uint8_t { PcmNative = 0, Adpcm = 1, Mp3 = 2, PcmLittle = 3 };
     std::uint8_t codec = PcmLittle;
-    std::uint8_t rateCode = 3;     // 0 5512.5 Hz, 1 11025, 2 22050, 3 44100
+    std::uint8_t rateCode = 3; // 0 5512.5 Hz, 1 11025, 2 22050, 3 44100
     bool sixteenBit = true;
     bool stereo = false;
 
-    int rate() const;              // Hz (5512 for code 0)
+    int rate() const; // Hz (5512 for code 0)
     int channels() const { return stereo ? 2 : 1; }
     bool playable() const { return codec <= PcmLittle; }
     static SoundFormat fromByte(std::uint8_t b);
@@ -37,7 +37,7 @@ struct SoundFormat {
 };
 
 struct EnvelopePoint {
-    std::uint32_t pos44 = 0;       // 44.1 kHz samples from the start of the playback
+    std::uint32_t pos44 = 0; // 44.1 kHz samples from the start of the playback
     std::uint16_t left = 32768, right = 32768;
 };
 
@@ -45,7 +45,7 @@ struct EnvelopePoint {
 struct SoundInfo {
     bool syncStop = false;
     bool syncNoMultiple = false;
-    std::optional<std::uint32_t> inPoint, outPoint;   // 44.1 kHz units
+    std::optional<std::uint32_t> inPoint, outPoint; // 44.1 kHz units
     int loops = 1;
     std::vector<EnvelopePoint> envelope;
 };
@@ -55,14 +55,15 @@ SoundInfo readSoundInfo(Reader& r);
 struct Pcm {
     int rate = 44100;
     int channels = 1;
-    std::vector<std::int16_t> samples;   // interleaved
+    std::vector<std::int16_t> samples; // interleaved
     std::size_t frames() const { return channels > 0 ? samples.size() / std::size_t(channels) : 0; }
 };
 
 // Uncompressed formats 0 and 3: 8-bit samples are unsigned, 16-bit ones
 // little-endian (also format 0, as movies made on Windows have them).
 // At most `maxFrames` frames.
-void decodeUncompressed(const SoundFormat& f, const char* data, std::size_t size, std::size_t maxFrames, std::vector<std::int16_t>& out);
+void decodeUncompressed(const SoundFormat& f, const char* data, std::size_t size, std::size_t maxFrames,
+                        std::vector<std::int16_t>& out);
 // ADPCM data (one ADPCMSOUNDDATA: code size, then packets), appended to `out`.
 void decodeAdpcm(const char* data, std::size_t size, bool stereo, std::size_t maxFrames, std::vector<std::int16_t>& out);
 
@@ -104,17 +105,17 @@ struct StreamHead {
 struct FrameSound {
     enum Kind : std::uint8_t { Start, StartByName, Block };
     Kind kind = Start;
-    std::uint16_t id = 0;          // Start
-    QString className;             // StartByName (StartSound2)
+    std::uint16_t id = 0; // Start
+    QString className;    // StartByName (StartSound2)
     std::shared_ptr<const SoundInfo> info;
-    QByteArray block;              // Block: the tag's body
+    QByteArray block; // Block: the tag's body
 };
 
 // Limits on the sound a movie can make us hold.
 namespace limits {
-constexpr std::size_t maxSoundFrames = std::size_t(44100) * 60 * 5;        // one decoded sound
-constexpr std::size_t maxMovieSoundFrames = std::size_t(44100) * 60 * 12;  // all event sounds of a movie
-constexpr std::size_t maxFrameSounds = 16;                                 // sound tags per frame
+constexpr std::size_t maxSoundFrames = std::size_t(44100) * 60 * 5;       // one decoded sound
+constexpr std::size_t maxMovieSoundFrames = std::size_t(44100) * 60 * 12; // all event sounds of a movie
+constexpr std::size_t maxFrameSounds = 16;                                // sound tags per frame
 } // namespace limits
 
 // The sounds of one movie: definitions, names for StartSound2, and the

@@ -27,15 +27,9 @@ void SoundQueue::enter(const Timeline& tl, int frame, int stream)
     add({&tl, frame, stream});
 }
 
-void SoundQueue::stopAll()
-{
-    add({nullptr, -1, 0});
-}
+void SoundQueue::stopAll() { add({nullptr, -1, 0}); }
 
-void SoundQueue::start(const FrameSound& sound)
-{
-    add({nullptr, -1, 0, &sound});
-}
+void SoundQueue::start(const FrameSound& sound) { add({nullptr, -1, 0, &sound}); }
 
 void SoundQueue::add(const Pending& p)
 {
@@ -126,7 +120,7 @@ namespace {
 
 struct Envelope {
     const std::vector<EnvelopePoint>* points = nullptr;
-    std::vector<std::uint64_t> at;  // positions, never going backwards
+    std::vector<std::uint64_t> at; // positions, never going backwards
     std::size_t next = 0;          // first point after the current position
 
     void init(const std::vector<EnvelopePoint>& pts)
@@ -212,11 +206,11 @@ struct SoundMixer::StreamVoice {
     std::unique_ptr<Mp3Decoder> mp3;
     int lastFrame = -2;
     int rate = 44100, channels = 1;
-    std::vector<std::int16_t> buf;  // interleaved, from frame `read` on
+    std::vector<std::int16_t> buf; // interleaved, from frame `read` on
     std::size_t read = 0;
     double frac = 0;
     bool buffering = true;
-    std::size_t waited = 0;         // output frames mixed while buffering
+    std::size_t waited = 0; // output frames mixed while buffering
 
     std::size_t queued() const { return buf.size() / std::size_t(channels) - read; }
 
@@ -224,7 +218,7 @@ struct SoundMixer::StreamVoice {
     {
         if (pcm.empty() || newChannels < 1 || newChannels > 2 || newRate <= 0)
             return;
-        if (newChannels != channels) {      // a new layout starts afresh
+        if (newChannels != channels) { // a new layout starts afresh
             buf.clear();
             read = 0;
             frac = 0;
@@ -284,7 +278,7 @@ void SoundMixer::decodeBlock(StreamVoice& v, const SoundEvent& e)
     const SoundFormat& f = e.head->format;
     const bool restart = e.frame != v.lastFrame + 1;
     v.lastFrame = e.frame;
-    const std::size_t cap = std::size_t(outputRate) * 2;   // no frame holds two seconds
+    const std::size_t cap = std::size_t(outputRate) * 2; // no frame holds two seconds
     std::vector<std::int16_t> pcm;
     const char* data = e.data.constData();
     const std::size_t size = std::size_t(e.data.size());
@@ -300,9 +294,9 @@ void SoundMixer::decodeBlock(StreamVoice& v, const SoundEvent& e)
         break;
     case SoundFormat::Mp3: {
         if (size < 4)
-            break;                 // a block that only marks the frame
+            break; // a block that only marks the frame
         Reader r(e.data);
-        r.u16();                   // the block's sample count: the decoder knows
+        r.u16(); // the block's sample count: the decoder knows
         const int seek = r.s16();
         if (restart || !v.mp3)
             v.mp3 = std::make_unique<Mp3Decoder>();
@@ -393,7 +387,7 @@ bool SoundMixer::sounding() const
 {
     std::lock_guard lock(mutex_);
     return std::any_of(events_.begin(), events_.end(), [](const auto& v) { return !v->done; })
-        || std::any_of(streams_.begin(), streams_.end(), [](const auto& v) { return v->queued() > 0; });
+           || std::any_of(streams_.begin(), streams_.end(), [](const auto& v) { return v->queued() > 0; });
 }
 
 std::size_t SoundMixer::eventVoices() const

@@ -23,8 +23,8 @@ struct SoundEvent {
     std::shared_ptr<const Pcm> pcm;
     std::shared_ptr<const SoundInfo> info;
     // Block: a timeline's stream data for one frame.
-    int stream = 0;                // which timeline (unique within the player)
-    int frame = 0;                 // the frame of that timeline
+    int stream = 0; // which timeline (unique within the player)
+    int frame = 0;  // the frame of that timeline
     std::shared_ptr<const StreamHead> head;
     QByteArray data;
 };
@@ -60,7 +60,7 @@ private:
         const FrameSound* sound = nullptr;
     };
     void push(std::vector<Pending>& list, const Pending& p);
-    void add(const Pending& p);    // kept for the entry, or queued while live
+    void add(const Pending& p); // kept for the entry, or queued while live
     bool live_ = false;
     bool atEntry_ = false;
     bool collecting_ = false;

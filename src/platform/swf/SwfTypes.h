@@ -43,14 +43,14 @@ struct FillStyle {
     enum Kind : std::uint8_t { Solid, Linear, Radial, Focal, Bitmap };
     Kind kind = Solid;
     QColor color = Qt::black;
-    Matrix matrix;                 // gradient square or bitmap pixels -> shape twips
-    QGradientStops stops;          // positions 0..1
-    std::shared_ptr<const QGradientStops> ramp;   // rampStops(stops) when read from a file, else null
-    std::uint8_t spread = 0;       // 0 pad, 1 reflect, 2 repeat
-    bool linearRgb = false;        // stops blended in linear light rather than as stored
-    double focal = 0;              // -1..1
+    Matrix matrix;                              // gradient square or bitmap pixels -> shape twips
+    QGradientStops stops;                       // positions 0..1
+    std::shared_ptr<const QGradientStops> ramp; // rampStops(stops) when read from a file, else null
+    std::uint8_t spread = 0;                    // 0 pad, 1 reflect, 2 repeat
+    bool linearRgb = false;                     // stops blended in linear light rather than as stored
+    double focal = 0;                           // -1..1
     std::uint16_t bitmapId = 0;
-    bool clipped = false;          // bitmap: edge pixels extend instead of tiling
+    bool clipped = false; // bitmap: edge pixels extend instead of tiling
     bool smooth = true;
 };
 
@@ -67,17 +67,17 @@ QGradientStops rampStops(const QGradientStops& stops, const ColorTransform& cx =
 QGradientStops rampStops(const FillStyle& f, const ColorTransform& cx = {});
 
 struct LineStyle {
-    double width = 20;             // twips
+    double width = 20; // twips
     QColor color = Qt::black;
-    Qt::PenCapStyle cap = Qt::RoundCap;           // at the start of an open line, and at its end
-    std::optional<Qt::PenCapStyle> endCap;        // when the end's cap is another one
+    Qt::PenCapStyle cap = Qt::RoundCap;    // at the start of an open line, and at its end
+    std::optional<Qt::PenCapStyle> endCap; // when the end's cap is another one
     Qt::PenJoinStyle join = Qt::RoundJoin;
     double miterLimit = 3;
     bool hasFill = false;
     FillStyle fill;
-    bool noHScale = false;         // the width ignores horizontal scaling
-    bool noVScale = false;         // the width ignores vertical scaling
-    bool pixelHinting = false;     // anchors and width snap to whole device pixels
+    bool noHScale = false;     // the width ignores horizontal scaling
+    bool noVScale = false;     // the width ignores vertical scaling
+    bool pixelHinting = false; // anchors and width snap to whole device pixels
 };
 
 struct StyleSet {
@@ -89,17 +89,30 @@ struct StyleSet {
 struct ShapeRecord {
     enum Type : std::uint8_t { Style, Edge };
     Type type = Edge;
-    bool curve = false;            // Edge: quadratic curve through `control`
+    bool curve = false; // Edge: quadratic curve through `control`
     bool hasMove = false, hasFill0 = false, hasFill1 = false, hasLine = false, newStyles = false;
     std::uint32_t fill0 = 0, fill1 = 0, line = 0;
-    QPointF control;               // Edge: control point (curves)
-    QPointF to;                    // Edge: anchor; Style: the move target
-    std::uint32_t styleSet = 0;    // Style with newStyles: index of the new style set
+    QPointF control;            // Edge: control point (curves)
+    QPointF to;                 // Edge: anchor; Style: the move target
+    std::uint32_t styleSet = 0; // Style with newStyles: index of the new style set
 };
 
 // How an object is combined with what is drawn below it.
 enum class BlendMode : std::uint8_t {
-    Normal = 1, Layer, Multiply, Screen, Lighten, Darken, Difference, Add, Subtract, Invert, Alpha, Erase, Overlay, HardLight
+    Normal = 1,
+    Layer,
+    Multiply,
+    Screen,
+    Lighten,
+    Darken,
+    Difference,
+    Add,
+    Subtract,
+    Invert,
+    Alpha,
+    Erase,
+    Overlay,
+    HardLight
 };
 // The file's value; unknown values draw normally.
 BlendMode blendModeOf(int value);
@@ -109,19 +122,19 @@ BlendMode blendModeOf(int value);
 struct Filter {
     enum Kind : std::uint8_t { DropShadow, Blur, Glow, Bevel, GradientGlow, Convolution, ColorMatrix, GradientBevel };
     Kind kind = Blur;
-    QColor color = Qt::black;      // shadow and glow; the highlight of a bevel
-    QColor shadow = Qt::black;     // bevel
-    QGradientStops stops;          // gradient glow and bevel
+    QColor color = Qt::black;  // shadow and glow; the highlight of a bevel
+    QColor shadow = Qt::black; // bevel
+    QGradientStops stops;      // gradient glow and bevel
     double blurX = 0, blurY = 0, angle = 0, distance = 0, strength = 1;
     int passes = 1;
     bool inner = false, knockout = false, hideObject = false, onTop = false;
     // Convolution: matrixX · matrixY factors row by row.
     int matrixX = 0, matrixY = 0;
     double divisor = 1, bias = 0;
-    std::vector<double> matrix;    // also the colour matrix: 4 rows of 5
+    std::vector<double> matrix; // also the colour matrix: 4 rows of 5
     QColor defaultColor = Qt::transparent;
     bool clamp = true, preserveAlpha = false;
-    bool gradient() const { return kind == GradientGlow || kind == GradientBevel; }   // colours from stops
+    bool gradient() const { return kind == GradientGlow || kind == GradientBevel; } // colours from stops
     bool bevel() const { return kind == Bevel || kind == GradientBevel; }
 };
 using FilterList = std::vector<Filter>;
@@ -129,8 +142,8 @@ using FilterList = std::vector<Filter>;
 struct Action {
     enum Op : std::uint8_t { Play, Stop, NextFrame, PrevFrame, GotoFrame, GotoLabel, SetTarget, StopSounds };
     Op op = Stop;
-    int frame = 0;                 // GotoFrame, 0-based
-    QString text;                  // GotoLabel label, SetTarget path
+    int frame = 0; // GotoFrame, 0-based
+    QString text;  // GotoLabel label, SetTarget path
     bool operator==(const Action&) const = default;
 };
 using ActionList = std::vector<Action>;

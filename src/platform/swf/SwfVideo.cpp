@@ -50,10 +50,7 @@ bool isKeyframe(int codec, const QByteArray& data)
 
 } // namespace
 
-void VideoChar::addFrame(int number, const QByteArray& data)
-{
-    frames.emplace(number, Packet{data, isKeyframe(codec, data)});
-}
+void VideoChar::addFrame(int number, const QByteArray& data) { frames.emplace(number, Packet{data, isKeyframe(codec, data)}); }
 
 // The module stands beside the program.
 std::unique_ptr<VideoCodec> openVideoCodec(int codec, int width, int height, int deblocking, int maxSide)
@@ -123,7 +120,8 @@ const QImage& VideoDecoder::frame(int ratio)
 
 // Hands the packets from..to (inclusive) to the decoder; true when the last
 // one leaves a picture that can be shown.
-bool VideoDecoder::decodeUpTo(std::map<int, VideoChar::Packet>::const_iterator from, std::map<int, VideoChar::Packet>::const_iterator to)
+bool VideoDecoder::decodeUpTo(std::map<int, VideoChar::Packet>::const_iterator from,
+                              std::map<int, VideoChar::Packet>::const_iterator to)
 {
     const int codec = video_.codec;
     const bool screen = codec == VideoChar::Screen || codec == VideoChar::Screen2;

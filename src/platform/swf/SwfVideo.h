@@ -12,9 +12,9 @@ namespace zv::swf {
 class VideoCodec;
 
 namespace limits {
-constexpr int maxVideoSide = 4096;         // pixels of a decoded picture, either way
-constexpr int maxVideoCatchUp = 512;       // frames decoded to reach the one asked for
-constexpr int maxVideoDecoders = 16;       // live decoders of a player
+constexpr int maxVideoSide = 4096;   // pixels of a decoded picture, either way
+constexpr int maxVideoCatchUp = 512; // frames decoded to reach the one asked for
+constexpr int maxVideoDecoders = 16; // live decoders of a player
 } // namespace limits
 
 // Decodes one placed stream. The frame after the last one shown is decoded
@@ -41,10 +41,10 @@ private:
     QImage convert();
 
     const VideoChar& video_;
-    std::unique_ptr<VideoCodec> codec_;   // null without the module or the codec
-    int last_ = -1;                // the frame number last decoded
-    bool damaged_ = false;         // a frame failed since the last keyframe
-    bool haveFrame_ = false;       // the decoder holds a picture of the last packet
+    std::unique_ptr<VideoCodec> codec_; // null without the module or the codec
+    int last_ = -1;                     // the frame number last decoded
+    bool damaged_ = false;              // a frame failed since the last keyframe
+    bool haveFrame_ = false;            // the decoder holds a picture of the last packet
     QImage picture_;
     int decoded_ = 0;
 };

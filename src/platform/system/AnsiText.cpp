@@ -3,7 +3,6 @@
 #include "platform/system/RegularFile.h"
 #include "platform/system/Windows1252Table.h"
 
-
 namespace zv {
 
 QString fromAnsi(const QByteArray& bytes)

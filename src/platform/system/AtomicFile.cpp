@@ -78,7 +78,6 @@ qint64 WriteFaults::take(qint64 wanted)
     return fits;
 }
 
-
 AtomicFile::~AtomicFile() { cancel(); }
 
 bool AtomicFile::fail(const QString& what, int err)

@@ -13,8 +13,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 namespace zv {
 
@@ -81,7 +81,9 @@ public:
     enum class Step { None, Open, Sync, Close, Rename };
 
     explicit WriteFaults(qint64 bytesBeforeFull, Step failingStep = Step::None)
-        : ScopedOverride(this), room_(bytesBeforeFull), step_(failingStep) {}
+        : ScopedOverride(this), room_(bytesBeforeFull), step_(failingStep)
+    {
+    }
 
     static WriteFaults* current() { return ScopedOverride::current(); }
 

@@ -55,7 +55,6 @@ bool splitPair(const QString& line, QString& key, QString& value)
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-
 // Identity of a file as the disk holds it: a file replaced (renamed over)
 // or changed in place is read again.
 struct Identity {
@@ -67,7 +66,7 @@ struct Identity {
     bool operator==(const Identity& o) const
     {
         return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
-            && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+               && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
     }
 };
 

@@ -34,10 +34,10 @@ public:
 
 private:
     bool scanned_ = false;
-    QStringList lines_;                                  // a scanned file
+    QStringList lines_;                                // a scanned file
     QHash<QString, QHash<QString, QString>> sections_; // a parsed file, names case-folded
     mutable std::mutex memoMutex_;
-    mutable QHash<QString, QString> memo_;               // keys already scanned for
+    mutable QHash<QString, QString> memo_; // keys already scanned for
 };
 
 // One value; "" when the section or key is missing. A file is read and

@@ -58,7 +58,6 @@ void setProgramFolder(const QString& folder) { programFolderOverride() = withSla
 
 QString join(const QString& folder, const QString& name) { return withSlash(folder) + name; }
 
-
 namespace {
 
 QString windowsRootMapped(const QString& path)

@@ -12,8 +12,8 @@ namespace zv::paths {
 
 // Empty when there is no home folder to put it in.
 QString settingsRoot();
-QString productFolder();   // settingsRoot() + "brivale/"
-QString programFolder();   // ends in '/'
+QString productFolder();                      // settingsRoot() + "brivale/"
+QString programFolder();                      // ends in '/'
 void setProgramFolder(const QString& folder); // tests; empty restores the default
 
 // A path as the program or a set file names it, made native: backslashes

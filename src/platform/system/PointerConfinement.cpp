@@ -168,10 +168,7 @@ void PointerConfinement::moveTo(const QPoint& screenPoint)
         QCursor::setPos(screenPoint); // a Wayland client cannot place the pointer
 }
 
-std::optional<QRect> PointerConfinement::current()
-{
-    return state().rect;
-}
+std::optional<QRect> PointerConfinement::current() { return state().rect; }
 
 QRect PointerConfinement::screenRectOf(const QWidget* widget)
 {
@@ -188,8 +185,7 @@ QRect PointerConfinement::screenRectOf(const QWidget* widget)
             return inWindow.translated(client->topLeft());
         }
     }
-    const QRect r = widget->isWindow() ? widget->frameGeometry()
-                                       : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QRect r = widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     return toDevice(r, ratio);
 }
 
@@ -209,10 +205,7 @@ QPoint PointerConfinement::drawnOffset(const QWidget* window)
     return drawn - window->mapToGlobal(QPoint(0, 0));
 }
 
-void SbloccaMouse()
-{
-    PointerConfinement::release();
-}
+void SbloccaMouse() { PointerConfinement::release(); }
 
 namespace x11 {
 
@@ -224,10 +217,7 @@ Display* dpy(void* d) { return static_cast<Display*>(d); }
 
 PointerGrab::PointerGrab(void* display) : display_(display) {}
 
-PointerGrab::~PointerGrab()
-{
-    release();
-}
+PointerGrab::~PointerGrab() { release(); }
 
 namespace {
 
@@ -293,8 +283,8 @@ bool PointerGrab::confine(const QRect& rect, unsigned long within)
         // every other window: it only gives the grab its rectangle.
         XSetWindowAttributes attrs{};
         attrs.override_redirect = True;
-        window_ = XCreateWindow(d, parent, at.x(), at.y(), unsigned(rect.width()), unsigned(rect.height()), 0, 0,
-                                InputOnly, CopyFromParent, CWOverrideRedirect, &attrs);
+        window_ = XCreateWindow(d, parent, at.x(), at.y(), unsigned(rect.width()), unsigned(rect.height()), 0, 0, InputOnly,
+                                CopyFromParent, CWOverrideRedirect, &attrs);
         parent_ = parent;
         XMapWindow(d, window_);
     } else {
@@ -309,8 +299,8 @@ bool PointerGrab::confine(const QRect& rect, unsigned long within)
     // program set there), as it does without a confinement. A grab on the
     // confining window itself would show that window's pointer, which is
     // the root's bare cursor, wherever the pointer stands.
-    const int status = XGrabPointer(d, root, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                    GrabModeAsync, GrabModeAsync, window_, None, CurrentTime);
+    const int status = XGrabPointer(d, root, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                                    GrabModeAsync, window_, None, CurrentTime);
     grabbed_ = status == GrabSuccess;
     XFlush(d);
     return grabbed_;
@@ -368,8 +358,8 @@ QMargins PointerGrab::frameExtents(void* display, unsigned long window)
     unsigned long n = 0, after = 0;
     unsigned char* data = nullptr;
     QMargins m;
-    if (XGetWindowProperty(d, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success
-        && data && format == 32 && n == 4) {
+    if (XGetWindowProperty(d, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success && data
+        && format == 32 && n == 4) {
         const auto* v = reinterpret_cast<const long*>(data);
         // left, right, top, bottom; a frame wider than a screen is no frame.
         auto side = [](long x) { return x >= 0 && x < 10000 ? int(x) : 0; };

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,8 +113,7 @@ RegularFile::~RegularFile()
         ::close(fd_);
 }
 
-RegularFile::RegularFile(RegularFile&& other) noexcept
-    : fd_(other.fd_), size_(other.size_), path_(std::move(other.path_))
+RegularFile::RegularFile(RegularFile&& other) noexcept : fd_(other.fd_), size_(other.size_), path_(std::move(other.path_))
 {
     other.fd_ = -1;
 }

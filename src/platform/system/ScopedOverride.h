@@ -5,8 +5,7 @@
 // the reverse order of their creation.
 namespace zv {
 
-template <class Interface>
-class ScopedOverride {
+template <class Interface> class ScopedOverride {
 public:
     // The installed double, or nullptr when the real implementation applies.
     static Interface* current() { return slot(); }

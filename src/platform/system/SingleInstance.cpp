@@ -59,8 +59,8 @@ bool SingleInstance::acquire()
     held_ = true;
     // The holder's process id, for whoever looks at the file.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd_, 0) == 0)
-        [[maybe_unused]] const ssize_t n = ::pwrite(fd_, pid.data(), pid.size(), 0);
+    if (::ftruncate(fd_, 0) == 0) [[maybe_unused]]
+        const ssize_t n = ::pwrite(fd_, pid.data(), pid.size(), 0);
     return true;
 }
 

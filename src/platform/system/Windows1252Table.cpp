@@ -14,10 +14,7 @@ constexpr char16_t kHigh[32] = {
 
 } // namespace
 
-QChar charOf(unsigned char byte)
-{
-    return QChar(byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char16_t(byte));
-}
+QChar charOf(unsigned char byte) { return QChar(byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char16_t(byte)); }
 
 std::optional<char> byteOf(QChar c)
 {

@@ -42,11 +42,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
 
 using namespace e2e;
@@ -316,8 +316,8 @@ void newDeal(Session& s, const QString& board)
     ASSERT_TRUE(s.waitProbe(
         [&](const Snapshot& x) {
             const ControlInfo* riavvia = x.ctl(board, "mnuAvvia");
-            return x.active == board && placesInView(x, board).size() == 24 && placesEnabled(x, board) && riavvia &&
-                   riavvia->enabled;
+            return x.active == board && placesInView(x, board).size() == 24 && placesEnabled(x, board) && riavvia
+                   && riavvia->enabled;
         },
         onThisMachine(15s)))
         << describe(s);
@@ -346,8 +346,7 @@ void playingBoard(const char* form, const char* tiles, const char* what, double 
             onThisMachine(10s));
         if (!found) {
             const auto now = s.probe();
-            ASSERT_TRUE(found) << "not 22 tiles found and shown: "
-                               << (now ? tilesShown(*now, form, tiles) : -1) << " shown, "
+            ASSERT_TRUE(found) << "not 22 tiles found and shown: " << (now ? tilesShown(*now, form, tiles) : -1) << " shown, "
                                << (now ? int(placesInView(*now, form).size()) : -1) << " places in play; " << describe(s);
         }
         if (d == 0) {

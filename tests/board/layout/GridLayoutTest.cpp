@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace zv::layout;
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Screen1024x768, WorkedTable, ::testing::ValuesIn(kScree
 TEST(GridLayout, NamedLayoutsMatchLayoutFor)
 {
     using Fn = GridLayout (*)(double, double);
-    const std::pair<int, Fn> named[] = {{4, Disponi4}, {6, Disponi6}, {8, Disponi8}, {12, Disponi12},
+    const std::pair<int, Fn> named[] = {{4, Disponi4},   {6, Disponi6},   {8, Disponi8},  {12, Disponi12},
                                         {16, Disponi16}, {18, Disponi18}, {24, Disponi24}};
     for (auto [count, fn] : named) {
         const GridLayout a = fn(17000, 9000);
@@ -114,27 +114,25 @@ TEST_P(RoundingEdges, FollowTheIntegerRules)
     EXPECT_EQ(g.MargineSx, c.margineSx);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RoundingEdges,
-    ::testing::Values(
-        // 546 / 4 = 136.5 goes to the even 136; the width bound (2194) is larger.
-        EdgeCase{24, 15360, 10920, 2184, 546, 136, 788},
-        // 550 / 4 = 137.5 goes to the even 138.
-        EdgeCase{24, 15400, 11000, 2200, 550, 138, 755},
-        EdgeCase{18, 15400, 8800, 2200, 550, 138, 755},
-        // 549 / 4 = 137.25 and 551 / 4 = 137.75 go to the nearest.
-        EdgeCase{24, 20000, 10980, 2196, 549, 137, 3069},
-        EdgeCase{24, 20000, 11020, 2204, 551, 138, 3043},
-        // A window narrower than the 4-tile grid: -374.5 is floored to -375.
-        EdgeCase{4, 6001, 9000, 3000, 750, 750, -375},
-        // A fraction of a twip is floored with the whole quotient.
-        EdgeCase{4, 15360, 11519.9, 3839, 959, 959, 3361},
-        EdgeCase{8, 15360.5, 11520, 3072, 1024, 512, 768},
-        // 8 tiles: the gap is half the margin, rounded down (1023 / 2).
-        EdgeCase{8, 20000, 9207, 3069, 1023, 511, 3095},
-        // 4 tiles are never bounded by the width.
-        EdgeCase{4, 3000, 9000, 3000, 750, 750, -1875}),
-    [](const auto& info) { return "Case" + std::to_string(info.index) + "Tiles" + std::to_string(info.param.tiles); });
+INSTANTIATE_TEST_SUITE_P(Cases, RoundingEdges,
+                         ::testing::Values(
+                             // 546 / 4 = 136.5 goes to the even 136; the width bound (2194) is larger.
+                             EdgeCase{24, 15360, 10920, 2184, 546, 136, 788},
+                             // 550 / 4 = 137.5 goes to the even 138.
+                             EdgeCase{24, 15400, 11000, 2200, 550, 138, 755}, EdgeCase{18, 15400, 8800, 2200, 550, 138, 755},
+                             // 549 / 4 = 137.25 and 551 / 4 = 137.75 go to the nearest.
+                             EdgeCase{24, 20000, 10980, 2196, 549, 137, 3069}, EdgeCase{24, 20000, 11020, 2204, 551, 138, 3043},
+                             // A window narrower than the 4-tile grid: -374.5 is floored to -375.
+                             EdgeCase{4, 6001, 9000, 3000, 750, 750, -375},
+                             // A fraction of a twip is floored with the whole quotient.
+                             EdgeCase{4, 15360, 11519.9, 3839, 959, 959, 3361}, EdgeCase{8, 15360.5, 11520, 3072, 1024, 512, 768},
+                             // 8 tiles: the gap is half the margin, rounded down (1023 / 2).
+                             EdgeCase{8, 20000, 9207, 3069, 1023, 511, 3095},
+                             // 4 tiles are never bounded by the width.
+                             EdgeCase{4, 3000, 9000, 3000, 750, 750, -1875}),
+                         [](const auto& info) {
+                             return "Case" + std::to_string(info.index) + "Tiles" + std::to_string(info.param.tiles);
+                         });
 
 TEST(GridLayout, NegativeLeftMarginPutsColumnsEitherSideOfTheWindow)
 {

@@ -29,7 +29,11 @@ std::atomic<long> allocations{0};
 // (Qt's own containers take their memory with malloc).
 class AllocationCount {
 public:
-    AllocationCount() { allocations = 0; counting = true; }
+    AllocationCount()
+    {
+        allocations = 0;
+        counting = true;
+    }
     ~AllocationCount() { counting = false; }
     long count() const { return allocations.load(); }
 };

@@ -8,11 +8,11 @@
 #include "support/TestHooks.h"
 
 #include <QAccessible>
+#include <QWidget>
 #include <QtGui/private/qguiapplication_p.h>
+#include <gtest/gtest.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
-#include <QWidget>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -25,7 +25,10 @@ namespace {
 
 class FormLettore : public Form {
 public:
-    FormLettore() : Form("FormLettore") { onClick("Image1", [] {}); }
+    FormLettore() : Form("FormLettore")
+    {
+        onClick("Image1", [] {});
+    }
     Design design() const override
     {
         return Design{
@@ -53,7 +56,9 @@ public:
             // A panel over a button: the button cannot be seen.
             button("CommandSotto").caption("Sotto").at(8500, 4600, 1000, 400),
             frame("FramePannello").caption("Pannello").at(8400, 4500, 2000, 1000).hidden(),
-        }.client(11000, 8000).caption("Lettore");
+        }
+            .client(11000, 8000)
+            .caption("Lettore");
     }
 };
 
@@ -69,7 +74,11 @@ QAccessibleInterface* of(Control& c) { return QAccessible::queryAccessibleInterf
 
 // Events the accessibility layer is told of, caught by an update handler.
 struct Events {
-    struct One { QAccessible::Event type; QAccessibleInterface* iface; QString name; };
+    struct One {
+        QAccessible::Event type;
+        QAccessibleInterface* iface;
+        QString name;
+    };
     static std::vector<One>& list()
     {
         static std::vector<One> l;
@@ -130,9 +139,9 @@ TEST_F(AccessibilityTest, RoleNameAndStatesOfEveryKind)
         {"Option2", 0, QAccessible::RadioButton, "4"},
         {"CheckSuoni", -1, QAccessible::CheckBox, "Attiva suoni"},
         {"LabelNome", -1, QAccessible::StaticText, "Nome:"},
-        {"Text1", -1, QAccessible::EditableText, "Nome:"},            // the label left of it
-        {"List1", -1, QAccessible::List, "Elenco"},                   // the label above it
-        {"Combo1", -1, QAccessible::ComboBox, "Giocatore"},           // its frame
+        {"Text1", -1, QAccessible::EditableText, "Nome:"},               // the label left of it
+        {"List1", -1, QAccessible::List, "Elenco"},                      // the label above it
+        {"Combo1", -1, QAccessible::ComboBox, "Giocatore"},              // its frame
         {"Image1", -1, QAccessible::Button, "Inserisci prima immagine"}, // a chooser: the label below
         {"StatusBar1", -1, QAccessible::StatusBar, ""},
     };
@@ -303,8 +312,8 @@ TEST_F(GridTest, TheBoardIsATableOfNamedCells)
     ASSERT_NE(c->tableCellInterface(), nullptr);
     EXPECT_EQ(c->tableCellInterface()->rowIndex(), 1);
     EXPECT_EQ(c->tableCellInterface()->columnIndex(), 1);
-    EXPECT_EQ(c->rect(), QRect(form.ctl("FramePosto", 4).widget()->mapToGlobal(QPoint(0, 0)),
-                               form.ctl("FramePosto", 4).widget()->size()));
+    EXPECT_EQ(c->rect(),
+              QRect(form.ctl("FramePosto", 4).widget()->mapToGlobal(QPoint(0, 0)), form.ctl("FramePosto", 4).widget()->size()));
     EXPECT_TRUE(c->state().focusable);
 
     // The places are no nodes of their own: the client holds the table, not them.
@@ -359,14 +368,14 @@ TEST_F(GridTest, TheHighlightIsTheFocusedCellAndEveryMoveIsAFocusEvent)
 
 TEST_F(GridTest, TurningATileAndFindingAPairChangeTheCellsNames)
 {
-    grid->refresh();   // the names as dealt
+    grid->refresh(); // the names as dealt
     Events ev;
     names[2] = "palla";
     grid->refresh();
     names[2] = "palla, trovata";
     names[4] = "palla, trovata";
     grid->refresh();
-    grid->refresh();   // nothing changed: no event
+    grid->refresh(); // nothing changed: no event
     std::vector<QString> changed;
     for (const Events::One& o : Events::list())
         if (o.type == QAccessible::NameChanged)

@@ -24,7 +24,8 @@ public:
         return Design{
             button("Command1").caption("Gioca").at(100, 100, 1500, 500),
             button("Command2").caption("Esci").at(100, 800, 1500, 500),
-        }.client(3000, 2000);
+        }
+            .client(3000, 2000);
     }
     QStringList log;
     std::function<void()> onClick1;
@@ -61,7 +62,12 @@ protected:
 
 TEST_F(Buttons, EnterAndSpacePressTheFocusedButtonOnce)
 {
-    struct Case { const char* what; int key; const char* text; Qt::KeyboardModifiers mods; };
+    struct Case {
+        const char* what;
+        int key;
+        const char* text;
+        Qt::KeyboardModifiers mods;
+    };
     const Case cases[] = {
         {"Return", Qt::Key_Return, "\r", Qt::NoModifier},
         {"keypad Enter", Qt::Key_Enter, "\r", Qt::KeypadModifier},

@@ -6,8 +6,8 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TimerControl.h"
-#include "support/TestHooks.h"
 #include "support/HandlerErrors.h"
+#include "support/TestHooks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,7 +52,8 @@ public:
             menu("mnuFile").caption("&File"),
             animation("TMaxAni1").at(600, 3200, 500, 300),
             flashMovie("ShockwaveFlash1").at(600, 3600, 500, 300),
-        }.client(2000, 5000);
+        }
+            .client(2000, 5000);
     }
 };
 
@@ -67,17 +68,35 @@ protected:
 
 TEST_F(ControlClassesTest, TheTraitsTableDescribesEveryKindAsItsControlsBehave)
 {
-    struct Case { const char* name; Kind kind; const char* traitName; };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* traitName;
+    };
     const std::vector<Case> cases = {
-        {"Label1", Kind::Label, "Label"}, {"Command1", Kind::Button, "Button"}, {"Image1", Kind::Image, "Image"},
-        {"Picture1", Kind::PictureBox, "PictureBox"}, {"Frame1", Kind::Frame, "Frame"}, {"Option1", Kind::Option, "Option"},
-        {"Check1", Kind::Check, "Check"}, {"Text1", Kind::TextBox, "TextBox"}, {"List1", Kind::ListBox, "ListBox"},
-        {"Combo1", Kind::ComboBox, "ComboBox"}, {"HScroll1", Kind::HScroll, "HScroll"}, {"Timer1", Kind::Timer, "Timer"},
-        {"Shape1", Kind::Shape, "Shape"}, {"TabStrip1", Kind::TabStrip, "TabStrip"},
-        {"StatusBar1", Kind::StatusBar, "StatusBar"}, {"ListView1", Kind::ListView, "ListView"},
-        {"ImageList1", Kind::ImageList, "ImageList"}, {"ProgressBar1", Kind::ProgressBar, "ProgressBar"},
-        {"Drive1", Kind::DriveList, "DriveList"}, {"Dir1", Kind::DirList, "DirList"}, {"File1", Kind::FileList, "FileList"},
-        {"mnuFile", Kind::Menu, "Menu"}, {"TMaxAni1", Kind::TMaxAni, "TMaxAni"},
+        {"Label1", Kind::Label, "Label"},
+        {"Command1", Kind::Button, "Button"},
+        {"Image1", Kind::Image, "Image"},
+        {"Picture1", Kind::PictureBox, "PictureBox"},
+        {"Frame1", Kind::Frame, "Frame"},
+        {"Option1", Kind::Option, "Option"},
+        {"Check1", Kind::Check, "Check"},
+        {"Text1", Kind::TextBox, "TextBox"},
+        {"List1", Kind::ListBox, "ListBox"},
+        {"Combo1", Kind::ComboBox, "ComboBox"},
+        {"HScroll1", Kind::HScroll, "HScroll"},
+        {"Timer1", Kind::Timer, "Timer"},
+        {"Shape1", Kind::Shape, "Shape"},
+        {"TabStrip1", Kind::TabStrip, "TabStrip"},
+        {"StatusBar1", Kind::StatusBar, "StatusBar"},
+        {"ListView1", Kind::ListView, "ListView"},
+        {"ImageList1", Kind::ImageList, "ImageList"},
+        {"ProgressBar1", Kind::ProgressBar, "ProgressBar"},
+        {"Drive1", Kind::DriveList, "DriveList"},
+        {"Dir1", Kind::DirList, "DirList"},
+        {"File1", Kind::FileList, "FileList"},
+        {"mnuFile", Kind::Menu, "Menu"},
+        {"TMaxAni1", Kind::TMaxAni, "TMaxAni"},
         {"ShockwaveFlash1", Kind::ShockwaveFlash, "ShockwaveFlash"},
     };
     ASSERT_EQ(int(cases.size()), kindCount);
@@ -116,25 +135,40 @@ TEST_F(ControlClassesTest, LightweightControlsLieBeneathTheOthers)
 
 // The properties of timers and shapes are their classes' alone: the
 // compiler refuses them on a control of another kind or of no known kind.
-template <class T> concept TakesInterval = requires(T& c) { c.setInterval(5); };
-template <class T> concept TakesBorderColor = requires(T& c) { c.setBorderColor(255); };
+template <class T>
+concept TakesInterval = requires(T& c)
+{
+    c.setInterval(5);
+};
+template <class T>
+concept TakesBorderColor = requires(T& c)
+{
+    c.setBorderColor(255);
+};
 static_assert(TakesInterval<TimerControl> && !TakesInterval<Control> && !TakesInterval<ShapeControl>);
 static_assert(TakesBorderColor<ShapeControl> && !TakesBorderColor<Control> && !TakesBorderColor<TimerControl>);
 
 TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
 {
-    struct Case { const char* control; std::function<void(Control&)> use; const char* line; };
+    struct Case {
+        const char* control;
+        std::function<void(Control&)> use;
+        const char* line;
+    };
     const std::vector<Case> cases = {
         {"Label1", [](Control& c) { c.setValue(1); }, "FormOgniTipo.Label1: programming error: a Label has no Value"},
-        {"Command1", [](Control& c) { (void)c.listIndex(); }, "FormOgniTipo.Command1: programming error: a Button has no ListIndex"},
+        {"Command1", [](Control& c) { (void)c.listIndex(); },
+         "FormOgniTipo.Command1: programming error: a Button has no ListIndex"},
         {"Text1", [](Control& c) { c.addItem("x"); }, "FormOgniTipo.Text1: programming error: a TextBox has no AddItem"},
         {"List1", [](Control& c) { c.setText("x"); }, "FormOgniTipo.List1: programming error: a ListBox has no Text"},
         {"Timer1", [](Control& c) { c.setPath("/"); }, "FormOgniTipo.Timer1: programming error: a Timer has no Path"},
         {"Image1", [](Control& c) { (void)c.max(); }, "FormOgniTipo.Image1: programming error: a Image has no Max"},
         {"Shape1", [](Control& c) { c.play(); }, "FormOgniTipo.Shape1: programming error: a Shape has no Play"},
-        {"HScroll1", [](Control& c) { c.setChecked(true); }, "FormOgniTipo.HScroll1: programming error: a HScroll has no Checked"},
+        {"HScroll1", [](Control& c) { c.setChecked(true); },
+         "FormOgniTipo.HScroll1: programming error: a HScroll has no Checked"},
         {"mnuFile", [](Control& c) { c.setMovie("x.swf"); }, "FormOgniTipo.mnuFile: programming error: a Menu has no Movie"},
-        {"ProgressBar1", [](Control& c) { c.setSmallChange(2); }, "FormOgniTipo.ProgressBar1: programming error: a ProgressBar has no SmallChange"},
+        {"ProgressBar1", [](Control& c) { c.setSmallChange(2); },
+         "FormOgniTipo.ProgressBar1: programming error: a ProgressBar has no SmallChange"},
     };
     for (const Case& c : cases) {
         const int before = Dispatch::caughtErrors();

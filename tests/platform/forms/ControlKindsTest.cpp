@@ -13,12 +13,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
-#include <QThreadPool>
-#include <QListWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -30,12 +30,10 @@ namespace {
 QByteArray twoFrameGif()
 {
     const unsigned char bytes[] = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
-        0xFF, 0, 0, 0, 0, 0xFF,
-        0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0,
-        0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
-        0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0,
-        0x3B,
+        'G', 'I', 'F',  '8',  '9', 'a', 1,   0,   1,   0,   0x80, 0, 0, 0xFF, 0,    0,    0,    0,    0xFF, 0x21, 0xFF, 0x0B,
+        'N', 'E', 'T',  'S',  'C', 'A', 'P', 'E', '2', '.', '0',  3, 1, 0,    0,    0,    0x21, 0xF9, 4,    0,    10,   0,
+        0,   0,   0x2C, 0,    0,   0,   0,   1,   0,   1,   0,    0, 2, 2,    0x44, 0x01, 0,    0x21, 0xF9, 4,    0,    10,
+        0,   0,   0,    0x2C, 0,   0,   0,   0,   1,   0,   1,    0, 0, 2,    2,    0x4C, 0x01, 0,    0x3B,
     };
     return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
@@ -66,7 +64,8 @@ public:
             flashMovie("ShockwaveFlash1", 0).at(4000, 4000, 1500, 1500).backColor(0xFFFFC0),
             label("LabelSotto").at(0, 0, 500, 500),
             button("CommandSopra").at(0, 0, 500, 500),
-        }.client(8000, 6500);
+        }
+            .client(8000, 6500);
     }
     QStringList log;
 };
@@ -215,7 +214,7 @@ TEST_F(ControlKindsTest, FolderListShowsThePathAboveTheSubfolders)
     ASSERT_NE(lista, nullptr);
 
     QStringList percorso; // "/", ..., the open folder
-    for (QDir p(aperta);; ) {
+    for (QDir p(aperta);;) {
         percorso.prepend(QDir::cleanPath(p.absolutePath()));
         if (!p.cdUp())
             break;
@@ -458,7 +457,8 @@ public:
             option("Option1", 0).caption("a").at(100, 100, 3000, 600).backColor(0x0000FF),
             checkBox("Check1").caption("b").at(100, 900, 3000, 600).backColor(0xFF0000),
             label("Label1").caption("c").at(100, 1700, 3000, 600).backColor(0x00FF00),
-        }.client(4000, 3000);
+        }
+            .client(4000, 3000);
     }
 };
 
@@ -470,9 +470,12 @@ TEST(ControlColours, OptionsCheckBoxesAndLabelsShowTheirBackColor)
 {
     FormColori f;
     f.show();
-    struct Case { const char* name; QColor expected; };
-    for (const Case& c : {Case{"Option1", QColor(255, 0, 0)}, Case{"Check1", QColor(0, 0, 255)},
-                          Case{"Label1", QColor(0, 255, 0)}}) {
+    struct Case {
+        const char* name;
+        QColor expected;
+    };
+    for (const Case& c :
+         {Case{"Option1", QColor(255, 0, 0)}, Case{"Check1", QColor(0, 0, 255)}, Case{"Label1", QColor(0, 255, 0)}}) {
         Control& ctl = QString(c.name) == "Option1" ? f.ctl(c.name, 0) : f.ctl(c.name);
         const QImage img = ctl.widget()->grab().toImage();
         ASSERT_FALSE(img.isNull());

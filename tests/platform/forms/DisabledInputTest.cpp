@@ -12,8 +12,8 @@ using namespace zv;
 
 namespace {
 
-const char* const kControls[] = {"Frame1", "Label1", "Image1", "Picture1", "Command1", "Option1",
-                                 "Label2", "Image2", "Picture2", "Picture3", "Label3", "List1"};
+const char* const kControls[] = {"Frame1", "Label1", "Image1",   "Picture1", "Command1", "Option1",
+                                 "Label2", "Image2", "Picture2", "Picture3", "Label3",   "List1"};
 
 class FormSpento : public FormOf<FormSpento> {
 public:
@@ -41,7 +41,8 @@ public:
             pictureBox("Picture3").at(5000, 100, 2000, 2000),
             label("Label3").caption("faccia").in("Picture3").at(100, 100, 1000, 400),
             listBox("List1").at(5000, 2300, 2000, 1000).list({"a", "b"}),
-        }.client(7500, 3600);
+        }
+            .client(7500, 3600);
     }
     QStringList log;
 
@@ -53,11 +54,14 @@ protected:
 
 TEST(DisabledInput, AClickOnADisabledControlOrInsideADisabledContainerGoesNowhere)
 {
-    struct Case { const char* disabled; const char* clicked; };
+    struct Case {
+        const char* disabled;
+        const char* clicked;
+    };
     const Case cases[] = {
-        {"Frame1", "Frame1"}, {"Frame1", "Label1"}, {"Frame1", "Image1"}, {"Frame1", "Picture1"},
-        {"Frame1", "Command1"}, {"Frame1", "Option1"}, {"Command1", "Command1"}, {"Option1", "Option1"},
-        {"Label2", "Label2"}, {"Image2", "Image2"}, {"Picture2", "Picture2"}, {"Picture3", "Label3"},
+        {"Frame1", "Frame1"},     {"Frame1", "Label1"},  {"Frame1", "Image1"},     {"Frame1", "Picture1"},
+        {"Frame1", "Command1"},   {"Frame1", "Option1"}, {"Command1", "Command1"}, {"Option1", "Option1"},
+        {"Label2", "Label2"},     {"Image2", "Image2"},  {"Picture2", "Picture2"}, {"Picture3", "Label3"},
         {"Picture3", "Picture3"},
     };
     FormSpento& f = FormSpento::get();

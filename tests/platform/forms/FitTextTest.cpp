@@ -17,13 +17,17 @@ QSizeF tenByTwo(double size) { return {10.0 * size, 2.0 * size}; }
 
 TEST(FitText, TakesTheLargestStepThatFitsBothWidthAndHeight)
 {
-    struct Case { const char* what; QSizeF box; double start, expected; };
+    struct Case {
+        const char* what;
+        QSizeF box;
+        double start, expected;
+    };
     const Case cases[] = {
-        {"width bounds it", {200.0, 1000.0}, 14.25, 19.25},        // 202.5 would be wider
+        {"width bounds it", {200.0, 1000.0}, 14.25, 19.25}, // 202.5 would be wider
         {"reaching the width exactly fits", {202.5, 1000.0}, 14.25, 20.25},
         {"the start fits exactly", {142.5, 28.5}, 14.25, 14.25},
         {"wider at the start: smaller", {100.0, 1000.0}, 14.25, 9.25},
-        {"a wide box: height bounds it", {10000.0, 40.0}, 12, 20},  // the width alone would give 1000
+        {"a wide box: height bounds it", {10000.0, 40.0}, 12, 20}, // the width alone would give 1000
         {"taller at the start: smaller", {10000.0, 15.0}, 12, 7},
         {"both bound it, the tighter wins", {150.0, 40.0}, 12, 15},
         {"never below the least size", {1.0, 1.0}, 14.25, 1.25},
@@ -59,11 +63,16 @@ public:
     Design design() const override
     {
         return Design{
-            label("LabelDimensionaFont").caption("dimensiona font ").at(120, 120, 2085, 330).font("Arial", 14.25)
-                .autoSize().hidden(),
+            label("LabelDimensionaFont")
+                .caption("dimensiona font ")
+                .at(120, 120, 2085, 330)
+                .font("Arial", 14.25)
+                .autoSize()
+                .hidden(),
             label("Largo").caption("Esci").at(120, 600, 6000, 600),
             label("Alto").caption("Esci").at(120, 1400, 600, 3000),
-        }.client(8000, 6000);
+        }
+            .client(8000, 6000);
     }
 };
 
@@ -85,8 +94,7 @@ TEST(FitText, AMeasuringLabelFitsWideAndTallLabels)
         EXPECT_LE(misura.width(), box.width()) << name;
         EXPECT_LE(misura.height(), box.height()) << name;
         misura.setFontSize(size + 1);
-        EXPECT_TRUE(misura.width() > box.width() || misura.height() > box.height())
-            << name << ": one point more would still fit";
+        EXPECT_TRUE(misura.width() > box.width() || misura.height() > box.height()) << name << ": one point more would still fit";
     }
     Forms::unloadAll();
 }

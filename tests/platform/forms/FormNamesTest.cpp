@@ -4,8 +4,8 @@
 // error with the window and the name, and the window goes on loading.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
-#include "support/TestHooks.h"
 #include "support/HandlerErrors.h"
+#include "support/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,8 @@ public:
             frame("Frame2").at(2000, 1800, 1800, 1500),
             menu("mnuFile").caption("&File"),
             menu("mnuEsci").caption("&Esci").in("mnuFile"),
-        }.client(4000, 3500);
+        }
+            .client(4000, 3500);
     }
     Control& held() { return *held_; }
     QStringList log;

@@ -1,11 +1,11 @@
 // The forms runtime: life cycle, controls of the design table, arrays,
 // handlers, activation and modal windows, with two tiny example windows.
 #include "platform/forms/Form.h"
+#include "platform/forms/Dispatch.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TimerControl.h"
-#include "platform/forms/Dispatch.h"
-#include "support/HandlerErrors.h"
 #include "platform/forms/Units.h"
+#include "support/HandlerErrors.h"
 #include "support/TestHooks.h"
 
 #include <QLabel>
@@ -31,8 +31,14 @@ public:
         onChange("Text1", [this] { log << "Text1_Change"; });
         onTimer("Timer1", [this] { log << "Timer1_Timer"; });
         onClick("mnuLanguage", [this](int Index) { log << QStringLiteral("mnuLanguage_Click(%1)").arg(Index); });
-        onKeyUp("Picture1", [this](int& KeyCode, int) { log << QStringLiteral("Picture1_KeyUp(%1)").arg(KeyCode); KeyCode = 0; });
-        onKeyPress("Text1", [this](int& KeyAscii) { if (upper) KeyAscii = QChar(KeyAscii).toUpper().unicode(); });
+        onKeyUp("Picture1", [this](int& KeyCode, int) {
+            log << QStringLiteral("Picture1_KeyUp(%1)").arg(KeyCode);
+            KeyCode = 0;
+        });
+        onKeyPress("Text1", [this](int& KeyAscii) {
+            if (upper)
+                KeyAscii = QChar(KeyAscii).toUpper().unicode();
+        });
         onMouseMove("Command1", [this](int Button, int, double X, double Y) {
             log << QStringLiteral("Command1_MouseMove(%1,%2,%3)").arg(Button).arg(X).arg(Y);
         });
@@ -56,18 +62,25 @@ public:
             label("LabelDimensionaFont").caption("dimensiona font").font("Sans", 14.25).autoSize().hidden(),
             menu("mnuLanguages").caption("&Lingua"),
             menu("mnuLanguage", 0).caption("italiano").in("mnuLanguages"),
-        }.client(8520, 6630).caption("Esempio").keyPreview();
+        }
+            .client(8520, 6630)
+            .caption("Esempio")
+            .keyPreview();
     }
     QStringList log;
     QStringList events;
     int loads = 0, unloads = 0, activations = 0, resizes = 0;
-    int kept = 0;       // a field that must survive unload/load
+    int kept = 0; // a field that must survive unload/load
     bool cancelUnload = false;
     bool upper = false;
     std::function<void()> onActivate;
 
 protected:
-    void Form_Load() override { ++loads; events << "Load"; }
+    void Form_Load() override
+    {
+        ++loads;
+        events << "Load";
+    }
     void Form_Activate() override
     {
         ++activations;
@@ -163,7 +176,7 @@ TEST_F(FormsTest, ControlsTakeTheirDesignValues)
     EXPECT_EQ(cmd.fontSize(), 24);
     const double tpp = twipsPerPixel();
     EXPECT_EQ(cmd.widget()->geometry(), QRect(qRound(2520 / tpp), qRound(5040 / tpp), qRound(5535 / tpp) - qRound(2520 / tpp),
-                                             qRound(6255 / tpp) - qRound(5040 / tpp)));
+                                              qRound(6255 / tpp) - qRound(5040 / tpp)));
     EXPECT_EQ(static_cast<QPushButton*>(cmd.widget())->text(), "&Avvio");
     // A label shows its caption without the accelerator mark.
     f().ctl("Label2", 0).setCaption("&Gioca");
@@ -200,7 +213,12 @@ TEST_F(FormsTest, DisabledControlTakesNoClick)
 TEST_F(FormsTest, ValuesSetFromCodeRunHandlersOnlyOnRealChange)
 {
     f().show();
-    struct Case { const char* what; std::function<void()> same; std::function<void()> change; const char* handler; };
+    struct Case {
+        const char* what;
+        std::function<void()> same;
+        std::function<void()> change;
+        const char* handler;
+    };
     const std::vector<Case> cases = {
         {"option", [] { f().ctl("Option1", 0).setValue(1); }, [] { f().ctl("Option1", 1).setValue(1); }, "Option1_Click(1)"},
         {"check", [] { f().ctl("Check1").setValue(0); }, [] { f().ctl("Check1").setValue(1); }, "Check1_Click"},
@@ -345,7 +363,7 @@ TEST_F(FormsTest, UnloadCanBeCancelled)
 
 TEST_F(FormsTest, RegistryFindsWindowsByClassName)
 {
-    Forms::registerFactory(QStringLiteral("FormEsempio"), [] () -> Form& { return FormEsempio::get(); });
+    Forms::registerFactory(QStringLiteral("FormEsempio"), []() -> Form& { return FormEsempio::get(); });
     EXPECT_EQ(Forms::byName("FormEsempio"), &f());
     EXPECT_EQ(Forms::byName("formesempio"), &f());
     EXPECT_TRUE(Forms::has(QStringLiteral("FORMESEMPIO")));

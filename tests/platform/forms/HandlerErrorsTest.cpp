@@ -1,8 +1,8 @@
 // An error thrown by a handler stops at the runtime's event dispatch: it is
 // written on standard error, and the window stays loaded and usable.
+#include "support/HandlerErrors.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
-#include "support/HandlerErrors.h"
 #include "support/TestHooks.h"
 
 #include <QResizeEvent>
@@ -42,7 +42,8 @@ public:
             listBox("List1").at(2000, 800, 1500, 900).list({"a", "b"}),
             button("Command2").caption("tre").at(100, 1500, 1500, 500),
             menu("mnuFile").caption("&File"),
-        }.client(4000, 3000);
+        }
+            .client(4000, 3000);
     }
     std::string failing;
     QStringList log;
@@ -64,7 +65,11 @@ protected:
 
 TEST(HandlerErrors, AThrowingHandlerIsCaughtAndTheWindowStaysUsable)
 {
-    struct Case { const char* handler; std::function<void(FormErrore&)> act; const char* line; };
+    struct Case {
+        const char* handler;
+        std::function<void(FormErrore&)> act;
+        const char* line;
+    };
     const std::vector<Case> cases = {
         {"Command1_Click", [](FormErrore& f) { test::click(f.ctl("Command1")); },
          "zirvano: caught error in FormErrore.Command1_Click: std::runtime_error: bad Command1_Click"},

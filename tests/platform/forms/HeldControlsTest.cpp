@@ -29,7 +29,8 @@ public:
             option("Option1", 0).in("Frame1").caption("a").at(100, 300, 1500, 400),
             option("Option1", 2).in("Frame1").caption("c").at(100, 800, 1500, 400),
             menu("mnuFile").caption("&File"),
-        }.client(4000, 3500);
+        }
+            .client(4000, 3500);
     }
 };
 
@@ -66,7 +67,8 @@ TEST(HeldControls, WhatAWindowHoldsIsCheckedWhenItLoads)
         {"a member of an array", [](Form& f) { return std::make_shared<R>(f, "option1", 2); }, ""},
         {"a control of its kind", [](Form& f) { return std::make_shared<ControlRef<OptionControl>>(f, "Option1", 0); }, ""},
         {"an array of its kind", [](Form& f) { return std::make_shared<ControlArray<OptionControl>>(f, "Option1"); }, ""},
-        {"an optional control the design lacks", [](Form& f) { return std::make_shared<R>(f, "Timer2", Presence::optional); }, ""},
+        {"an optional control the design lacks", [](Form& f) { return std::make_shared<R>(f, "Timer2", Presence::optional); },
+         ""},
         {"an optional array the design lacks", [](Form& f) { return std::make_shared<A>(f, "Label9", Presence::optional); }, ""},
         {"a misspelt control", [](Form& f) { return std::make_shared<R>(f, "Comand1"); },
          "zirvano: caught error in FormRiferita.load: programming error: Comand1 is held by the window but is no control of it"},
@@ -80,8 +82,8 @@ TEST(HeldControls, WhatAWindowHoldsIsCheckedWhenItLoads)
          "Command1 is held by the window as another kind of control"},
         {"an array of another kind", [](Form& f) { return std::make_shared<ControlArray<ButtonControl>>(f, "Option1"); },
          "Option1(0) is held by the window as another kind of control"},
-        {"an optional control of another kind", [](Form& f) {
-             return std::make_shared<ControlRef<OptionControl>>(f, "Command1", Presence::optional); },
+        {"an optional control of another kind",
+         [](Form& f) { return std::make_shared<ControlRef<OptionControl>>(f, "Command1", Presence::optional); },
          "Command1 is held by the window as another kind of control"},
     };
     for (const Caso& c : cases) {
@@ -95,7 +97,7 @@ TEST(HeldControls, WhatAWindowHoldsIsCheckedWhenItLoads)
         } else {
             EXPECT_EQ(r.err.find("caught error"), std::string::npos) << c.what << ": " << r.err;
         }
-        EXPECT_TRUE(f.isLoaded()) << c.what;   // the window goes on loading
+        EXPECT_TRUE(f.isLoaded()) << c.what; // the window goes on loading
         f.unload();
     }
 }

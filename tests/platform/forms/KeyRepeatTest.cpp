@@ -31,7 +31,9 @@ public:
         return Design{
             pictureBox("Picture1").at(0, 0, 255, 255),
             button("Command1").caption("Sì").at(500, 500, 1500, 500),
-        }.client(3000, 2000).keyPreview();
+        }
+            .client(3000, 2000)
+            .keyPreview();
     }
     QStringList log;
     std::function<void()> handOver; // run by Command1_Click when set
@@ -149,7 +151,11 @@ TEST_F(HeldKey, AReleaseKeptBackActsAfterAShortWait)
 
 TEST_F(HeldKey, AHeldKeyPressesAButtonOnce)
 {
-    struct Case { const char* what; int key; quint32 scan; };
+    struct Case {
+        const char* what;
+        int key;
+        quint32 scan;
+    };
     for (const Case c : {Case{"Enter", Qt::Key_Return, kScanReturn}, Case{"Space", Qt::Key_Space, kScanSpace}}) {
         f().ctl("Command1").setFocus();
         f().log.clear();
@@ -175,7 +181,7 @@ TEST_F(HeldKey, AHoldThatClosedItsWindowDoesNothingInTheNextOne)
     f().ctl("Command1").setFocus();
     auto send = [&](QEvent::Type t, quint64 stamp) {
         QWidget* target = next.isLoaded() && next.window()->isVisible() ? test::keyboardTarget(next.window())
-                                                                         : test::keyboardTarget(f().window());
+                                                                        : test::keyboardTarget(f().window());
         test::sendSystemKey(target, t, Qt::Key_Return, QStringLiteral("\r"), kScanReturn, stamp);
     };
     send(QEvent::KeyPress, 1000);

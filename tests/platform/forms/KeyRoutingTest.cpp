@@ -16,10 +16,7 @@ public:
     {
         onKeyUp("Picture1", [this](int& KeyCode, int) { log << QStringLiteral("Picture1_KeyUp(%1)").arg(KeyCode); });
     }
-    Design design() const override
-    {
-        return Design{pictureBox("Picture1").at(0, 0, 255, 255)}.client(4000, 3000).keyPreview();
-    }
+    Design design() const override { return Design{pictureBox("Picture1").at(0, 0, 255, 255)}.client(4000, 3000).keyPreview(); }
     QStringList log;
 
 protected:
@@ -39,7 +36,6 @@ TEST(KeyRouting, AKeyReleasedWhileAnotherKeysHandlerRunsActsOnceEach)
     FormTasti& f = FormTasti::get();
     f.show();
     test::pressKey(f.ctl("Picture1"), Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(f.log.join(',').toStdString(),
-              "Form_KeyUp(13),Form_KeyUp(32),Picture1_KeyUp(32),Picture1_KeyUp(13)");
+    EXPECT_EQ(f.log.join(',').toStdString(), "Form_KeyUp(13),Form_KeyUp(32),Picture1_KeyUp(32),Picture1_KeyUp(13)");
     f.unload();
 }

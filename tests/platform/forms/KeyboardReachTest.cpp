@@ -25,12 +25,11 @@ class FormPorte : public FormOf<FormPorte> {
 public:
     FormPorte() : FormOf("FormPorte")
     {
-        for (const char* n : {"Command1", "CommandNascosto", "CommandInterno", "CommandSotto", "CommandFaccia",
-                              "CommandSpento", "PictureFaccia", "Check1", "Option1", "mnuApri", "mnuEsci"}) {
+        for (const char* n : {"Command1", "CommandNascosto", "CommandInterno", "CommandSotto", "CommandFaccia", "CommandSpento",
+                              "PictureFaccia", "Check1", "Option1", "mnuApri", "mnuEsci"}) {
             const QString name = QString::fromLatin1(n);
-            onClick(name, [this, name](int Index) {
-                log << (Index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(Index) : name);
-            });
+            onClick(name,
+                    [this, name](int Index) { log << (Index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(Index) : name); });
         }
         onChange("HScroll1", [this] { log << QStringLiteral("HScroll1_Change %1").arg(ctl("HScroll1").value()); });
     }
@@ -53,7 +52,8 @@ public:
             menu("mnuFile").caption("&File"),
             menu("mnuApri").caption("&Apri").in("mnuFile"),
             menu("mnuEsci").caption("Esci"),
-        }.client(6000, 3600);
+        }
+            .client(6000, 3600);
     }
     QStringList log;
 };
@@ -255,10 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
 
 // ---- the menu bar -----------------------------------------------------------------
 
-QMenu* openMenu()
-{
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
+QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
 TEST_F(Reach, F10OpensTheFirstMenuAndEscapeGivesTheKeyboardBack)
 {
@@ -357,7 +354,8 @@ class Mark : public Reach, public ::testing::WithParamInterface<Face> {};
 TEST_P(Mark, IsThreePixelsWideOnEveryFace)
 {
     showActive();
-    Control& c = f().ctl(QLatin1String(GetParam().control), QLatin1String(GetParam().control) == QLatin1String("Option1") ? 0 : -1);
+    Control& c =
+        f().ctl(QLatin1String(GetParam().control), QLatin1String(GetParam().control) == QLatin1String("Option1") ? 0 : -1);
     c.setBackColor(GetParam().back);
     c.setFocus();
     ASSERT_TRUE(c.widget()->hasFocus());
@@ -403,7 +401,8 @@ public:
             pictureBox("PictureColore").at(2400, 1900, 900, 900),
             pictureBox("PictureTasti").at(3500, 1900, 900, 900),
             textBox("Text1").at(120, 3500, 3000, 400),
-        }.client(6000, 4200);
+        }
+            .client(6000, 4200);
     }
 };
 

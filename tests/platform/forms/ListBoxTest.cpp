@@ -25,7 +25,8 @@ public:
             textBox("Text1").at(100, 100, 2000, 330),
             listBox("List1").at(100, 600, 2000, 1500).list({"animali", "frutta", "numeri"}),
             fileList("File1").at(2300, 600, 2000, 1500),
-        }.client(5000, 3000);
+        }
+            .client(5000, 3000);
     }
     QStringList log;
 };
@@ -77,14 +78,23 @@ TEST_F(ListBoxClick, ArrowKeysChangeTheSelectionAndClickEachTime)
 TEST_F(ListBoxClick, ClicksAndCodeClickOnlyOnARealChange)
 {
     Control& list = f().ctl("List1");
-    struct Step { const char* what; std::function<void()> act; const char* expected; };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* expected;
+    };
     const std::vector<Step> steps = {
         {"click entry 1", [&] { test::click(list, 1); }, "List1_Click:1"},
         {"click entry 1 again", [&] { test::click(list, 1); }, ""},
         {"code sets 2", [&] { list.setListIndex(2); }, "List1_Click:2"},
         {"code sets 2 again", [&] { list.setListIndex(2); }, ""},
         {"code clears", [&] { list.setListIndex(-1); }, "List1_Click:-1"},
-        {"focus after a clear", [&] { f().ctl("Text1").setFocus(); list.setFocus(); }, ""},
+        {"focus after a clear",
+         [&] {
+             f().ctl("Text1").setFocus();
+             list.setFocus();
+         },
+         ""},
         {"adding an entry", [&] { list.addItem("nuovo"); }, ""},
     };
     for (const Step& s : steps) {

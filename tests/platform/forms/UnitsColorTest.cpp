@@ -40,15 +40,18 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour)
 
 TEST(ColorRefs, PlainReferencesAreBgr)
 {
-    struct Case { double ref; QColor colour; };
+    struct Case {
+        double ref;
+        QColor colour;
+    };
     const std::vector<Case> cases = {
-        {255, QColor(255, 0, 0)},             // red in the low byte
-        {0xFF0000, QColor(0, 0, 255)},        // blue in the high byte
-        {0x0080FF, QColor(255, 128, 0)},      // the program's orange
+        {255, QColor(255, 0, 0)},        // red in the low byte
+        {0xFF0000, QColor(0, 0, 255)},   // blue in the high byte
+        {0x0080FF, QColor(255, 128, 0)}, // the program's orange
         {0xFFFFC0, QColor(192, 255, 255)},
         {0xE0E0E0, QColor(224, 224, 224)},
-        {16777215.0, QColor(255, 255, 255)},  // stored as a double
-        {255.4, QColor(255, 0, 0)},           // rounded to the nearest whole reference
+        {16777215.0, QColor(255, 255, 255)}, // stored as a double
+        {255.4, QColor(255, 0, 0)},          // rounded to the nearest whole reference
     };
     for (const Case& c : cases) {
         EXPECT_EQ(toQColor(c.ref), c.colour) << c.ref;

@@ -47,7 +47,8 @@ public:
             timer("Timer1").interval(50),
             menu("mnuLanguages").caption("Lingua"),
             menu("mnuLanguage", 0).caption("italiano").in("mnuLanguages"),
-        }.client(4000, 3000);
+        }
+            .client(4000, 3000);
     }
     QStringList log;
     int loads = 0;
@@ -146,10 +147,7 @@ namespace {
 class FormLocale : public Form {
 public:
     FormLocale() : Form("FormLocale") {}
-    Design design() const override
-    {
-        return Design{button("Command1").caption("OK").at(100, 100, 1500, 500)}.client(3000, 2000);
-    }
+    Design design() const override { return Design{button("Command1").caption("OK").at(100, 100, 1500, 500)}.client(3000, 2000); }
     int activations = 0, resizes = 0, unloads = 0;
 
 protected:
@@ -241,7 +239,8 @@ public:
         return Design{
             button("Command1").caption("Scegli").at(100, 100, 1500, 500),
             button("CommandSi").caption("Sì").at(100, 800, 1500, 500),
-        }.client(3000, 2000);
+        }
+            .client(3000, 2000);
     }
     QPointer<QWidget> windowDuringWait, buttonDuringWait;
     bool unloadedDuringWait = false;
@@ -277,7 +276,8 @@ public:
         return Design{
             button("Command1", 0).caption("uno").at(100, 100, 1500, 500),
             button("Command1", 1).caption("due").at(100, 800, 1500, 500),
-        }.client(3000, 2000);
+        }
+            .client(3000, 2000);
     }
     QStringList log;
 };

@@ -118,7 +118,7 @@ TEST_F(AudioMixTest, OneMovieOrOneSoundAloneKeepsItsLevel)
         bool isMovie;
         double amplitude;
         int channels;
-        bool exact;         // under the ceiling: every sample as it stands
+        bool exact; // under the ceiling: every sample as it stands
     };
     const Case cases[] = {
         {"a movie", true, 16000, 1, true},
@@ -136,7 +136,7 @@ TEST_F(AudioMixTest, OneMovieOrOneSoundAloneKeepsItsLevel)
         else
             ASSERT_NO_FATAL_FAILURE(playFile(env.root() + "/sound.wav", own, c.channels));
         auto out = output.pull(44100);
-        if (c.channels == 1) {        // the output is stereo: take the left side
+        if (c.channels == 1) { // the output is stereo: take the left side
             std::vector<std::int16_t> left;
             for (std::size_t i = 0; i < out.size(); i += 2)
                 left.push_back(out[i]);
@@ -161,10 +161,10 @@ TEST_F(AudioMixTest, AfterALoudPassageASoundAloneIsBackAtItsLevel)
 {
     for (int i = 0; i < 24; ++i)
         output.join(movie(sine16(22050, 440, 20000)));
-    output.pull(22050);                // the movies' sounds end here
+    output.pull(22050); // the movies' sounds end here
     const auto own = sine16(3 * 44100, 330, 10000);
     ASSERT_NO_FATAL_FAILURE(playFile(env.root() + "/after.wav", own));
-    output.pull(44100);                // the limiter lets go within this second
+    output.pull(44100); // the limiter lets go within this second
     const auto out = output.pull(22050);
     std::vector<std::int16_t> left;
     for (std::size_t i = 0; i < out.size(); i += 2)

@@ -3,9 +3,9 @@
 // the movie stops, is hidden, unloaded or replaced. Time is driven through
 // the player's advance(); the samples are pulled from the recording output
 // as the audio device would.
+#include "platform/media/MovieSound.h"
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
-#include "platform/media/MovieSound.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
@@ -51,7 +51,8 @@ QByteArray eventMovie(const std::vector<std::int16_t>& samples, SoundFormat f = 
 {
     SwfWriter w(QSizeF(100, 100), 10);
     w.setBackground(Qt::white);
-    const int id = w.defineSound(f, std::uint32_t(samples.size() / std::size_t(f.channels())), data.isEmpty() ? littleEndian16(samples) : data);
+    const int id = w.defineSound(f, std::uint32_t(samples.size() / std::size_t(f.channels())),
+                                 data.isEmpty() ? littleEndian16(samples) : data);
     w.startSound(id);
     w.showFrame();
     w.showFrame();
@@ -109,11 +110,15 @@ TEST_F(MovieSoundTest, FrameSoundsFollowThePlayback)
 {
     flash().setMovie(write("ramp.swf", eventMovie(std::vector<std::int16_t>(100, 500))));
     flash().play();
-    EXPECT_EQ(left(output.pull(200)), [] { std::vector<int> v(200, 0); std::fill_n(v.begin(), 100, 500); return v; }());
-    player()->advance(100);        // frame 2: nothing starts
-    player()->advance(100);        // frame 3
+    EXPECT_EQ(left(output.pull(200)), [] {
+        std::vector<int> v(200, 0);
+        std::fill_n(v.begin(), 100, 500);
+        return v;
+    }());
+    player()->advance(100); // frame 2: nothing starts
+    player()->advance(100); // frame 3
     EXPECT_TRUE(silent(output.pull(200)));
-    player()->advance(100);        // the movie loops to frame 1, which starts the sound again
+    player()->advance(100); // the movie loops to frame 1, which starts the sound again
     EXPECT_EQ(left(output.pull(100)), std::vector<int>(100, 500));
 }
 
@@ -154,7 +159,11 @@ TEST_F(MovieSoundTest, PlayAgainAfterStopPlayStartsTheFirstFrameSoundAgain)
     player()->advance(100);
     flash().stopPlay();
     flash().play();
-    EXPECT_EQ(left(output.pull(60)), [] { std::vector<int> v(60, 0); std::fill_n(v.begin(), 50, 77); return v; }());
+    EXPECT_EQ(left(output.pull(60)), [] {
+        std::vector<int> v(60, 0);
+        std::fill_n(v.begin(), 50, 77);
+        return v;
+    }());
     EXPECT_EQ(output.timesOpened(), 2);
 }
 
@@ -170,10 +179,14 @@ TEST_F(MovieSoundTest, StreamSoundFollowsTheFrames)
     }
     flash().stop();
     EXPECT_TRUE(silent(output.pull(4410)));
-    flash().play();                // goes on from the frame it stopped on
+    flash().play(); // goes on from the frame it stopped on
     player()->advance(100);
     player()->advance(100);
-    EXPECT_EQ(left(output.pull(8820)), [] { std::vector<int> v(4410, 4000); v.resize(8820, 1000); return v; }());
+    EXPECT_EQ(left(output.pull(8820)), [] {
+        std::vector<int> v(4410, 4000);
+        v.resize(8820, 1000);
+        return v;
+    }());
 }
 
 TEST_F(MovieSoundTest, StreamEndsWhereTheTimelineStops)
@@ -181,8 +194,12 @@ TEST_F(MovieSoundTest, StreamEndsWhereTheTimelineStops)
     flash().setMovie(write("stream.swf", streamMovie(4, 1)));
     flash().play();
     for (int k = 0; k < 5; ++k)
-        player()->advance(100);    // stopped on frame 2 after the first tick
-    EXPECT_EQ(left(output.pull(8820)), [] { std::vector<int> v(4410, 1000); v.resize(8820, 2000); return v; }());
+        player()->advance(100); // stopped on frame 2 after the first tick
+    EXPECT_EQ(left(output.pull(8820)), [] {
+        std::vector<int> v(4410, 1000);
+        v.resize(8820, 2000);
+        return v;
+    }());
     EXPECT_TRUE(silent(output.pull(4410)));
     EXPECT_TRUE(output.isOpen()) << "the control still plays";
 }
@@ -251,7 +268,7 @@ TEST_F(MovieSoundTest, ProgramSoundsKeepTheirOwnVoice)
     RecordingSoundPlayer sounds;
     flash().setMovie(write("long.swf", eventMovie(std::vector<std::int16_t>(44100, 300))));
     flash().play();
-    soundPlayer().play("/suoni/tessera.wav");   // a tile's own sound while the movie sounds
+    soundPlayer().play("/suoni/tessera.wav"); // a tile's own sound while the movie sounds
     EXPECT_EQ(sounds.played(), QStringList{"/suoni/tessera.wav"});
     EXPECT_EQ(left(output.pull(10)), std::vector<int>(10, 300)) << "the movie's sound goes on";
 }
@@ -290,9 +307,9 @@ TEST_F(MovieSoundTest, StopSoundsActionSilencesTheMovie)
     flash().setMovie(write("stop.swf", w.finish()));
     flash().play();
     EXPECT_EQ(left(output.pull(10)), std::vector<int>(10, 650));
-    player()->advance(100);        // frame 2 stops every sound of the movie
+    player()->advance(100); // frame 2 stops every sound of the movie
     EXPECT_TRUE(silent(output.pull(4410)));
     EXPECT_TRUE(output.isOpen()) << "the movie still plays";
-    player()->advance(100);        // frame 3 starts them anew
+    player()->advance(100); // frame 3 starts them anew
     EXPECT_EQ(left(output.pull(10)), std::vector<int>(10, 670));
 }

@@ -27,7 +27,7 @@ struct Form {
     const char* name;
     int subtype;
     int channels;
-    double tolerance;   // the error's RMS allowed, as a share of the signal's RMS
+    double tolerance; // the error's RMS allowed, as a share of the signal's RMS
 };
 
 const Form forms[] = {
@@ -46,13 +46,12 @@ const Form forms[] = {
 };
 
 constexpr int rate = 22050;
-constexpr std::size_t frames = 6615;   // 0.3 s
+constexpr std::size_t frames = 6615; // 0.3 s
 
 // Runs `read` on a thread of its own: a read that blocks fails the test
 // after a deadline (and a pipe it waits on is opened from the other end, so
 // the thread ends) instead of hanging the run.
-template <typename Read>
-auto readWithDeadline(const QString& path, Read read)
+template <typename Read> auto readWithDeadline(const QString& path, Read read)
 {
     auto done = std::async(std::launch::async, read);
     if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
@@ -153,36 +152,42 @@ TEST(SoundFile, DamagedOrOddFilesAreRefusedAtOnce)
         {"all but the last byte", [](const QString& p, const QByteArray& g) { TempEnvironment::write(p, g.chopped(1)); }},
         {"cut in the header", [](const QString& p, const QByteArray& g) { TempEnvironment::write(p, g.left(30)); }},
         {"0 bytes", [](const QString& p, const QByteArray&) { TempEnvironment::write(p, {}); }},
-        {"garbage", [](const QString& p, const QByteArray&) {
+        {"garbage",
+         [](const QString& p, const QByteArray&) {
              QByteArray b(4096, '\0');
              QRandomGenerator gen(7);
              for (char& c : b)
                  c = char(gen.bounded(256));
              TempEnvironment::write(p, b);
          }},
-        {"garbage after a RIFF header", [](const QString& p, const QByteArray& g) {
+        {"garbage after a RIFF header",
+         [](const QString& p, const QByteArray& g) {
              QByteArray b = g.left(12);
              b.append(QByteArray(4000, '\xA5'));
              TempEnvironment::write(p, b);
          }},
         {"no samples", [](const QString& p, const QByteArray&) { zv::test::writeWave16(p, 44100, 1, {}); }},
-        {"not a WAVE file", [](const QString& p, const QByteArray&) {
+        {"not a WAVE file",
+         [](const QString& p, const QByteArray&) {
              zv::test::writeWave(p, SF_FORMAT_PCM_16, rate, 1, zv::test::sineWave(1000, 440, rate, 0.5), SF_FORMAT_AIFF);
          }},
         {"a FIFO", [](const QString& p, const QByteArray&) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }},
-        {"a link to a FIFO", [](const QString& p, const QByteArray&) {
+        {"a link to a FIFO",
+         [](const QString& p, const QByteArray&) {
              ::mkfifo(QFile::encodeName(p + ".fifo").constData(), 0600);
              QFile::link(p + ".fifo", p);
          }},
         {"a folder", [](const QString& p, const QByteArray&) { QDir().mkpath(p); }},
         {"a link to /dev/zero", [](const QString& p, const QByteArray&) { QFile::link("/dev/zero", p); }},
-        {"larger than any sound", [](const QString& p, const QByteArray& g) {
+        {"larger than any sound",
+         [](const QString& p, const QByteArray& g) {
              // A well-formed header and 17 MB of samples (a sparse file).
              QByteArray b = g.left(44);
              TempEnvironment::write(p, b);
              ASSERT_EQ(::truncate(QFile::encodeName(p).constData(), 17 << 20), 0);
          }},
-        {"over five minutes", [](const QString& p, const QByteArray&) {
+        {"over five minutes",
+         [](const QString& p, const QByteArray&) {
              zv::test::writeWave(p, SF_FORMAT_IMA_ADPCM, 8000, 1, std::vector<float>(8000 * 301, 0.25f));
          }},
     };

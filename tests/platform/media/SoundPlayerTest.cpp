@@ -190,7 +190,8 @@ TEST_F(SoundPlayerTest, AFileThatCannotBePlayedGivesTheDefaultSoundWithoutHoldin
     TempEnvironment::write(dir + "huge.wav", bytes.left(44));
     ASSERT_EQ(::truncate(QFile::encodeName(dir + "huge.wav").constData(), 100 << 20), 0);
 
-    const QStringList names{"missing.wav", "truncated.wav", "empty.wav", "garbage.wav", "fifo.wav", "folder.wav", "zero.wav", "huge.wav"};
+    const QStringList names{"missing.wav", "truncated.wav", "empty.wav", "garbage.wav",
+                            "fifo.wav",    "folder.wav",    "zero.wav",  "huge.wav"};
     quint64 n = 0;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());

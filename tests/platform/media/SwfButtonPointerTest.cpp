@@ -1,9 +1,9 @@
 // A movie's button in a Flash control of a window, under real pointer
 // events: its states are seen on the screen, and its actions move the movie.
-#include "platform/swf/SwfButtonMovie.h"
 #include "platform/forms/Form.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
+#include "platform/swf/SwfButtonMovie.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,7 +24,8 @@ public:
     {
         return Design{
             flashMovie("ShockwaveFlash1").at(0, 0, 3000, 3000),
-        }.client(4000, 4000);
+        }
+            .client(4000, 4000);
     }
 };
 
@@ -69,7 +70,7 @@ protected:
 TEST_F(SwfButtonPointerTest, TheButtonShowsItsStatesAndRunsItsActionsUnderThePointer)
 {
     EXPECT_EQ(centre(), upColor);
-    QTest::mouseMove(widget, at({23, 23}));          // on the square, off its hit circle
+    QTest::mouseMove(widget, at({23, 23})); // on the square, off its hit circle
     EXPECT_EQ(centre(), upColor);
     EXPECT_EQ(widget->currentFrame(), 0);
 
@@ -173,12 +174,12 @@ TEST_F(SwfButtonPointerTest, AKeyReachesTheButtonsOnlyWhenTheControlHasTheFocus)
 
     widget->clearFocus();
     QTest::keyClick(form.window(), Qt::Key_Return);
-    EXPECT_EQ(widget->currentFrame(), 0);          // the keys belong to the window
+    EXPECT_EQ(widget->currentFrame(), 0); // the keys belong to the window
 
     widget->setFocusPolicy(Qt::StrongFocus);
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key_B);
-    EXPECT_EQ(widget->currentFrame(), 0);          // no action for this key
+    EXPECT_EQ(widget->currentFrame(), 0); // no action for this key
     QTest::keyClick(widget, Qt::Key_Return);
     EXPECT_EQ(widget->currentFrame(), 3);
     QTest::keyClick(widget, Qt::Key_A);

@@ -13,8 +13,8 @@
 #include "support/TempEnvironment.h"
 #include "swfwriter/SwfWriter.h"
 
-#include <QApplication>
 #include "support/TwoMovieForm.h"
+#include <QApplication>
 
 #include <QFile>
 #include <QPaintEvent>
@@ -40,7 +40,8 @@ QByteArray fixture(int frames, const std::function<void(SwfWriter&)>& extra = {}
     SwfWriter w(QSizeF(100, 80), 10);
     w.setBackground(QColor(240, 235, 200));
     ShapeBuilder sq;
-    sq.rect({-300, -300, 600, 600}, sq.addFill(linearFill({{0, Qt::red}, {1, Qt::yellow}}, gradientBox(QRectF(-300, -300, 600, 600)))),
+    sq.rect({-300, -300, 600, 600},
+            sq.addFill(linearFill({{0, Qt::red}, {1, Qt::yellow}}, gradientBox(QRectF(-300, -300, 600, 600)))),
             sq.addLine(lineStyle(40, Qt::black)));
     const int square = w.defineShape(sq);
     ShapeBuilder ci;
@@ -220,24 +221,36 @@ TEST_F(SwfFrameCacheWidgetTest, MoviesThatMayShowMoreThanTheirFrameAreAlwaysDraw
         std::function<void(SwfFrameCacheWidgetTest&)> setUp;
     };
     const std::vector<Case> cases = {
-        {"a frame script", fixture(4, [](SwfWriter& w) { w.doAction({Action{Action::Play, 0, {}}}); }), {}},
-        {"a button", fixture(4, [](SwfWriter& w) {
-             ShapeBuilder s;
-             s.rect({0, 0, 300, 300}, s.addFill(solidFill(Qt::magenta)));
-             ButtonRecordSpec r;
-             r.states = 15;
-             r.character = w.defineShape(s);
-             w.place(5, w.defineButton2({r}));
-         }), {}},
-        {"a text field", fixture(4, [](SwfWriter& w) {
-             EditTextSpec e;
-             e.bounds = QRectF(0, 0, 1500, 300);
-             e.text = QStringLiteral("ciao");
-             w.place(5, w.defineEditText(e));
-         }), {}},
+        {"a frame script",
+         fixture(4,
+                 [](SwfWriter& w) {
+                     w.doAction({Action{Action::Play, 0, {}}});
+                 }),
+         {}},
+        {"a button",
+         fixture(4,
+                 [](SwfWriter& w) {
+                     ShapeBuilder s;
+                     s.rect({0, 0, 300, 300}, s.addFill(solidFill(Qt::magenta)));
+                     ButtonRecordSpec r;
+                     r.states = 15;
+                     r.character = w.defineShape(s);
+                     w.place(5, w.defineButton2({r}));
+                 }),
+         {}},
+        {"a text field",
+         fixture(4,
+                 [](SwfWriter& w) {
+                     EditTextSpec e;
+                     e.bounds = QRectF(0, 0, 1500, 300);
+                     e.text = QStringLiteral("ciao");
+                     w.place(5, w.defineEditText(e));
+                 }),
+         {}},
         {"too many frames", fixture(SwfPlayerWidget::maxCachedFrames + 1), {}},
         {"played once, no loop", fixture(4), [](SwfFrameCacheWidgetTest& t) { t.flash(0).setLoop(false); }},
-        {"a large control", fixture(4), [](SwfFrameCacheWidgetTest& t) {
+        {"a large control", fixture(4),
+         [](SwfFrameCacheWidgetTest& t) {
              // One frame takes more than its share of the cache.
              const double side = std::sqrt(double(SwfPlayerWidget::frameCacheBudget() / SwfPlayerWidget::maxFrameShare) / 4) + 2;
              t.flash(0).setWidth(15 * side);
@@ -271,9 +284,8 @@ TEST_F(SwfFrameCacheWidgetTest, MoviesThatMayShowMoreThanTheirFrameAreAlwaysDraw
 TEST_F(SwfFrameCacheWidgetTest, TheSoundPlaysOnWhileFramesComeFromTheCache)
 {
     const SoundFormat pcm = format(SoundFormat::PcmLittle, 3, true, false);
-    const QByteArray movie = fixture(3, [&pcm](SwfWriter& w) {
-        w.startSound(w.defineSound(pcm, 100, littleEndian16(std::vector<std::int16_t>(100, 700))));
-    });
+    const QByteArray movie = fixture(
+        3, [&pcm](SwfWriter& w) { w.startSound(w.defineSound(pcm, 100, littleEndian16(std::vector<std::int16_t>(100, 700)))); });
     flash(0).setMovie(write("s.swf", movie));
     flash(0).play();
     ASSERT_TRUE(player()->framesCached());
@@ -376,7 +388,10 @@ TEST_F(SwfFrameCacheWidgetTest, AKeptFrameRepaintsOnlyWhereItsPictureStands)
     auto onScreen = [&](int i) {
         SwfPlayerWidget* p = player(i);
         const QPoint at = p->mapTo(p->window(), QPoint(0, 0));
-        return p->screen()->grabWindow(p->window()->winId(), at.x(), at.y(), p->width(), p->height()).toImage().convertToFormat(QImage::Format_ARGB32);
+        return p->screen()
+            ->grabWindow(p->window()->winId(), at.x(), at.y(), p->width(), p->height())
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
     };
     const int n = player(0)->frameCount();
     ASSERT_GT(n, 2);
@@ -393,7 +408,8 @@ TEST_F(SwfFrameCacheWidgetTest, AKeptFrameRepaintsOnlyWhereItsPictureStands)
     // Each frame as drawn whole: the wider tile's own drawing, the narrow
     // tile's picture from the cache, where the wider tile's comes first.
     std::vector<std::vector<QImage>> expected(2, std::vector<QImage>(std::size_t(n)));
-    for (int f = 0; f < 4 * n && std::any_of(expected[0].begin(), expected[0].end(), [](const QImage& i) { return i.isNull(); }); ++f) {
+    for (int f = 0; f < 4 * n && std::any_of(expected[0].begin(), expected[0].end(), [](const QImage& i) { return i.isNull(); });
+         ++f) {
         const auto frame = std::size_t(player(0)->currentFrame());
         ASSERT_EQ(player(1)->currentFrame(), int(frame));
         shown(1);

@@ -1,13 +1,13 @@
 // The Flash player control: loading, Play/Stop/StopPlay, Loop, ShowAll,
 // and files that are not movies. Time is driven through advance().
-#include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
+#include "platform/media/SwfFlashPlayer.h"
 #include "support/BrokenMark.h"
 #include "swfwriter/SwfWriter.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -74,7 +74,7 @@ TEST_F(SwfPlayerWidgetTest, PlaysAtTheFrameRate)
     EXPECT_EQ(widget.frameCount(), 6);
     EXPECT_EQ(shownFrame(), 0);
     for (int i = 0; i < 10; ++i)
-        widget.advance(25);       // 250 ms at 10 fps
+        widget.advance(25); // 250 ms at 10 fps
     EXPECT_EQ(widget.currentFrame(), 2);
     EXPECT_EQ(shownFrame(), 2);
 }
@@ -149,7 +149,7 @@ TEST_F(SwfPlayerWidgetTest, LoopOnStartsAgainAndLoopOffStopsAtTheEnd)
         widget.advance(100);
     EXPECT_EQ(widget.currentFrame(), 2);
     EXPECT_FALSE(widget.isPlaying());
-    widget.play();                // Play after the end starts from the beginning
+    widget.play(); // Play after the end starts from the beginning
     EXPECT_EQ(widget.currentFrame(), 0);
     EXPECT_TRUE(widget.isPlaying());
 }
@@ -166,16 +166,17 @@ TEST_F(SwfPlayerWidgetTest, ShowAllFillsTheRestWithTheMovieBackground)
     widget.setMovie(write("m.swf", w.finish()));
     EXPECT_EQ(widget.scaleMode(), ScaleMode::ShowAll);
     QImage img = widget.grab().toImage();
-    EXPECT_EQ(img.pixelColor(10, 50), QColor(0, 0, 255));    // side bar
+    EXPECT_EQ(img.pixelColor(10, 50), QColor(0, 0, 255)); // side bar
     EXPECT_EQ(img.pixelColor(190, 50), QColor(0, 0, 255));
-    EXPECT_EQ(img.pixelColor(100, 50), QColor(0, 255, 0));   // the movie, centred
+    EXPECT_EQ(img.pixelColor(100, 50), QColor(0, 255, 0)); // the movie, centred
     widget.setScaleMode(ScaleMode::ExactFit);
     EXPECT_EQ(widget.grab().toImage().pixelColor(10, 50), QColor(0, 255, 0));
 }
 
 TEST_F(SwfPlayerWidgetTest, FilesThatAreNotMoviesShowNothingAndDoNotPlay)
 {
-    const QByteArray junk[] = {QByteArray(), QByteArray("not a movie"), counterMovie(3).left(9), QByteArray("CWS\x0a\xff\xff\xff\xff\x01\x02", 10)};
+    const QByteArray junk[] = {QByteArray(), QByteArray("not a movie"), counterMovie(3).left(9),
+                               QByteArray("CWS\x0a\xff\xff\xff\xff\x01\x02", 10)};
     int n = 0;
     for (const QByteArray& j : junk) {
         widget.setMovie(write(QString("bad%1.swf").arg(n++), j));
@@ -274,7 +275,7 @@ TEST_F(SwfPlayerWidgetTest, FlashControlAdapterLoadsStoppedAndForwardsSettings)
     EXPECT_EQ(player->parentWidget(), &parent);
 
     QString path = write("m.swf", counterMovie(4));
-    player->play();                // even a playing control gets the new movie stopped
+    player->play(); // even a playing control gets the new movie stopped
     flash->setMovie(path);
     EXPECT_FALSE(player->isPlaying());
     player->advance(300);

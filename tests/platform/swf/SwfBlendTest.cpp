@@ -47,7 +47,7 @@ QImage blendedPair(BlendMode mode, const QColor& colour)
 struct ModeCase {
     BlendMode mode;
     const char* name;
-    std::function<double(double, double)> f;   // straight source, straight backdrop
+    std::function<double(double, double)> f; // straight source, straight backdrop
 };
 
 const std::vector<ModeCase>& modes()
@@ -92,7 +92,7 @@ TEST(SwfBlend, ATranslucentObjectBlendsInProportionToItsAlpha)
     const QColor source(60, 220, 180, 102);
     for (const ModeCase& m : modes()) {
         if (m.mode == BlendMode::Add || m.mode == BlendMode::Subtract)
-            continue;              // these two act on premultiplied colour, below
+            continue; // these two act on premultiplied colour, below
         const QImage img = blendedPair(m.mode, source);
         EXPECT_TRUE(colorNear(img, 25, 25, expected(source, 0.4, backdrop, m.f), 3)) << m.name;
     }
@@ -114,7 +114,7 @@ TEST(SwfBlend, AlphaAndEraseCutTheLayerTheyStandIn)
     struct Case {
         BlendMode mode;
         bool layer;
-        QColor inside, outside;    // at (50, 50) and (10, 10) over the white stage
+        QColor inside, outside; // at (50, 50) and (10, 10) over the white stage
     };
     auto over = [](const QColor& c, double a) {
         auto ch = [a](int v) { return int(std::lround(v * a + 255 * (1 - a))); };
@@ -279,7 +279,7 @@ TEST(SwfBlend, AGroupIsShownWhereItsObjectsStand)
         {{160, 120}, {7.5, 3.25, 140, 110}, {}},
         {{160, 120}, {0, 0, 140, 110}, QTransform::fromTranslate(13, 5)},
         {{173, 173}, {0, 0, 87, 87}, QTransform::fromScale(2, 2)},
-        {{100, 100}, {-17, -4, 140, 110}, {}},    // the stage's left part beyond the picture
+        {{100, 100}, {-17, -4, 140, 110}, {}}, // the stage's left part beyond the picture
     };
     for (int kind : {0, 1, 2})
         for (BlendMode mode : {BlendMode::Layer, BlendMode::Multiply}) {
@@ -299,15 +299,16 @@ TEST(SwfBlend, AGroupIsShownWhereItsObjectsStand)
                 for (int y = 0; y < want.height(); ++y)
                     for (int x = 0; x < want.width(); ++x) {
                         const QRgb a = want.pixel(x, y), b = got.pixel(x, y);
-                        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                        const int d = std::max(
+                            {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
                         if (d > worst) {
                             worst = d;
                             wx = x;
                             wy = y;
                         }
                     }
-                EXPECT_LE(worst, 3) << kind << " " << int(mode) << " " << c.size.width() << "x" << c.size.height()
-                                    << " at " << c.viewport.x() << ": pixel (" << wx << "," << wy << ")";
+                EXPECT_LE(worst, 3) << kind << " " << int(mode) << " " << c.size.width() << "x" << c.size.height() << " at "
+                                    << c.viewport.x() << ": pixel (" << wx << "," << wy << ")";
             }
         }
 }

@@ -14,15 +14,24 @@ namespace zv::swf::test {
 inline int frameOf(ButtonChar::Transition t)
 {
     switch (t) {
-    case ButtonChar::IdleToOverUp: return 1;
-    case ButtonChar::OverUpToOverDown: return 2;
-    case ButtonChar::OverDownToOutDown: return 3;
-    case ButtonChar::OutDownToOverDown: return 4;
-    case ButtonChar::OverDownToOverUp: return 5;
-    case ButtonChar::OverUpToIdle: return 6;
-    case ButtonChar::OutDownToIdle: return 7;
-    case ButtonChar::OverDownToIdle: return 8;
-    case ButtonChar::IdleToOverDown: return 9;
+    case ButtonChar::IdleToOverUp:
+        return 1;
+    case ButtonChar::OverUpToOverDown:
+        return 2;
+    case ButtonChar::OverDownToOutDown:
+        return 3;
+    case ButtonChar::OutDownToOverDown:
+        return 4;
+    case ButtonChar::OverDownToOverUp:
+        return 5;
+    case ButtonChar::OverUpToIdle:
+        return 6;
+    case ButtonChar::OutDownToIdle:
+        return 7;
+    case ButtonChar::OverDownToIdle:
+        return 8;
+    case ButtonChar::IdleToOverDown:
+        return 9;
     }
     return 0;
 }
@@ -31,7 +40,7 @@ constexpr QRgb upColor = 0xffdc2828, overColor = 0xff28c83c, downColor = 0xff283
 
 struct ButtonMovieOptions {
     bool trackAsMenu = false;
-    std::optional<Matrix> sprite;  // the button inside a sprite placed with this matrix
+    std::optional<Matrix> sprite; // the button inside a sprite placed with this matrix
     bool actions = true;
     // Given: the button gets a sound in each slot (OverUpToIdle,
     // IdleToOverUp, OverUpToOverDown, OverDownToOverUp), their ids put here.
@@ -50,12 +59,17 @@ inline QByteArray buttonMovie(const ButtonMovieOptions& o = {})
     ShapeBuilder circle;
     circle.ellipse(QPointF(1000, 1000), 400, 400, circle.addFill(solidFill(Qt::black)));
     const int hit = w.defineShape(circle);
-    std::vector<ButtonRecordSpec> records = {{1, square(upColor), 1, {}, {}, {}, {}}, {2, square(overColor), 1, {}, {}, {}, {}},
-                                             {4, square(downColor), 1, {}, {}, {}, {}}, {8, hit, 1, {}, {}, {}, {}}};
+    std::vector<ButtonRecordSpec> records = {{1, square(upColor), 1, {}, {}, {}, {}},
+                                             {2, square(overColor), 1, {}, {}, {}, {}},
+                                             {4, square(downColor), 1, {}, {}, {}, {}},
+                                             {8, hit, 1, {}, {}, {}, {}}};
     std::vector<ButtonChar::CondAction> actions;
-    for (auto t : o.actions ? std::vector<ButtonChar::Transition>{ButtonChar::IdleToOverUp, ButtonChar::OverUpToIdle, ButtonChar::OverUpToOverDown, ButtonChar::OverDownToOverUp,
-                   ButtonChar::OverDownToOutDown, ButtonChar::OutDownToOverDown, ButtonChar::OutDownToIdle, ButtonChar::IdleToOverDown,
-                   ButtonChar::OverDownToIdle} : std::vector<ButtonChar::Transition>{})
+    for (auto t : o.actions ? std::vector<ButtonChar::Transition>{ButtonChar::IdleToOverUp, ButtonChar::OverUpToIdle,
+                                                                  ButtonChar::OverUpToOverDown, ButtonChar::OverDownToOverUp,
+                                                                  ButtonChar::OverDownToOutDown, ButtonChar::OutDownToOverDown,
+                                                                  ButtonChar::OutDownToIdle, ButtonChar::IdleToOverDown,
+                                                                  ButtonChar::OverDownToIdle}
+                            : std::vector<ButtonChar::Transition>{})
         actions.push_back({std::uint16_t(t), {Action{Action::GotoFrame, frameOf(t), {}}}});
     const int button = w.defineButton2(records, actions, o.trackAsMenu);
     if (o.sounds) {

@@ -14,10 +14,10 @@ const QRectF viewport(0, 0, 100, 100);
 
 struct Step {
     const char* what;
-    std::optional<QPointF> pos;    // none: the pointer leaves the control
+    std::optional<QPointF> pos; // none: the pointer leaves the control
     bool down;
-    QRgb shown;                    // at the button's centre
-    int frame;                     // of the main timeline after the step
+    QRgb shown; // at the button's centre
+    int frame;  // of the main timeline after the step
 };
 
 void play(Player& p, const std::vector<Step>& steps, QPointF centre = {50, 50})
@@ -120,12 +120,12 @@ TEST(SwfButtons, EachTransitionStartsTheSoundOfItsSlot)
         return ids;
     };
     using Ids = std::vector<int>;
-    EXPECT_EQ(started(inside, false), Ids{sounds[1]});    // IdleToOverUp
-    EXPECT_EQ(started(inside, true), Ids{sounds[2]});     // OverUpToOverDown
-    EXPECT_EQ(started(outside, true), Ids{});             // dragged out: no slot
+    EXPECT_EQ(started(inside, false), Ids{sounds[1]}); // IdleToOverUp
+    EXPECT_EQ(started(inside, true), Ids{sounds[2]});  // OverUpToOverDown
+    EXPECT_EQ(started(outside, true), Ids{});          // dragged out: no slot
     EXPECT_EQ(started(inside, true), Ids{});
-    EXPECT_EQ(started(inside, false), Ids{sounds[3]});    // OverDownToOverUp
-    EXPECT_EQ(started(outside, false), Ids{sounds[0]});   // OverUpToIdle
+    EXPECT_EQ(started(inside, false), Ids{sounds[3]});  // OverDownToOverUp
+    EXPECT_EQ(started(outside, false), Ids{sounds[0]}); // OverUpToIdle
     EXPECT_EQ(started(outside, false), Ids{});
 }
 
@@ -136,10 +136,11 @@ TEST(SwfButtons, AButtonGoneWhilePressedEndsThePress)
                 {"over", inside, false, overColor, frameOf(ButtonChar::IdleToOverUp)},
                 {"press", inside, true, downColor, frameOf(ButtonChar::OverUpToOverDown)},
             });
-    p.gotoFrame(0);                // back: the display list is made anew
+    p.gotoFrame(0); // back: the display list is made anew
     play(p, {
                 {"the new button, with the press held", inside, true, upColor, 0},
-                {"released: no release inside on a button never pressed", inside, false, overColor, frameOf(ButtonChar::IdleToOverUp)},
+                {"released: no release inside on a button never pressed", inside, false, overColor,
+                 frameOf(ButtonChar::IdleToOverUp)},
             });
 }
 
@@ -159,7 +160,7 @@ TEST(SwfButtons, TheFirstKindOfButtonRunsItsActionsOnReleaseInside)
     b.u16(1);
     b.matrix(Matrix());
     b.u8(0);
-    b.u8(0x81);                    // GotoFrame 1
+    b.u8(0x81); // GotoFrame 1
     b.u16(2);
     b.u16(1);
     b.u8(0);
@@ -191,7 +192,7 @@ TEST(SwfButtons, DefineButtonCxformTintsTheRecordsOfTheFirstKindOfButton)
     struct Case {
         std::vector<ColorTransform> transforms;
         int records;
-        std::vector<QColor> want;  // the squares' colours, in record order
+        std::vector<QColor> want; // the squares' colours, in record order
     };
     const std::vector<Case> cases = {
         {{toGreen}, 2, {tinted(toGreen), tinted(toGreen)}},
@@ -214,7 +215,7 @@ TEST(SwfButtons, DefineButtonCxformTintsTheRecordsOfTheFirstKindOfButton)
             b.matrix(Matrix());
         }
         b.u8(0);
-        b.u8(0);                   // no actions
+        b.u8(0); // no actions
         w.tag(7, b.data());
         BitWriter cx;
         cx.u16(id);
@@ -246,12 +247,13 @@ TEST(SwfButtons, AButtonWithActionsRestsInItsUpStateFrameAfterFrame)
             s.rect(QRectF(r.x() * T, r.y() * T, r.width() * T, r.height() * T), s.addFill(solidFill(QColor::fromRgba(c))));
             return w.defineShape(s);
         };
-        const int up = square(upColor, {20, 20, 60, 60}), over = square(overColor, {20, 20, 60, 60}), mark = square(downColor, {40, 40, 20, 20});
+        const int up = square(upColor, {20, 20, 60, 60}), over = square(overColor, {20, 20, 60, 60}),
+                  mark = square(downColor, {40, 40, 20, 20});
         std::vector<ButtonChar::CondAction> actions;
         for (std::uint16_t t = 1; t <= 0x100; t = std::uint16_t(t << 1))
             actions.push_back({t, {Action{Action::GotoFrame, 2, {}}, Action{Action::Play, 0, {}}}});
-        const std::vector<ButtonRecordSpec> records = {{1, up, 1, {}, {}, {}, {}}, {6, over, 1, {}, {}, {}, {}}, {6, mark, 2, {}, {}, {}, {}},
-                                                       {8, up, 1, {}, {}, {}, {}}};
+        const std::vector<ButtonRecordSpec> records = {
+            {1, up, 1, {}, {}, {}, {}}, {6, over, 1, {}, {}, {}, {}}, {6, mark, 2, {}, {}, {}, {}}, {8, up, 1, {}, {}, {}, {}}};
         const int button = w.defineButton2(records, actions), copy = w.defineButton2(records, actions);
         auto frames = [&](TimelineWriter& tl) {
             tl.place(1, button);
@@ -278,7 +280,8 @@ TEST(SwfButtons, AButtonWithActionsRestsInItsUpStateFrameAfterFrame)
         for (int tick = 0; tick < 14; ++tick) {
             const QImage img = p.renderImage(QSize(100, 100));
             for (QPoint pt : {QPoint(50, 50), QPoint(30, 30)})
-                EXPECT_TRUE(colorNear(img, pt.x(), pt.y(), QColor::fromRgba(upColor), 0)) << (inSprite ? "sprite, " : "") << "tick " << tick;
+                EXPECT_TRUE(colorNear(img, pt.x(), pt.y(), QColor::fromRgba(upColor), 0))
+                    << (inSprite ? "sprite, " : "") << "tick " << tick;
             p.tick();
         }
     }
@@ -286,12 +289,14 @@ TEST(SwfButtons, AButtonWithActionsRestsInItsUpStateFrameAfterFrame)
 
 TEST(SwfButtons, KeysTakeTheMoviesCodes)
 {
-    const std::pair<int, QString> keys[] = {{Qt::Key_Left, ""}, {Qt::Key_Right, ""}, {Qt::Key_Home, ""}, {Qt::Key_End, ""},
-                                            {Qt::Key_Insert, ""}, {Qt::Key_Delete, ""}, {Qt::Key_Backspace, "\b"}, {Qt::Key_Return, "\r"},
-                                            {Qt::Key_Enter, "\r"}, {Qt::Key_Up, ""}, {Qt::Key_Down, ""}, {Qt::Key_PageUp, ""},
-                                            {Qt::Key_PageDown, ""}, {Qt::Key_Tab, "\t"}, {Qt::Key_Escape, "\x1b"}, {Qt::Key_A, "a"},
-                                            {Qt::Key_A, "A"}, {Qt::Key_Space, " "}, {Qt::Key_AsciiTilde, "~"}, {Qt::Key_F1, ""},
-                                            {Qt::Key_Eacute, QString::fromUtf8("é")}};
+    const std::pair<int, QString> keys[] = {
+        {Qt::Key_Left, ""},        {Qt::Key_Right, ""},    {Qt::Key_Home, ""},
+        {Qt::Key_End, ""},         {Qt::Key_Insert, ""},   {Qt::Key_Delete, ""},
+        {Qt::Key_Backspace, "\b"}, {Qt::Key_Return, "\r"}, {Qt::Key_Enter, "\r"},
+        {Qt::Key_Up, ""},          {Qt::Key_Down, ""},     {Qt::Key_PageUp, ""},
+        {Qt::Key_PageDown, ""},    {Qt::Key_Tab, "\t"},    {Qt::Key_Escape, "\x1b"},
+        {Qt::Key_A, "a"},          {Qt::Key_A, "A"},       {Qt::Key_Space, " "},
+        {Qt::Key_AsciiTilde, "~"}, {Qt::Key_F1, ""},       {Qt::Key_Eacute, QString::fromUtf8("é")}};
     const int codes[] = {1, 2, 3, 4, 5, 6, 8, 13, 13, 14, 15, 16, 17, 18, 19, 'a', 'A', 32, 126, 0, 0};
     for (std::size_t i = 0; i < std::size(keys); ++i)
         EXPECT_EQ(Player::keyCode(keys[i].first, keys[i].second), codes[i]) << i;
@@ -305,9 +310,9 @@ TEST(SwfButtons, AKeyRunsTheActionsOfItsCodeOnTheButtonsTimeline)
     ShapeBuilder s;
     s.rect(QRectF(400, 400, 1200, 1200), s.addFill(solidFill(Qt::red)));
     const int square = w.defineShape(s);
-    const int button = w.defineButton2({{1, square, 1, {}, {}, {}, {}}}, {{std::uint16_t(ButtonChar::IdleToOverUp | (14 << 9)),
-                                                                          {Action{Action::GotoFrame, 2, {}}}},
-                                                                         {std::uint16_t(14 << 9), {Action{Action::Play, 0, {}}}}});
+    const int button = w.defineButton2({{1, square, 1, {}, {}, {}, {}}},
+                                       {{std::uint16_t(ButtonChar::IdleToOverUp | (14 << 9)), {Action{Action::GotoFrame, 2, {}}}},
+                                        {std::uint16_t(14 << 9), {Action{Action::Play, 0, {}}}}});
     TimelineWriter inner;
     inner.place(1, button);
     inner.doAction({Action{Action::Stop, 0, {}}});
@@ -331,7 +336,7 @@ TEST(SwfButtons, AKeyRunsTheActionsOfItsCodeOnTheButtonsTimeline)
     EXPECT_EQ(p.currentFrame(), 0);
     EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::blue, 0));
     p.tick();
-    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::blue, 0));   // frame 4
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::blue, 0)); // frame 4
     p.tick();
-    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::white, 0));  // looped to frame 1
+    EXPECT_TRUE(colorNear(p.renderImage(QSize(100, 100)), 5, 5, Qt::white, 0)); // looped to frame 1
 }

@@ -15,8 +15,8 @@ TEST(SwfEdge, FieldBorderIsOneBlackPixelOnTheGridInsideItsBounds)
     // field standing at a fractional place, which still draws whole pixels.
     struct Case {
         int scale;
-        double dx;                 // extra offset of the field, pixels
-        int left, top, right, bottom;   // device pixels of the border line
+        double dx;                    // extra offset of the field, pixels
+        int left, top, right, bottom; // device pixels of the border line
     };
     for (const Case& c : {Case{1, 0, 10, 10, 59, 39}, Case{2, 0, 20, 20, 119, 79}, Case{1, 0.3, 10, 10, 59, 39}}) {
         SwfWriter w(QSizeF(100, 100), 10);
@@ -50,13 +50,13 @@ TEST(SwfEdge, AdjacentFillsMeetWithoutASeamOrAHalo)
     ShapeBuilder s;
     const int red = s.addFill(solidFill(Qt::red)), green = s.addFill(solidFill(Qt::green));
     const double a = 20.3 * T, b = 80.3 * T;
-    s.select(0, red, 0);           // red on the right of a (a,a) -> (b,a) -> (b,b) walk
+    s.select(0, red, 0); // red on the right of a (a,a) -> (b,a) -> (b,b) walk
     s.moveTo({a, a});
     s.lineTo({b, a});
     s.lineTo({b, b});
-    s.select(green, red, 0);       // the diagonal back: green on its left, red on its right
+    s.select(green, red, 0); // the diagonal back: green on its left, red on its right
     s.lineTo({a, a});
-    s.select(green, 0, 0);         // then round the green half: (a,a) -> (a,b) -> (b,b)
+    s.select(green, 0, 0); // then round the green half: (a,a) -> (a,b) -> (b,b)
     s.lineTo({a, b});
     s.lineTo({b, b});
     w.place(1, w.defineShape(s));
@@ -100,8 +100,14 @@ TEST(SwfEdge, SquaresOnWholePixelsHaveHardEdgesAndMeetWithoutASeam)
             int x;
             QColor c;
         };
-        for (const Column& c : {Column{col(10) - 1, Qt::white}, {col(10), Qt::red}, {col(20) - 1, Qt::red}, {col(20), Qt::green},
-                                {col(30) - 1, Qt::green}, {col(30), Qt::blue}, {col(40) - 1, Qt::blue}, {col(40), Qt::white}})
+        for (const Column& c : {Column{col(10) - 1, Qt::white},
+                                {col(10), Qt::red},
+                                {col(20) - 1, Qt::red},
+                                {col(20), Qt::green},
+                                {col(30) - 1, Qt::green},
+                                {col(30), Qt::blue},
+                                {col(40) - 1, Qt::blue},
+                                {col(40), Qt::white}})
             EXPECT_TRUE(colorNear(img, c.x, y, c.c, 0)) << name << " column " << c.x;
         // The top and bottom edges: rows 10 and 29 inside, 9 and 30 outside.
         for (const Column& r : {Column{col(10) - 1, Qt::white}, {col(10), Qt::red}, {col(30) - 1, Qt::red}, {col(30), Qt::white}})
@@ -122,12 +128,12 @@ TEST(SwfEdge, ThinLinesLieOnPixelCentres)
     // column 9, column 10 and half of column 11.
     struct Case {
         double widthTwips, scale, p;
-        int column;                // the device column of the upright side (its row is the same, 35 further)
+        int column; // the device column of the upright side (its row is the same, 35 further)
     };
     const std::vector<Case> cases = {
-        {0, 1, 10, 10},   {0, 1, 10.5, 10}, {0, 1, 10.3, 10}, {0, 1, 10.8, 10}, {0, 1, 11.2, 11},
-        {20, 1, 10, 10},  {20, 1, 10.5, 10}, {20, 1, 10.8, 10}, {10, 1, 10, 10}, {10, 1, 11.2, 11},
-        {0, 2, 10.3, 20}, {0, 2, 10.8, 21}, {10, 2, 10, 20},
+        {0, 1, 10, 10},   {0, 1, 10.5, 10},  {0, 1, 10.3, 10},  {0, 1, 10.8, 10}, {0, 1, 11.2, 11},
+        {20, 1, 10, 10},  {20, 1, 10.5, 10}, {20, 1, 10.8, 10}, {10, 1, 10, 10},  {10, 1, 11.2, 11},
+        {0, 2, 10.3, 20}, {0, 2, 10.8, 21},  {10, 2, 10, 20},
     };
     for (const Case& c : cases) {
         SwfWriter w = movie100();
@@ -142,11 +148,13 @@ TEST(SwfEdge, ThinLinesLieOnPixelCentres)
         w.showFrame();
         const int size = int(100 * c.scale);
         const QImage img = render(w.finish(), {size, size});
-        const std::string name = "width " + std::to_string(c.widthTwips) + " scale " + std::to_string(c.scale) + " at " + std::to_string(c.p);
+        const std::string name =
+            "width " + std::to_string(c.widthTwips) + " scale " + std::to_string(c.scale) + " at " + std::to_string(c.p);
         const int x = c.column, y = c.column + int(35 * c.scale);
         const int midY = int(30 * c.scale), midX = x + int(15 * c.scale);
         for (int d = -2; d <= 2; ++d) {
-            EXPECT_TRUE(colorNear(img, x + d, midY, d == 0 ? Qt::black : Qt::white, 2)) << name << " upright side, column " << x + d;
+            EXPECT_TRUE(colorNear(img, x + d, midY, d == 0 ? Qt::black : Qt::white, 2))
+                << name << " upright side, column " << x + d;
             EXPECT_TRUE(colorNear(img, midX, y + d, d == 0 ? Qt::black : Qt::white, 2)) << name << " level side, row " << y + d;
         }
     }
@@ -184,12 +192,12 @@ TEST(SwfEdge, ObjectsDrawnAsPicturesStandOnWholePixels)
         Kind kind;
         double p;
         int scale;
-        int edge;                  // device column and row where the square begins
+        int edge; // device column and row where the square begins
     };
     const std::vector<Case> cases = {
-        {Glow, 10.3, 1, 10},       {Glow, 10.7, 1, 11},       {Glow, 10.5, 1, 11},       {Glow, 10.3, 2, 21},
-        {Cached, 10.3, 1, 10},     {Cached, 10.7, 1, 11},     {Background, 10.3, 1, 10}, {Background, 10.7, 1, 11},
-        {ClipBackground, 10.3, 1, 10},
+        {Glow, 10.3, 1, 10},       {Glow, 10.7, 1, 11},       {Glow, 10.5, 1, 11},
+        {Glow, 10.3, 2, 21},       {Cached, 10.3, 1, 10},     {Cached, 10.7, 1, 11},
+        {Background, 10.3, 1, 10}, {Background, 10.7, 1, 11}, {ClipBackground, 10.3, 1, 10},
     };
     const QColor blue(0, 0, 255);
     for (const Case& c : cases) {

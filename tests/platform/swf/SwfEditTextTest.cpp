@@ -35,7 +35,7 @@ TEST(SwfFieldHtml, TagsBreaksAndEntities)
 {
     struct Case {
         const char* html;
-        const char* text;          // paragraphs joined by |
+        const char* text; // paragraphs joined by |
         int version = 10;
         bool multiline = true;
     };
@@ -58,7 +58,8 @@ TEST(SwfFieldHtml, TagsBreaksAndEntities)
 
 TEST(SwfFieldHtml, CharacterFormatsNestAndEnd)
 {
-    auto ps = html("<font face=\"Serif, Other\" size=\"20\" color=\"#FF8000\">big <b>bold <i>both</i></b> <u>under</u></font> <font size=\"+4\">rel</font>"
+    auto ps = html("<font face=\"Serif, Other\" size=\"20\" color=\"#FF8000\">big <b>bold <i>both</i></b> <u>under</u></font> "
+                   "<font size=\"+4\">rel</font>"
                    "<font size=\"500\" color=\"red\">clamped</font>");
     ASSERT_EQ(ps.size(), 1u);
     const auto& s = ps[0].spans;
@@ -78,19 +79,20 @@ TEST(SwfFieldHtml, CharacterFormatsNestAndEnd)
     EXPECT_EQ(s[4].text, "under");
     EXPECT_TRUE(s[4].format.underline);
     EXPECT_EQ(s[5].text, " ");
-    EXPECT_EQ(s[5].format.face, "Base");                      // back to the field's own format
+    EXPECT_EQ(s[5].format.face, "Base"); // back to the field's own format
     EXPECT_EQ(s[5].format.color, QColor(1, 2, 3));
-    EXPECT_EQ(s[6].format.size, 240 + 4 * 20);                 // relative to the enclosing 12 px
+    EXPECT_EQ(s[6].format.size, 240 + 4 * 20); // relative to the enclosing 12 px
     EXPECT_EQ(s[7].format.size, 127 * 20);
-    EXPECT_EQ(s[7].format.color, QColor(1, 2, 3));             // only #RRGGBB counts
+    EXPECT_EQ(s[7].format.color, QColor(1, 2, 3)); // only #RRGGBB counts
 }
 
 TEST(SwfFieldHtml, ParagraphFormatsBelongToTheWholeParagraph)
 {
-    auto ps = html("left <p align=\"center\">mid</p>after<textformat leftmargin=\"5\" indent=\"-2\" leading=\"3\" blockindent=\"1\">tf</textformat>"
+    auto ps = html("left <p align=\"center\">mid</p>after<textformat leftmargin=\"5\" indent=\"-2\" leading=\"3\" "
+                   "blockindent=\"1\">tf</textformat>"
                    "<br>last");
     ASSERT_EQ(ps.size(), 3u);
-    EXPECT_EQ(ps[0].format.align, 2);                          // "left " shares the paragraph of <p>
+    EXPECT_EQ(ps[0].format.align, 2); // "left " shares the paragraph of <p>
     EXPECT_EQ(ps[1].format.align, 0);
     EXPECT_EQ(ps[1].format.leftMargin, 100);
     EXPECT_EQ(ps[1].format.indent, -40);
@@ -155,7 +157,7 @@ TEST(SwfFieldLayout, GutterMarginsAndIndentPlaceTheFirstLine)
     struct Case {
         const char* name;
         double leftMargin, indent;
-        int firstX;                // left edge of the first block
+        int firstX; // left edge of the first block
     };
     for (const Case& c : {Case{"plain", 0, 0, 12}, Case{"margin", 5 * T, 0, 17}, Case{"margin and indent", 5 * T, 3 * T, 20},
                           Case{"negative indent stops at the gutter", 2 * T, -6 * T, 12}}) {
@@ -206,18 +208,18 @@ TEST(SwfFieldLayout, WordWrapBreaksAtSpacesWithinTheWidth)
     EditTextSpec e = field(defineBlocks(w).regular, "AAAA AAAA");
     e.wordWrap = true;
     QImage img = show(w, e);
-    EXPECT_TRUE(colorNear(img, 46, 16, Qt::black, 40));        // fourth block of line 1
-    EXPECT_TRUE(colorNear(img, 56, 16, Qt::white, 40));        // nothing after the space
-    EXPECT_TRUE(colorNear(img, 16, 30, Qt::black, 40));        // line 2, baseline 35
+    EXPECT_TRUE(colorNear(img, 46, 16, Qt::black, 40)); // fourth block of line 1
+    EXPECT_TRUE(colorNear(img, 56, 16, Qt::white, 40)); // nothing after the space
+    EXPECT_TRUE(colorNear(img, 16, 30, Qt::black, 40)); // line 2, baseline 35
     EXPECT_TRUE(colorNear(img, 46, 30, Qt::black, 40));
 
     // Without word wrap the line runs on and is clipped at the bounds.
     SwfWriter v = movie100();
     EditTextSpec f = field(defineBlocks(v).regular, "AAAA AAAA");
     QImage one = show(v, f);
-    EXPECT_TRUE(colorNear(one, 59, 16, Qt::black, 40));        // second word on line 1: 12 + 45 ..
+    EXPECT_TRUE(colorNear(one, 59, 16, Qt::black, 40)); // second word on line 1: 12 + 45 ..
     EXPECT_TRUE(colorNear(one, 16, 30, Qt::white, 40));
-    EXPECT_TRUE(colorNear(one, 92, 16, Qt::white, 40));        // outside the bounds
+    EXPECT_TRUE(colorNear(one, 92, 16, Qt::white, 40)); // outside the bounds
 }
 
 TEST(SwfFieldLayout, HtmlRunsTakeTheirOwnFormats)
@@ -229,11 +231,11 @@ TEST(SwfFieldLayout, HtmlRunsTakeTheirOwnFormats)
     e.html = true;
     QImage img = show(w, e);
     // Line 1 right-aligned: four advances (40 px) end at 88, so x = 48.
-    EXPECT_TRUE(darkExactly(img, 16, 48, 56, 40, 58));         // regular A
-    EXPECT_TRUE(darkExactly(img, 16, 58, 68, 57, 68));         // bold A: a full 10 px block from the bold face
+    EXPECT_TRUE(darkExactly(img, 16, 48, 56, 40, 58)); // regular A
+    EXPECT_TRUE(darkExactly(img, 16, 58, 68, 57, 68)); // bold A: a full 10 px block from the bold face
     EXPECT_TRUE(colorNear(img, 72, 16, Qt::red, 40));
     EXPECT_TRUE(colorNear(img, 82, 16, Qt::black, 40));
-    EXPECT_LT(qGray(img.pixel(82, 23)), 128);                  // underline below the baseline (22) of the last A only
+    EXPECT_LT(qGray(img.pixel(82, 23)), 128); // underline below the baseline (22) of the last A only
     EXPECT_TRUE(colorNear(img, 52, 23, Qt::white, 40));
     // Line 2, 16 px: ascent 12.5 px; baseline 22 + 3 + 12.5 = 37.5; block 10 x 12.5 px from x 12.
     EXPECT_TRUE(colorNear(img, 17, 27, Qt::black, 40));

@@ -20,7 +20,7 @@ QByteArray withStage(const QByteArray& file, int bits, std::uint32_t x0, std::ui
     BitWriter r;
     r.ub(std::uint32_t(bits), 5);
     for (std::uint32_t v : {x0, x1, y0, y1})
-        r.ub(v & ((1u << bits) - 1), bits);   // raw bits, as a writer that ignores the sign would store them
+        r.ub(v & ((1u << bits) - 1), bits); // raw bits, as a writer that ignores the sign would store them
     r.align();
     QByteArray out = file.left(8) + r.data() + file.mid(8 + oldBytes);
     const std::uint32_t len = std::uint32_t(out.size());
@@ -45,8 +45,8 @@ TEST_P(FileVersions, EveryVersionPlaysTheTagsWeKnowAndSkipsTheRest)
 {
     SwfWriter w(QSizeF(100, 100), 10, GetParam());
     w.setBackground(QColor(0, 0, 120));
-    w.tag(1000, QByteArray("\x01\x02\x03\x04\x05", 5));   // a tag nobody knows
-    w.tag(77, QByteArray("<rdf/>\0", 7));                  // metadata: known, nothing to show
+    w.tag(1000, QByteArray("\x01\x02\x03\x04\x05", 5)); // a tag nobody knows
+    w.tag(77, QByteArray("<rdf/>\0", 7));               // metadata: known, nothing to show
     int red = rectShape(w, {10, 10, 30, 30}, Qt::red, 3);
     TimelineWriter sprite;
     sprite.tag(1001, QByteArray(40, 'x'));
@@ -81,7 +81,7 @@ TEST(SwfFile, StageFieldsThatReadBackNegativeAreTakenAsMeant)
     ASSERT_TRUE(m->isValid()) << m->error().toStdString();
     EXPECT_EQ(m->frameRect(), QRectF(0, 0, 16000, 12000));
     QImage img = Player(m).renderImage({80, 60});
-    EXPECT_TRUE(colorNear(img, 10, 10, Qt::red));      // the red quarter of the stage
+    EXPECT_TRUE(colorNear(img, 10, 10, Qt::red)); // the red quarter of the stage
     EXPECT_TRUE(colorNear(img, 60, 45, Qt::white));
 }
 
@@ -92,7 +92,8 @@ TEST(SwfFile, AStageWithoutAreaGetsTheDefaultSize)
         int bits;
         std::uint32_t x0, x1, y0, y1;
     };
-    for (const Case& c : {Case{"all zero", 0, 0, 0, 0, 0}, Case{"inverted", 16, 2000, 1000, 0, 2000}, Case{"flat", 16, 0, 2000, 500, 500}}) {
+    for (const Case& c :
+         {Case{"all zero", 0, 0, 0, 0, 0}, Case{"inverted", 16, 2000, 1000, 0, 2000}, Case{"flat", 16, 0, 2000, 500, 500}}) {
         SwfWriter w(QSizeF(100, 100), 10);
         w.place(1, rectShape(w, {0, 0, 100, 100}, Qt::blue));
         w.showFrame();
@@ -111,9 +112,9 @@ TEST(SwfFile, TagsAfterTheLastFrameAndALastTagPastTheEndArePlayed)
     int blue = rectShape(w, {50, 50, 50, 50}, Qt::blue);
     w.place(1, red);
     w.showFrame();
-    w.place(2, blue);              // no ShowFrame after it
+    w.place(2, blue); // no ShowFrame after it
     QByteArray trailing = w.finish();
-    trailing.chop(2);              // and no End tag either
+    trailing.chop(2); // and no End tag either
     auto m = Movie::parse(trailing);
     ASSERT_TRUE(m->isValid());
     Player p(m);
@@ -139,7 +140,7 @@ TEST(SwfFile, TheFirstBackgroundColourCounts)
     SwfWriter w(QSizeF(100, 100), 10);
     w.setBackground(QColor(10, 200, 30));
     TimelineWriter sprite;
-    sprite.tag(9, QByteArray("\xff\x00\x00", 3));          // a sprite's own: later, ignored
+    sprite.tag(9, QByteArray("\xff\x00\x00", 3)); // a sprite's own: later, ignored
     sprite.showFrame();
     w.place(1, w.defineSprite(sprite));
     w.setBackground(QColor(200, 0, 200));
@@ -227,11 +228,11 @@ TEST(SwfFrameTool, FrameModeAndTicksModeDrawWhatTheyPromise)
     };
     const std::vector<Case> cases = {
         {{movie, "1", "50x50", out}, Qt::red},
-        {{movie, "4", "50x50", out}, Qt::yellow},          // frame mode steps over the stop
+        {{movie, "4", "50x50", out}, Qt::yellow}, // frame mode steps over the stop
         {{"--ticks", "0", movie, "50x50", out}, Qt::red},
         {{"--ticks", "1", movie, "50x50", out}, Qt::green},
         {{"--ticks", "2", movie, "50x50", out}, Qt::blue},
-        {{"--ticks", "9", movie, "50x50", out}, Qt::blue},  // the stop holds
+        {{"--ticks", "9", movie, "50x50", out}, Qt::blue}, // the stop holds
     };
     for (const Case& c : cases) {
         QFile::remove(out);

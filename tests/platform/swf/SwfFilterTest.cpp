@@ -47,8 +47,8 @@ Filter blurFilter(double x, double y, int passes = 1)
 
 // A one-frame 100 x 100 movie (drawn at `stageScale` times its size) with a
 // `colour` square at `box` carrying `filters`.
-QImage filtered(const QRectF& box, const QColor& colour, const FilterList& filters, int stageScale = 1, std::optional<Matrix> matrix = {},
-                std::optional<ColorTransform> cx = {})
+QImage filtered(const QRectF& box, const QColor& colour, const FilterList& filters, int stageScale = 1,
+                std::optional<Matrix> matrix = {}, std::optional<ColorTransform> cx = {})
 {
     SwfWriter w = movie100();
     PlaceOptions o;
@@ -100,7 +100,7 @@ TEST(SwfFilter, BlurFollowsTheStageScaleNotTheObjectsOwn)
     // stage of its own size keeps a blur of 3.
     const QImage bigStage = filtered({50, 50, 1, 1}, Qt::black, {blurFilter(3, 1)}, 2);
     std::vector<int> row(20, 0);
-    row[10] = row[11] = 255;       // the dot covers device pixels 100 and 101
+    row[10] = row[11] = 255; // the dot covers device pixels 100 and 101
     const std::vector<int> want = boxPass(row, 5);
     for (int i = 6; i < 16; ++i)
         EXPECT_TRUE(colorNear(bigStage, 90 + i, 100, greyOf(want[std::size_t(i)]), 1)) << i;
@@ -108,7 +108,7 @@ TEST(SwfFilter, BlurFollowsTheStageScaleNotTheObjectsOwn)
     Matrix twice = translate(50, 50);
     twice.a = twice.d = 2;
     const QImage scaled = filtered({50, 50, 1, 1}, Qt::black, {blurFilter(3, 1)}, 1, twice);
-    const std::vector<int> own = boxPass({0, 0, 0, 255, 255, 0, 0, 0}, 3);   // device pixels 47..54
+    const std::vector<int> own = boxPass({0, 0, 0, 255, 255, 0, 0, 0}, 3); // device pixels 47..54
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(colorNear(scaled, 47 + i, 50, greyOf(own[std::size_t(i)]), 1)) << i;
 }
@@ -149,7 +149,7 @@ TEST(SwfFilter, DropShadowFallsAtItsAngleAndDistanceBehindTheObject)
     // the shadow covers 27.07..47.07.
     struct Case {
         bool knockout, hide, inner;
-        QColor onObject, onShadow, onObjectAwayFromShadow;   // (35, 35), (45, 45), (22, 22)
+        QColor onObject, onShadow, onObjectAwayFromShadow; // (35, 35), (45, 45), (22, 22)
     };
     const std::vector<Case> cases = {
         {false, false, false, Qt::red, Qt::black, Qt::red},
@@ -242,7 +242,7 @@ TEST(SwfFilter, BevelLightsTheEdgesFacingAwayFromTheAngle)
         EXPECT_TRUE(colorNear(img, 58, 40, Qt::black, 3)) << gradient;
         EXPECT_TRUE(colorNear(img, 40, 58, Qt::black, 3)) << gradient;
         EXPECT_TRUE(colorNear(img, 40, 40, Qt::red, 3)) << gradient;
-        EXPECT_TRUE(colorNear(img, 15, 40, Qt::white, 1)) << gradient;   // an inner bevel stays inside
+        EXPECT_TRUE(colorNear(img, 15, 40, Qt::white, 1)) << gradient; // an inner bevel stays inside
     }
 }
 
@@ -295,7 +295,7 @@ TEST(SwfFilter, FiltersRunInListOrder)
     // A glow after a drop shadow glows around the shadow too; the other way
     // round the shadow is cast by the glowing object.
     const QColor green(0, 255, 0);
-    const Filter drop = shadow(Filter::DropShadow, Qt::black, 1, 20, 0);   // 20 px to the right
+    const Filter drop = shadow(Filter::DropShadow, Qt::black, 1, 20, 0); // 20 px to the right
     const Filter glow = shadow(Filter::Glow, green, 5);
     const QImage shadowFirst = filtered({20, 20, 20, 20}, Qt::red, {drop, glow});
     const QImage glowFirst = filtered({20, 20, 20, 20}, Qt::red, {glow, drop});
@@ -309,11 +309,11 @@ TEST(SwfFilter, MarginsGrowWithBlurAndDistance)
 {
     const QMargins none = filterMargins({blurFilter(1, 1)}, {1, 1});
     const QMargins blurred = filterMargins({blurFilter(9, 5, 2)}, {1, 1});
-    EXPECT_GE(blurred.left(), none.left() + 8);   // 2 passes of a 9-wide box reach 8 px
+    EXPECT_GE(blurred.left(), none.left() + 8); // 2 passes of a 9-wide box reach 8 px
     EXPECT_GE(blurred.top(), none.top() + 4);
     const QMargins cast = filterMargins({shadow(Filter::DropShadow, Qt::black, 1, 30, 0)}, {1, 1});
     EXPECT_GE(cast.right(), 30);
-    EXPECT_GE(filterMargins({blurFilter(9, 9)}, {3, 3}).left(), 12);   // (9 − 1)·3 / 2
+    EXPECT_GE(filterMargins({blurFilter(9, 9)}, {3, 3}).left(), 12); // (9 − 1)·3 / 2
 }
 
 TEST(SwfFilter, AFilteredChildOfABlendedClipKeepsItsWholeEffect)
@@ -344,7 +344,7 @@ TEST(SwfFilter, OnlyWhatTheStageShowsIsFiltered)
     // 100 x 100 drawn into 200 x 100 has its left edge at device x 50.
     struct Case {
         QSize size;
-        int edge;                  // device column of the stage's left edge
+        int edge; // device column of the stage's left edge
     };
     for (const Case& c : {Case{{100, 100}, 0}, Case{{200, 100}, 50}}) {
         SwfWriter w = movie100();
@@ -361,13 +361,13 @@ TEST(SwfFilter, OnlyWhatTheStageShowsIsFiltered)
         w.showFrame();
         const QImage img = render(w.finish(), c.size);
         const std::string name = std::to_string(c.size.width());
-        EXPECT_TRUE(colorNear(img, c.edge, 50, greyOf(153), 1)) << name;      // 3 of the 5 pixels
-        EXPECT_TRUE(colorNear(img, c.edge + 1, 50, greyOf(204), 1)) << name;  // 4 of 5
+        EXPECT_TRUE(colorNear(img, c.edge, 50, greyOf(153), 1)) << name;     // 3 of the 5 pixels
+        EXPECT_TRUE(colorNear(img, c.edge + 1, 50, greyOf(204), 1)) << name; // 4 of 5
         EXPECT_TRUE(colorNear(img, c.edge + 2, 50, Qt::black, 1)) << name;
         EXPECT_TRUE(colorNear(img, c.edge, 20, Qt::white, 0)) << name;
         EXPECT_TRUE(colorNear(img, c.edge + 1, 20, Qt::white, 0)) << name;
         if (c.edge > 0) {
-            EXPECT_TRUE(colorNear(img, c.edge - 1, 50, Qt::white, 0)) << name;   // the bar keeps the background
+            EXPECT_TRUE(colorNear(img, c.edge - 1, 50, Qt::white, 0)) << name; // the bar keeps the background
         }
     }
 }
@@ -396,7 +396,8 @@ TEST(SwfFilter, AGlowThatHidesItsObjectHidesItAlsoWhenThePictureHasNoRoomLeftFor
         for (QPoint centre : {QPoint(375, 375), QPoint(1125, 375), QPoint(375, 1125), QPoint(1125, 1125)}) {
             const QColor c = img.pixelColor(centre);
             const bool green = c.green() > 200 && c.red() < 100 && c.blue() < 100;
-            EXPECT_FALSE(green) << (knockout ? "knockout" : "glow alone") << ": the square shows at " << centre.x() << "," << centre.y();
+            EXPECT_FALSE(green) << (knockout ? "knockout" : "glow alone") << ": the square shows at " << centre.x() << ","
+                                << centre.y();
         }
         // The first square's glow is there, just outside its edge.
         EXPECT_GT(img.pixelColor(74, 375).red(), 200);

@@ -153,15 +153,28 @@ TEST(SwfFrameCache, PacksPicturesWithoutTheirPlainBorderAndDrawsThemBackTheSame)
         const char* name;
         QRgb background;
         std::function<void(QPainter&)> paint;
-        QRect kept;                // the part kept, in the picture
+        QRect kept; // the part kept, in the picture
         bool filled;
     };
     const std::vector<Case> cases = {
-        {"a shape inside", sky, [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing); p.setBrush(Qt::red); p.drawEllipse(QRectF(10.5, 20.3, 30, 12)); }, QRect(), true},
+        {"a shape inside", sky,
+         [](QPainter& p) {
+             p.setRenderHint(QPainter::Antialiasing);
+             p.setBrush(Qt::red);
+             p.drawEllipse(QRectF(10.5, 20.3, 30, 12));
+         },
+         QRect(), true},
         {"touching one edge", sky, [](QPainter& p) { p.fillRect(QRect(0, 5, 3, 4), Qt::blue); }, QRect(0, 5, 3, 4), true},
         {"background only", sky, [](QPainter&) {}, QRect(0, 0, 1, 1), true},
-        {"covering every edge", sky, [](QPainter& p) { p.fillRect(QRect(0, 0, 60, 1), Qt::blue); p.fillRect(QRect(0, 49, 1, 1), Qt::blue); p.fillRect(QRect(59, 30, 1, 1), Qt::blue); }, QRect(0, 0, 60, 50), false},
-        {"a background that is not opaque", qRgba(0, 0, 0, 0), [](QPainter& p) { p.fillRect(QRect(20, 20, 4, 4), Qt::blue); }, QRect(0, 0, 60, 50), false},
+        {"covering every edge", sky,
+         [](QPainter& p) {
+             p.fillRect(QRect(0, 0, 60, 1), Qt::blue);
+             p.fillRect(QRect(0, 49, 1, 1), Qt::blue);
+             p.fillRect(QRect(59, 30, 1, 1), Qt::blue);
+         },
+         QRect(0, 0, 60, 50), false},
+        {"a background that is not opaque", qRgba(0, 0, 0, 0), [](QPainter& p) { p.fillRect(QRect(20, 20, 4, 4), Qt::blue); },
+         QRect(0, 0, 60, 50), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,9 +197,20 @@ TEST(SwfFrameCache, PacksPicturesWithoutTheirPlainBorderAndDrawsThemBackTheSame)
                 for (int x = 0; x < full.width(); ++x)
                     outside += !kept.contains(x, y) && full.pixel(x, y) != c.background;
             EXPECT_EQ(outside, 0);
-            auto plainRow = [&](int y) { for (int x = kept.left(); x <= kept.right(); ++x) if (full.pixel(x, y) != c.background) return false; return true; };
-            auto plainColumn = [&](int x) { for (int y = kept.top(); y <= kept.bottom(); ++y) if (full.pixel(x, y) != c.background) return false; return true; };
-            EXPECT_FALSE(plainRow(kept.top()) || plainRow(kept.bottom()) || plainColumn(kept.left()) || plainColumn(kept.right()));
+            auto plainRow = [&](int y) {
+                for (int x = kept.left(); x <= kept.right(); ++x)
+                    if (full.pixel(x, y) != c.background)
+                        return false;
+                return true;
+            };
+            auto plainColumn = [&](int x) {
+                for (int y = kept.top(); y <= kept.bottom(); ++y)
+                    if (full.pixel(x, y) != c.background)
+                        return false;
+                return true;
+            };
+            EXPECT_FALSE(plainRow(kept.top()) || plainRow(kept.bottom()) || plainColumn(kept.left())
+                         || plainColumn(kept.right()));
         }
         // Drawn back over something else: the same as the picture itself drawn there.
         QImage back(70, 60, QImage::Format_ARGB32_Premultiplied), want(70, 60, QImage::Format_ARGB32_Premultiplied);
@@ -218,7 +242,8 @@ TEST(SwfFrameCache, ForgetDropsOneMovieAtOneSizeAndClearDropsAll)
         EXPECT_FALSE(cache.find(key(m, f, {20, 20})).isNull());
         EXPECT_FALSE(cache.find(key(n, f)).isNull());
     }
-    EXPECT_EQ(cache.bytes(), 4 * std::size_t(picture(20, 20, Qt::red).image.sizeInBytes() + picture(10, 10, Qt::red).image.sizeInBytes()));
+    EXPECT_EQ(cache.bytes(),
+              4 * std::size_t(picture(20, 20, Qt::red).image.sizeInBytes() + picture(10, 10, Qt::red).image.sizeInBytes()));
     cache.clear();
     EXPECT_EQ(cache.entries(), 0);
     EXPECT_EQ(cache.bytes(), 0u);
@@ -233,7 +258,7 @@ TEST(SwfFrameCache, KeepsTheMovieAliveWhileItHoldsItsPictures)
     const Movie* address = m.get();
     cache.insert(key(m, 0), m, picture(10, 10, Qt::red));
     m.reset();
-    EXPECT_FALSE(weak.expired());   // no other movie can take its address while the key names it
+    EXPECT_FALSE(weak.expired()); // no other movie can take its address while the key names it
     cache.forget(address, {10, 10});
     EXPECT_TRUE(weak.expired());
 }
@@ -247,45 +272,59 @@ TEST(SwfDrawnByFrameAlone, OnlyMoviesWithoutScriptsButtonsFieldsOrEvents)
     };
     const std::vector<Case> cases = {
         {"shapes and a sprite", {}, true},
-        {"a morph shape", [](SwfWriter& w, int) {
+        {"a morph shape",
+         [](SwfWriter& w, int) {
              ShapeBuilder a, b;
              a.rect({0, 0, 100, 100}, a.addFill(solidFill(Qt::red)));
              b.rect({0, 0, 400, 200}, b.addFill(solidFill(Qt::blue)));
              PlaceOptions o;
              o.ratio = 30000;
              w.place(9, w.defineMorphShape(a, b), o);
-         }, true},
+         },
+         true},
         {"a bitmap", [](SwfWriter& w, int) { w.place(9, w.defineBitsLossless(QImage(4, 4, QImage::Format_ARGB32))); }, true},
-        {"a frame script", [](SwfWriter& w, int) { w.doAction({Action{Action::Play, 0, {}}}); }, false},
-        {"a script in a sprite", [](SwfWriter& w, int shape) {
+        {"a frame script",
+         [](SwfWriter& w, int) {
+             w.doAction({Action{Action::Play, 0, {}}});
+         },
+         false},
+        {"a script in a sprite",
+         [](SwfWriter& w, int shape) {
              TimelineWriter t;
              t.place(1, shape);
              t.doAction({Action{Action::Stop, 0, {}}});
              t.showFrame();
              w.place(9, w.defineSprite(t));
-         }, false},
-        {"a button", [](SwfWriter& w, int shape) {
+         },
+         false},
+        {"a button",
+         [](SwfWriter& w, int shape) {
              ButtonRecordSpec r;
              r.states = 1 | 2 | 4 | 8;
              r.character = shape;
              w.place(9, w.defineButton2({r}));
-         }, false},
-        {"a text field", [](SwfWriter& w, int) {
+         },
+         false},
+        {"a text field",
+         [](SwfWriter& w, int) {
              EditTextSpec e;
              e.bounds = QRectF(0, 0, 800, 300);
              e.text = QStringLiteral("ciao");
              w.place(9, w.defineEditText(e));
-         }, false},
-        {"clip events", [](SwfWriter& w, int shape) {
+         },
+         false},
+        {"clip events",
+         [](SwfWriter& w, int shape) {
              BitWriter b;
-             b.u8(0x80 | 0x02);     // clip actions, character
+             b.u8(0x80 | 0x02); // clip actions, character
              b.u16(9);
              b.u16(shape);
-             b.u16(0);              // clip actions: reserved, all events, end
+             b.u16(0); // clip actions: reserved, all events, end
              b.u32(0);
              b.u32(0);
              w.tag(26, b.data());
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         auto m = Movie::parse(movieWithSprite(4, 3, c.extra));
@@ -369,6 +408,7 @@ TEST(SwfPictureFrame, TheSameFrameDrawsTheSamePictureOnEveryPass)
             p.tick();
         }
         // The frames differ, so the comparison can tell them apart.
-        EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const QImage& i) { return i != first.front(); })) << s.name.toStdString();
+        EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const QImage& i) { return i != first.front(); }))
+            << s.name.toStdString();
     }
 }

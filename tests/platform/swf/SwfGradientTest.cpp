@@ -62,8 +62,8 @@ TEST(SwfGradient, EqualRatiosMakeAHardEdge)
     ASSERT_EQ(ramp.size(), 256u);
     EXPECT_TRUE(same(ramp[64], mix(Qt::red, Qt::green, 64 / 128.0)));
     EXPECT_TRUE(same(ramp[128], Qt::green));
-    EXPECT_TRUE(same(ramp[129], Qt::green));                                  // each stop of the run gets one entry
-    EXPECT_TRUE(same(ramp[130], mix(Qt::blue, Qt::white, 2 / 127.0)));        // already on the way to the next stop
+    EXPECT_TRUE(same(ramp[129], Qt::green));                           // each stop of the run gets one entry
+    EXPECT_TRUE(same(ramp[130], mix(Qt::blue, Qt::white, 2 / 127.0))); // already on the way to the next stop
     EXPECT_TRUE(same(ramp[200], mix(Qt::blue, Qt::white, 72 / 127.0)));
 
     const QImage img = linearStrip(stops);
@@ -104,16 +104,19 @@ TEST(SwfGradient, StopsOutsideTheRatioRangePadAndAStopAfterTheLastIsNeverReached
     struct Case {
         const char* name;
         QGradientStops stops;
-        std::vector<std::pair<int, QColor>> expected;   // entry, colour
+        std::vector<std::pair<int, QColor>> expected; // entry, colour
     };
     const std::vector<Case> cases = {
-        {"first above 0, last below 255", at({{60, Qt::red}, {180, Qt::blue}}),
+        {"first above 0, last below 255",
+         at({{60, Qt::red}, {180, Qt::blue}}),
          {{0, Qt::red}, {60, Qt::red}, {120, mix(Qt::red, Qt::blue, 0.5)}, {180, Qt::blue}, {255, Qt::blue}}},
-        {"after a stop at 255", at({{0, Qt::red}, {255, Qt::green}, {10, Qt::blue}}),
+        {"after a stop at 255",
+         at({{0, Qt::red}, {255, Qt::green}, {10, Qt::blue}}),
          {{0, Qt::red}, {51, mix(Qt::red, Qt::green, 0.2)}, {255, Qt::green}}},
         {"one stop", at({{90, Qt::magenta}}), {{0, Qt::magenta}, {255, Qt::magenta}}},
         {"no stops", {}, {{0, Qt::black}, {200, Qt::black}}},
-        {"all equal", at({{100, Qt::red}, {100, Qt::green}, {100, Qt::blue}}),
+        {"all equal",
+         at({{100, Qt::red}, {100, Qt::green}, {100, Qt::blue}}),
          {{99, Qt::red}, {100, Qt::red}, {101, Qt::green}, {102, Qt::blue}, {255, Qt::blue}}},
     };
     for (const Case& c : cases) {
@@ -207,7 +210,8 @@ int srgbOf(double l)
 QColor linearMix(QColor a, QColor b, double w)
 {
     auto m = [w](int x, int y) { return srgbOf(linearOf(x) + (linearOf(y) - linearOf(x)) * w); };
-    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), int(std::lround(a.alpha() + (b.alpha() - a.alpha()) * w)));
+    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()),
+                  int(std::lround(a.alpha() + (b.alpha() - a.alpha()) * w)));
 }
 
 } // namespace
@@ -219,7 +223,8 @@ TEST(SwfGradient, LinearRgbRampsMixInLinearLightBesidePlainOnes)
     struct Case {
         QColor from, to;
     };
-    const std::vector<Case> cases = {{Qt::red, Qt::blue}, {Qt::red, Qt::black}, {QColor(255, 255, 0, 255), QColor(0, 0, 255, 51)}};
+    const std::vector<Case> cases = {
+        {Qt::red, Qt::blue}, {Qt::red, Qt::black}, {QColor(255, 255, 0, 255), QColor(0, 0, 255, 51)}};
     for (const Case& c : cases) {
         SwfWriter w(QSizeF(256, 40), 10);
         w.setBackground(Qt::white);
@@ -233,15 +238,17 @@ TEST(SwfGradient, LinearRgbRampsMixInLinearLightBesidePlainOnes)
         w.place(1, w.defineShape(s));
         w.showFrame();
         const QImage img = render(w.finish(), {256, 40});
-        auto over = [](QColor c) {   // a translucent colour over the white stage
+        auto over = [](QColor c) { // a translucent colour over the white stage
             const double a = c.alphaF();
             return QColor(int(std::lround(c.red() * a + 255 * (1 - a))), int(std::lround(c.green() * a + 255 * (1 - a))),
                           int(std::lround(c.blue() * a + 255 * (1 - a))));
         };
         for (int entry : {64, 128, 191}) {
             const double wgt = entry / 255.0;
-            EXPECT_TRUE(colorNear(img, columnOf(entry), 10, over(mix(c.from, c.to, wgt)), 4)) << c.from.name().toStdString() << " plain " << entry;
-            EXPECT_TRUE(colorNear(img, columnOf(entry), 30, over(linearMix(c.from, c.to, wgt)), 4)) << c.from.name().toStdString() << " linear " << entry;
+            EXPECT_TRUE(colorNear(img, columnOf(entry), 10, over(mix(c.from, c.to, wgt)), 4))
+                << c.from.name().toStdString() << " plain " << entry;
+            EXPECT_TRUE(colorNear(img, columnOf(entry), 30, over(linearMix(c.from, c.to, wgt)), 4))
+                << c.from.name().toStdString() << " linear " << entry;
         }
         // The end columns' centres lie right on the step between the first
         // two entries (and the last two), where linear light climbs steeply:
@@ -335,7 +342,8 @@ TEST(SwfGradient, AHardEdgeStaysHardAndFallsBetweenTheEntriesOfItsTwoStops)
     // column the step cuts through). Qt walks a gradient along a line in fixed
     // point and falls behind by up to about 0.4 % of the distance walked, so
     // the step may come that much late.
-    for (const auto& stops : {at({{100, Qt::red}, {100, Qt::blue}}), at({{0, Qt::red}, {128, Qt::red}, {128, Qt::blue}, {255, Qt::blue}})}) {
+    for (const auto& stops :
+         {at({{100, Qt::red}, {100, Qt::blue}}), at({{0, Qt::red}, {128, Qt::red}, {128, Qt::blue}, {255, Qt::blue}})}) {
         const std::vector<QColor> ramp = gradientRamp(stops);
         int lastRed = 0;
         while (ramp[std::size_t(lastRed + 1)] == QColor(Qt::red))

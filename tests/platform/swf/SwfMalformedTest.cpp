@@ -95,7 +95,8 @@ QByteArray zlibWrap(char sig, const QByteArray& body, std::uint32_t fileLength)
 {
     uLongf size = compressBound(uLong(body.size()));
     QByteArray out(qsizetype(size), '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(body.constData()), uLong(body.size()), 1);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(body.constData()), uLong(body.size()),
+              1);
     out.resize(qsizetype(size));
     BitWriter h;
     h.u8(sig);
@@ -130,7 +131,7 @@ QByteArray le16(int v) { return QByteArray(1, char(v & 0xff)) + QByteArray(1, ch
 struct Case {
     const char* name;
     std::function<QByteArray()> file;
-    bool valid;                    // whether a movie (possibly empty) should come out
+    bool valid; // whether a movie (possibly empty) should come out
 };
 
 class Malformed : public ::testing::TestWithParam<Case> {};
@@ -167,22 +168,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CwsGarbageStream", [] { return QByteArray("CWS\x0a\x00\x10\x00\x00garbagegarbage", 22); }, false},
         Case{"CwsCutShort", [] { return zlibWrap('C', richMovie().mid(8), 5000).left(300); }, true},
         Case{"CwsLiesAboutLength", [] { return zlibWrap('C', richMovie().mid(8), 0xffffffffu); }, true},
-        Case{"CwsBombIsCapped", [] { return zlibWrap('C', QByteArray("\x00\x00", 2) + QByteArray(80 << 20, '\0'), 0xffffffffu); }, true},
+        Case{"CwsBombIsCapped", [] { return zlibWrap('C', QByteArray("\x00\x00", 2) + QByteArray(80 << 20, '\0'), 0xffffffffu); },
+             true},
         Case{"ZwsTooShort", [] { return QByteArray("ZWS\x0d\x40\x00\x00\x00\x01\x02", 10); }, false},
-        Case{"ZwsHugeDictionary", [] { return QByteArray("ZWS\x0d\x40\x00\x00\x00\x10\x00\x00\x00\x5d\xff\xff\xff\xff" "abcdefghijklmnop", 33); }, false},
-        Case{"ZwsCutShort", [] {
+        Case{"ZwsHugeDictionary",
+             [] {
+                 return QByteArray("ZWS\x0d\x40\x00\x00\x00\x10\x00\x00\x00\x5d\xff\xff\xff\xff"
+                                   "abcdefghijklmnop",
+                                   33);
+             },
+             false},
+        Case{"ZwsCutShort",
+             [] {
                  SwfWriter w = movie100();
                  w.place(1, rectShape(w, {0, 0, 50, 50}, Qt::red));
                  w.showFrame();
                  return w.finish(SwfWriter::Compression::Lzma).chopped(10);
-             }, true},
+             },
+             true},
         Case{"TagLengthPastTheEnd", [] { return richMovie().left(40) + QByteArray("\xff\x0f\xff\xff\xff\x7f", 6); }, true},
         Case{"ShapeWithHugeStyleCounts", [] { return withTag(22, le16(1) + QByteArray("\x00\x00\xff\xff\xff", 5)); }, true},
-        Case{"LosslessClaimsHugeSize", [] { return withTag(36, le16(1) + QByteArray("\x05\xff\xff\xff\xff", 5) + QByteArray(100, 'x')); }, true},
-        Case{"LosslessTooLittleData", [] {
-                 return withTag(20, le16(1) + QByteArray("\x05\x40\x00\x40\x00", 5) + QByteArray("\x78\x9c\x63\x00\x00", 5));
-             }, true},
-        Case{"JpegClaimsHugeSize", [] {
+        Case{"LosslessClaimsHugeSize",
+             [] { return withTag(36, le16(1) + QByteArray("\x05\xff\xff\xff\xff", 5) + QByteArray(100, 'x')); }, true},
+        Case{"LosslessTooLittleData",
+             [] { return withTag(20, le16(1) + QByteArray("\x05\x40\x00\x40\x00", 5) + QByteArray("\x78\x9c\x63\x00\x00", 5)); },
+             true},
+        Case{"JpegClaimsHugeSize",
+             [] {
                  QImage img(8, 8, QImage::Format_RGB32);
                  img.fill(Qt::red);
                  QByteArray jpeg;
@@ -194,9 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
                      jpeg[sof + 5] = jpeg[sof + 6] = jpeg[sof + 7] = jpeg[sof + 8] = char(0xfe);
                  }
                  return withTag(21, le16(1) + jpeg);
-             }, true},
-        Case{"FontWithBogusOffsets", [] { return withTag(48, le16(1) + QByteArray("\x08\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 13)); }, true},
-        Case{"GlyphsShareOneOutline", [] {
+             },
+             true},
+        Case{"FontWithBogusOffsets",
+             [] { return withTag(48, le16(1) + QByteArray("\x08\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 13)); }, true},
+        Case{"GlyphsShareOneOutline",
+             [] {
                  // 3000 glyphs whose offsets all point at one long outline.
                  const int n = 3000;
                  BitWriter b;
@@ -211,17 +226,23 @@ INSTANTIATE_TEST_SUITE_P(
                  b.u32(std::uint32_t(n + 1) * 4 + std::uint32_t(outline.size()));
                  b.bytes(outline);
                  return withTag(48, b.data(), false);
-             }, true},
-        Case{"TextWithUnknownFont", [] { return withTag(11, le16(1) + QByteArray("\x00\x00\x08\x08\x8f\x07\x00\x14\x05\xff\xff\xff", 12)); }, true},
-        Case{"ButtonWithItselfInside", [] { return withTag(34, le16(1) + QByteArray("\x00\x00\x00\x01\x01\x00\x01\x00\x00\x00\x00", 11)); }, true},
-        Case{"PlaceUndefinedCharacter", [] {
+             },
+             true},
+        Case{"TextWithUnknownFont",
+             [] { return withTag(11, le16(1) + QByteArray("\x00\x00\x08\x08\x8f\x07\x00\x14\x05\xff\xff\xff", 12)); }, true},
+        Case{"ButtonWithItselfInside",
+             [] { return withTag(34, le16(1) + QByteArray("\x00\x00\x00\x01\x01\x00\x01\x00\x00\x00\x00", 11)); }, true},
+        Case{"PlaceUndefinedCharacter",
+             [] {
                  SwfWriter w = movie100();
                  w.place(1, 999);
                  w.modify(7, at(1, 1));
                  w.showFrame();
                  return w.finish();
-             }, true},
-        Case{"SpriteContainsItself", [] {
+             },
+             true},
+        Case{"SpriteContainsItself",
+             [] {
                  // The first id the writer hands out is 1: the sprite places itself, twice.
                  SwfWriter w = movie100();
                  TimelineWriter s;
@@ -232,15 +253,27 @@ INSTANTIATE_TEST_SUITE_P(
                  w.place(1, 1);
                  w.showFrame();
                  return w.finish();
-             }, true},
-        Case{"ManyFramesOfNothing", [] {
+             },
+             true},
+        Case{"ManyFramesOfNothing",
+             [] {
                  SwfWriter w = movie100();
                  for (int i = 0; i < 40000; ++i)
                      w.showFrame();
                  return w.finish();
-             }, true},
-        Case{"ActionsWithBadLengths", [] { return withTag(12, QByteArray("\x81\xff\xff\x8c\x05\x00" "ab", 8), false); }, true},
-        Case{"FiltersAtTheirLargest", [] {
+             },
+             true},
+        Case{"ActionsWithBadLengths",
+             [] {
+                 return withTag(12,
+                                QByteArray("\x81\xff\xff\x8c\x05\x00"
+                                           "ab",
+                                           8),
+                                false);
+             },
+             true},
+        Case{"FiltersAtTheirLargest",
+             [] {
                  // Widest blurs, most passes, a shadow cast far away, every
                  // filter of the list on a large object, in a group of its own.
                  SwfWriter w = movie100();
@@ -263,8 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
                  w.placeObject3(1, rectShape(w, {0, 0, 100, 100}, Qt::red), o);
                  w.showFrame();
                  return w.finish();
-             }, true},
-        Case{"ManyFilteredObjects", [] {
+             },
+             true},
+        Case{"ManyFilteredObjects",
+             [] {
                  SwfWriter w = movie100();
                  Filter glow;
                  glow.kind = Filter::Glow;
@@ -279,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
                  }
                  w.showFrame();
                  return w.finish();
-             }, true}),
+             },
+             true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SwfMalformed, EveryPrefixOfAMovieIsSafe)
@@ -322,7 +358,7 @@ TEST(SwfMalformed, FrameCountInHeaderIsOnlyAHint)
 {
     QByteArray file = richMovie();
     const int rectBits = 5 + 4 * (std::uint8_t(file[8]) >> 3);
-    file[8 + (rectBits + 7) / 8 + 2] = char(0xff);   // the header's frame count claims 255+ frames
+    file[8 + (rectBits + 7) / 8 + 2] = char(0xff); // the header's frame count claims 255+ frames
     auto m = Movie::parse(file);
     ASSERT_TRUE(m->isValid());
     EXPECT_EQ(m->frameCount(), 2);

@@ -36,7 +36,7 @@ TEST(SwfPlace, AnObjectPlacedInvisibleIsNotDrawnUntilMadeVisible)
     Player p(Movie::parse(w.finish()));
     const QImage first = p.renderImage({100, 100});
     EXPECT_TRUE(colorNear(first, 40, 40, Qt::white, 0));
-    EXPECT_TRUE(colorNear(first, 75, 75, Qt::blue, 0));   // the others still are
+    EXPECT_TRUE(colorNear(first, 75, 75, Qt::blue, 0)); // the others still are
     p.tick();
     EXPECT_TRUE(colorNear(p.renderImage({100, 100}), 40, 40, Qt::red, 0));
 }
@@ -56,13 +56,13 @@ TEST(SwfPlace, AnOpaqueBackgroundFillsTheObjectsBoundsBehindIt)
         const QImage img = render(w.finish(), {100 * scale, 100 * scale});
         auto at = [&](int x, int y, QColor c) { return colorNear(img, x * scale, y * scale, c, 0); };
         const std::string name = "scale " + std::to_string(scale);
-        EXPECT_TRUE(at(45, 45, green)) << name;                      // the gap between the squares
+        EXPECT_TRUE(at(45, 45, green)) << name; // the gap between the squares
         EXPECT_TRUE(at(35, 45, Qt::red)) << name;
         EXPECT_TRUE(at(55, 45, Qt::red)) << name;
-        EXPECT_TRUE(colorNear(img, 40 * scale, 30 * scale, green, 0)) << name;          // first pixels inside
+        EXPECT_TRUE(colorNear(img, 40 * scale, 30 * scale, green, 0)) << name; // first pixels inside
         EXPECT_TRUE(colorNear(img, 60 * scale - 1, 60 * scale - 1, Qt::red, 0)) << name;
         EXPECT_TRUE(colorNear(img, 45 * scale, 60 * scale - 1, green, 0)) << name;
-        EXPECT_TRUE(colorNear(img, 45 * scale, 60 * scale, Qt::white, 0)) << name;      // and first outside
+        EXPECT_TRUE(colorNear(img, 45 * scale, 60 * scale, Qt::white, 0)) << name; // and first outside
         EXPECT_TRUE(colorNear(img, 45 * scale, 30 * scale - 1, Qt::white, 0)) << name;
         EXPECT_TRUE(colorNear(img, 30 * scale - 1, 45 * scale, Qt::white, 0)) << name;
         EXPECT_TRUE(colorNear(img, 60 * scale, 45 * scale, Qt::white, 0)) << name;

@@ -60,15 +60,15 @@ TEST(SwfRender, ShowAllKeepsProportionsCentredWithBackgroundBars)
     SwfWriter w(QSizeF(100, 50), 10);
     w.setBackground(QColor(0, 0, 255));
     w.place(1, rectShape(w, {0, 0, 100, 50}, Qt::green));
-    w.place(2, rectShape(w, {-50, -50, 300, 60}, Qt::red));   // sticks out of the movie above
+    w.place(2, rectShape(w, {-50, -50, 300, 60}, Qt::red)); // sticks out of the movie above
     w.showFrame();
     QByteArray file = w.finish();
     QImage img = render(file, {200, 200}, ScaleMode::ShowAll);
     // Scale 2: the movie occupies y 50..150.
     EXPECT_TRUE(colorNear(img, 100, 100, Qt::green));
-    EXPECT_TRUE(colorNear(img, 100, 25, QColor(0, 0, 255)));    // bar in background colour, no red spill
+    EXPECT_TRUE(colorNear(img, 100, 25, QColor(0, 0, 255))); // bar in background colour, no red spill
     EXPECT_TRUE(colorNear(img, 100, 175, QColor(0, 0, 255)));
-    EXPECT_TRUE(colorNear(img, 100, 55, Qt::red));               // the part inside the movie shows
+    EXPECT_TRUE(colorNear(img, 100, 55, Qt::red)); // the part inside the movie shows
 
     QImage fit = render(file, {200, 200}, ScaleMode::ExactFit);
     EXPECT_TRUE(colorNear(fit, 100, 190, Qt::green));
@@ -101,7 +101,7 @@ TEST(SwfRender, RadialAndFocalGradients)
         QImage img = renderOne(w, w.defineShape(s));
         if (!focal) {
             EXPECT_TRUE(colorNear(img, 50, 50, Qt::yellow, 12));
-            EXPECT_TRUE(colorNear(img, 69, 50, img.pixelColor(30, 50), 2));   // symmetric around the centre
+            EXPECT_TRUE(colorNear(img, 69, 50, img.pixelColor(30, 50), 2)); // symmetric around the centre
         } else {
             // The focal point sits right of centre: the bright spot moves there.
             EXPECT_TRUE(colorNear(img, 90, 50, Qt::yellow, 40));
@@ -128,7 +128,7 @@ TEST(SwfRender, LineStylesDrawWithTheirWidth)
     EXPECT_TRUE(colorNear(img, 50, 26, Qt::blue));
     EXPECT_TRUE(colorNear(img, 50, 33, Qt::blue));
     EXPECT_TRUE(colorNear(img, 50, 38, Qt::white));
-    EXPECT_TRUE(colorNear(img, 6, 30, Qt::white));   // flat cap: nothing before the start
+    EXPECT_TRUE(colorNear(img, 6, 30, Qt::white)); // flat cap: nothing before the start
     // A hairline is still one pixel wide.
     EXPECT_GT(qRed(img.pixel(50, 70)) - qGreen(img.pixel(50, 70)) + qRed(img.pixel(50, 69)) - qGreen(img.pixel(50, 69)), 100);
     EXPECT_TRUE(colorNear(img, 50, 74, Qt::white));
@@ -182,7 +182,7 @@ struct BitmapCase {
     const char* name;
     std::function<int(SwfWriter&, const QImage&)> define;
     int tolerance;
-    double scale = 10;             // screen pixels per bitmap pixel
+    double scale = 10; // screen pixels per bitmap pixel
 };
 
 class BitmapFormats : public ::testing::TestWithParam<BitmapCase> {};
@@ -210,16 +210,17 @@ TEST_P(BitmapFormats, BitmapFillShowsThePixels)
 
 INSTANTIATE_TEST_SUITE_P(
     AllBitmapTags, BitmapFormats,
-    ::testing::Values(BitmapCase{"Lossless5", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 5, false); }, 2},
-                      BitmapCase{"Lossless4", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 4, false); }, 8},
-                      BitmapCase{"Lossless3", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 3, false); }, 2},
-                      BitmapCase{"Lossless2_5", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 5, true); }, 2},
-                      BitmapCase{"Lossless2_3", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 3, true); }, 2},
-                      BitmapCase{"Jpeg2", [](SwfWriter& w, const QImage& i) { return w.defineBitsJpeg2(i.scaled(40, 40)); }, 40, 1},
-                      BitmapCase{"Png", [](SwfWriter& w, const QImage& i) { return w.defineBitsJpeg2(i, "PNG"); }, 2},
-                      BitmapCase{"Jpeg3", [](SwfWriter& w, const QImage& i) { return w.defineBitsJpeg3(i.scaled(40, 40)); }, 40, 1},
-                      BitmapCase{"Jpeg4", [](SwfWriter& w, const QImage& i) { return w.defineBitsJpeg3(i.scaled(40, 40), true); }, 40, 1},
-                      BitmapCase{"DefineBitsWithTables", [](SwfWriter& w, const QImage& i) { return w.defineBits(i.scaled(40, 40)); }, 40, 1}),
+    ::testing::Values(
+        BitmapCase{"Lossless5", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 5, false); }, 2},
+        BitmapCase{"Lossless4", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 4, false); }, 8},
+        BitmapCase{"Lossless3", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 3, false); }, 2},
+        BitmapCase{"Lossless2_5", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 5, true); }, 2},
+        BitmapCase{"Lossless2_3", [](SwfWriter& w, const QImage& i) { return w.defineBitsLossless(i, 3, true); }, 2},
+        BitmapCase{"Jpeg2", [](SwfWriter& w, const QImage& i) { return w.defineBitsJpeg2(i.scaled(40, 40)); }, 40, 1},
+        BitmapCase{"Png", [](SwfWriter& w, const QImage& i) { return w.defineBitsJpeg2(i, "PNG"); }, 2},
+        BitmapCase{"Jpeg3", [](SwfWriter& w, const QImage& i) { return w.defineBitsJpeg3(i.scaled(40, 40)); }, 40, 1},
+        BitmapCase{"Jpeg4", [](SwfWriter& w, const QImage& i) { return w.defineBitsJpeg3(i.scaled(40, 40), true); }, 40, 1},
+        BitmapCase{"DefineBitsWithTables", [](SwfWriter& w, const QImage& i) { return w.defineBits(i.scaled(40, 40)); }, 40, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SwfRender, AlphaOfLossless2AndJpeg3IsKept)
@@ -239,31 +240,31 @@ TEST(SwfRender, AlphaOfLossless2AndJpeg3IsKept)
         s.rect({0, 0, 40 * T, 40 * T}, s.addFill(bitmapFill(std::uint16_t(bmp), m, true)));
         QImage out = renderOne(w, w.defineShape(s));
         EXPECT_TRUE(colorNear(out, 5, 20, Qt::red, 40)) << jpeg;
-        EXPECT_TRUE(colorNear(out, 35, 20, Qt::green, 40)) << jpeg;   // transparent: background shows
+        EXPECT_TRUE(colorNear(out, 35, 20, Qt::green, 40)) << jpeg; // transparent: background shows
     }
 }
 
 TEST(SwfRender, RepeatingBitmapTilesAndClippedBitmapStretchesItsEdges)
 {
-    QImage img = checker(Qt::black, Qt::white);   // 2x2
+    QImage img = checker(Qt::black, Qt::white); // 2x2
     for (bool clipped : {false, true}) {
         SwfWriter w(QSizeF(100, 100), 10);
         w.setBackground(Qt::red);
         int bmp = w.defineBitsLossless(img, 5, false);
         ShapeBuilder s;
         Matrix m;
-        m.a = m.d = float(10 * T);                   // each bitmap pixel 10x10
+        m.a = m.d = float(10 * T); // each bitmap pixel 10x10
         s.rect({0, 0, 100 * T, 100 * T}, s.addFill(bitmapFill(std::uint16_t(bmp), m, clipped)));
         QImage out = renderOne(w, w.defineShape(s));
         EXPECT_TRUE(colorNear(out, 5, 5, Qt::black));
         EXPECT_TRUE(colorNear(out, 15, 5, Qt::white));
         if (!clipped) {
-            EXPECT_TRUE(colorNear(out, 25, 5, Qt::black));   // the pattern repeats
+            EXPECT_TRUE(colorNear(out, 25, 5, Qt::black)); // the pattern repeats
             EXPECT_TRUE(colorNear(out, 35, 15, Qt::black));
         } else {
-            EXPECT_TRUE(colorNear(out, 55, 5, Qt::white));   // right column extended
-            EXPECT_TRUE(colorNear(out, 5, 55, Qt::white));   // bottom row extended
-            EXPECT_TRUE(colorNear(out, 55, 55, Qt::black));  // corner pixel
+            EXPECT_TRUE(colorNear(out, 55, 5, Qt::white));  // right column extended
+            EXPECT_TRUE(colorNear(out, 5, 55, Qt::white));  // bottom row extended
+            EXPECT_TRUE(colorNear(out, 55, 55, Qt::black)); // corner pixel
         }
     }
 }
@@ -284,7 +285,7 @@ TEST(SwfRender, PlacementMatrixAndColourTransformApply)
     w.placeObject1(2, id, translate(10, 70));
     w.showFrame();
     QImage img = render(w.finish());
-    EXPECT_TRUE(colorNear(img, 60, 30, QColor(100, 100, 255)));  // moved, doubled, recoloured
+    EXPECT_TRUE(colorNear(img, 60, 30, QColor(100, 100, 255))); // moved, doubled, recoloured
     EXPECT_TRUE(colorNear(img, 5, 5, Qt::white));
     EXPECT_TRUE(colorNear(img, 15, 75, QColor(200, 100, 0)));
 }
@@ -311,14 +312,14 @@ TEST(SwfRender, DepthOrderAndClipMask)
     int red = rectShape(w, {20, 20, 60, 60}, Qt::red);
     PlaceOptions m;
     m.clipDepth = 2;
-    w.place(1, mask, m);            // masks depth 2 only
+    w.place(1, mask, m); // masks depth 2 only
     w.place(2, blue);
     w.place(3, red);
     w.showFrame();
     QImage img = render(w.finish());
     EXPECT_TRUE(colorNear(img, 10, 10, Qt::blue));
-    EXPECT_TRUE(colorNear(img, 90, 10, Qt::white));   // blue cut by the mask, mask itself not drawn
-    EXPECT_TRUE(colorNear(img, 70, 50, Qt::red));     // above the masked range: drawn whole
+    EXPECT_TRUE(colorNear(img, 90, 10, Qt::white)); // blue cut by the mask, mask itself not drawn
+    EXPECT_TRUE(colorNear(img, 70, 50, Qt::red));   // above the masked range: drawn whole
     EXPECT_TRUE(colorNear(img, 30, 50, Qt::red));
 }
 
@@ -341,7 +342,9 @@ TEST(SwfRender, ButtonShowsItsUpStateOnly)
     int up = rectShape(w, {0, 0, 20, 20}, Qt::green);
     int over = rectShape(w, {0, 0, 20, 20}, Qt::red);
     int hit = rectShape(w, {0, 0, 100, 100}, Qt::black);
-    int b = w.defineButton2({{1, up, 2, translate(10, 10), {}, {}, {}}, {2 | 4, over, 3, translate(10, 10), {}, {}, {}}, {8, hit, 1, {}, {}, {}, {}}});
+    int b = w.defineButton2({{1, up, 2, translate(10, 10), {}, {}, {}},
+                             {2 | 4, over, 3, translate(10, 10), {}, {}, {}},
+                             {8, hit, 1, {}, {}, {}, {}}});
     QImage img = renderOne(w, b);
     EXPECT_TRUE(colorNear(img, 20, 20, Qt::green));
     EXPECT_TRUE(colorNear(img, 60, 60, Qt::white));
@@ -361,19 +364,19 @@ TEST_P(FontVersions, StaticTextIsDrawnFromGlyphOutlines)
     int font = w.defineFont("Blocks", {square, bar}, version);
     TextRun run;
     run.font = font;
-    run.height = 20 * T;          // 20 px glyphs
+    run.height = 20 * T; // 20 px glyphs
     run.color = QColor(0, 0, 200);
     run.x = 0;
     run.y = 20 * T;
     run.glyphs = {{0, int(30 * T)}, {1, int(20 * T)}, {0, int(20 * T)}};
     int text = w.defineText(QRect(0, 0, int(100 * T), int(30 * T)), {}, {run}, version != 1);
     QImage img = renderOne(w, text, at(5, 10));
-    EXPECT_TRUE(colorNear(img, 15, 20, QColor(0, 0, 200)));   // first square: x 5..25, y 10..30
-    EXPECT_TRUE(colorNear(img, 30, 20, Qt::white));           // gap after the advance
-    EXPECT_TRUE(colorNear(img, 36, 20, QColor(0, 0, 200)));   // the bar at x 35..37.5
+    EXPECT_TRUE(colorNear(img, 15, 20, QColor(0, 0, 200))); // first square: x 5..25, y 10..30
+    EXPECT_TRUE(colorNear(img, 30, 20, Qt::white));         // gap after the advance
+    EXPECT_TRUE(colorNear(img, 36, 20, QColor(0, 0, 200))); // the bar at x 35..37.5
     EXPECT_TRUE(colorNear(img, 45, 20, Qt::white));
-    EXPECT_TRUE(colorNear(img, 65, 20, QColor(0, 0, 200)));   // last square at x 55..75
-    EXPECT_TRUE(colorNear(img, 15, 35, Qt::white));           // nothing below the baseline
+    EXPECT_TRUE(colorNear(img, 65, 20, QColor(0, 0, 200))); // last square at x 55..75
+    EXPECT_TRUE(colorNear(img, 15, 35, Qt::white));         // nothing below the baseline
 }
 
 INSTANTIATE_TEST_SUITE_P(DefineFont1To3, FontVersions, ::testing::Values(1, 2, 3));

@@ -87,16 +87,41 @@ TEST(SwfSoundDecode, UncompressedFormats)
         std::vector<std::int16_t> want;
     };
     const Case cases[] = {
-        {"8-bit is unsigned, 128 is silence", format(SoundFormat::PcmLittle, 1, false, false), QByteArray("\x80\xff\x00\x81", 4), 4,
+        {"8-bit is unsigned, 128 is silence",
+         format(SoundFormat::PcmLittle, 1, false, false),
+         QByteArray("\x80\xff\x00\x81", 4),
+         4,
          {0, 127 * 256, -128 * 256, 256}},
-        {"8-bit the same in format 0", format(SoundFormat::PcmNative, 1, false, false), QByteArray("\x80\x00", 2), 2, {0, -32768}},
-        {"16-bit little-endian", format(SoundFormat::PcmLittle, 3, true, false), QByteArray("\x34\x12\xff\xff", 4), 2, {0x1234, -1}},
-        {"16-bit format 0 read little-endian", format(SoundFormat::PcmNative, 3, true, false), QByteArray("\x34\x12\x00\x80", 4), 2,
+        {"8-bit the same in format 0",
+         format(SoundFormat::PcmNative, 1, false, false),
+         QByteArray("\x80\x00", 2),
+         2,
+         {0, -32768}},
+        {"16-bit little-endian",
+         format(SoundFormat::PcmLittle, 3, true, false),
+         QByteArray("\x34\x12\xff\xff", 4),
+         2,
+         {0x1234, -1}},
+        {"16-bit format 0 read little-endian",
+         format(SoundFormat::PcmNative, 3, true, false),
+         QByteArray("\x34\x12\x00\x80", 4),
+         2,
          {0x1234, -32768}},
-        {"stereo stays interleaved", format(SoundFormat::PcmLittle, 2, true, true), QByteArray("\x01\x00\x02\x00\x03\x00\x04\x00", 8), 2,
+        {"stereo stays interleaved",
+         format(SoundFormat::PcmLittle, 2, true, true),
+         QByteArray("\x01\x00\x02\x00\x03\x00\x04\x00", 8),
+         2,
          {1, 2, 3, 4}},
-        {"cut to the sample count", format(SoundFormat::PcmLittle, 3, true, false), QByteArray("\x01\x00\x02\x00\x03\x00", 6), 2, {1, 2}},
-        {"a short tag plays what is there", format(SoundFormat::PcmLittle, 3, true, false), QByteArray("\x01\x00\x02", 3), 10, {1}},
+        {"cut to the sample count",
+         format(SoundFormat::PcmLittle, 3, true, false),
+         QByteArray("\x01\x00\x02\x00\x03\x00", 6),
+         2,
+         {1, 2}},
+        {"a short tag plays what is there",
+         format(SoundFormat::PcmLittle, 3, true, false),
+         QByteArray("\x01\x00\x02", 3),
+         10,
+         {1}},
     };
     for (const Case& c : cases) {
         const Pcm pcm = decodeSound(soundDef(c.format, c.count, c.data));
@@ -108,7 +133,7 @@ TEST(SwfSoundDecode, UncompressedFormats)
 
 TEST(SwfSoundDecode, FormatByteAndRates)
 {
-    const SoundFormat f = SoundFormat::fromByte(0x2E);   // MP3, 44 kHz, 16-bit, mono
+    const SoundFormat f = SoundFormat::fromByte(0x2E); // MP3, 44 kHz, 16-bit, mono
     EXPECT_EQ(f.codec, SoundFormat::Mp3);
     EXPECT_EQ(f.rate(), 44100);
     EXPECT_TRUE(f.sixteenBit);
@@ -169,7 +194,7 @@ TEST(SwfSoundDecode, AdpcmEveryCodeSizeMonoAndStereoAcrossPackets)
 {
     for (int n = 2; n <= 5; ++n) {
         for (int channels = 1; channels <= 2; ++channels) {
-            const std::size_t frames = 4096 * 2 + 777;     // three packets, the last one short
+            const std::size_t frames = 4096 * 2 + 777; // three packets, the last one short
             const auto input = sine(frames, 300, 22050, 9000, channels);
             std::vector<std::int16_t> expected;
             const QByteArray data = AdpcmEncoder::encode(input, channels, n, &expected);
@@ -178,14 +203,15 @@ TEST(SwfSoundDecode, AdpcmEveryCodeSizeMonoAndStereoAcrossPackets)
             const std::size_t bits = 2 + packets * 22 * std::size_t(channels) + (frames - packets) * std::size_t(n * channels);
             EXPECT_EQ(std::size_t(data.size()), (bits + 7) / 8) << n << " bits, " << channels << " channels";
 
-            const Pcm pcm = decodeSound(soundDef(format(SoundFormat::Adpcm, 2, true, channels == 2), std::uint32_t(frames), data));
+            const Pcm pcm =
+                decodeSound(soundDef(format(SoundFormat::Adpcm, 2, true, channels == 2), std::uint32_t(frames), data));
             EXPECT_EQ(pcm.channels, channels);
             EXPECT_EQ(pcm.rate, 22050);
             ASSERT_EQ(pcm.samples.size(), expected.size()) << n << " bits, " << channels << " channels";
             EXPECT_EQ(pcm.samples, expected) << n << " bits, " << channels << " channels";
             // The packet headers restart the prediction on the input itself.
             EXPECT_EQ(pcm.samples[4096 * std::size_t(channels)], input[4096 * std::size_t(channels)]);
-            if (n >= 4) {              // and the codes follow the sine closely
+            if (n >= 4) { // and the codes follow the sine closely
                 double err = 0;
                 for (std::size_t i = 0; i < input.size(); ++i)
                     err += std::abs(double(pcm.samples[i]) - input[i]);
@@ -342,12 +368,12 @@ TEST(SwfSoundTags, SilentMovieHasNoSound)
 TEST(SwfSoundTags, SoundHeadWithoutLatencyAndTruncatedTagsAreRead)
 {
     SwfWriter w = movie100();
-    BitWriter h;                   // an MP3 head without LatencySeek
+    BitWriter h; // an MP3 head without LatencySeek
     h.u8(0x2A);
     h.u8(0x2A);
     h.u16(1837);
     w.tag(18, h.data());
-    w.tag(15, QByteArray("\x05", 1));      // StartSound cut inside its id
+    w.tag(15, QByteArray("\x05", 1));         // StartSound cut inside its id
     w.tag(14, QByteArray("\x07\x00\x3E", 3)); // DefineSound cut before its count
     w.showFrame();
     auto m = Movie::parse(w.finish());
@@ -386,11 +412,11 @@ TEST(SwfSoundPlayer, FramesStartTheirSoundsOnlyWhileHeard)
     Player p(m);
     EXPECT_TRUE(p.takeSoundEvents().empty()) << "not heard yet";
     p.tick();
-    p.tick();                      // frame 2, unheard
+    p.tick(); // frame 2, unheard
     EXPECT_TRUE(p.takeSoundEvents().empty());
     p.setSoundLive(true);
     EXPECT_TRUE(p.takeSoundEvents().empty()) << "only the first frame waits for being heard";
-    p.tick();                      // loops to frame 0
+    p.tick(); // loops to frame 0
     auto events = p.takeSoundEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, SoundEvent::Start);
@@ -412,15 +438,15 @@ TEST(SwfSoundPlayer, FirstFrameSoundsWaitForBeingHeard)
     auto m = startsMovie({1, 1}, &id);
     Player p(m);
     p.stop();
-    p.setSoundLive(true);          // a movie loaded at rest, then played
+    p.setSoundLive(true); // a movie loaded at rest, then played
     EXPECT_EQ(p.takeSoundEvents().size(), 1u);
     p.setSoundLive(false);
-    p.setSoundLive(true);          // stopped and played again without moving
+    p.setSoundLive(true); // stopped and played again without moving
     EXPECT_EQ(p.takeSoundEvents().size(), 1u);
     p.play();
     p.tick();
     EXPECT_EQ(p.takeSoundEvents().size(), 1u);
-    p.rewind();                    // back to the first frame while heard
+    p.rewind(); // back to the first frame while heard
     EXPECT_EQ(p.takeSoundEvents().size(), 1u);
     p.setSoundLive(false);
     p.setSoundLive(true);
@@ -467,7 +493,7 @@ TEST(SwfSoundPlayer, SpriteSoundsAndStreamsCountPerTimeline)
     }
     EXPECT_EQ(starts, 2);
     EXPECT_EQ(blocksPerStream.size(), 3u) << "the main timeline and each sprite have their own stream";
-    p.tick();                      // main stopped by its action; the sprites go on
+    p.tick(); // main stopped by its action; the sprites go on
     events = p.takeSoundEvents();
     ASSERT_EQ(events.size(), 2u);
     for (const SoundEvent& e : events) {
@@ -500,7 +526,8 @@ TEST(SwfSoundMix, LowerRatesAreInterpolated)
     SoundMixer m;
     m.apply(startEvent(1, {0, 400, 800, 1200}, 11025, 1));
     // Four output samples per source sample, on a straight line between them.
-    EXPECT_EQ(channel(mixed(m, 14), 0), (std::vector<int>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1200}));
+    EXPECT_EQ(channel(mixed(m, 14), 0),
+              (std::vector<int>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1200}));
     EXPECT_EQ(channel(mixed(m, 4), 0), (std::vector<int>{1200, 1200, 0, 0}));
 }
 
@@ -508,7 +535,7 @@ TEST(SwfSoundMix, VoicesAddUpAndClampOnlyAtTheOutput)
 {
     SoundMixer m;
     m.apply(startEvent(1, std::vector<std::int16_t>(4, 30000), 44100, 1));
-    m.apply(startEvent(1, std::vector<std::int16_t>(4, 30000), 44100, 1));   // "event" sync: another instance
+    m.apply(startEvent(1, std::vector<std::int16_t>(4, 30000), 44100, 1)); // "event" sync: another instance
     EXPECT_EQ(m.eventVoices(), 2u);
     EXPECT_EQ(channel(mixed(m, 2), 0), (std::vector<int>{60000, 60000}));
 }
@@ -537,8 +564,8 @@ TEST(SwfSoundMix, InOutPointsInFortyFourKilohertzUnitsAndLoops)
 {
     SoundMixer m;
     SoundInfo info;
-    info.inPoint = 8;              // source sample 2 at 11025 Hz
-    info.outPoint = 20;            // up to source sample 5
+    info.inPoint = 8;   // source sample 2 at 11025 Hz
+    info.outPoint = 20; // up to source sample 5
     info.loops = 2;
     std::vector<std::int16_t> src;
     for (int i = 0; i < 10; ++i)
@@ -559,7 +586,7 @@ TEST(SwfSoundMix, EnvelopeScalesEachSide)
 {
     SoundMixer m;
     SoundInfo info;
-    info.envelope = {{0, 32768, 0}, {4, 0, 32768}, {2, 5000, 5000}};   // the last one goes back: it counts at 4
+    info.envelope = {{0, 32768, 0}, {4, 0, 32768}, {2, 5000, 5000}}; // the last one goes back: it counts at 4
     m.apply(startEvent(1, std::vector<std::int16_t>(8, 8000), 44100, 1, info));
     const auto out = mixed(m, 8);
     EXPECT_EQ(channel(out, 0), (std::vector<int>{8000, 6000, 4000, 2000, 1221, 1221, 1221, 1221}));
@@ -601,7 +628,7 @@ TEST(SwfSoundMix, StreamAheadOfItsOutputKeepsOnlyTheLastSecond)
 {
     SoundMixer m;
     const SoundFormat f = format(SoundFormat::PcmLittle, 3, true, false);
-    for (int k = 0; k < 30; ++k)   // three seconds fed, nothing taken
+    for (int k = 0; k < 30; ++k) // three seconds fed, nothing taken
         m.apply(blockEvent(1, k, f, littleEndian16(std::vector<std::int16_t>(4410, std::int16_t(k)))));
     const auto out = channel(mixed(m, 44100 + 5), 0);
     EXPECT_EQ(out[0], 20);

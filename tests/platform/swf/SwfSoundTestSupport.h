@@ -55,11 +55,11 @@ inline SoundFormat format(SoundFormat::Codec codec, int rateCode, bool sixteenBi
 class AdpcmEncoder {
 public:
     static constexpr int steps[89] = {
-        7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,    31,    34,    37,
-        41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,
-        230,   253,   279,   307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,   1060,  1166,
-        1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,
-        7132,  7845,  8630,  9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+        7,    8,    9,    10,   11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,    31,    34,   37,
+        41,   45,   50,   55,   60,    66,    73,    80,    88,    97,    107,   118,   130,   143,   157,   173,   190,  209,
+        230,  253,  279,  307,  337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,   1060, 1166,
+        1282, 1411, 1552, 1707, 1878,  2066,  2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894, 6484,
+        7132, 7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
     static int indexChange(int n, int magnitude)
     {
@@ -79,7 +79,8 @@ public:
         return d;
     }
 
-    static QByteArray encode(const std::vector<std::int16_t>& in, int channels, int n, std::vector<std::int16_t>* decoded = nullptr)
+    static QByteArray encode(const std::vector<std::int16_t>& in, int channels, int n,
+                             std::vector<std::int16_t>* decoded = nullptr)
     {
         BitWriter w;
         w.ub(std::uint32_t(n - 2), 2);
@@ -137,7 +138,7 @@ inline std::vector<QByteArray> mp3Frames(const QByteArray& mp3)
         const auto* h = reinterpret_cast<const std::uint8_t*>(mp3.constData() + p);
         if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0)
             break;
-        const int version = (h[1] >> 3) & 3;           // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+        const int version = (h[1] >> 3) & 3; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
         static const int kbps1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
         static const int kbps2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
         static const int rates1[] = {44100, 48000, 32000};

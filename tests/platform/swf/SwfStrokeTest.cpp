@@ -44,9 +44,10 @@ TEST(SwfStroke, WidthFollowsTheScaleTheFlagsLeave)
     // gets 12 px of width. With one flag, one pen of the scale left.
     struct Case {
         bool noH, noV;
-        double horizontal, vertical;   // device pixels at stage scale 1
+        double horizontal, vertical; // device pixels at stage scale 1
     };
-    for (const Case& c : {Case{false, false, 4, 12}, Case{true, false, 4, 4}, Case{false, true, 12, 12}, Case{true, true, 4, 4}}) {
+    for (const Case& c :
+         {Case{false, false, 4, 12}, Case{true, false, 4, 4}, Case{false, true, 12, 12}, Case{true, true, 4, 4}}) {
         for (int stage : {1, 2}) {
             SwfWriter w = movie100();
             ShapeBuilder s;
@@ -106,7 +107,7 @@ TEST(SwfStroke, PixelHintingPutsLinesOnWholePixels)
     struct Case {
         double width;
         bool hinting;
-        int firstRow, lastRow;     // rows fully dark; the rows around them are white
+        int firstRow, lastRow; // rows fully dark; the rows around them are white
     };
     for (const Case& c : {Case{1, true, 10, 10}, Case{2, true, 9, 10}, Case{3, true, 9, 11}, Case{2.6, true, 9, 11}}) {
         SwfWriter w = movie100();
@@ -263,7 +264,7 @@ TEST(SwfStroke, CurvesCoverTheSamePixelsAsTheOutline)
                     const double got = (255 - qGray(img.pixel(x, y))) / 255.0;
                     const double d = std::abs(got - want[std::size_t(y * 100 + x)]);
                     worst = std::max(worst, d);
-                    off += d > 0.06;   // Qt's own flattening of the curves is off by up to 0.09
+                    off += d > 0.06; // Qt's own flattening of the curves is off by up to 0.09
                 }
             EXPECT_EQ(off, 0) << pieces << " curves at zoom " << zoom << ", worst " << worst;
         }
@@ -311,7 +312,7 @@ TEST(SwfStroke, StretchedShapesAreStrokedThickWhereStretchedAndThinElsewhere)
 
     const double edge = 10 * std::hypot(30.0, 100.0) / 30 * 0.1;
     EXPECT_NEAR(thicknessAcrossColumn(img, 35, 60, 90), 2 * edge, 0.8);
-    EXPECT_TRUE(colorNear(img, 35, 75, Qt::white, 12));   // between the two edges
+    EXPECT_TRUE(colorNear(img, 35, 75, Qt::white, 12)); // between the two edges
 }
 
 TEST(SwfStroke, RotatedStretchStrokesAlongTheStretchedAxis)
@@ -325,7 +326,7 @@ TEST(SwfStroke, RotatedStretchStrokesAlongTheStretchedAxis)
     const int l = s.addLine(lineStyle(1 * T, Qt::black, Qt::FlatCap, Qt::MiterJoin));
     s.rect({-5 * T, -10 * T, 10 * T, 20 * T}, 0, l);
     PlaceOptions o;
-    Matrix m;   // scale x by 6, then turn 90°: (x, y) -> (-y, 6x)
+    Matrix m; // scale x by 6, then turn 90°: (x, y) -> (-y, 6x)
     m.a = 0;
     m.b = 6;
     m.c = -1;
@@ -358,11 +359,16 @@ TEST(SwfStroke, EachEndOfALineTakesItsOwnCap)
             bool dark;
         };
         switch (cap) {
-        case Qt::FlatCap: return std::vector<Probe>{{{x + outward * 2, 50}, false}, {{x - outward * 2, 50}, true}};
-        case Qt::SquareCap: return std::vector<Probe>{{{x + outward * 3, 50}, true}, {{x + outward * 4, 46}, true}, {{x + outward * 7, 50}, false}};
+        case Qt::FlatCap:
+            return std::vector<Probe>{{{x + outward * 2, 50}, false}, {{x - outward * 2, 50}, true}};
+        case Qt::SquareCap:
+            return std::vector<Probe>{
+                {{x + outward * 3, 50}, true}, {{x + outward * 4, 46}, true}, {{x + outward * 7, 50}, false}};
         default:
             // The pixel whose centre lies 4.5 px beyond the end and 3.5 px up.
-            return std::vector<Probe>{{{x + outward * 3, 50}, true}, {{x + outward * 4 - (outward < 0 ? 1 : 0), 46}, false}, {{x + outward * 7, 50}, false}};
+            return std::vector<Probe>{{{x + outward * 3, 50}, true},
+                                      {{x + outward * 4 - (outward < 0 ? 1 : 0), 46}, false},
+                                      {{x + outward * 7, 50}, false}};
         }
     };
     for (int variant = 0; variant < 3; ++variant)
@@ -387,9 +393,11 @@ TEST(SwfStroke, EachEndOfALineTakesItsOwnCap)
                 const QImage img = renderOne(w, shape, o);
                 const int x0 = variant == 1 ? 10 : 30, x1 = variant == 1 ? 90 : 70;
                 for (const auto& [at, dark] : probes(start, x0, -1))
-                    EXPECT_EQ(qGray(img.pixel(at)) < 128, dark) << "variant " << variant << " start " << start << " end " << end << " at " << at.x() << "," << at.y();
+                    EXPECT_EQ(qGray(img.pixel(at)) < 128, dark)
+                        << "variant " << variant << " start " << start << " end " << end << " at " << at.x() << "," << at.y();
                 for (const auto& [at, dark] : probes(end, x1, 1))
-                    EXPECT_EQ(qGray(img.pixel(at)) < 128, dark) << "variant " << variant << " start " << start << " end " << end << " at " << at.x() << "," << at.y();
+                    EXPECT_EQ(qGray(img.pixel(at)) < 128, dark)
+                        << "variant " << variant << " start " << start << " end " << end << " at " << at.x() << "," << at.y();
                 EXPECT_LT(qGray(img.pixel(50, 50)), 60);
                 EXPECT_GT(qGray(img.pixel(50, 43)), 200);
             }

@@ -10,7 +10,7 @@
 
 namespace zv::swf::test {
 
-constexpr double T = 20;           // twips per pixel
+constexpr double T = 20; // twips per pixel
 
 inline QImage render(const QByteArray& swf, QSize size = {100, 100}, ScaleMode mode = ScaleMode::ShowAll)
 {

@@ -48,7 +48,7 @@ TEST(SwfTimeline, FramesAdvanceAtTheFrameRate)
     EXPECT_EQ(p.currentFrame(), 0);
     EXPECT_EQ(shownFrame(p), 0);
     int played = 0;
-    for (int i = 0; i < 12; ++i)   // 300 ms in 25 ms steps
+    for (int i = 0; i < 12; ++i) // 300 ms in 25 ms steps
         played += p.advanceBy(25);
     EXPECT_EQ(played, 3);
     EXPECT_EQ(p.currentFrame(), 3);
@@ -70,7 +70,7 @@ TEST(SwfTimeline, ALongStallIsNotReplayed)
     Counter c(8);
     Player p(c.movie());
     EXPECT_LE(p.advanceBy(5000), 5);
-    EXPECT_EQ(p.advanceBy(50), 0);   // the backlog was dropped
+    EXPECT_EQ(p.advanceBy(50), 0); // the backlog was dropped
 }
 
 TEST(SwfTimeline, LoopStartsAgainWithAFreshDisplayList)
@@ -124,9 +124,9 @@ TEST(SwfTimeline, StopPlayAndRewind)
 
 struct ActionCase {
     const char* name;
-    int actionFrame;               // frame that carries the actions
+    int actionFrame; // frame that carries the actions
     ActionList actions;
-    int ticks;                     // ticks after reaching the start
+    int ticks; // ticks after reaching the start
     int expectFrame;
     bool expectPlaying;
 };
@@ -152,18 +152,20 @@ TEST_P(FrameActions, ActionsMoveThePlayhead)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FrameActions,
-    ::testing::Values(ActionCase{"StopOnFirstFrame", 0, {{Action::Stop, 0, {}}}, 3, 0, false},
-                      ActionCase{"StopOnThirdFrame", 2, {{Action::Stop, 0, {}}}, 5, 2, false},
-                      ActionCase{"GotoFrameStops", 1, {{Action::GotoFrame, 5, {}}}, 1, 5, false},
-                      ActionCase{"GotoAndPlay", 1, {{Action::GotoFrame, 5, {}}, {Action::Play, 0, {}}}, 2, 6, true},
-                      ActionCase{"GotoBackwards", 4, {{Action::GotoFrame, 1, {}}, {Action::Play, 0, {}}}, 5, 2, true},
-                      ActionCase{"GotoLabelIgnoresCase", 1, {{Action::GotoLabel, 0, "finale"}}, 1, 6, false},
-                      ActionCase{"UnknownLabelDoesNothing", 1, {{Action::GotoLabel, 0, "nowhere"}}, 2, 2, true},
-                      ActionCase{"NextFrame", 1, {{Action::NextFrame, 0, {}}}, 3, 2, false},
-                      ActionCase{"PrevFrame", 3, {{Action::PrevFrame, 0, {}}}, 3, 2, false},
-                      ActionCase{"GotoPastTheEndClamps", 1, {{Action::GotoFrame, 500, {}}}, 1, 7, false},
-                      ActionCase{"OtherTargetIsNotThisTimeline", 1, {{Action::SetTarget, 0, "clip"}, {Action::Stop, 0, {}}}, 3, 3, true},
-                      ActionCase{"TwoGotosInOneList", 3, {{Action::GotoFrame, 4, {}}, {Action::GotoFrame, 2, {}}, {Action::Play, 0, {}}}, 3, 2, true}),
+    ::testing::Values(
+        ActionCase{"StopOnFirstFrame", 0, {{Action::Stop, 0, {}}}, 3, 0, false},
+        ActionCase{"StopOnThirdFrame", 2, {{Action::Stop, 0, {}}}, 5, 2, false},
+        ActionCase{"GotoFrameStops", 1, {{Action::GotoFrame, 5, {}}}, 1, 5, false},
+        ActionCase{"GotoAndPlay", 1, {{Action::GotoFrame, 5, {}}, {Action::Play, 0, {}}}, 2, 6, true},
+        ActionCase{"GotoBackwards", 4, {{Action::GotoFrame, 1, {}}, {Action::Play, 0, {}}}, 5, 2, true},
+        ActionCase{"GotoLabelIgnoresCase", 1, {{Action::GotoLabel, 0, "finale"}}, 1, 6, false},
+        ActionCase{"UnknownLabelDoesNothing", 1, {{Action::GotoLabel, 0, "nowhere"}}, 2, 2, true},
+        ActionCase{"NextFrame", 1, {{Action::NextFrame, 0, {}}}, 3, 2, false},
+        ActionCase{"PrevFrame", 3, {{Action::PrevFrame, 0, {}}}, 3, 2, false},
+        ActionCase{"GotoPastTheEndClamps", 1, {{Action::GotoFrame, 500, {}}}, 1, 7, false},
+        ActionCase{"OtherTargetIsNotThisTimeline", 1, {{Action::SetTarget, 0, "clip"}, {Action::Stop, 0, {}}}, 3, 3, true},
+        ActionCase{
+            "TwoGotosInOneList", 3, {{Action::GotoFrame, 4, {}}, {Action::GotoFrame, 2, {}}, {Action::Play, 0, {}}}, 3, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SwfTimeline, GotoCycleBetweenFramesEnds)
@@ -193,7 +195,7 @@ TEST(SwfTimeline, SpriteHasItsOwnPlayheadAndLoops)
     s.showFrame();
     int sprite = w.defineSprite(s);
     w.place(1, sprite);
-    w.doAction({{Action::Stop, 0, {}}});   // the main timeline stops at once
+    w.doAction({{Action::Stop, 0, {}}}); // the main timeline stops at once
     w.showFrame();
     Player p(Movie::parse(w.finish()));
     EXPECT_FALSE(p.isPlaying());
@@ -203,7 +205,7 @@ TEST(SwfTimeline, SpriteHasItsOwnPlayheadAndLoops)
     EXPECT_TRUE(at(15));
     EXPECT_FALSE(at(5));
     p.tick();
-    EXPECT_TRUE(at(5));               // looped
+    EXPECT_TRUE(at(5)); // looped
     EXPECT_EQ(p.currentFrame(), 0);
 }
 

@@ -17,8 +17,8 @@ extern "C" {
 namespace zv::swf::test {
 
 struct CodedFrame {
-    QByteArray data;               // as a VideoFrame tag carries it
-    bool key = false;              // the encoder made a keyframe
+    QByteArray data;  // as a VideoFrame tag carries it
+    bool key = false; // the encoder made a keyframe
 };
 
 // Codes picture(0) .. picture(frames - 1), all of `size`, a keyframe every
@@ -27,7 +27,9 @@ struct CodedFrame {
 inline std::vector<CodedFrame> encodeVideo(int codec, QSize size, int frames, int gop, const std::function<QImage(int)>& picture)
 {
     std::vector<CodedFrame> out;
-    const AVCodecID id = codec == VideoChar::H263 ? AV_CODEC_ID_FLV1 : codec == VideoChar::Screen ? AV_CODEC_ID_FLASHSV : AV_CODEC_ID_FLASHSV2;
+    const AVCodecID id = codec == VideoChar::H263     ? AV_CODEC_ID_FLV1
+                         : codec == VideoChar::Screen ? AV_CODEC_ID_FLASHSV
+                                                      : AV_CODEC_ID_FLASHSV2;
     const AVCodec* encoder = avcodec_find_encoder(id);
     AVCodecContext* c = encoder ? avcodec_alloc_context3(encoder) : nullptr;
     if (!c)
@@ -45,7 +47,8 @@ inline std::vector<CodedFrame> encodeVideo(int codec, QSize size, int frames, in
     }
     AVFrame* frame = av_frame_alloc();
     AVPacket* pkt = av_packet_alloc();
-    SwsContext* sws = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
+    SwsContext* sws = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt, SWS_POINT, nullptr,
+                                     nullptr, nullptr);
     bool ok = frame && pkt && sws && avcodec_open2(c, encoder, nullptr) == 0;
     if (ok) {
         frame->format = c->pix_fmt;
@@ -89,7 +92,7 @@ inline std::vector<CodedFrame> encodeVideo(int codec, QSize size, int frames, in
 struct VideoMovieOptions {
     int codec = VideoChar::H263;
     bool smoothing = false;
-    double scale = 1;              // of the placement and the stage
+    double scale = 1; // of the placement and the stage
 };
 
 // A movie (version 8, white, 10 fps) the size of the placed video that

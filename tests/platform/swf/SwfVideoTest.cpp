@@ -1,8 +1,8 @@
 // Video streams: pictures made here, coded by libavcodec's encoders of the
 // same families, put in a movie by the writer and shown by the player.
+#include "platform/swf/SwfVideo.h"
 #include "SwfTestSupport.h"
 #include "SwfVideoEncode.h"
-#include "platform/swf/SwfVideo.h"
 
 #include <functional>
 
@@ -17,7 +17,7 @@ constexpr QSize videoSize(64, 48);
 // decoded from the wrong frames shows wrong colours.
 QColor quarterColor(int f, int quarter)
 {
-    static const QColor palette[] = {QColor(220, 40, 40), QColor(40, 200, 60), QColor(40, 60, 220), QColor(230, 210, 50),
+    static const QColor palette[] = {QColor(220, 40, 40),  QColor(40, 200, 60),  QColor(40, 60, 220),   QColor(230, 210, 50),
                                      QColor(200, 60, 200), QColor(50, 210, 210), QColor(240, 240, 240), QColor(30, 30, 30)};
     return palette[(f * 3 + quarter) % 8];
 }
@@ -83,7 +83,7 @@ const VideoChar& streamOf(const Movie& m)
 struct CodecCase {
     const char* name;
     int codec;
-    int tolerance;                 // the coding moves colours a little (screen video 1 not at all; 2 keeps fewer colours)
+    int tolerance; // the coding moves colours a little (screen video 1 not at all; 2 keeps fewer colours)
     int gop;
 };
 
@@ -104,7 +104,7 @@ TEST_P(VideoCodecs, EachFrameShowsThePictureItWasMadeFrom)
     EXPECT_EQ(v.codec, c.codec);
     ASSERT_EQ(v.frames.size(), 8u);
     for (int f = 0; f < 8; ++f)
-        EXPECT_EQ(v.frames.at(f).key, keys[std::size_t(f)]) << "frame " << f;   // as the encoder made them
+        EXPECT_EQ(v.frames.at(f).key, keys[std::size_t(f)]) << "frame " << f; // as the encoder made them
 
     Player p(movie);
     for (int f = 0; f < 8; ++f) {
@@ -115,7 +115,8 @@ TEST_P(VideoCodecs, EachFrameShowsThePictureItWasMadeFrom)
 
 INSTANTIATE_TEST_SUITE_P(Table, VideoCodecs,
                          // libavcodec's decoder of screen video 2 takes only the keyframes of its encoder.
-                         ::testing::Values(CodecCase{"SorensonH263", VideoChar::H263, 24, 4}, CodecCase{"ScreenVideo", VideoChar::Screen, 0, 4},
+                         ::testing::Values(CodecCase{"SorensonH263", VideoChar::H263, 24, 4},
+                                           CodecCase{"ScreenVideo", VideoChar::Screen, 0, 4},
                                            CodecCase{"ScreenVideo2", VideoChar::Screen2, 10, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -134,12 +135,12 @@ TEST(SwfVideo, ARatioThatJumpsBackDecodesFromTheKeyframeBeforeIt)
     };
     EXPECT_EQ(decodes(0), 1);
     EXPECT_EQ(decodes(1), 1);
-    EXPECT_EQ(decodes(1), 0);      // shown again: nothing decoded
-    EXPECT_EQ(decodes(3), 2);      // forward: on from the last
-    EXPECT_EQ(decodes(10), 3);     // past a keyframe: from it (8, 9, 10)
-    EXPECT_EQ(decodes(6), 3);      // back: from keyframe 4
-    EXPECT_EQ(decodes(2), 3);      // back before it: from the start
-    EXPECT_EQ(decodes(13), 2);     // the ratio wraps at the stream's frame count: 13 is 1, back from 2
+    EXPECT_EQ(decodes(1), 0);  // shown again: nothing decoded
+    EXPECT_EQ(decodes(3), 2);  // forward: on from the last
+    EXPECT_EQ(decodes(10), 3); // past a keyframe: from it (8, 9, 10)
+    EXPECT_EQ(decodes(6), 3);  // back: from keyframe 4
+    EXPECT_EQ(decodes(2), 3);  // back before it: from the start
+    EXPECT_EQ(decodes(13), 2); // the ratio wraps at the stream's frame count: 13 is 1, back from 2
 }
 
 TEST(SwfVideo, ThePlayerShowsTheRightFrameAfterAJumpBack)
@@ -201,8 +202,8 @@ namespace {
 struct DamageCase {
     const char* name;
     std::function<void(std::vector<QByteArray>&)> damage;
-    std::vector<int> blank;        // frames that show nothing
-    int repeats = -1;              // a frame that shows the one before it
+    std::vector<int> blank; // frames that show nothing
+    int repeats = -1;       // a frame that shows the one before it
 };
 
 class DamagedVideo : public ::testing::TestWithParam<DamageCase> {};
@@ -218,7 +219,7 @@ QByteArray h263Header(int sizeCode, int width, int height)
         b.ub(std::uint32_t(width), 16);
         b.ub(std::uint32_t(height), 16);
     }
-    b.ub(0, 2);                    // an I picture
+    b.ub(0, 2); // an I picture
     b.ub(0, 1);
     b.ub(5, 5);
     b.u32(0x12345678);
@@ -256,12 +257,11 @@ TEST_P(DamagedVideo, ABadFrameDrawsNothingAndTheNextKeyframeRecovers)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedVideo,
-    ::testing::Values(
-        DamageCase{"GarbageInsteadOfAFrame", [](auto& p) { p[1] = QByteArray(300, '\xA5'); }, {1, 2}},
-        DamageCase{"NoPictureStartCode", [](auto& p) { p[4][0] = 0x7f; }, {4, 5}},
-        DamageCase{"KeyframeWithAHugeSize", [](auto& p) { p[0] = h263Header(1, 65535, 65535); }, {0, 1, 2}},
-        DamageCase{"KeyframeOfZeroSize", [](auto& p) { p[3] = h263Header(1, 0, 0); }, {3, 4, 5}},
-        DamageCase{"EmptyFrameRepeatsThePictureBefore", [](auto& p) { p[2].clear(); }, {}, 2}),
+    ::testing::Values(DamageCase{"GarbageInsteadOfAFrame", [](auto& p) { p[1] = QByteArray(300, '\xA5'); }, {1, 2}},
+                      DamageCase{"NoPictureStartCode", [](auto& p) { p[4][0] = 0x7f; }, {4, 5}},
+                      DamageCase{"KeyframeWithAHugeSize", [](auto& p) { p[0] = h263Header(1, 65535, 65535); }, {0, 1, 2}},
+                      DamageCase{"KeyframeOfZeroSize", [](auto& p) { p[3] = h263Header(1, 0, 0); }, {3, 4, 5}},
+                      DamageCase{"EmptyFrameRepeatsThePictureBefore", [](auto& p) { p[2].clear(); }, {}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SwfVideo, StreamsTheDecoderCannotShowDrawNothing)
@@ -272,7 +272,7 @@ TEST(SwfVideo, StreamsTheDecoderCannotShowDrawNothing)
         QSize size;
         QByteArray data;
     };
-    BitWriter screen;              // a 4095 x 4095 screen picture whose blocks are missing
+    BitWriter screen; // a 4095 x 4095 screen picture whose blocks are missing
     screen.u8(0x13);
     screen.ub(15, 4);
     screen.ub(4095, 12);
@@ -296,7 +296,11 @@ TEST(SwfVideo, StreamsTheDecoderCannotShowDrawNothing)
         w.videoFrame(id, 1, c.data.left(c.data.size() / 2));
         w.place(1, id);
         w.showFrame();
-        w.modify(1, [] { PlaceOptions o; o.ratio = 1; return o; }());
+        w.modify(1, [] {
+            PlaceOptions o;
+            o.ratio = 1;
+            return o;
+        }());
         w.showFrame();
         Player p(Movie::parse(w.finish()));
         EXPECT_TRUE(showsNothing(stage(p)));

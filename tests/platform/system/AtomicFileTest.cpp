@@ -176,8 +176,8 @@ TEST_F(AtomicFileTest, ReplacesOnlyARegularFileOrAMissingOneAndRefusesEveryOther
         const char* fileThatGetsIt; // where the new contents land
     };
     const Case cases[] = {
-        {"file.txt", true, "file.txt"}, {"missing", true, "missing"}, {"to-file", true, "file.txt"},
-        {"to-device", false, nullptr},  {"fifo", false, nullptr},     {"to-fifo", false, nullptr},
+        {"file.txt", true, "file.txt"}, {"missing", true, "missing"},  {"to-file", true, "file.txt"},
+        {"to-device", false, nullptr},  {"fifo", false, nullptr},      {"to-fifo", false, nullptr},
         {"folder", false, nullptr},     {"to-folder", false, nullptr}, {"dangling", false, nullptr},
     };
     const auto kindOf = [](const QString& p) {

@@ -34,28 +34,34 @@ TEST(IniRead, ParsedFileRules)
 {
     TempEnvironment env;
     const QString file = env.root() + "/t.ini";
-    ASSERT_TRUE(TempEnvironment::write(file,
-                                       "[Strings]\r\n"
-                                       "  Key1 =   \"quoted value\"   \r\n"
-                                       "key2=bare text  \r\n"
-                                       "key3='single'\r\n"
-                                       "key4=\"unbalanced\r\n"
-                                       "key5=\r\n"
-                                       "[other]\r\n"
-                                       "key6=elsewhere\r\n"
-                                       "Caff\xe8=\"Perch\xe8\"\r\n"));
+    ASSERT_TRUE(TempEnvironment::write(file, "[Strings]\r\n"
+                                             "  Key1 =   \"quoted value\"   \r\n"
+                                             "key2=bare text  \r\n"
+                                             "key3='single'\r\n"
+                                             "key4=\"unbalanced\r\n"
+                                             "key5=\r\n"
+                                             "[other]\r\n"
+                                             "key6=elsewhere\r\n"
+                                             "Caff\xe8=\"Perch\xe8\"\r\n"));
     struct Case {
         QString section;
         QString key;
         QString expected;
     } cases[] = {
-        {"Strings", "key1", "quoted value"}, {"STRINGS", "KEY2", "bare text"}, {"strings", "key3", "single"},
-        {"Strings", "key4", "\"unbalanced"}, {"Strings", "key5", ""},          {"Strings", "key6", ""},
-        {"Other", "key6", "elsewhere"},      {"Missing", "key1", ""},          {"Other", QStringLiteral("caff\u00e8"), QStringLiteral("Perch\u00e8")},
+        {"Strings", "key1", "quoted value"},
+        {"STRINGS", "KEY2", "bare text"},
+        {"strings", "key3", "single"},
+        {"Strings", "key4", "\"unbalanced"},
+        {"Strings", "key5", ""},
+        {"Strings", "key6", ""},
+        {"Other", "key6", "elsewhere"},
+        {"Missing", "key1", ""},
+        {"Other", QStringLiteral("caff\u00e8"), QStringLiteral("Perch\u00e8")},
     };
     for (const Case& c : cases) {
         bool failed = true;
-        EXPECT_EQ(readValue(file, c.section, c.key, &failed), c.expected) << c.section.toStdString() << "/" << c.key.toStdString();
+        EXPECT_EQ(readValue(file, c.section, c.key, &failed), c.expected)
+            << c.section.toStdString() << "/" << c.key.toStdString();
         EXPECT_FALSE(failed);
     }
 }
@@ -138,15 +144,9 @@ TEST(IniRead, LineScanCases)
         const char* key;
         QString expected;
     } cases[] = {
-        {"0001=\"ciao\"", "0001", "ciao"},
-        {"0001=bare", "0001", "ar"},
-        {"0001 = \"ciao\"", "0001", " \"ciao"},
-        {"00012=\"x\"", "0001", "\"x"},
-        {"0001=", "0001", ""},
-        {"0001=a", "0001", ""},
-        {"0001=\"\"", "0001", ""},
-        {"KEY=\"upper\"", "key", ""},
-        {"0001=  \"padded\"  ", "0001", " \"padded\" "},
+        {"0001=\"ciao\"", "0001", "ciao"}, {"0001=bare", "0001", "ar"},  {"0001 = \"ciao\"", "0001", " \"ciao"},
+        {"00012=\"x\"", "0001", "\"x"},    {"0001=", "0001", ""},        {"0001=a", "0001", ""},
+        {"0001=\"\"", "0001", ""},         {"KEY=\"upper\"", "key", ""}, {"0001=  \"padded\"  ", "0001", " \"padded\" "},
     };
     const QByteArray padding = ";" + QByteArray(64100, 'p') + "\r\n[Strings]\r\n";
     for (const Case& c : cases) {
@@ -171,11 +171,11 @@ TEST(IniWrite, ReplacesOrAddsKeepingTheRest)
     const QString file = env.root() + "/keep.ini";
     ASSERT_TRUE(TempEnvironment::write(file, "; comment\n[language]\nCURRENTLANGUAGE = Old\nOther=1\n\n[Next]\nx=2\n"));
     ASSERT_TRUE(writeValue(file, "Language", "CurrentLanguage", QString::fromUtf8("Français")));
-    EXPECT_EQ(TempEnvironment::read(file),
-              "; comment\r\n[language]\r\nCurrentLanguage=Fran\xe7" "ais\r\nOther=1\r\n\r\n[Next]\r\nx=2\r\n");
+    EXPECT_EQ(TempEnvironment::read(file), "; comment\r\n[language]\r\nCurrentLanguage=Fran\xe7"
+                                           "ais\r\nOther=1\r\n\r\n[Next]\r\nx=2\r\n");
     ASSERT_TRUE(writeValue(file, "LANGUAGE", "added", "yes"));
-    EXPECT_EQ(TempEnvironment::read(file),
-              "; comment\r\n[language]\r\nCurrentLanguage=Fran\xe7" "ais\r\nOther=1\r\nadded=yes\r\n\r\n[Next]\r\nx=2\r\n");
+    EXPECT_EQ(TempEnvironment::read(file), "; comment\r\n[language]\r\nCurrentLanguage=Fran\xe7"
+                                           "ais\r\nOther=1\r\nadded=yes\r\n\r\n[Next]\r\nx=2\r\n");
     EXPECT_EQ(readValue(file, "language", "currentlanguage"), QString::fromUtf8("Français"));
     EXPECT_EQ(QDir(env.root()).entryList(QDir::Files), QStringList{"keep.ini"}) << "no temporary file is left";
 }
@@ -208,11 +208,10 @@ TEST(IniRead, WhatIsNoFileOrTooLargeToBeOneReadsAsMissing)
     };
     // The limit file is over 64000 bytes, so it is scanned: the value keeps
     // what the scan keeps.
-    for (const Case c : {Case{"real.lng", "yes"}, Case{"limit.lng", "yes"}, Case{"huge.lng", nullptr},
-                         Case{"fifo.lng", nullptr}, Case{"zero.lng", nullptr}, Case{"dangling.lng", nullptr}}) {
+    for (const Case c : {Case{"real.lng", "yes"}, Case{"limit.lng", "yes"}, Case{"huge.lng", nullptr}, Case{"fifo.lng", nullptr},
+                         Case{"zero.lng", nullptr}, Case{"dangling.lng", nullptr}}) {
         bool failed = false;
-        EXPECT_EQ(readValue(at + c.name, "Strings", "0003", &failed), c.found ? QString(c.found) : QString())
-            << c.name;
+        EXPECT_EQ(readValue(at + c.name, "Strings", "0003", &failed), c.found ? QString(c.found) : QString()) << c.name;
         EXPECT_EQ(failed, c.found == nullptr) << c.name;
     }
 }

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #ifdef ZIRVANO_HAVE_X11
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/cursorfont.h>
 #endif
 #ifdef ZIRVANO_HAVE_XFIXES
@@ -146,10 +146,10 @@ TEST(PointerConfinementX11, PointerCannotLeaveUntilReleased)
         QPoint expected;
     };
     const Case cases[] = {
-        {{0, 0}, {200, 150}},      // top left corner of the screen: nearest corner of the frame
-        {{639, 479}, {359, 249}},  // bottom right
-        {{250, 10}, {250, 150}},   // straight above: the top edge
-        {{300, 200}, {300, 200}},  // inside: where asked
+        {{0, 0}, {200, 150}},     // top left corner of the screen: nearest corner of the frame
+        {{639, 479}, {359, 249}}, // bottom right
+        {{250, 10}, {250, 150}},  // straight above: the top edge
+        {{300, 200}, {300, 200}}, // inside: where asked
     };
     for (const Case& c : cases) {
         grab.warp(c.target);

@@ -60,8 +60,8 @@ TEST_F(RegularFileTest, OnlyARegularFileAfterLinksIsOpened)
         bool opens;
     };
     const Case cases[] = {
-        {"plain", true},   {"to-plain", true}, {"missing", false}, {"folder", false},
-        {"fifo", false},   {"to-fifo", false}, {"to-zero", false}, {"dangling", false},
+        {"plain", true}, {"to-plain", true}, {"missing", false}, {"folder", false},
+        {"fifo", false}, {"to-fifo", false}, {"to-zero", false}, {"dangling", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,10 +3,10 @@
 #include "support/TempEnvironment.h"
 
 #include <QCoreApplication>
-#include <QSysInfo>
 #include <QProcess>
-#include <gtest/gtest.h>
+#include <QSysInfo>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

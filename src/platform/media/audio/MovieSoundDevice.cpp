@@ -18,7 +18,7 @@ namespace zv {
 namespace {
 
 constexpr int rate = 44100;
-constexpr pa_usec_t queued = 250 * 1000;   // what the server keeps ahead of what is heard
+constexpr pa_usec_t queued = 250 * 1000; // what the server keeps ahead of what is heard
 
 class PulseSoundDevice : public MovieSoundDevice {
 public:
@@ -61,18 +61,9 @@ public:
     }
 
 private:
-    static void signal(pa_context*, void* loop)
-    {
-        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-    }
-    static void streamSignal(pa_stream*, void* loop)
-    {
-        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-    }
-    static void write(pa_stream* s, std::size_t bytes, void* self)
-    {
-        static_cast<PulseSoundDevice*>(self)->feed(s, bytes);
-    }
+    static void signal(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+    static void streamSignal(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+    static void write(pa_stream* s, std::size_t bytes, void* self) { static_cast<PulseSoundDevice*>(self)->feed(s, bytes); }
 
     // Under the loop's lock.
     bool waitContext()
@@ -172,7 +163,7 @@ extern "C" Q_DECL_EXPORT zv::MovieSoundDevice* zvOpenMovieSoundDevice(const zv::
         return nullptr;
     auto* device = new zv::PulseSoundDevice(*render);
     if (!device->open()) {
-        delete device;             // no server: the movies play silently
+        delete device; // no server: the movies play silently
         return nullptr;
     }
     return device;

@@ -21,12 +21,18 @@ namespace {
 AVCodecID codecId(int codec)
 {
     switch (codec) {
-    case VideoChar::H263: return AV_CODEC_ID_FLV1;
-    case VideoChar::Screen: return AV_CODEC_ID_FLASHSV;
-    case VideoChar::Vp6: return AV_CODEC_ID_VP6F;
-    case VideoChar::Vp6Alpha: return AV_CODEC_ID_VP6A;
-    case VideoChar::Screen2: return AV_CODEC_ID_FLASHSV2;
-    default: return AV_CODEC_ID_NONE;
+    case VideoChar::H263:
+        return AV_CODEC_ID_FLV1;
+    case VideoChar::Screen:
+        return AV_CODEC_ID_FLASHSV;
+    case VideoChar::Vp6:
+        return AV_CODEC_ID_VP6F;
+    case VideoChar::Vp6Alpha:
+        return AV_CODEC_ID_VP6A;
+    case VideoChar::Screen2:
+        return AV_CODEC_ID_FLASHSV2;
+    default:
+        return AV_CODEC_ID_NONE;
     }
 }
 
@@ -103,7 +109,8 @@ public:
 #else
         const AVPixelFormat argb = AV_PIX_FMT_ARGB;
 #endif
-        scaler_ = sws_getCachedContext(scaler_, w, h, AVPixelFormat(frame_->format), w, h, argb, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        scaler_ = sws_getCachedContext(scaler_, w, h, AVPixelFormat(frame_->format), w, h, argb, SWS_BILINEAR, nullptr, nullptr,
+                                       nullptr);
         if (!scaler_)
             return {};
         // The scaler writes whole vectors: lines of a multiple of 64 bytes, and
