@@ -14,7 +14,7 @@ PACKAGES=(
   qt6-translations-l10n
   desktop-file-utils
   at-spi2-core dbus-bin libatspi2.0-dev qt6-base-private-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 install_packages() {
@@ -153,6 +153,9 @@ EOF
     ;;
   test)
     install_packages
+    # The sources keep the style of .clang-format (tools/format.sh apply
+    # mends a file that does not).
+    timed "style" tools/format.sh check
     timed "build" build
     # The fuzz targets are built and run beside the normal tests, which leave
     # the cores a third idle while their programs wait; their log follows
