@@ -28,8 +28,14 @@ files() {
 jobs=$(nproc)
 case "$mode" in
   check)
-    # One line per file the style would change: the count of its lines that
-    # would change, then its name.
+    # Most often every file keeps the style: one clang-format for many files
+    # says so in seconds.
+    if files "$@" | xargs -0 -r -P"$jobs" -n 64 "$cf" --style=file --dry-run --Werror 2>/dev/null; then
+      echo "format: every file keeps the style"
+      exit 0
+    fi
+    # Otherwise one line per file the style would change: the count of its
+    # lines that would change, then its name.
     report=$(files "$@" | CF="$cf" xargs -0 -r -P"$jobs" -n 16 bash -c '
       for f; do
         n=$("$CF" --style=file "$f" | diff -- "$f" - | grep -c "^<" || true)
