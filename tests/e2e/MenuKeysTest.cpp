@@ -130,7 +130,9 @@ TEST_P(AltF4, OnTheMenuEndsWithExitCodeZeroAndSavesNothing)
     ASSERT_FALSE(HasFatalFailure());
     const FileState before = stateOf(s.profileFile());
     s.clickControl(menu, "FormMenu", name, index);
-    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.focusName == name && x.focusIndex == index; }, 5s));
+    // The click reaches the program through the window manager, which waits
+    // for the machine as the program does.
+    ASSERT_TRUE(s.waitProbe([&](const Snapshot& x) { return x.focusName == name && x.focusIndex == index; }, onThisMachine(5s)));
     s.chord({XK_Alt_L, XK_F4});
     ASSERT_TRUE(s.waitExit(15s)) << "Alt+F4 did not end the program";
     EXPECT_EQ(s.exitCode(), std::optional<int>(0)) << s.stderrText();
