@@ -77,13 +77,24 @@ TEST(FittedTexts, NamesPromptInCapitals)
     ASSERT_TRUE(names) << describe(s);
     const ControlInfo* prompt = names->ctl("FormNomi", "Label1");
     ASSERT_EQ(prompt->caption, QStringLiteral("SCRIVETE I NOMI DEI GIOCATORI"));
-    const QImage shot = s.screenshot();
-    s.save(shot, "names");
     // The whole width of the dialog at the prompt's rows: ink beyond the
     // label would be drawn outside it, ink at its right end is a cut text.
     const QRect dialog = names->form("FormNomi")->rect;
     const QRect band(dialog.left(), prompt->rect.top(), dialog.width(), prompt->rect.height());
-    const Ink ink = inkOf(shot, band, fromColorRef(0xFFC0FF));
+    const QColor background = fromColorRef(0xFFC0FF);
+    // On a busy machine the dialog is shown before its first picture reaches
+    // the screen: read again until the dialog's background stands at both
+    // ends of the band (what the label draws between them is judged after).
+    QImage shot;
+    waitFor(
+        [&] {
+            shot = s.screenshot();
+            const int y = band.center().y();
+            return shot.pixelColor(band.left() + 4, y) == background && shot.pixelColor(band.right() - 4, y) == background;
+        },
+        onThisMachine(5s), 100ms);
+    s.save(shot, "names");
+    const Ink ink = inkOf(shot, band, background);
     ASSERT_GT(ink.width(), prompt->rect.width() / 2) << "the prompt is not drawn";
     EXPECT_GE(ink.left, prompt->rect.left());
     EXPECT_LE(ink.right, prompt->rect.right() - 2) << "the prompt runs to the label's end: it is cut";
