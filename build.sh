@@ -157,23 +157,11 @@ EOF
     # mends a file that does not).
     timed "style" tools/format.sh check
     timed "build" build
-    # The fuzz targets are built and run beside the normal tests, which leave
-    # the cores a third idle while their programs wait; their log follows
-    # the tests'.
-    fuzz_log=$(mktemp)
-    (timed "fuzz build" build_fuzz && timed "fuzzing" tools/fuzz/run.sh build-fuzz 30) >"$fuzz_log" 2>&1 &
-    fuzz_pid=$!
     # Twice as many cases at once as there are cores: an end-to-end case
     # spends most of its time waiting for the program's own timers.
-    tests_status=0
-    timed "tests" bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) * 2))" --timeout 300' ||
-      tests_status=$?
-    fuzz_status=0
-    wait "$fuzz_pid" || fuzz_status=$?
-    cat "$fuzz_log"
-    rm -f "$fuzz_log"
-    [ "$tests_status" -eq 0 ] || { echo "== tests failed" >&2; exit 1; }
-    [ "$fuzz_status" -eq 0 ] || { echo "== fuzzing failed" >&2; exit 1; }
+    timed "tests" bash -c 'cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) * 2))" --timeout 300'
+    timed "fuzz build" build_fuzz
+    timed "fuzzing" tools/fuzz/run.sh build-fuzz 30
     timed "sanitized build" build_sanitized
     timed "sanitized tests" test_sanitized
     ;;
