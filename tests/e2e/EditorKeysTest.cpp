@@ -80,19 +80,51 @@ bool noFileDialog(const Snapshot& x)
     return true;
 }
 
+// The texts of the open file dialog's text boxes (its file name first).
+QString fileDialogBoxes(const Snapshot& x)
+{
+    for (const DialogInfo& d : x.dialogs)
+        if (d.cls == "QFileDialog")
+            return d.edits.join(" | ");
+    return {};
+}
+
 // In an open file dialog that has the keyboard: types the path and Enter,
 // and waits until the dialog is gone. The dialog's list of completions may
 // open while the path is typed and take the first Enter, as it does for a
-// user, who then presses Enter again.
+// user, who then presses Enter again. On a busy machine the dialog may also
+// put the name of the file it selected for the typed path in place of the
+// path, and then take Enter for a change of folder: the user, seeing
+// something else than what was typed, types it again.
 void typePathAndEnter(Session& s, const std::string& path)
 {
-    typeText(s, path);
+    const QString typed = QString::fromStdString(path);
+    QString seen;
     for (int enter = 0; enter < 5; ++enter) {
+        if (enter == 0 || !seen.startsWith(typed)) {
+            if (enter > 0)
+                s.chord({XK_Control_L, XK_a});
+            typeText(s, path);
+            s.waitProbe(
+                [&](const Snapshot& x) {
+                    seen = fileDialogBoxes(x);
+                    return seen.startsWith(typed);
+                },
+                onThisMachine(3s));
+        }
         s.tap(XK_Return);
-        if (s.waitProbe(noFileDialog, onThisMachine(3s)))
+        if (s.waitProbe(
+                [&](const Snapshot& x) {
+                    seen = fileDialogBoxes(x);
+                    return noFileDialog(x);
+                },
+                onThisMachine(3s)))
             return;
     }
-    FAIL() << "the file dialog stays open after " << path;
+    const auto shot = s.artifactDir() / "filedialog.png";
+    s.screenshot().save(QString::fromStdString(shot.string()));
+    FAIL() << "the file dialog stays open after " << path << " (its boxes: " << seen.toStdString()
+           << "); screenshot " << shot;
 }
 
 // Presses Enter on the focused control, waits for the file dialog, types the

@@ -184,6 +184,8 @@ static std::optional<Snapshot> parseSnapshot(const QByteArray& data)
         di.title = d.value("title").toString();
         di.cls = d.value("class").toString();
         di.text = d.value("text").toString();
+        for (const QJsonValue& e : d.value("edits").toArray())
+            di.edits << e.toString();
         di.rect = rectOf(d.value("rect"));
         for (const QJsonValue& bv : d.value("buttons").toArray()) {
             const QJsonObject b = bv.toObject();

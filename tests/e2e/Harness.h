@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <filesystem>
@@ -79,6 +80,7 @@ struct FormInfo {
 // A dialog that is not a form (message box, input box, file dialog).
 struct DialogInfo {
     QString title, cls, text; // cls: Qt class name, e.g. QMessageBox
+    QStringList edits;        // the texts of its visible text boxes
     QRect rect;
     struct Button {
         QString text;

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -215,6 +216,11 @@ QByteArray snapshot()
             if (l->isVisible() && !l->text().isEmpty())
                 texts << l->text();
         d[QStringLiteral("text")] = texts.join(QLatin1Char('\n'));
+        QJsonArray edits;
+        for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                edits.append(e->text());
+        d[QStringLiteral("edits")] = edits;
         QJsonArray buttons;
         for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>()) {
             if (!b->isVisible())
