@@ -123,8 +123,7 @@ void typePathAndEnter(Session& s, const std::string& path)
     }
     const auto shot = s.artifactDir() / "filedialog.png";
     s.screenshot().save(QString::fromStdString(shot.string()));
-    FAIL() << "the file dialog stays open after " << path << " (its boxes: " << seen.toStdString()
-           << "); screenshot " << shot;
+    FAIL() << "the file dialog stays open after " << path << " (its boxes: " << seen.toStdString() << "); screenshot " << shot;
 }
 
 // Presses Enter on the focused control, waits for the file dialog, types the
