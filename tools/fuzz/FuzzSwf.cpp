@@ -268,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.end();
         // The pointer over, pressing and leaving whatever buttons there are.
         player.setPointer(QPointF(12 * i, 12 * i), i % 2 == 1, QRectF(0, 0, 48, 48), zv::swf::ScaleMode::ShowAll);
-        (void)player.overButtonWithActions();
+        (void)player.overButton();
         player.keyPress(i == 2 ? 13 : 'a' + i);
         player.tick();
     }

@@ -186,6 +186,7 @@ void SwfPlayerWidget::setMovie(const QString& path)
     silence();
     path_ = path;
     player_.reset();
+    showHand(false); // the new movie has seen no pointer yet
     loading_ = false;
     ++loads_;
     // Only a plain file is read: a device or a pipe named by a set would
@@ -527,7 +528,7 @@ void SwfPlayerWidget::showHand(bool hand)
 void SwfPlayerWidget::pointer(std::optional<QPointF> pos, bool down)
 {
     const bool moved = player_ && player_->setPointer(pos, down, QRectF(rect()), scale_);
-    showHand(player_ && pos && player_->overButtonWithActions());
+    showHand(player_ && pos && isEnabled() && player_->overButton());
     if (moved)
         changed();
 }
@@ -570,6 +571,15 @@ void SwfPlayerWidget::mouseMoveEvent(QMouseEvent* e)
 }
 
 void SwfPlayerWidget::leaveEvent(QEvent*) { pointer(std::nullopt, QGuiApplication::mouseButtons() & Qt::LeftButton); }
+
+void SwfPlayerWidget::changeEvent(QEvent* e)
+{
+    // Enabled again under a pointer at rest: the hand where the movie last
+    // saw it over a button.
+    if (e->type() == QEvent::EnabledChange)
+        showHand(player_ && isEnabled() && underMouse() && player_->overButton());
+    QWidget::changeEvent(e);
+}
 
 void SwfPlayerWidget::resizeEvent(QResizeEvent* e)
 {

@@ -111,6 +111,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
+    // A disabled control shows no hand: it takes no pointer.
+    void changeEvent(QEvent*) override;
     // With the focus, a key reaches the movie's buttons that act on it; a
     // key none of them takes goes on to the window.
     void keyPressEvent(QKeyEvent*) override;

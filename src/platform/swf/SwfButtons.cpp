@@ -2,7 +2,6 @@
 // and the transitions between their states with their sounds and actions.
 #include "platform/swf/SwfDraw.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace zv::swf {
@@ -62,19 +61,13 @@ const Instance* buttonOf(const TimelineState& ts, int serial, int nesting)
     return nullptr;
 }
 
-bool hasActions(const ButtonChar& b)
-{
-    return std::any_of(b.actions.begin(), b.actions.end(), [](const ButtonChar::CondAction& a) { return !a.actions.empty(); });
-}
-
 } // namespace
 
-bool Player::overButtonWithActions() const
+bool Player::overButton() const
 {
     if (!tracked_ || (track_ != Track::OverUp && track_ != Track::OverDown) || !movie_->isValid())
         return false;
-    const Instance* b = buttonOf(*main_, tracked_, 0);
-    return b && hasActions(*static_cast<const ButtonChar*>(b->ch));
+    return buttonOf(*main_, tracked_, 0) != nullptr;
 }
 
 int Player::keyCode(int qtKey, const QString& text)

@@ -68,8 +68,9 @@ public:
     // actions. Returns whether anything changed.
     bool setPointer(std::optional<QPointF> pos, bool down, const QRectF& viewport, ScaleMode mode);
 
-    // Whether the pointer is over (or pressing) a button that has actions.
-    bool overButtonWithActions() const;
+    // Whether the pointer is over (or pressing) a button, with actions or
+    // without: the player shows its hand there.
+    bool overButton() const;
 
     // A key pressed while the control has the focus, as the movie codes
     // keys (1 left, 2 right, 13 enter, 32..126 the character, ...): every

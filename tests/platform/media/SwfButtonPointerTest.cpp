@@ -113,41 +113,74 @@ TEST_F(SwfButtonPointerTest, ThePointerLeavingTheControlLeavesTheButton)
     EXPECT_EQ(widget->currentFrame(), frameOf(ButtonChar::OverUpToIdle));
 }
 
-TEST_F(SwfButtonPointerTest, ThePointerIsAHandOverAButtonWithActions)
+TEST_F(SwfButtonPointerTest, ThePointerIsAHandOverEveryEnabledButton)
 {
-    // The control's own pointer (a cross) elsewhere, also over the square
-    // off the hit circle; the hand over the button, pressed or not.
-    form.ctl("ShockwaveFlash1").setMousePointer(2);
-    const Qt::CursorShape own = widget->cursor().shape();
-    ASSERT_NE(own, Qt::PointingHandCursor);
-    QTest::mouseMove(widget, at({23, 23}));
-    EXPECT_EQ(widget->cursor().shape(), own);
-    QTest::mouseMove(widget, at({50, 50}));
-    EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mousePress(widget, Qt::LeftButton, {}, at({50, 50}));
-    EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at({50, 50}));
-    EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseMove(widget, at({5, 5}));
-    EXPECT_EQ(widget->cursor().shape(), own);
-    QTest::mouseMove(widget, at({50, 50}));
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &leave);
-    EXPECT_EQ(widget->cursor().shape(), own);
+    // The control's own pointer (a cross) is kept everywhere but over a
+    // button the control takes the pointer for: there the hand, pressed or
+    // not, whether the button has actions or none.
+    struct Case {
+        const char* name;
+        bool actions;     // the button has actions
+        QPointF point;    // where the pointer stops, movie pixels
+        bool enabled;     // the control, once the pointer is there
+        bool hand;
+    };
+    for (const Case& c : {Case{"button with actions", true, {50, 50}, true, true},
+                          {"button without actions", false, {50, 50}, true, true},
+                          {"control disabled over the button", true, {50, 50}, false, false},
+                          {"square off the hit circle", true, {23, 23}, true, false},
+                          {"outside every button", false, {5, 5}, true, false}}) {
+        SCOPED_TRACE(c.name);
+        QFile f(dir.filePath(c.actions ? "pulsante.swf" : "muto.swf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ButtonMovieOptions o;
+        o.actions = c.actions;
+        f.write(buttonMovie(o));
+        f.close();
+        Control& ctl = form.ctl("ShockwaveFlash1");
+        ctl.setEnabled(true);
+        ctl.setMovie(f.fileName());
+        ctl.setMousePointer(2);
+        const Qt::CursorShape own = widget->cursor().shape();
+        ASSERT_NE(own, Qt::PointingHandCursor);
 
-    // A button without actions changes its state under the pointer, which
-    // stays as it is.
-    QFile f(dir.filePath("muto.swf"));
+        QTest::mouseMove(widget, at({5, 5}));
+        QTest::mouseMove(widget, at(c.point));
+        ctl.setEnabled(c.enabled);
+        const Qt::CursorShape want = c.hand ? Qt::PointingHandCursor : own;
+        EXPECT_EQ(widget->cursor().shape(), want);
+        QTest::mousePress(widget, Qt::LeftButton, {}, at(c.point));
+        EXPECT_EQ(widget->cursor().shape(), want) << "pressed";
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at(c.point));
+        EXPECT_EQ(widget->cursor().shape(), want) << "released";
+        if (!c.enabled) {
+            // Enabled again with the pointer at rest over the button.
+            ctl.setEnabled(true);
+            EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor) << "enabled again";
+        }
+
+        // Away from the button, and out of the control: the own pointer.
+        QTest::mouseMove(widget, at({5, 5}));
+        EXPECT_EQ(widget->cursor().shape(), own) << "moved away";
+        QTest::mouseMove(widget, at({50, 50}));
+        QTest::mouseMove(widget, QPoint(widget->width() + 20, 10)); // beside the control
+        EXPECT_EQ(widget->cursor().shape(), own) << "left the control";
+    }
+}
+
+TEST_F(SwfButtonPointerTest, ANewMovieTakesTheHandAway)
+{
+    QTest::mouseMove(widget, at({5, 5}));
+    QTest::mouseMove(widget, at({50, 50}));
+    ASSERT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
+    QFile f(dir.filePath("vuoto.swf"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ButtonMovieOptions quiet;
-    quiet.actions = false;
-    f.write(buttonMovie(quiet));
+    SwfWriter w(QSizeF(100, 100), 10);
+    w.showFrame();
+    f.write(w.finish());
     f.close();
     form.ctl("ShockwaveFlash1").setMovie(f.fileName());
-    QTest::mouseMove(widget, at({5, 5}));
-    QTest::mouseMove(widget, at({50, 50}));
-    EXPECT_EQ(centre(), overColor);
-    EXPECT_EQ(widget->cursor().shape(), own);
+    EXPECT_NE(widget->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(SwfButtonPointerTest, AKeyReachesTheButtonsOnlyWhenTheControlHasTheFocus)
