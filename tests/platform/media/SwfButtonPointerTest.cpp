@@ -120,9 +120,9 @@ TEST_F(SwfButtonPointerTest, ThePointerIsAHandOverEveryEnabledButton)
     // not, whether the button has actions or none.
     struct Case {
         const char* name;
-        bool actions;     // the button has actions
-        QPointF point;    // where the pointer stops, movie pixels
-        bool enabled;     // the control, once the pointer is there
+        bool actions;  // the button has actions
+        QPointF point; // where the pointer stops, movie pixels
+        bool enabled;  // the control, once the pointer is there
         bool hand;
     };
     for (const Case& c : {Case{"button with actions", true, {50, 50}, true, true},
