@@ -400,7 +400,7 @@ void BM_Board24AtRest(benchmark::State& state)
                 f->show();
                 attendi(1000);
                 return f->ctl(QStringLiteral("Timer2")).enabled()
-                               && f->control<TimerControl>(QStringLiteral("Timer2")).interval() == 20
+                               && f->control<zv::TimerControl>(QStringLiteral("Timer2")).interval() == 20
                            ? QString()
                            : QStringLiteral("the board's focus timer is not running every 20 ms");
             },
