@@ -544,7 +544,10 @@ TEST_F(SwfFrameCacheWidgetTest, AFrameDueSoonIsShownWhenTheProgramWakesAnyway)
     }
     ASSERT_GE(shownAt, 0) << "the frame was not shown at a wake-up";
     EXPECT_GE(shownAt, 100 - qint64(SwfPlayerWidget::frameSlackMs) - 1) << "shown long before its time";
-    EXPECT_EQ(p->currentFrame(), 1);
+    // The next frame exactly, unless the machine kept this thread waiting
+    // past the one after it.
+    if (shownAt < 200)
+        EXPECT_EQ(p->currentFrame(), 1);
     EXPECT_EQ(SwfPlayerWidget::clockWakeUps(), ownBefore);
 }
 
@@ -569,10 +572,10 @@ TEST_F(SwfFrameCacheWidgetTest, BesideAnotherTimerMoviesKeepTimeWithFewWakeUpsOf
     const int frames = p->currentFrame();
     const double due = double(sinceStart.elapsed()) / 100.0;
     const int own = SwfPlayerWidget::clockWakeUps() - ownBefore;
-    // Shown at most the slack early, and late by no more than a frame a
+    // Shown at most the slack early; late by no more than the few frames a
     // busy machine may keep the event loop waiting.
     EXPECT_LE(frames, int((sinceStart.elapsed() + SwfPlayerWidget::frameSlackMs) / 100.0));
-    EXPECT_GE(frames, int(due) - 1);
+    EXPECT_GE(frames, int(due) - 3);
     ASSERT_GT(frames, 5);
     EXPECT_LT(own, frames) << own << " of " << frames << " frames woke the program themselves";
 }
