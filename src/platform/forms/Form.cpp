@@ -533,8 +533,10 @@ void Form::move(double l, double t, double w, double h)
     const QMargins m = frameMargins(window_);
     window_->move(wanted.topLeft());
     window_->resize(std::max(1, wanted.width() - m.left() - m.right()), std::max(1, wanted.height() - m.top() - m.bottom()));
-    if (full)
-        applyFullScreenWish();
+    // Asked for the whole screen: no need to ask the window system where the
+    // frame now stands (a round trip to the X server) before wishing it.
+    if (full && !(window_->windowState() & Qt::WindowFullScreen))
+        window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
 }
 
 // A window given the whole screen asks the window manager to be full screen,

@@ -5,6 +5,7 @@
 #include "platform/system/Paths.h"
 #include "platform/system/RegularFile.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -45,8 +47,14 @@ bool together = true;
 
 } // namespace
 
-// One timer per frame interval (and, when controls are not drawn together,
-// per control), made on demand and kept by the application.
+// One clock per frame interval (and, when controls are not drawn together,
+// per control), made on demand and kept by the application. A clock moves its
+// controls on when their next frame is due; when the program wakes anyway
+// (another timer, input, the window system) less than frameSlackMs before
+// that, it moves them on in that pass and shows the frame a little early,
+// instead of waking the program again for it: the movies still play in
+// step with the real clock, as each is given the time up to the frame's due
+// moment. Its own timer wakes the program only when nothing else did.
 class FrameClock : public QObject {
 public:
     struct Key {
@@ -67,18 +75,20 @@ public:
         return c;
     }
 
-    explicit FrameClock(int ms) : QObject(QCoreApplication::instance())
+    explicit FrameClock(int ms) : QObject(QCoreApplication::instance()), interval_(ms)
     {
         timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(ms);
-        connect(&timer_, &QTimer::timeout, this, &FrameClock::tick);
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+            connect(dispatcher, &QAbstractEventDispatcher::awake, this, &FrameClock::awake);
     }
     void join(SwfPlayerWidget* w)
     {
         if (std::find(members_.begin(), members_.end(), w) == members_.end())
             members_.push_back(w);
         if (!timer_.isActive())
-            timer_.start();
+            schedule(Clock::now() + std::chrono::milliseconds(interval_));
     }
     void leave(SwfPlayerWidget* w)
     {
@@ -87,23 +97,64 @@ public:
             timer_.stop();
     }
     bool running() const { return timer_.isActive(); }
+    static int ownWakeUps() { return ownWakeUps_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    void schedule(Clock::time_point due)
+    {
+        due_ = due;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+        timer_.start(int(std::max<qint64>(0, wait.count())));
+    }
+
+    // The program is awake for something else: a frame due soon is shown now.
+    void awake()
+    {
+        if (!timer_.isActive() || members_.empty() || ticking_)
+            return;
+        const double ahead = std::chrono::duration<double, std::milli>(due_ - Clock::now()).count();
+        const double slack = std::min(SwfPlayerWidget::frameSlackMs, interval_ / 2.0);
+        if (ahead <= slack)
+            tick();
+    }
+
     // A control may leave (or another join) while the controls move on.
     void tick()
     {
+        if (!timer_.isActive())
+            ++ownWakeUps_;
+        const Clock::time_point now = Clock::now();
+        const double ahead = std::max(0.0, std::chrono::duration<double, std::milli>(due_ - now).count());
+        ticking_ = true;
         const std::vector<SwfPlayerWidget*> ticking = members_;
         for (SwfPlayerWidget* w : ticking)
             if (std::find(members_.begin(), members_.end(), w) != members_.end())
-                w->onTimer();
+                w->onTimer(ahead);
+        ticking_ = false;
+        if (members_.empty())
+            return;
+        // The next frame one interval after this one's due moment; a clock
+        // that fell a whole frame behind starts again from now.
+        Clock::time_point next = due_ + std::chrono::milliseconds(interval_);
+        if (next <= now)
+            next = now + std::chrono::milliseconds(interval_);
+        schedule(next);
     }
 
+    const int interval_;
     QTimer timer_;
+    Clock::time_point due_;
+    bool ticking_ = false;
     std::vector<SwfPlayerWidget*> members_;
+    static inline int ownWakeUps_ = 0;
 };
 
 void SwfPlayerWidget::setDrawnTogether(bool on) { together = on; }
 bool SwfPlayerWidget::drawnTogether() { return together; }
+
+int SwfPlayerWidget::clockWakeUps() { return FrameClock::ownWakeUps(); }
 
 int SwfPlayerWidget::runningClocks()
 {
@@ -210,7 +261,7 @@ void SwfPlayerWidget::setMovie(const QString& path)
             });
         }
     }
-    clock_.restart();
+    restartClock();
     updateOpaque();
     updateTimer();
     updateSound();
@@ -231,7 +282,7 @@ void SwfPlayerWidget::adoptMovie(const std::shared_ptr<const swf::Movie>& movie)
     player_->setLoop(loop_);
     if (!playing_)
         player_->stop();
-    clock_.restart();
+    restartClock();
     updateOpaque();
     updateTimer();
     updateSound();
@@ -272,7 +323,7 @@ void SwfPlayerWidget::setPlaying(bool playing)
             player_->stop();
         }
     }
-    clock_.restart();
+    restartClock();
     updateTimer();
     updateSound();
 }
@@ -378,11 +429,20 @@ void SwfPlayerWidget::frameChanged()
     update();
 }
 
-void SwfPlayerWidget::onTimer()
+void SwfPlayerWidget::onTimer(double ahead)
 {
-    double elapsed = double(clock_.nsecsElapsed()) / 1e6;
+    // The movie is given the time up to the frame's due moment: what it was
+    // given ahead last time is taken from what passed since.
+    const double given = double(clock_.nsecsElapsed()) / 1e6 + ahead - lead_;
     clock_.restart();
-    advance(elapsed);
+    lead_ = ahead;
+    advance(std::max(0.0, given));
+}
+
+void SwfPlayerWidget::restartClock()
+{
+    clock_.restart();
+    lead_ = 0;
 }
 
 void SwfPlayerWidget::updateTimer()
@@ -400,7 +460,7 @@ void SwfPlayerWidget::updateTimer()
     leaveClock();
     clockMs_ = ms;
     clockOwner_ = owner;
-    clock_.restart();
+    restartClock();
     FrameClock::forKey({ms, owner})->join(this);
 }
 

@@ -99,6 +99,12 @@ public:
     static bool drawnTogether();
     // Timers that drive controls now (the tests' and benchmarks' view).
     static int runningClocks();
+    // A frame due within this many milliseconds (at most half a frame) is
+    // shown when the program wakes for something else, so that the movies
+    // add no wake-ups of their own to those of a window's other timers.
+    static constexpr double frameSlackMs = 20.0;
+    // The times a clock's own timer had to wake the program (the tests' view).
+    static int clockWakeUps();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -119,7 +125,9 @@ protected:
 
 private:
     friend class FrameClock;
-    void onTimer();
+    // The clock's tick, `ahead` milliseconds before the frame's due moment.
+    void onTimer(double ahead = 0);
+    void restartClock();
     void updateTimer();
     void leaveClock();
     void updateOpaque();
@@ -149,6 +157,7 @@ private:
     int clockMs_ = 0;                             // the interval of the timer that drives it; 0: none
     const SwfPlayerWidget* clockOwner_ = nullptr; // that timer's owner (null: shared)
     QElapsedTimer clock_;
+    double lead_ = 0; // the movie time given ahead of the clock at the last tick (ms)
     std::shared_ptr<swf::SoundMixer> sound_;
     MovieSoundOutput* heardOn_ = nullptr;
     std::shared_ptr<swf::FrameCache> cache_;

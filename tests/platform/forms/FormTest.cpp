@@ -466,3 +466,22 @@ TEST(DesignFonts, FamiliesNamedOnceInOrderOfMention)
     for (const Case& c : cases)
         EXPECT_EQ(fontFamilies(c.design), c.expected) << c.what;
 }
+
+// A window given the whole screen asks to be full screen, so that no desktop
+// panel covers it; given less again, it leaves that state.
+TEST_F(FormsTest, AWindowGivenTheWholeScreenAsksToBeFullScreenAndLeavesItWhenGivenLess)
+{
+    setScreenSizeOverride(QSize());
+    f().show();
+    ASSERT_NE(f().window(), nullptr);
+    const QSize screen = screenPixels();
+    f().move(0, 0, toTwips(screen.width()), toTwips(screen.height()));
+    EXPECT_TRUE(f().window()->windowState() & Qt::WindowFullScreen);
+    f().move(0, 0, toTwips(screen.width() / 2), toTwips(screen.height() / 2));
+    EXPECT_FALSE(f().window()->windowState() & Qt::WindowFullScreen);
+    f().setTop(0);
+    f().setLeft(0);
+    f().setHeight(toTwips(screen.height()));
+    f().setWidth(toTwips(screen.width()));
+    EXPECT_TRUE(f().window()->windowState() & Qt::WindowFullScreen);
+}

@@ -14,7 +14,11 @@
 #include "swfwriter/SwfWriter.h"
 
 #include "support/TwoMovieForm.h"
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <QFile>
 #include <QPaintEvent>
@@ -25,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 using namespace zv;
 using namespace zv::swf;
@@ -508,4 +513,69 @@ TEST_F(SwfFrameCacheWidgetTest, ControlsPlayingInViewMoveOnUnderOneTimer)
     form.unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(SwfPlayerWidget::runningClocks(), before);
+}
+
+// When the program wakes for something else less than the slack before a
+// frame is due, the frame is shown in that pass, by no timer of its own, and
+// never earlier than the slack allows; the movie is given the time up to the
+// frame's due moment, so it shows exactly the next frame.
+TEST_F(SwfFrameCacheWidgetTest, AFrameDueSoonIsShownWhenTheProgramWakesAnyway)
+{
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    const QString path = write("f.swf", fixture(40));
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    flash(0).setMovie(path); // the clock starts: the next frame is due 100 ms on
+    flash(0).play();
+    SwfPlayerWidget* p = player(0);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->currentFrame(), 0);
+    const int ownBefore = SwfPlayerWidget::clockWakeUps();
+    // No event is processed: only the wake-ups told here can move the movie.
+    qint64 shownAt = -1;
+    while (sinceStart.elapsed() < 5000) {
+        emit dispatcher->awake();
+        if (p->currentFrame() != 0) {
+            shownAt = sinceStart.elapsed();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(shownAt, 0) << "the frame was not shown at a wake-up";
+    EXPECT_GE(shownAt, 100 - qint64(SwfPlayerWidget::frameSlackMs) - 1) << "shown long before its time";
+    // The next frame exactly, unless the machine kept this thread waiting
+    // past the one after it.
+    if (shownAt < 200)
+        EXPECT_EQ(p->currentFrame(), 1);
+    EXPECT_EQ(SwfPlayerWidget::clockWakeUps(), ownBefore);
+}
+
+// Beside a window's 20 ms timer (a board's focus timer), the movies add
+// few wake-ups of their own, and keep time with the real clock.
+TEST_F(SwfFrameCacheWidgetTest, BesideAnotherTimerMoviesKeepTimeWithFewWakeUpsOfTheirOwn)
+{
+    const QString path = write("f.swf", fixture(40));
+    QTimer focus;
+    QObject::connect(&focus, &QTimer::timeout, [] {});
+    focus.start(20);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    flash(0).setMovie(path);
+    flash(0).play();
+    SwfPlayerWidget* p = player(0);
+    ASSERT_NE(p, nullptr);
+    const int ownBefore = SwfPlayerWidget::clockWakeUps();
+    QEventLoop loop;
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int frames = p->currentFrame();
+    const double due = double(sinceStart.elapsed()) / 100.0;
+    const int own = SwfPlayerWidget::clockWakeUps() - ownBefore;
+    // Shown at most the slack early; late by no more than the few frames a
+    // busy machine may keep the event loop waiting.
+    EXPECT_LE(frames, int((sinceStart.elapsed() + SwfPlayerWidget::frameSlackMs) / 100.0));
+    EXPECT_GE(frames, int(due) - 3);
+    ASSERT_GT(frames, 5);
+    EXPECT_LT(own, frames) << own << " of " << frames << " frames woke the program themselves";
 }
