@@ -290,6 +290,51 @@ TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
     expectNoFaults(s);
 }
 
+// Weston with XWayland: the desktop's window switcher (Super+Tab) does not
+// hide the names dialog behind the full-screen menu, which a compositor
+// otherwise raises over every window when it activates it again: the dialog
+// stays drawn in front, and the keys typed after the switch still reach its
+// name box.
+TEST(HeldPointerDesktop, WestonSwitcherLeavesTheNamesDialogInFront)
+{
+    Session s({.weston = true});
+    Snapshot start = startWithProfile(s, kMouseGame);
+    ASSERT_FALSE(HasFatalFailure());
+    auto names = openNames(s, start);
+    ASSERT_TRUE(names) << "the names dialog did not open: " << describe(s);
+    const QRect client = names->form("FormNomi")->rect;
+    const QColor pink = fromColorRef(0xFFC0FF); // the dialog's own colour
+    // Drawn in front: most of its client area shows its colour.
+    auto inFront = [&](int& count) {
+        const QImage shot = s.screenshot();
+        count = countPixels(shot, client, pink, 8);
+        return count >= client.width() * client.height() / 3;
+    };
+    int before = 0;
+    ASSERT_TRUE(waitFor([&] { return inFront(before); }, onThisMachine(10s), 100ms))
+        << "the names dialog is not drawn: " << before << " of " << client.width() * client.height() << " pixels are its colour";
+    s.save(s.screenshot(), "before-switch");
+    s.clickControl(*names, "FormNomi", "Text1", 0);
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return x.focusForm == "FormNomi" && x.focusName == "Text1"; }, 5s))
+        << "a click on the name box does not give it the focus";
+    s.chord({XK_Control_L, XK_a});
+    s.tap(XK_BackSpace);
+
+    s.chord({XK_Super_L, XK_Tab});
+    // The compositor takes the keys in order: once the letter typed after
+    // the switch is in the box, the switch is over.
+    s.tap(XK_z);
+    const bool typed = static_cast<bool>(
+        s.waitProbe([](const Snapshot& x) { return x.ctl("FormNomi", "Text1", 0)->caption == "z"; }, onThisMachine(5s)));
+    int after = 0;
+    const bool shown = waitFor([&] { return inFront(after); }, onThisMachine(5s), 100ms);
+    s.save(s.screenshot(), "after-switch");
+    EXPECT_TRUE(typed) << "the keys no longer reach the names dialog after the window switcher: " << describe(s);
+    EXPECT_TRUE(shown) << "the names dialog is hidden after the window switcher: " << after << " of "
+                       << client.width() * client.height() << " pixels are its colour (" << before << " before)";
+    expectNoFaults(s);
+}
+
 // Plain X11 under openbox: the menu's exit confirmation and the names
 // dialog (framed by the window manager after it is shown) are held where
 // drawn.

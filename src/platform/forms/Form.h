@@ -349,6 +349,7 @@ private:
     Control* createControl(const ControlSpec& designRow);
     void checkNames(const Design& d);
     void applyFullScreenWish();
+    bool standOver(Form* owner);
     void restack();
     void teardown();
 
