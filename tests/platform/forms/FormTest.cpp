@@ -368,7 +368,8 @@ TEST_F(FormsTest, ModalWindowStandsOverTheActiveWindowWhileShown)
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->type(), Qt::Dialog);
         EXPECT_EQ(shown->transientParent(), ownerWindow);
-        const Qt::WindowFlags buttons = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+        const Qt::WindowFlags buttons =
+            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
         EXPECT_EQ(shown->flags() & buttons, buttons);
         d.hide();
     });
