@@ -153,14 +153,25 @@ bool boardConfirmation(Session& s, const QString& board, bool yes)
     }
     s.save(s.screenshot(), yes ? "board-question-yes" : "board-question-no");
     checkHeld(s, open->ctl(board, "FrameUscita")->rect, "board's exit confirmation");
-    s.clickControl(*open, board, yes ? "CommandSi" : "CommandNo");
-    // "Sì" takes the board down and shows the menu, which a loaded machine
-    // does late.
-    if (!s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, onThisMachine(5s))) {
-        ADD_FAILURE() << (yes ? "\"Sì\"" : "\"No\"") << " did not close the board's exit confirmation";
-        return false;
+    const QString choice = yes ? "CommandSi" : "CommandNo";
+    // Under a compositor the press can come before the program's X server
+    // has the pointer on the button (the compositor passes the pointer on
+    // late on a loaded machine): while the program answers with the
+    // confirmation still open and the choice still on screen, a user looks
+    // again and clicks it where it stands. "Sì" takes the board down and
+    // shows the menu, which a loaded machine does late.
+    for (int click = 0; click < 3; ++click) {
+        s.clickControl(*open, board, choice);
+        if (s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, onThisMachine(5s)))
+            return true;
+        auto still = s.probe();
+        if (!still || !exitConfirmationShown(*still, board) || !still->ctl(board, choice)->onScreen)
+            break;
+        open = still;
     }
-    return true;
+    ADD_FAILURE() << (yes ? "\"Sì\"" : "\"No\"") << " did not close the board's exit confirmation; the pointer is at "
+                  << s.programPointer().x() << "," << s.programPointer().y() << ": " << describe(s);
+    return false;
 }
 
 const std::map<int, std::string> kMouseGame = {{kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"}};
