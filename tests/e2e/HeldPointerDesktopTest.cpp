@@ -60,6 +60,27 @@ QRect namesRect(const Snapshot& x)
     return f->frame.isEmpty() ? f->rect : f->frame;
 }
 
+// The names dialog's own colour.
+const QColor kNamesColour = fromColorRef(0xFFC0FF);
+
+// The smallest rectangle holding every pixel of `colour` on the screen.
+QRect drawnArea(const QImage& shot, const QColor& colour)
+{
+    const QRgb want = colour.rgb() & 0xffffff;
+    int left = shot.width(), top = shot.height(), right = -1, bottom = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            if ((row[x] & 0xffffff) == want) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // Opens the names dialog from the ready menu and waits until it is placed.
 std::optional<Snapshot> openNames(Session& s, const Snapshot& menu)
 {
@@ -82,14 +103,17 @@ std::optional<Snapshot> openNames(Session& s, const Snapshot& menu)
         onThisMachine(15s));
     if (!placed || s.waylandDisplay().empty())
         return placed;
-    // A compositor shows the dialog where it places it, and its X server
-    // learns that place a moment later (on a loaded machine, well after
-    // the window stood still where the program put it). Placed is where the
-    // pointer, brought to the dialog's centre as the X server has it,
-    // arrives there: it moves over the surface as the compositor draws it.
+    // A compositor places a dialog of another window itself, and its X
+    // server learns that place a moment later (on a loaded machine, well
+    // after the window stood still where the program put it). Placed is
+    // where the dialog's own colour covers exactly the client area the X
+    // server has, and the pointer, brought to the dialog's centre as the X
+    // server has it, arrives there.
     return s.waitProbe(
         [&](const Snapshot& x) {
             if (x.active != "FormNomi" || !x.shown("FormNomi"))
+                return false;
+            if (drawnArea(s.screenshot(), kNamesColour) != x.form("FormNomi")->rect)
                 return false;
             const QPoint centre = namesRect(x).center();
             return restAfterMove(s, centre) == centre;
@@ -129,12 +153,25 @@ bool boardConfirmation(Session& s, const QString& board, bool yes)
     }
     s.save(s.screenshot(), yes ? "board-question-yes" : "board-question-no");
     checkHeld(s, open->ctl(board, "FrameUscita")->rect, "board's exit confirmation");
-    s.clickControl(*open, board, yes ? "CommandSi" : "CommandNo");
-    if (!s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, 5s)) {
-        ADD_FAILURE() << (yes ? "\"Sì\"" : "\"No\"") << " did not close the board's exit confirmation";
-        return false;
+    const QString choice = yes ? "CommandSi" : "CommandNo";
+    // Under a compositor the press can come before the program's X server
+    // has the pointer on the button (the compositor passes the pointer on
+    // late on a loaded machine): while the program answers with the
+    // confirmation still open and the choice still on screen, a user looks
+    // again and clicks it where it stands. "Sì" takes the board down and
+    // shows the menu, which a loaded machine does late.
+    for (int click = 0; click < 3; ++click) {
+        s.clickControl(*open, board, choice);
+        if (s.waitProbe([&](const Snapshot& x) { return !exitConfirmationShown(x, board); }, onThisMachine(5s)))
+            return true;
+        auto still = s.probe();
+        if (!still || !exitConfirmationShown(*still, board) || !still->ctl(board, choice)->onScreen)
+            break;
+        open = still;
     }
-    return true;
+    ADD_FAILURE() << (yes ? "\"Sì\"" : "\"No\"") << " did not close the board's exit confirmation; the pointer is at "
+                  << s.programPointer().x() << "," << s.programPointer().y() << ": " << describe(s);
+    return false;
 }
 
 const std::map<int, std::string> kMouseGame = {{kModalitaInput, "0"}, {kNumeroTessere, "4"}, {kSuoniAttivi, "False"}};
@@ -216,11 +253,7 @@ class HeldPointerBoard : public ::testing::TestWithParam<size_t> {};
 // names dialog (its box clicked, a name typed, "Gioca" clicked), a pair
 // found on the board, the board's exit confirmation answered "No" and then
 // "Sì"; each held rectangle reached at its corners and kept.
-// Run by hand (--gtest_also_run_disabled_tests): it passes on a loaded
-// machine, but not yet reliably with the sanitized program beside busy
-// loops, where the names dialog can stay undrawn by Weston while the pointer
-// is held where the program centred it, and a click on "Sì" can miss.
-TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
+TEST(HeldPointerDesktop, WestonXWaylandByMouse)
 {
     Session s({.weston = true});
     Snapshot start = startWithProfile(s, kMouseGame);
@@ -287,6 +320,50 @@ TEST(HeldPointerDesktop, DISABLED_WestonXWaylandByMouse)
     ASSERT_TRUE(boardConfirmation(s, board, true));
     ASSERT_TRUE(waitMenuReady(s)) << "\"Sì\" did not return to the menu: " << describe(s);
     EXPECT_EQ(restAfterMove(s, far), far) << "the pointer is still held at the menu";
+    expectNoFaults(s);
+}
+
+// Weston with XWayland: the desktop's window switcher (Super+Tab) does not
+// hide the names dialog behind the full-screen menu, which a compositor
+// otherwise raises over every window when it activates it again: the dialog
+// stays drawn in front, and the keys typed after the switch still reach its
+// name box.
+TEST(HeldPointerDesktop, WestonSwitcherLeavesTheNamesDialogInFront)
+{
+    Session s({.weston = true});
+    Snapshot start = startWithProfile(s, kMouseGame);
+    ASSERT_FALSE(HasFatalFailure());
+    auto names = openNames(s, start);
+    ASSERT_TRUE(names) << "the names dialog did not open: " << describe(s);
+    const QRect client = names->form("FormNomi")->rect;
+    // Drawn in front: most of its client area shows its colour.
+    auto inFront = [&](int& count) {
+        const QImage shot = s.screenshot();
+        count = countPixels(shot, client, kNamesColour, 8);
+        return count >= client.width() * client.height() / 3;
+    };
+    int before = 0;
+    ASSERT_TRUE(waitFor([&] { return inFront(before); }, onThisMachine(10s), 100ms))
+        << "the names dialog is not drawn: " << before << " of " << client.width() * client.height() << " pixels are its colour";
+    s.save(s.screenshot(), "before-switch");
+    s.clickControl(*names, "FormNomi", "Text1", 0);
+    ASSERT_TRUE(s.waitProbe([](const Snapshot& x) { return x.focusForm == "FormNomi" && x.focusName == "Text1"; }, 5s))
+        << "a click on the name box does not give it the focus";
+    s.chord({XK_Control_L, XK_a});
+    s.tap(XK_BackSpace);
+
+    s.chord({XK_Super_L, XK_Tab});
+    // The compositor takes the keys in order: once the letter typed after
+    // the switch is in the box, the switch is over.
+    s.tap(XK_z);
+    const bool typed = static_cast<bool>(
+        s.waitProbe([](const Snapshot& x) { return x.ctl("FormNomi", "Text1", 0)->caption == "z"; }, onThisMachine(5s)));
+    int after = 0;
+    const bool shown = waitFor([&] { return inFront(after); }, onThisMachine(5s), 100ms);
+    s.save(s.screenshot(), "after-switch");
+    EXPECT_TRUE(typed) << "the keys no longer reach the names dialog after the window switcher: " << describe(s);
+    EXPECT_TRUE(shown) << "the names dialog is hidden after the window switcher: " << after << " of "
+                       << client.width() * client.height() << " pixels are its colour (" << before << " before)";
     expectNoFaults(s);
 }
 

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 #include <set>
@@ -341,6 +342,8 @@ void Form::showModal()
     if (window_->isVisible())
         window_->hide();
     window_->setWindowModality(Qt::ApplicationModal);
+    const Qt::WindowFlags ownFlags = window_->windowFlags();
+    const bool owned = standOver(previous);
     QEventLoop loop;
     modalExit_ = [&loop] { loop.quit(); };
     ++modalDepth_;
@@ -349,12 +352,39 @@ void Form::showModal()
         loop.exec();
     --modalDepth_;
     modalExit_ = nullptr;
-    if (loaded_ && window_)
+    if (loaded_ && window_) {
         window_->setWindowModality(Qt::NonModal);
+        if (owned && !window_->isVisible()) {
+            if (QWindow* handle = window_->windowHandle())
+                handle->setTransientParent(nullptr);
+            window_->setWindowFlags(ownFlags);
+        }
+    }
     if (registry().active == this)
         registry().active = nullptr;
     if (previous && previous != this && previous->isLoaded() && previous->isShown())
         previous->activate();
+}
+
+// A window shown modally is told to the window system as a dialog of the
+// window that was active, which then keeps it in front of that window
+// whatever takes the activation: under a compositor a full-screen window
+// (the menu, a board) is otherwise raised over every other window when it is
+// activated again (the desktop's window switcher, a click that reaches it),
+// and the dialog is left hidden behind it with the pointer held inside it.
+// The buttons of the frame stay as they were.
+bool Form::standOver(Form* owner)
+{
+    if (!owner || owner == this || !owner->isShown() || !owner->window_->windowHandle())
+        return false;
+    window_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                            | Qt::WindowCloseButtonHint);
+    window_->winId();
+    QWindow* handle = window_->windowHandle();
+    if (!handle)
+        return false;
+    handle->setTransientParent(owner->window_->windowHandle());
+    return true;
 }
 
 void Form::hide()

@@ -82,7 +82,8 @@
 //   the window becomes the program's active window, not when it already is);
 //   showModal() returns once the window is unloaded or hidden, after the
 //   window active before it has been activated again (its Form_Activate
-//   runs in full).
+//   runs in full). While shown modally the window is a dialog of the window
+//   active before it, which the window system keeps it in front of.
 // - unload() runs Form_Unload (Cancel = 1 keeps the window) and destroys the
 //   controls; the Form object and its fields stay. Closing the window with
 //   its title-bar button is an unload. From the end of Form_Unload on, no
@@ -349,6 +350,7 @@ private:
     Control* createControl(const ControlSpec& designRow);
     void checkNames(const Design& d);
     void applyFullScreenWish();
+    bool standOver(Form* owner);
     void restack();
     void teardown();
 

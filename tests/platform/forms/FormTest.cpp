@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -346,6 +347,40 @@ TEST_F(FormsTest, ModalWindowReactivatesItsOwnerBeforeReturning)
     EXPECT_EQ(d.activations, 1);
     EXPECT_EQ(f().activations, 2);
     EXPECT_EQ(Form::activeForm(), &f());
+}
+
+// While shown modally a window is a dialog of the window that was active,
+// which the window system then keeps it in front of; once hidden it is a
+// window of its own again, with the same frame buttons.
+TEST_F(FormsTest, ModalWindowStandsOverTheActiveWindowWhileShown)
+{
+    FormDialogo& d = FormDialogo::get();
+    f().show();
+    d.load();
+    const Qt::WindowFlags own = d.window()->windowFlags();
+    ASSERT_EQ(own & Qt::WindowType_Mask, Qt::Window);
+    QWindow* ownerWindow = f().window()->windowHandle();
+    ASSERT_NE(ownerWindow, nullptr);
+    bool seen = false;
+    test::whenModal(d, [&] {
+        seen = true;
+        const QWindow* shown = d.window()->windowHandle();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->type(), Qt::Dialog);
+        EXPECT_EQ(shown->transientParent(), ownerWindow);
+        const Qt::WindowFlags buttons =
+            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+        EXPECT_EQ(shown->flags() & buttons, buttons);
+        d.hide();
+    });
+    d.showModal();
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(d.isLoaded());
+    EXPECT_EQ(d.window()->windowFlags(), own);
+    if (const QWindow* after = d.window()->windowHandle()) {
+        EXPECT_EQ(after->transientParent(), nullptr);
+    }
+    d.unload();
 }
 
 TEST_F(FormsTest, UnloadCanBeCancelled)
