@@ -546,8 +546,9 @@ TEST_F(SwfFrameCacheWidgetTest, AFrameDueSoonIsShownWhenTheProgramWakesAnyway)
     EXPECT_GE(shownAt, 100 - qint64(SwfPlayerWidget::frameSlackMs) - 1) << "shown long before its time";
     // The next frame exactly, unless the machine kept this thread waiting
     // past the one after it.
-    if (shownAt < 200)
+    if (shownAt < 200) {
         EXPECT_EQ(p->currentFrame(), 1);
+    }
     EXPECT_EQ(SwfPlayerWidget::clockWakeUps(), ownBefore);
 }
 
