@@ -1,6 +1,7 @@
 // A movie's button in a Flash control of a window, under real pointer
 // events: its states are seen on the screen, and its actions move the movie.
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureControls.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfButtonMovie.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(buttonMovie());
         f.close();
-        form.ctl("ShockwaveFlash1").setMovie(f.fileName());
+        form.control<FlashControl>("ShockwaveFlash1").setMovie(f.fileName());
         widget = qobject_cast<SwfPlayerWidget*>(form.ctl("ShockwaveFlash1").widget());
         ASSERT_NE(widget, nullptr);
         ASSERT_GT(widget->width(), 50);
@@ -143,7 +144,7 @@ TEST_F(SwfButtonPointerTest, ThePointerIsAHandOverAButtonWithActions)
     quiet.actions = false;
     f.write(buttonMovie(quiet));
     f.close();
-    form.ctl("ShockwaveFlash1").setMovie(f.fileName());
+    form.control<FlashControl>("ShockwaveFlash1").setMovie(f.fileName());
     QTest::mouseMove(widget, at({5, 5}));
     QTest::mouseMove(widget, at({50, 50}));
     EXPECT_EQ(centre(), overColor);
@@ -169,7 +170,7 @@ TEST_F(SwfButtonPointerTest, AKeyReachesTheButtonsOnlyWhenTheControlHasTheFocus)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(w.finish());
     f.close();
-    form.ctl("ShockwaveFlash1").setMovie(f.fileName());
+    form.control<FlashControl>("ShockwaveFlash1").setMovie(f.fileName());
     ASSERT_EQ(widget->currentFrame(), 0);
 
     widget->clearFocus();
