@@ -160,6 +160,8 @@ FlashControl& Formmem::filmatoTessera(int coppia, int lato)
 
 AnimationControl* Formmem::animazioneTessera(int coppia, int lato) { return arrayAnimazioni(lato).member(coppia); }
 
+// ---- The controls used often ---------------------------------------------------
+
 board::ModoInput Formmem::modoDelProfilo() { return static_cast<board::ModoInput>(ModalitaInputValida(profilo().ModalitaInput)); }
 
 // ---- Settings and the set ------------------------------------------------------

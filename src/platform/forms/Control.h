@@ -4,21 +4,22 @@
 // property then reads as empty and setting it does nothing.
 //
 // Control holds what every control has (place, colours, font, caption,
-// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the
-// properties of the kinds that have not yet moved to their class. Each kind,
-// or family of kinds, is a subclass in a file of its own that builds its
-// widget and gives the properties of its kind (ButtonControls.h,
-// TextControls.h, ListControls.h, RangeControls.h, BarControls.h,
-// ListViewControls.h, PictureControls.h, StaticControls.h, TimerControl.h,
-// MenuControl.h); makeControl() makes the
-// one a design row names. The properties of a kind are its class's alone
-// (values and ranges, tabs, panels, image lists and list views, paths, menu
-// checks, animations, movies, timers, shapes): a window holds such a control
-// by its kind (ControlRef<ShapeControl>, Form::control<T>), and the compiler
-// refuses the property on another kind. Of the properties still on Control, one read or set on a kind that lacks it (a Value on a label, a
-// Path on a button) is a programming error: it is reported as a caught error
-// ("zirvano: caught error in ...", see Dispatch.h), which fails the tests,
-// and otherwise does nothing.
+// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the text and
+// list properties, which have not yet moved to their classes. Each kind, or
+// family of kinds, is a subclass in a file of its own that builds its widget
+// and gives the properties of its kind (ButtonControls.h, TextControls.h,
+// ListControls.h, RangeControls.h, BarControls.h, ListViewControls.h,
+// PictureControls.h, StaticControls.h, TimerControl.h, MenuControl.h);
+// makeControl() makes the one a design row names. The other properties of a
+// kind are its class's alone (values and ranges, tabs, panels, image lists
+// and list views, paths, menu checks, animations, movies, timers, shapes): a
+// window holds such a control by its kind (ControlRef<ShapeControl>,
+// Form::control<T>), and the compiler refuses the property on another kind.
+// Of the text and list properties still on Control, one read or set on a
+// kind that lacks it (a Text on a label, a ListIndex on a button) is a
+// programming error: it is reported as a caught error ("zirvano: caught
+// error in ...", see Dispatch.h), which fails the tests, and otherwise does
+// nothing.
 //
 // Geometry is in twips (doubles) relative to the container's inner area.
 // Setting a value from code that runs a handler (an option's or a check
