@@ -80,7 +80,7 @@ void FormPremio::Carica()
     const int i = board::indiceCasuale(static_cast<int>(filmati.size()));
     if (i < 0)
         return;
-    Control& filmato = *ShockwaveFlash1_;
+    FlashControl& filmato = *ShockwaveFlash1_;
     filmato.setMovie(paths::join(paths::resolveCaseInsensitive(cartella), filmati[i]));
     filmato.play();
 }

@@ -3,6 +3,7 @@
 // drawn at random from the program folder's "swf" folder; its one button,
 // enabled after a second, closes it.
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureControls.h"
 #include "services/ClsResize.h"
 
 namespace zv {
@@ -25,7 +26,7 @@ protected:
 private:
     clsResize Ridimensionatore;
     ControlRef<> Command1_{*this, QStringLiteral("Command1")};
-    ControlRef<> ShockwaveFlash1_{*this, QStringLiteral("ShockwaveFlash1")};
+    ControlRef<FlashControl> ShockwaveFlash1_{*this, QStringLiteral("ShockwaveFlash1")};
 };
 
 } // namespace zv

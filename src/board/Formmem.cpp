@@ -153,29 +153,14 @@ void Formmem::Form_Unload(int& Cancel)
 
 Control& Formmem::controlloTessera(int coppia, int lato) { return arrayTessere(lato)[coppia]; }
 
-Control* Formmem::animazioneTessera(int coppia, int lato) { return arrayAnimazioni(lato).member(coppia); }
+FlashControl& Formmem::filmatoTessera(int coppia, int lato)
+{
+    return dynamic_cast<FlashControl&>(controlloTessera(coppia, lato));
+}
+
+AnimationControl* Formmem::animazioneTessera(int coppia, int lato) { return arrayAnimazioni(lato).member(coppia); }
 
 // ---- The controls used often ---------------------------------------------------
-
-namespace {
-
-QString nomeDi(const char* nome) { return nome ? QString::fromLatin1(nome) : QString(); }
-
-} // namespace
-
-Formmem::Tessere::Tessere(Formmem& f, const std::array<const char*, 2>& nomi)
-    : prima(f, nomeDi(nomi[0]), presenteSe(nomi[0] != nullptr)), seconda(f, nomeDi(nomi[1]), presenteSe(nomi[1] != nullptr))
-{
-}
-
-const ControlArray<>& Formmem::Tessere::lato(int l) const
-{
-    if (l == 0)
-        return prima;
-    if (l == 1)
-        return seconda;
-    throw std::out_of_range("a tile has sides 0 and 1");
-}
 
 board::ModoInput Formmem::modoDelProfilo() { return static_cast<board::ModoInput>(ModalitaInputValida(profilo().ModalitaInput)); }
 
@@ -218,14 +203,16 @@ board::Griglia Formmem::disponi(int numeroTessere)
         return {};
     const board::Variante& v = motore.var();
     layout::TileControls controlli;
-    std::vector<std::pair<const char*, const ControlArray<>*>> array; // the array of each name
-    for (std::size_t lato = 0; lato < 2; ++lato) {
+    // The member of each name's array.
+    std::vector<std::pair<const char*, std::function<Control&(int)>>> array;
+    for (int lato = 0; lato < 2; ++lato) {
+        const auto l = static_cast<std::size_t>(lato);
         std::vector<const char*>& lista = lato == 0 ? controlli.first : controlli.second;
-        lista.push_back(v.tessera[lato]);
-        array.emplace_back(v.tessera[lato], &arrayTessere(static_cast<int>(lato)));
-        if (v.animazione[lato]) {
-            lista.push_back(v.animazione[lato]);
-            array.emplace_back(v.animazione[lato], &arrayAnimazioni(static_cast<int>(lato)));
+        lista.push_back(v.tessera[l]);
+        array.emplace_back(v.tessera[l], [this, lato](int i) -> Control& { return arrayTessere(lato)[i]; });
+        if (v.animazione[l]) {
+            lista.push_back(v.animazione[l]);
+            array.emplace_back(v.animazione[l], [this, lato](int i) -> Control& { return arrayAnimazioni(lato)[i]; });
         }
     }
     for (const layout::TileSize& s : layout::tileSizes(controlli, *griglia)) {
@@ -233,7 +220,7 @@ board::Griglia Formmem::disponi(int numeroTessere)
             std::find_if(array.begin(), array.end(), [&s](const auto& n) { return std::strcmp(n.first, s.control) == 0; });
         if (a == array.end())
             throw std::out_of_range(std::string("the board has no tiles ") + s.control);
-        Control& c = (*a->second)[s.index];
+        Control& c = a->second(s.index);
         c.setWidth(s.side);
         c.setHeight(s.side);
     }
@@ -274,7 +261,7 @@ void Formmem::riempiSchermo()
 
 void Formmem::preparaPannelli(int numeroGiocatori, const std::array<QString, 3>& nomi)
 {
-    Control& barra = *StatusBar1_;
+    StatusBarControl& barra = *StatusBar1_;
     for (int i = 1; i <= 3; ++i)
         barra.setPanelVisible(i, false);
     for (int i = 1; i <= numeroGiocatori; ++i) {
@@ -402,7 +389,7 @@ void Formmem::postoDavanti(int k)
 void Formmem::tessera(int coppia, int lato, const board::Tessera& t, const board::Rettangolo& r)
 {
     Control& c = controlloTessera(coppia, lato);
-    Control* ani = animazioneTessera(coppia, lato);
+    AnimationControl* ani = animazioneTessera(coppia, lato);
     if (t.posto >= 0) {
         c.setTop(r.top);
         c.setLeft(r.left);
@@ -442,19 +429,21 @@ void Formmem::caricaCoppia(int coppia, const board::Record& r, bool maiuscolo)
         Control& t = controlloTessera(coppia, static_cast<int>(lato));
         const QString& file = r[lato];
         switch (v.contenuto[lato]) {
-        case board::Contenuto::Filmato:
+        case board::Contenuto::Filmato: {
             // A movie that cannot be played shows the broken-picture mark on
             // the board's background, never the colour of a covered tile.
             t.setBackColor(profilo().ColoreSfondo);
-            t.setMovie(file);
-            t.stopPlay();
+            FlashControl& filmato = filmatoTessera(coppia, static_cast<int>(lato));
+            filmato.setMovie(file);
+            filmato.stopPlay();
             break;
+        }
         case board::Contenuto::Parola:
             parola();
             break;
         case board::Contenuto::Immagine:
             caricaImmagine(t, file);
-            if (Control* ani = animazioneTessera(coppia, static_cast<int>(lato))) {
+            if (AnimationControl* ani = animazioneTessera(coppia, static_cast<int>(lato))) {
                 if (v.gifAllaScoperta)
                     ani->setTag(file);
                 else
@@ -517,11 +506,11 @@ void Formmem::adattaParole(int larghezza, int altezza)
     }
 }
 
-void Formmem::riproduci(int coppia, int lato) { controlloTessera(coppia, lato).play(); }
+void Formmem::riproduci(int coppia, int lato) { filmatoTessera(coppia, lato).play(); }
 
 void Formmem::avviaAnimazione(int coppia, int lato)
 {
-    Control* ani = animazioneTessera(coppia, lato);
+    AnimationControl* ani = animazioneTessera(coppia, lato);
     if (!ani)
         return;
     // GG and GGCS load the GIF only now, from the path the deal kept in the
@@ -625,7 +614,7 @@ void Formmem::abilitaRiavvia(bool abilitato) { mnuAvvia_->setEnabled(abilitato);
 
 void Formmem::pannelli(const std::array<QString, 3>& testi, int conIcona)
 {
-    Control& barra = *StatusBar1_;
+    StatusBarControl& barra = *StatusBar1_;
     for (int i = 1; i <= 3; ++i) {
         barra.setPanelPicture(i, QPixmap());
         barra.setPanelText(i, testi[static_cast<std::size_t>(i - 1)]);

@@ -12,7 +12,9 @@
 #include "board/BoardEngine.h"
 #include "board/BoardInput.h"
 #include "menu/ExitConfirmation.h"
+#include "platform/forms/BarControls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureControls.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TimerControl.h"
 #include "services/ClsResize.h"
@@ -53,10 +55,12 @@ public:
     void passoUscita(const std::function<void()>& passo);
 
     // The controls of tile `lato` (0 first, 1 second) of pair `coppia`: the
-    // tile itself (movie, word frame or still picture) and its animated
-    // player (nullptr on the movie and word tiles).
+    // tile itself (movie, word frame or still picture), the same as a movie
+    // (a tile of another kind throws std::bad_cast) and its animated player
+    // (nullptr on the movie and word tiles).
     Control& controlloTessera(int coppia, int lato);
-    Control* animazioneTessera(int coppia, int lato);
+    FlashControl& filmatoTessera(int coppia, int lato);
+    AnimationControl* animazioneTessera(int coppia, int lato);
 
 protected:
     void Form_Load() override;
@@ -124,26 +128,38 @@ private:
     static Presence presenteSe(bool presente) { return presente ? Presence::required : Presence::optional; }
     // The arrays of the two sides of the pairs (an empty name: the board has
     // none on that side).
-    struct Tessere {
-        Tessere(Formmem& f, const std::array<const char*, 2>& nomi);
-        const ControlArray<>& lato(int l) const; // 0 first, 1 second
-        ControlArray<> prima, seconda;
+    template <class T> struct Lati {
+        Lati(Formmem& f, const std::array<const char*, 2>& nomi)
+            : prima(f, nomeDi(nomi[0]), presenteSe(nomi[0] != nullptr)),
+              seconda(f, nomeDi(nomi[1]), presenteSe(nomi[1] != nullptr))
+        {
+        }
+        const ControlArray<T>& lato(int l) const // 0 first, 1 second
+        {
+            if (l == 0)
+                return prima;
+            if (l == 1)
+                return seconda;
+            throw std::out_of_range("a tile has sides 0 and 1");
+        }
+        ControlArray<T> prima, seconda;
     };
+    static QString nomeDi(const char* nome) { return nome ? QString::fromLatin1(nome) : QString(); }
     const ControlArray<>& arrayTessere(int lato) const { return Tessere_.lato(lato); }
-    const ControlArray<>& arrayAnimazioni(int lato) const { return Animazioni_.lato(lato); }
+    const ControlArray<AnimationControl>& arrayAnimazioni(int lato) const { return Animazioni_.lato(lato); }
 
     // The controls the board uses, found once a load: the places, the tiles
     // and their animated players, the word labels and their frames (PS, PG),
     // the scanning picture, the timers, the status bar and the frames.
     ControlArray<> FramePosto_{*this, QStringLiteral("FramePosto")};
-    Tessere Tessere_{*this, motore.var().tessera};
-    Tessere Animazioni_{*this, motore.var().animazione};
+    Lati<Control> Tessere_{*this, motore.var().tessera};
+    Lati<AnimationControl> Animazioni_{*this, motore.var().animazione};
     ControlArray<> LabelParola1_{*this, QStringLiteral("LabelParola1"), presenteSe(motore.var().parole())};
     ControlArray<> FrameTessera1_{*this, QStringLiteral("FrameTessera1"), presenteSe(motore.var().parole())};
     ControlRef<> PictureScansione_{*this, QStringLiteral("PictureScansione"), presenteSe(motore.var().scansione.presente)};
     ControlRef<TimerControl> Timer1_{*this, QStringLiteral("Timer1")};
     ControlRef<TimerControl> Timer2_{*this, QStringLiteral("Timer2"), presenteSe(motore.var().timer2.presente)};
-    ControlRef<> StatusBar1_{*this, QStringLiteral("StatusBar1")};
+    ControlRef<StatusBarControl> StatusBar1_{*this, QStringLiteral("StatusBar1")};
     ControlRef<> Picture1_{*this, QStringLiteral("Picture1")};
     ControlRef<ShapeControl> ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
     ControlRef<ShapeControl> Shape1_{*this, QStringLiteral("Shape1"),

@@ -216,7 +216,7 @@ void EditorMemory::Form_Load()
     CommandSuono1_->setEnabled(false);
     CommandSuono2_->setEnabled(false);
     AnteprimeCaricate = 0;
-    if (Control* f = File1_.ptr())
+    if (FileListControl* f = File1_.ptr())
         f->setPattern(QStringLiteral("*.gif"));
 }
 
@@ -227,7 +227,7 @@ void EditorMemory::Form_Activate()
     setHeight(screenHeightTwips());
     setWidth(screenWidthTwips());
     Label1_->setCaption(TestoLingua(variante_.nomeSet));
-    Control& nav = *HScroll1_;
+    ScrollControl& nav = *HScroll1_;
     nav.setMax(1);
     nav.setMin(1); // a fresh navigator (value 0) moves to 1 and shows pair 1
     CheckCopiaFile_->setEnabled(true);
@@ -245,7 +245,7 @@ void EditorMemory::Form_Resize()
 
 int EditorMemory::rigaCorrente() const
 {
-    const Control* nav = HScroll1_.ifLoaded();
+    const ScrollControl* nav = HScroll1_.ifLoaded();
     return nav ? nav->value() : Posizione;
 }
 
@@ -493,7 +493,7 @@ void EditorMemory::CommandModificaLista_Click()
         Elenco[n] = {QString(), coppia.PrimoElemento, coppia.SecondoElemento, coppia.PrimoSuono, coppia.SecondoSuono};
     }
     UltimaPosizione = qint16(n + 1);
-    Control& nav = *HScroll1_;
+    ScrollControl& nav = *HScroll1_;
     const int prima = navigazioni_;
     const int fine = std::min<int>(UltimaPosizione, kRighe);
     nav.setMax(fine);
@@ -534,7 +534,7 @@ void EditorMemory::Command5_Click()
         return;
     RicordaCartella(kDialogoFilmati, NomeFile);
     if (!NomeFile.isEmpty()) {
-        Control& anteprima = *ShockwaveFlash3_;
+        FlashControl& anteprima = *ShockwaveFlash3_;
         anteprima.setMovie(NomeFile);
         anteprima.play();
     } else {
@@ -576,14 +576,14 @@ void EditorMemory::Riempi1()
     const int r = rigaCorrente();
     impostaCella(r, 1, NomeFile);
     CommandSuono1_->setEnabled(true);
-    Control& primo = *ShockwaveFlash1_;
+    FlashControl& primo = *ShockwaveFlash1_;
     primo.setVisible(true);
     primo.setMovie(NomeFile);
     primo.play();
     applicaCopia(r, 1, QStringLiteral("swf"));
     Label3_->setCaption(cella(r, 1));
     if (Check1_->value() == 1) {
-        Control& secondo = *ShockwaveFlash2_;
+        FlashControl& secondo = *ShockwaveFlash2_;
         secondo.setVisible(true);
         secondo.setMovie(NomeFile);
         secondo.play();
@@ -598,7 +598,7 @@ void EditorMemory::Riempi2()
 {
     const int r = rigaCorrente();
     impostaCella(r, 2, NomeFile);
-    Control& secondo = *ShockwaveFlash2_;
+    FlashControl& secondo = *ShockwaveFlash2_;
     secondo.setVisible(true);
     secondo.setMovie(NomeFile);
     secondo.play();
@@ -674,14 +674,14 @@ void EditorMemory::ApriSfoglia(int elemento)
 void EditorMemory::Dir1_Change()
 {
     AnteprimeCaricate = -1;
-    Control& dir = *Dir1_;
-    Control& files = *File1_;
+    DirListControl& dir = *Dir1_;
+    FileListControl& files = *File1_;
     files.setPath(dir.path());
     const int n = files.listCount();
     if (n == 0)
         return; // the browser keeps the thumbnails it showed
-    Control& barra = *barr1_;
-    Control& lista = *ListView1_;
+    ProgressControl& barra = *barr1_;
+    ListViewControl& lista = *ListView1_;
     barra.setVisible(true);
     {
         Clessidra clessidra;
@@ -704,7 +704,7 @@ void EditorMemory::AddImg(const QString& path)
 {
     if (!paths::isMediaFile(path) || !ImageAnteprima_->loadPicture(path))
         return; // not a picture: no thumbnail
-    Control& immagini = *ImageList1_;
+    ImageListControl& immagini = *ImageList1_;
     if (!immagini.imageListHas(path) && !immagini.imageListAdd(path, path))
         return;
     ListView1_->listViewAdd(path, path);

@@ -16,7 +16,12 @@
 // column 3 or 4 and locks the copy option; only navigation raises
 // UltimaPosizione. The table has rows for positions 1 to 100, and the
 // navigator never goes past 100.
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListViewControls.h"
+#include "platform/forms/PictureControls.h"
+#include "platform/forms/RangeControls.h"
+#include "platform/forms/TextControls.h"
 #include "services/ClsResize.h"
 
 #include <QHash>
@@ -178,10 +183,10 @@ private:
 
 protected:
     // The controls of the editors: every editor's, then those of some.
-    ControlRef<> HScroll1_{*this, QStringLiteral("HScroll1")};
+    ControlRef<ScrollControl> HScroll1_{*this, QStringLiteral("HScroll1")};
     ControlRef<> CommandSuono1_{*this, QStringLiteral("CommandSuono1")};
     ControlRef<> CommandSuono2_{*this, QStringLiteral("CommandSuono2")};
-    ControlRef<> CheckCopiaFile_{*this, QStringLiteral("CheckCopiaFile")};
+    ControlRef<CheckControl> CheckCopiaFile_{*this, QStringLiteral("CheckCopiaFile")};
     ControlRef<> CommandSottocartella_{*this, QStringLiteral("CommandSottocartella")};
     ControlRef<> Label1_{*this, QStringLiteral("Label1")};
     ControlRef<> Label2_{*this, QStringLiteral("Label2")};
@@ -191,23 +196,24 @@ protected:
     ControlRef<> Frame1_{*this, QStringLiteral("Frame1")};
     ControlRef<> Text1_{*this, QStringLiteral("Text1"), presenteSe(parola1())};
     ControlRef<> Label3_{*this, QStringLiteral("Label3"), presenteSe(!parola1())};
-    ControlRef<> Check1_{*this, QStringLiteral("Check1"), presenteSe(variante_.secondoSegueIlPrimo)};
+    ControlRef<CheckControl> Check1_{*this, QStringLiteral("Check1"), presenteSe(variante_.secondoSegueIlPrimo)};
     // The movies (FormPS, FormSS).
-    ControlRef<> ShockwaveFlash1_{*this, QStringLiteral("ShockwaveFlash1"), presenteSe(filmati())};
-    ControlRef<> ShockwaveFlash2_{*this, QStringLiteral("ShockwaveFlash2"), presenteSe(variante_.elemento1 == Elemento::Filmato)};
+    ControlRef<FlashControl> ShockwaveFlash1_{*this, QStringLiteral("ShockwaveFlash1"), presenteSe(filmati())};
+    ControlRef<FlashControl> ShockwaveFlash2_{*this, QStringLiteral("ShockwaveFlash2"),
+                                              presenteSe(variante_.elemento1 == Elemento::Filmato)};
     ControlRef<> Command4_{*this, QStringLiteral("Command4"), presenteSe(variante_.elemento1 == Elemento::Filmato)};
-    ControlRef<> ShockwaveFlash3_{*this, QStringLiteral("ShockwaveFlash3"), presenteSe(filmati())};
+    ControlRef<FlashControl> ShockwaveFlash3_{*this, QStringLiteral("ShockwaveFlash3"), presenteSe(filmati())};
     // The pictures and the browser (Formgg, Formpg).
     ControlRef<> Image1_{*this, QStringLiteral("Image1"), presenteSe(variante_.elemento1 == Elemento::Immagine)};
     ControlRef<> Image2_{*this, QStringLiteral("Image2"), presenteSe(!filmati())};
-    ControlRef<> CheckAnteprima_{*this, QStringLiteral("CheckAnteprima"), presenteSe(!filmati())};
-    ControlRef<> Drive1_{*this, QStringLiteral("Drive1"), presenteSe(!filmati())};
-    ControlRef<> Dir1_{*this, QStringLiteral("Dir1"), presenteSe(!filmati())};
-    ControlRef<> File1_{*this, QStringLiteral("File1"), presenteSe(!filmati())};
-    ControlRef<> ListView1_{*this, QStringLiteral("ListView1"), presenteSe(!filmati())};
-    ControlRef<> ImageList1_{*this, QStringLiteral("ImageList1"), presenteSe(!filmati())};
+    ControlRef<CheckControl> CheckAnteprima_{*this, QStringLiteral("CheckAnteprima"), presenteSe(!filmati())};
+    ControlRef<DriveListControl> Drive1_{*this, QStringLiteral("Drive1"), presenteSe(!filmati())};
+    ControlRef<DirListControl> Dir1_{*this, QStringLiteral("Dir1"), presenteSe(!filmati())};
+    ControlRef<FileListControl> File1_{*this, QStringLiteral("File1"), presenteSe(!filmati())};
+    ControlRef<ListViewControl> ListView1_{*this, QStringLiteral("ListView1"), presenteSe(!filmati())};
+    ControlRef<ImageListControl> ImageList1_{*this, QStringLiteral("ImageList1"), presenteSe(!filmati())};
     ControlRef<> ImageAnteprima_{*this, QStringLiteral("ImageAnteprima"), presenteSe(!filmati())};
-    ControlRef<> barr1_{*this, QStringLiteral("barr1"), presenteSe(!filmati())};
+    ControlRef<ProgressControl> barr1_{*this, QStringLiteral("barr1"), presenteSe(!filmati())};
 };
 
 // Base of a variant: one instance per class, reached by get().

@@ -87,7 +87,7 @@ void FormPS::MostraElementi(int r)
     Text1_->setText(cella(r, 1));
     if (!isLoaded())
         return;
-    Control& filmato = *ShockwaveFlash1_;
+    FlashControl& filmato = *ShockwaveFlash1_;
     const QString movie = cella(r, 2);
     filmato.setVisible(!movie.isEmpty());
     if (!movie.isEmpty())
@@ -123,8 +123,8 @@ Design FormSS::design() const
 void FormSS::MostraElementi(int r)
 {
     const QString primo = cella(r, 1), secondo = cella(r, 2);
-    Control& f1 = *ShockwaveFlash1_;
-    Control& f2 = *ShockwaveFlash2_;
+    FlashControl& f1 = *ShockwaveFlash1_;
+    FlashControl& f2 = *ShockwaveFlash2_;
     f1.setMovie(primo);
     f2.setMovie(secondo);
     f1.setVisible(!primo.isEmpty());
@@ -133,7 +133,7 @@ void FormSS::MostraElementi(int r)
 
 void FormSS::RinfrescaDopoSvuota(int)
 {
-    for (Control* f : {&*ShockwaveFlash1_, &*ShockwaveFlash2_}) {
+    for (FlashControl* f : {&*ShockwaveFlash1_, &*ShockwaveFlash2_}) {
         f->setMovie(QString());
         f->setVisible(false);
     }

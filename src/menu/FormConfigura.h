@@ -11,7 +11,10 @@
 // profile file is written when a player is left and at "&Esci", which goes
 // back to the main menu.
 #include "menu/ConfiguraLogic.h"
+#include "platform/forms/BarControls.h"
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/RangeControls.h"
 #include "platform/forms/StaticControls.h"
 #include "services/ClsResize.h"
 
@@ -90,11 +93,11 @@ private:
     // The controls used often.
     ControlRef<> Label4_{*this, QStringLiteral("Label4")};
     ControlRef<> Label7_{*this, QStringLiteral("Label7")};
-    ControlRef<> HScrollRiquadro_{*this, QStringLiteral("HScrollRiquadro")};
-    ControlRef<> HScroll3_{*this, QStringLiteral("HScroll3")};
-    ControlRef<> CheckRiquadro_{*this, QStringLiteral("CheckRiquadro")};
-    ControlRef<> CheckRiparti_{*this, QStringLiteral("CheckRiparti")};
-    ControlRef<> CheckDisabilitaMousePersonalizzato_{*this, QStringLiteral("CheckDisabilitaMousePersonalizzato")};
+    ControlRef<ScrollControl> HScrollRiquadro_{*this, QStringLiteral("HScrollRiquadro")};
+    ControlRef<ScrollControl> HScroll3_{*this, QStringLiteral("HScroll3")};
+    ControlRef<CheckControl> CheckRiquadro_{*this, QStringLiteral("CheckRiquadro")};
+    ControlRef<CheckControl> CheckRiparti_{*this, QStringLiteral("CheckRiparti")};
+    ControlRef<CheckControl> CheckDisabilitaMousePersonalizzato_{*this, QStringLiteral("CheckDisabilitaMousePersonalizzato")};
     ControlRef<ShapeControl> ShapeRiquadro_{*this, QStringLiteral("ShapeRiquadro")};
     ControlRef<> LabelFontSelezionato1_{*this, QStringLiteral("LabelFontSelezionato1")};
     ControlRef<> LabelFontSelezionato2_{*this, QStringLiteral("LabelFontSelezionato2")};
@@ -106,17 +109,17 @@ private:
     ControlRef<> FrameUtente_{*this, QStringLiteral("FrameUtente")};
     ControlRef<> FrameParole_{*this, QStringLiteral("FrameParole")};
     ControlRef<> FramePunt_{*this, QStringLiteral("FramePunt")};
-    ControlRef<> TabStrip1_{*this, QStringLiteral("TabStrip1")};
+    ControlRef<TabStripControl> TabStrip1_{*this, QStringLiteral("TabStrip1")};
     ControlRef<> ListModificaUtente_{*this, QStringLiteral("ListModificaUtente")};
     ControlRef<> TextNuovoUtente_{*this, QStringLiteral("TextNuovoUtente")};
-    ControlRef<> CheckSuoni_{*this, QStringLiteral("CheckSuoni")};
+    ControlRef<CheckControl> CheckSuoni_{*this, QStringLiteral("CheckSuoni")};
     ControlRef<> Label1_{*this, QStringLiteral("Label1")};
     ControlRef<> Label2_{*this, QStringLiteral("Label2")};
     ControlArray<> Frame1_{*this, QStringLiteral("Frame1")};
-    ControlArray<> Option4_{*this, QStringLiteral("Option4")};
-    ControlArray<> OptionUtente_{*this, QStringLiteral("OptionUtente")};
-    ControlArray<> optMaiuscolo1_{*this, QStringLiteral("optMaiuscolo1")};
-    ControlArray<> optMaiuscolo2_{*this, QStringLiteral("optMaiuscolo2")};
+    ControlArray<OptionControl> Option4_{*this, QStringLiteral("Option4")};
+    ControlArray<OptionControl> OptionUtente_{*this, QStringLiteral("OptionUtente")};
+    ControlArray<OptionControl> optMaiuscolo1_{*this, QStringLiteral("optMaiuscolo1")};
+    ControlArray<OptionControl> optMaiuscolo2_{*this, QStringLiteral("optMaiuscolo2")};
 };
 
 } // namespace zv

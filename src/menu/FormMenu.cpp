@@ -259,7 +259,7 @@ void FormMenu::Form_Unload(int& Cancel)
 
 // ---- choices --------------------------------------------------------------
 
-void FormMenu::colourGroup(const ControlArray<>& group, int hovered, int selected)
+void FormMenu::colourGroup(const ControlArray<OptionControl>& group, int hovered, int selected)
 {
     for (Control* o : group.all()) {
         if (o->index() == hovered)
@@ -274,7 +274,7 @@ void FormMenu::Option1_Click(int Index)
     profilo().TipoMemory = static_cast<qint16>(Index);
     partita().FileMemoryScelto.clear();
     colourGroup(Option1_, -1, -1);
-    if (Control* o = Option1_.member(profilo().TipoMemory))
+    if (OptionControl* o = Option1_.member(profilo().TipoMemory))
         o->setBackColor(look::Red);
     AggiornaFiles();
 }
@@ -284,7 +284,7 @@ void FormMenu::Option2_Click(int Index)
     profilo().NumeroTessere = static_cast<qint16>(Index);
     AggiornaFiles();
     colourGroup(Option2_, -1, -1);
-    if (Control* o = Option2_.member(Index))
+    if (OptionControl* o = Option2_.member(Index))
         o->setBackColor(look::Red);
 }
 
@@ -292,13 +292,13 @@ void FormMenu::Option3_Click(int Index)
 {
     partita().NumeroGiocatori = static_cast<qint16>(Index + 1);
     colourGroup(Option3_, -1, -1);
-    if (Control* o = Option3_.member(partita().NumeroGiocatori - 1))
+    if (OptionControl* o = Option3_.member(partita().NumeroGiocatori - 1))
         o->setBackColor(look::Red);
 }
 
 int FormMenu::selectedKind()
 {
-    for (Control* o : Option1_.all())
+    for (OptionControl* o : Option1_.all())
         if (o->value())
             return o->index();
     return -1;
@@ -337,10 +337,10 @@ void FormMenu::List2_Click()
         setfile::readCountOfFile(partita().FileMemoryScelto, ml::kValoriTessere.back()).value_or(std::numeric_limits<int>::max());
     const ml::TileLimits limits = ml::limitTileCounts(reads, profilo().NumeroTessere);
     for (const auto& [count, enabled] : limits.enabled)
-        if (Control* o = Option2_.member(count))
+        if (OptionControl* o = Option2_.member(count))
             o->setEnabled(enabled);
     profilo().NumeroTessere = static_cast<qint16>(limits.numeroTessere);
-    if (Control* o = Option2_.member(limits.numeroTessere))
+    if (OptionControl* o = Option2_.member(limits.numeroTessere))
         o->setValue(1);
 }
 
@@ -358,16 +358,16 @@ void FormMenu::Combo1_Click()
     CaricaProfilo();
     if (profilo().MaiuscoloPrimaParola)
         upperCaseCaptions();
-    for (Control* o : Option1_.all())
+    for (OptionControl* o : Option1_.all())
         o->setBackColor(look::White);
-    for (Control* o : Option2_.all())
+    for (OptionControl* o : Option2_.all())
         o->setBackColor(look::White);
-    if (Control* o = Option1_.member(profilo().TipoMemory)) {
+    if (OptionControl* o = Option1_.member(profilo().TipoMemory)) {
         o->setValue(1);
         o->setBackColor(look::Red);
     }
     AggiornaFiles();
-    if (Control* o = Option2_.member(profilo().NumeroTessere)) {
+    if (OptionControl* o = Option2_.member(profilo().NumeroTessere)) {
         o->setValue(1);
         o->setBackColor(look::Red);
     }
@@ -468,9 +468,9 @@ void FormMenu::MLSFillMenuLanguages()
 
 void FormMenu::mnuLanguage_Click(int Index)
 {
-    for (Control* item : mnuLanguage_.all())
+    for (MenuControl* item : mnuLanguage_.all())
         item->setChecked(false);
-    Control& chosen = mnuLanguage_[Index];
+    MenuControl& chosen = mnuLanguage_[Index];
     chosen.setChecked(true);
     LinguaCorrente() = chosen.caption();
     ApplicaTraduzioniQt();

@@ -4,7 +4,9 @@
 // documents and the language menu; the exit confirmation that holds the
 // pointer until it is answered.
 #include "menu/ExitConfirmation.h"
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MenuControl.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/system/ScopedOverride.h"
 #include "services/ClsResize.h"
@@ -100,12 +102,12 @@ private:
     void selectCurrentKind();
     void selectCurrentTileCount();
     void selectCurrentPlayers();
-    static void selectOption(Control& o);
+    static void selectOption(OptionControl& o);
 
     void upperCaseCaptions();
     void openWindow(const QString& className);
     void openWindow(Form& finestra);
-    void colourGroup(const ControlArray<>& group, int hovered, int selected);
+    void colourGroup(const ControlArray<OptionControl>& group, int hovered, int selected);
     int selectedKind();
 
     // The controls used often.
@@ -132,11 +134,11 @@ private:
     ControlRef<> ImageGioca_{*this, QStringLiteral("ImageGioca")};
     ControlRef<> ImageEsci_{*this, QStringLiteral("ImageEsci")};
     ControlRef<> ImageSi_{*this, QStringLiteral("ImageSi")};
-    ControlArray<> Option1_{*this, QStringLiteral("Option1")};
-    ControlArray<> Option2_{*this, QStringLiteral("Option2")};
-    ControlArray<> Option3_{*this, QStringLiteral("Option3")};
+    ControlArray<OptionControl> Option1_{*this, QStringLiteral("Option1")};
+    ControlArray<OptionControl> Option2_{*this, QStringLiteral("Option2")};
+    ControlArray<OptionControl> Option3_{*this, QStringLiteral("Option3")};
     ControlArray<> Command1_{*this, QStringLiteral("Command1")};
-    ControlArray<> mnuLanguage_{*this, QStringLiteral("mnuLanguage")};
+    ControlArray<MenuControl> mnuLanguage_{*this, QStringLiteral("mnuLanguage")};
 
     // The exit question: yes saves the profile and ends the program, no
     // hides it.

@@ -68,7 +68,7 @@ void FormMenu::givePointerToControls()
     const int pointer = profilo().MouseDiSistema ? vbDefault : vbCustom;
     const QPixmap icon = CommandSi_->mouseIcon();
     std::vector<Control*> pointed{&*Frame1_, &*Frame2_, &*Frame3_};
-    for (const ControlArray<>* g : {&Option1_, &Option2_, &Option3_})
+    for (const ControlArray<OptionControl>* g : {&Option1_, &Option2_, &Option3_})
         for (Control* o : g->all())
             pointed.push_back(o);
     pointed.push_back(&*Combo1_);
@@ -121,9 +121,11 @@ void FormMenu::fitButtonTexts()
 void FormMenu::fitOptionTexts()
 {
     QStringList kinds;
-    std::vector<Control*> options = Option1_.all();
-    for (Control* o : options)
+    std::vector<Control*> options;
+    for (Control* o : Option1_.all()) {
         kinds << o->caption();
+        options.push_back(o);
+    }
     for (qint16 n : ValoriTessere)
         options.push_back(&Option2_[n]);
     for (Control* o : Option3_.all())
@@ -233,7 +235,7 @@ void FormMenu::selectCurrentPlayers() { selectOption(Option3_[partita().NumeroGi
 
 // Selects the option (which runs its click handler when it was not
 // selected) and shows it red.
-void FormMenu::selectOption(Control& o)
+void FormMenu::selectOption(OptionControl& o)
 {
     o.setValue(1);
     o.setBackColor(look::Red);

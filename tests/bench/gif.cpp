@@ -10,6 +10,7 @@
 #include "BoardBench.h"
 #include "board/Tavoli.h"
 #include "platform/forms/Control.h"
+#include "platform/forms/PictureControls.h"
 #include "platform/forms/Units.h"
 #include "platform/media/GifFrames.h"
 #include "platform/system/AnsiText.h"
@@ -148,7 +149,7 @@ QString tuttoTrovato(FormmemGG& f)
     for (int p = 0; p < 12; ++p) {
         for (int l = 0; l < 2; ++l) {
             f.controlloTessera(p, l).setVisible(false);
-            Control* ani = f.animazioneTessera(p, l);
+            AnimationControl* ani = f.animazioneTessera(p, l);
             ani->setVisible(true);
             ani->setFileAnimazione(ani->tag());
             ani->avviaAnimazione();
@@ -209,7 +210,7 @@ void BM_Board24AnimatedGifsAsBefore(benchmark::State& state)
     for (int p = 0; p < 12; ++p)
         for (int l = 0; l < 2; ++l) {
             f.controlloTessera(p, l).setVisible(false);
-            Control* ani = f.animazioneTessera(p, l);
+            AnimationControl* ani = f.animazioneTessera(p, l);
             QWidget* w = ani->widget();
             auto* g = new GiocatoreDiIeri(ani->tag(), w->parentWidget());
             g->setGeometry(w->geometry());

@@ -8,6 +8,7 @@
 #include "BoardBench.h"
 #include "board/Tavoli.h"
 #include "platform/forms/Control.h"
+#include "platform/forms/PictureControls.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/forms/Units.h"
 #include "platform/media/SwfFlashPlayer.h"
@@ -323,7 +324,7 @@ QString tuttoTrovato(zv::FormmemSS& f)
     int giocatori = 0, tenuti = 0;
     for (int p = 0; p < 12; ++p) {
         for (int l = 0; l < 2; ++l) {
-            zv::Control& c = f.controlloTessera(p, l);
+            zv::FlashControl& c = f.filmatoTessera(p, l);
             c.setVisible(true);
             c.play();
             if (zv::SwfPlayerWidget* w = giocatoreDi(c); w && w->isPlaying()) {

@@ -4,6 +4,7 @@
 #include "board/Tavoli.h"
 #include "menu/FormMenu.h"
 #include "menu/FormNomi.h"
+#include "platform/forms/BarControls.h"
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Units.h"
@@ -111,7 +112,7 @@ TEST(BoardFromMenu, AGameFromTheMenuToThePrizeAndBack)
     }
     EXPECT_TRUE(premio);
     ASSERT_TRUE(f.isShown());
-    EXPECT_EQ(f.ctl("StatusBar1").panelText(1), "   mosse: 0") << "a new deal after the prize";
+    EXPECT_EQ(f.control<StatusBarControl>("StatusBar1").panelText(1), "   mosse: 0") << "a new deal after the prize";
     EXPECT_EQ(posti(0).size(), 2u);
 
     test::click(f.ctl("mnuEsci"));

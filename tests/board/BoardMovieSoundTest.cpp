@@ -2,6 +2,7 @@
 // rest, sounding once their pair is found, while the tiles' own sounds and
 // the effects still go to the program's sound player.
 #include "board/Tavoli.h"
+#include "platform/forms/PictureControls.h"
 
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Units.h"
@@ -98,7 +99,7 @@ TEST_F(BoardMovieSound, FoundMoviesSoundBesideTheTilesOwnSounds)
 
     const auto p0 = postiDi(f, 0), p1 = postiDi(f, 1);
     // The record dealt as pair 0, by the name of its first movie.
-    const QString r = f.ctl("ShockwaveFlash1", 0).movie().endsWith("a0.swf") ? "0" : "1";
+    const QString r = f.control<FlashControl>("ShockwaveFlash1", 0).movie().endsWith("a0.swf") ? "0" : "1";
     const QString altro = r == "0" ? "1" : "0";
     const int suono = r == "0" ? 1100 : 2200;
     clic(f, p0.first);

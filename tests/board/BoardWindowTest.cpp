@@ -3,6 +3,8 @@
 #include "board/FormPremio.h"
 #include "board/Tavoli.h"
 #include "board/layout/GridLayout.h"
+#include "platform/forms/BarControls.h"
+#include "platform/forms/PictureControls.h"
 #include "support/BrokenMark.h"
 
 #include "platform/dialogs/MessageBox.h"
@@ -208,7 +210,7 @@ TEST_F(Board, MouseGameToTheEndWithPrizeAndANewDeal)
             gioca(scriviSet("set.kgg", 2, parole), 4, giocatori);
             Formmem& f = test::tavoloDi(c);
             f.show();
-            Control& barra = f.ctl("StatusBar1");
+            StatusBarControl& barra = f.control<StatusBarControl>("StatusBar1");
             for (int i = 1; i <= 3; ++i)
                 EXPECT_EQ(barra.panelVisible(i), i <= giocatori);
             // A wrong pair, then both pairs found.
@@ -228,7 +230,7 @@ TEST_F(Board, MouseGameToTheEndWithPrizeAndANewDeal)
             bool premio = false;
             test::whenModal(FormPremio::get(), [&] {
                 premio = true;
-                EXPECT_TRUE(FormPremio::get().ctl("ShockwaveFlash1").movie().endsWith("premio.swf"));
+                EXPECT_TRUE(FormPremio::get().control<FlashControl>("ShockwaveFlash1").movie().endsWith("premio.swf"));
                 test::click(FormPremio::get().ctl("Command1"));
             });
             suoni.clear();
@@ -412,7 +414,7 @@ TEST_F(Board, PrizeButtonWaitsOneSecondThenCloses)
     bool chiuso = false;
     test::whenModal(p, [&] {
         EXPECT_TRUE(p.ctl("Command1").enabled());
-        EXPECT_TRUE(p.ctl("ShockwaveFlash1").movie().isEmpty()) << "no movie in an empty folder";
+        EXPECT_TRUE(p.control<FlashControl>("ShockwaveFlash1").movie().isEmpty()) << "no movie in an empty folder";
         test::click(p.ctl("Command1"));
         chiuso = true;
     });

@@ -1,6 +1,10 @@
 // Sounds, the copy option and subfolders, the Flash movie chooser and the GIF
 // picture choosers and browser of the editors.
 #include "EditoriFixture.h"
+#include "platform/forms/ButtonControls.h"
+#include "platform/forms/ListViewControls.h"
+#include "platform/forms/PictureControls.h"
+#include "platform/forms/RangeControls.h"
 
 #include "platform/forms/Widgets.h"
 #include "platform/system/Paths.h"
@@ -24,7 +28,7 @@ protected:
     static void attivaCopia(EditorMemory& e)
     {
         click(e.ctl("CheckCopiaFile"));
-        ASSERT_EQ(e.ctl("CheckCopiaFile").value(), 1);
+        ASSERT_EQ(e.control<CheckControl>("CheckCopiaFile").value(), 1);
     }
     static void scegliSuono(EditorMemory& e, int quale, ScriptedFileDialogs& d, const QString& path)
     {
@@ -336,20 +340,20 @@ TEST_F(EditorMediaTest, FormPSBrowseAndConfirmStoresTheMovie)
         d.answer(filmato);
         click(e.ctl("Command5"));
         EXPECT_EQ(e.nomeFile(), filmato);
-        EXPECT_EQ(e.ctl("ShockwaveFlash3").movie(), filmato);
-        EXPECT_TRUE(e.ctl("ShockwaveFlash3").playing());
+        EXPECT_EQ(e.control<FlashControl>("ShockwaveFlash3").movie(), filmato);
+        EXPECT_TRUE(e.control<FlashControl>("ShockwaveFlash3").playing());
         ASSERT_EQ(d.requests().size(), 1u);
         EXPECT_EQ(d.requests()[0].initialName, "*.swf");
         click(e.ctl("Command6"));
         const QString atteso = copia ? CartellaDatiSwf() + "volo.swf" : filmato;
         EXPECT_EQ(e.elenco()[1][2], atteso) << copia;
         EXPECT_EQ(e.ctl("Label4").caption(), atteso) << copia;
-        EXPECT_EQ(e.ctl("ShockwaveFlash1").movie(), filmato) << copia; // the preview plays the chosen file
+        EXPECT_EQ(e.control<FlashControl>("ShockwaveFlash1").movie(), filmato) << copia; // the preview plays the chosen file
         EXPECT_TRUE(e.ctl("CommandSuono2").enabled());
         EXPECT_EQ(navigatore(e), "1..2 @1");
         EXPECT_FALSE(e.ctl("CheckCopiaFile").enabled());
         EXPECT_FALSE(e.ctl("Frame1").visible());
-        EXPECT_FALSE(e.ctl("ShockwaveFlash3").playing());
+        EXPECT_FALSE(e.control<FlashControl>("ShockwaveFlash3").playing());
         EXPECT_EQ(QFileInfo::exists(CartellaDatiSwf() + "volo.swf"), copia);
         e.unload();
     }
@@ -377,7 +381,7 @@ TEST_F(EditorMediaTest, ThePickStaysForALaterConfirmAndACancelledPickEmptiesTheE
     click(e.ctl("Command5"));
     ASSERT_EQ(risposte.requests().size(), 1u);
     EXPECT_EQ(riquadro(risposte.requests()[0]), riquadro(16, TestoLingua("0009")));
-    EXPECT_EQ(e.ctl("ShockwaveFlash3").movie(), filmato);
+    EXPECT_EQ(e.control<FlashControl>("ShockwaveFlash3").movie(), filmato);
     click(e.ctl("Command6"));
     EXPECT_EQ(e.elenco()[1][2], "");
 }
@@ -404,8 +408,8 @@ TEST_F(EditorMediaTest, FormSSWithCheck1FillsBothMoviesFromOneCopy)
     EXPECT_EQ(e.ctl("Label4").caption(), copia);
     for (const char* anteprima : {"ShockwaveFlash1", "ShockwaveFlash2"}) {
         EXPECT_TRUE(e.ctl(anteprima).visible()) << anteprima;
-        EXPECT_EQ(e.ctl(anteprima).movie(), filmato) << anteprima;
-        EXPECT_TRUE(e.ctl(anteprima).playing()) << anteprima;
+        EXPECT_EQ(e.control<FlashControl>(anteprima).movie(), filmato) << anteprima;
+        EXPECT_TRUE(e.control<FlashControl>(anteprima).playing()) << anteprima;
     }
     EXPECT_TRUE(e.ctl("CommandSuono1").enabled());
     click(e.ctl("Check1"));
@@ -429,10 +433,10 @@ TEST_F(EditorMediaTest, FormSSSecondMovieAndNavigationShowTheStoredMovies)
     EXPECT_EQ(e.elenco()[1][1], "");
     EXPECT_TRUE(e.ctl("CommandSuono2").enabled());
     EXPECT_FALSE(e.ctl("CommandSuono1").enabled());
-    e.ctl("HScroll1").setValue(2);
+    e.control<ScrollControl>("HScroll1").setValue(2);
     EXPECT_FALSE(e.ctl("ShockwaveFlash1").visible());
     EXPECT_TRUE(e.ctl("ShockwaveFlash2").visible());
-    EXPECT_EQ(e.ctl("ShockwaveFlash2").movie(), "/m/b.swf");
+    EXPECT_EQ(e.control<FlashControl>("ShockwaveFlash2").movie(), "/m/b.swf");
 }
 
 // ---- GIF picture choosers ------------------------------------------------------------
@@ -530,11 +534,11 @@ TEST_F(EditorMediaTest, EscapeClosesTheChooserPanel)
             click(e.ctl("CheckAnteprima"));
         click(e.ctl(c.apre));
         ASSERT_TRUE(e.ctl("Frame1").visible()) << c.editore;
-        if (Control* anteprima = e.find("ShockwaveFlash3"))
+        if (auto* anteprima = qobject_cast<FlashControl*>(e.find("ShockwaveFlash3")))
             anteprima->play();
         pressKey(e, Qt::Key_Escape);
         EXPECT_FALSE(e.ctl("Frame1").visible()) << c.editore;
-        if (Control* anteprima = e.find("ShockwaveFlash3")) {
+        if (auto* anteprima = qobject_cast<FlashControl*>(e.find("ShockwaveFlash3"))) {
             EXPECT_FALSE(anteprima->playing()) << c.editore << ": the preview goes on behind the closed panel";
         }
         EXPECT_TRUE(e.isLoaded()) << c.editore;
@@ -595,8 +599,8 @@ TEST_F(EditorMediaTest, APicturePathThatCannotBeLoadedShowsNothingAndKeepsThePat
     e.elenco()[2] = {QString(), rotta, "/non/esiste.gif", "", ""};
     e.show();
     EXPECT_FALSE(e.ctl("Image1").picture().isNull());
-    e.ctl("HScroll1").setMax(2);
-    e.ctl("HScroll1").setValue(2);
+    e.control<ScrollControl>("HScroll1").setMax(2);
+    e.control<ScrollControl>("HScroll1").setValue(2);
     EXPECT_TRUE(e.ctl("Image1").picture().isNull());
     EXPECT_TRUE(e.ctl("Image2").picture().isNull());
     EXPECT_EQ(e.elenco()[2][1], rotta);
@@ -618,12 +622,12 @@ TEST_F(EditorMediaTest, TheBrowserBuildsThumbnailsOnceAndTakesThePictureDoubleCl
     click(e.ctl("CheckAnteprima"));
     click(e.ctl("Image2"));
     EXPECT_EQ(e.anteprimeCaricate(), -1);
-    Control& lista = e.ctl("ListView1");
+    ListViewControl& lista = e.control<ListViewControl>("ListView1");
     ASSERT_EQ(lista.listViewCount(), 2);
     EXPECT_EQ(lista.listViewText(0), cartella + "/a.gif");
     EXPECT_EQ(lista.listViewText(1), cartella + "/b.GIF");
-    EXPECT_EQ(e.ctl("ImageList1").imageListCount(), 2);
-    EXPECT_EQ(e.ctl("barr1").max(), 2);
+    EXPECT_EQ(e.control<ImageListControl>("ImageList1").imageListCount(), 2);
+    EXPECT_EQ(e.control<ProgressControl>("barr1").max(), 2);
     EXPECT_FALSE(e.ctl("barr1").visible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(e.ctl("Frame1").visible());
@@ -660,15 +664,15 @@ TEST_F(EditorMediaTest, AnotherFolderAndBackListsTheFirstFolderAgain)
     e.show();
     click(e.ctl("CheckAnteprima"));
     click(e.ctl("Image2"));
-    Control& lista = e.ctl("ListView1");
+    ListViewControl& lista = e.control<ListViewControl>("ListView1");
     EXPECT_EQ(lista.listViewCount(), 2);
-    e.ctl("Dir1").setPath(seconda);
+    e.control<DirListControl>("Dir1").setPath(seconda);
     EXPECT_EQ(lista.listViewCount(), 1);
-    e.ctl("Dir1").setPath(vuota); // no pictures: the thumbnails stay
+    e.control<DirListControl>("Dir1").setPath(vuota); // no pictures: the thumbnails stay
     EXPECT_EQ(lista.listViewCount(), 1);
-    e.ctl("Dir1").setPath(prima);
+    e.control<DirListControl>("Dir1").setPath(prima);
     EXPECT_EQ(lista.listViewCount(), 2);
-    EXPECT_EQ(e.ctl("ImageList1").imageListCount(), 3);
+    EXPECT_EQ(e.control<ImageListControl>("ImageList1").imageListCount(), 3);
 }
 
 TEST_F(EditorMediaTest, FormpgBrowserWithCopyStoresTheCopyAndLeavesTheWord)
@@ -697,7 +701,7 @@ TEST_F(EditorMediaTest, ADoubleClickWithoutASelectionTakesNothing)
     e.show();
     click(e.ctl("CheckAnteprima"));
     click(e.ctl("Image1"));
-    e.ctl("ListView1").selectListViewItem(-1);
+    e.control<ListViewControl>("ListView1").selectListViewItem(-1);
     e.fire(Event::DblClick, e.ctl("ListView1"));
     EXPECT_TRUE(e.ctl("Frame1").visible());
     EXPECT_EQ(e.elenco()[1][1], "");
@@ -794,7 +798,7 @@ TEST_F(EditorMediaTest, PicturesThatAreNoPlainFilesAreNotLoaded)
         e.show();
         e.elenco()[1] = {QString(), p, buona, "", ""};
         e.elenco()[2] = {QString(), buona, buona, "", ""};
-        Control& nav = e.ctl("HScroll1");
+        ScrollControl& nav = e.control<ScrollControl>("HScroll1");
         nav.setMax(2);
         nav.setValue(2);
         nav.setValue(1);

@@ -1,6 +1,8 @@
 // The editors' window, pair table and navigation, clearing, leaving, saving
 // and loading.
 #include "EditoriFixture.h"
+#include "platform/forms/PictureControls.h"
+#include "platform/forms/RangeControls.h"
 
 #include "editors/SetFile.h"
 #include "support/ScriptedDialogs.h"
@@ -27,7 +29,7 @@ const std::vector<Tipo> kTipi = {
 EditorMemory& editore(const char* nome) { return static_cast<EditorMemory&>(*Forms::byName(QLatin1String(nome))); }
 
 // Moves the navigator as the user would.
-void vaiA(EditorMemory& e, int posizione) { e.ctl("HScroll1").setValue(posizione); }
+void vaiA(EditorMemory& e, int posizione) { e.control<ScrollControl>("HScroll1").setValue(posizione); }
 
 class EditorTabellaTest : public EditoriTest {};
 
@@ -144,10 +146,10 @@ TEST_F(EditorTabellaTest, TheNavigatorStopsAtTheLastRowOfTheTable)
     dialoghi.answer(path);
     click(e.ctl("CommandModificaLista"));
     EXPECT_EQ(e.ultimaPosizione(), 101);
-    EXPECT_EQ(e.ctl("HScroll1").max(), 100);
+    EXPECT_EQ(e.control<ScrollControl>("HScroll1").max(), 100);
     vaiA(e, 100);
     e.ctl("Text1").setText("ultima");
-    EXPECT_EQ(e.ctl("HScroll1").max(), 100);
+    EXPECT_EQ(e.control<ScrollControl>("HScroll1").max(), 100);
     EXPECT_EQ(e.elenco()[100][1], "ultima");
 }
 
@@ -180,7 +182,7 @@ TEST_F(EditorTabellaTest, ClearingEmptiesEveryRowAndFreesTheCopyOption)
             e.elenco()[r] = {QString(), "a", "b", "c", "d"};
         e.show();
         vaiA(e, 1);
-        e.ctl("HScroll1").setMax(3);
+        e.control<ScrollControl>("HScroll1").setMax(3);
         vaiA(e, 3); // UltimaPosizione 3; row 4 lies beyond it
         ScriptedMessageBoxes risposte;
         risposte.answer(vbYes);
@@ -189,7 +191,7 @@ TEST_F(EditorTabellaTest, ClearingEmptiesEveryRowAndFreesTheCopyOption)
         for (int r = 0; r <= EditorMemory::kRighe; ++r)
             EXPECT_EQ(e.elenco()[r][1] + e.elenco()[r][2] + e.elenco()[r][3] + e.elenco()[r][4], "") << c.editore << r;
         EXPECT_EQ(e.ultimaPosizione(), 1) << c.editore;
-        EXPECT_EQ(e.ctl("HScroll1").value(), 1) << c.editore;
+        EXPECT_EQ(e.control<ScrollControl>("HScroll1").value(), 1) << c.editore;
         EXPECT_EQ(e.ctl("Label1").caption(), "Senza nome") << c.editore;
         EXPECT_EQ(e.ctl("Label5").caption(), "") << c.editore;
         EXPECT_TRUE(e.ctl("CheckCopiaFile").enabled()) << c.editore;
@@ -241,7 +243,7 @@ TEST_F(EditorTabellaTest, ClearingAfterReopeningSavesOnlyTheNewPairs)
         for (int r = 1; r <= 3; ++r)
             e.elenco()[r] = {QString(), QStringLiteral("/m/vecchio%1").arg(r), QStringLiteral("/m/altro%1").arg(r),
                              QStringLiteral("/s/vecchio%1.wav").arg(r), QString()};
-        e.ctl("HScroll1").setMax(3);
+        e.control<ScrollControl>("HScroll1").setMax(3);
         vaiA(e, 3);
         {
             ScriptedMessageBoxes risposte;
@@ -262,7 +264,7 @@ TEST_F(EditorTabellaTest, ClearingAfterReopeningSavesOnlyTheNewPairs)
         else
             e.elenco()[1][1] = "/m/nuova";
         e.elenco()[1][2] = "/m/nuova2";
-        e.ctl("HScroll1").setMax(2);
+        e.control<ScrollControl>("HScroll1").setMax(2);
         vaiA(e, 2);
         if (parola) {
             EXPECT_EQ(e.ctl("Text1").text(), "") << t.editore << ": pair 2 shows an old word";
@@ -313,7 +315,7 @@ TEST_F(EditorTabellaTest, SavingWritesTheRowsInTheKindsFolderWithTheKindsDialog)
         const QString cartella = t.cartellaPI ? CartellaDatiPI() : CartellaDatiII();
         const QString path = cartella + "set." + t.estensione;
         dialoghi.answer(path);
-        e.ctl("HScroll1").setMax(2);
+        e.control<ScrollControl>("HScroll1").setMax(2);
         vaiA(e, 2);
         vaiA(e, 1);
         click(e.ctl("Command1"));
@@ -340,7 +342,7 @@ TEST_F(EditorTabellaTest, SavingCreatesAMissingKindFolderAndSkipsTheQuestionFrom
     for (int r = 1; r <= 12; ++r)
         e.elenco()[r] = {QString(), QStringLiteral("/m/%1.swf").arg(r), "", "", ""};
     e.show();
-    e.ctl("HScroll1").setMax(12);
+    e.control<ScrollControl>("HScroll1").setMax(12);
     vaiA(e, 12);
     ScriptedMessageBoxes risposte;
     ScriptedFileDialogs dialoghi;
@@ -498,7 +500,7 @@ TEST_F(EditorTabellaTest, AFlashSetOpenedInTheWordEditorGivesItsFirstMovieAsTheW
     dialoghi.answer(path);
     click(e.ctl("CommandModificaLista"));
     EXPECT_EQ(e.ctl("Text1").text(), "/m/a.swf");
-    EXPECT_EQ(e.ctl("ShockwaveFlash1").movie(), "/m/b.swf");
+    EXPECT_EQ(e.control<FlashControl>("ShockwaveFlash1").movie(), "/m/b.swf");
     EXPECT_TRUE(e.ctl("ShockwaveFlash1").visible());
 }
 

@@ -76,7 +76,7 @@ protected:
 
     static QString navigatore(EditorMemory& e)
     {
-        Control& n = e.ctl(QStringLiteral("HScroll1"));
+        ScrollControl& n = e.control<ScrollControl>(QStringLiteral("HScroll1"));
         return QStringLiteral("%1..%2 @%3").arg(n.min()).arg(n.max()).arg(n.value());
     }
 

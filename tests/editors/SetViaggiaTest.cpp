@@ -4,6 +4,8 @@
 // has moved to another home the set plays on its boards with every picture,
 // movie and sound found there.
 #include "EditoriFixture.h"
+#include "platform/forms/PictureControls.h"
+#include "platform/forms/RangeControls.h"
 
 #include "board/TavoloTastiFixture.h"
 #include "editors/SetFile.h"
@@ -76,7 +78,7 @@ protected:
         };
         for (int i = 0; i < 2; ++i)
             e.elenco()[i + 1] = {QString(), media(v.elemento1, i), media(v.elemento2, i), wav(i), wav(i)};
-        Control& nav = e.ctl("HScroll1");
+        ScrollControl& nav = e.control<ScrollControl>("HScroll1");
         nav.setMax(3);
         nav.setValue(3);
     }
@@ -159,7 +161,7 @@ TEST_F(SetViaggia, MediaInTheSettingsRootAreWrittenInItsWindowsFormAndPlayUnderA
             int filmati = 0;
             for (int coppia = 0; coppia < 2; ++coppia) {
                 for (const char* controllo : {"ShockwaveFlash1", "ShockwaveFlash2"}) {
-                    Control* filmato = f.find(QString::fromLatin1(controllo), coppia);
+                    auto* filmato = qobject_cast<FlashControl*>(f.find(QString::fromLatin1(controllo), coppia));
                     if (filmato && !filmato->movie().isEmpty()) {
                         EXPECT_TRUE(paths::isMediaFile(filmato->movie())) << nome << ": " << filmato->movie().toStdString();
                         ++filmati;
@@ -226,7 +228,7 @@ TEST_F(SetViaggia, MediaThatAreNoPlainFilesAreNeverLoaded)
                 }
             }
             for (const char* controllo : {"TMaxAni1", "TMaxAni2"}) {
-                Control* ani = f.find(QString::fromLatin1(controllo), coppia);
+                auto* ani = qobject_cast<AnimationControl*>(f.find(QString::fromLatin1(controllo), coppia));
                 EXPECT_FALSE(ani && ani->animazioneAvviata()) << nomeDi(c);
             }
         }

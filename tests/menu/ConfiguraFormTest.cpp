@@ -4,7 +4,10 @@
 #include "menu/FormConfigura.h"
 #include "platform/dialogs/CommonDialogs.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/BarControls.h"
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/Dispatch.h"
+#include "platform/forms/RangeControls.h"
 #include "platform/forms/Units.h"
 #include "platform/system/AnsiText.h"
 #include "platform/system/Paths.h"
@@ -73,7 +76,7 @@ protected:
         return f;
     }
 
-    static void showTab(FormConfigura& f, int tab) { f.ctl("TabStrip1").setSelectedTab(tab); }
+    static void showTab(FormConfigura& f, int tab) { f.control<TabStripControl>("TabStrip1").setSelectedTab(tab); }
 
     test::TempEnvironment env_;
     ScriptedMessageBoxes boxes_; // answers whatever the menu tells when "&Esci" shows it
@@ -91,15 +94,15 @@ TEST_F(ConfiguraWindow, OpensFullScreenOnThePlayersPageWithTheDesignChoices)
     EXPECT_DOUBLE_EQ(f.top(), 0);
     EXPECT_DOUBLE_EQ(f.width(), screenWidthTwips());
     EXPECT_DOUBLE_EQ(f.height(), screenHeightTwips());
-    EXPECT_EQ(f.ctl("TabStrip1").selectedTab(), 1);
+    EXPECT_EQ(f.control<TabStripControl>("TabStrip1").selectedTab(), 1);
     EXPECT_TRUE(f.ctl("FrameUtente").visible());
     EXPECT_FALSE(f.ctl("FrameParole").visible());
     EXPECT_FALSE(f.ctl("FramePunt").visible());
-    EXPECT_EQ(f.ctl("OptionUtente", 0).value(), 1);
+    EXPECT_EQ(f.control<OptionControl>("OptionUtente", 0).value(), 1);
     EXPECT_FALSE(f.ctl("ListModificaUtente").visible());
     EXPECT_FALSE(f.ctl("TextNuovoUtente").visible());
     EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("MARCO"));
-    EXPECT_EQ(f.ctl("Option4", 2).value(), 1);
+    EXPECT_EQ(f.control<OptionControl>("Option4", 2).value(), 1);
 }
 
 TEST_F(ConfiguraWindow, EsciSavesUnloadsAndShowsTheMenu)
@@ -148,7 +151,7 @@ TEST_F(ConfiguraWindow, DefaultPlayerOptionSavesThePlayerLeftAndLoadsTheDefault)
     EXPECT_EQ(profilo().FontPrimaParola, QStringLiteral("Verdana"));
     EXPECT_TRUE(profilo().SuoniAttivi);
     EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("_predefinito"));
-    EXPECT_EQ(f.ctl("Option4", 3).value(), 1);
+    EXPECT_EQ(f.control<OptionControl>("Option4", 3).value(), 1);
     EXPECT_EQ(f.ctl("LabelFontSelezionato1").fontName(), QStringLiteral("Verdana"));
     EXPECT_FALSE(f.ctl("ListModificaUtente").visible());
     EXPECT_FALSE(f.ctl("TextNuovoUtente").visible());
@@ -180,11 +183,11 @@ TEST_F(ConfiguraWindow, ExistingPlayersAreListedInUpperCaseAndPickingOneSwitches
     EXPECT_EQ(profilo().NomeUtente, QStringLiteral("LUCA"));
     EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("LUCA"));
     EXPECT_EQ(profilo().ModalitaInput, 1);
-    EXPECT_EQ(f.ctl("Option4", 1).value(), 1);
-    EXPECT_EQ(f.ctl("CheckRiquadro").value(), 1);
-    EXPECT_EQ(f.ctl("HScrollRiquadro").value(), 12);
+    EXPECT_EQ(f.control<OptionControl>("Option4", 1).value(), 1);
+    EXPECT_EQ(f.control<CheckControl>("CheckRiquadro").value(), 1);
+    EXPECT_EQ(f.control<ScrollControl>("HScrollRiquadro").value(), 12);
     EXPECT_TRUE(f.ctl("HScrollRiquadro").visible());
-    EXPECT_EQ(f.ctl("CheckSuoni").value(), 0);
+    EXPECT_EQ(f.control<CheckControl>("CheckSuoni").value(), 0);
 
     // A change reaches the same file at "&Esci", whatever the case of its name.
     showTab(f, 2);
@@ -327,7 +330,7 @@ TEST_F(ConfiguraWindow, EachInputModeShowsItsControls)
     FormConfigura& f = open();
     showTab(f, 3);
     for (const Case& c : cases) {
-        f.ctl("CheckRiquadro").setValue(c.frame ? 1 : 0);
+        f.control<CheckControl>("CheckRiquadro").setValue(c.frame ? 1 : 0);
         test::click(f.ctl("Option4", c.mode));
         EXPECT_EQ(profilo().ModalitaInput, c.mode);
         EXPECT_EQ(profilo().UsaRiquadro, c.frame);
@@ -366,7 +369,7 @@ TEST_F(ConfiguraWindow, TheSpeedBarWritesTheSpeedAndItsText)
     EXPECT_EQ(f.ctl("Label7").caption(), QStringLiteral("Velocità scansione: 1.00 secondi"));
     const std::pair<int, const char*> cases[] = {{5, "1.25"}, {60, "15.00"}, {4, "1.00"}, {23, "5.75"}};
     for (const auto& [value, seconds] : cases) {
-        f.ctl("HScroll3").setValue(value);
+        f.control<ScrollControl>("HScroll3").setValue(value);
         EXPECT_EQ(profilo().VelocitaScansione, value);
         EXPECT_EQ(f.ctl("Label7").caption(), QStringLiteral("Velocità scansione: %1 secondi").arg(QLatin1String(seconds)));
     }
@@ -377,7 +380,7 @@ TEST_F(ConfiguraWindow, TheFrameWidthBarSetsTheWidthOfTheHighlightPreview)
     profilo().ModalitaInput = 3;
     profilo().UsaRiquadro = true;
     FormConfigura& f = open();
-    f.ctl("HScrollRiquadro").setValue(20);
+    f.control<ScrollControl>("HScrollRiquadro").setValue(20);
     EXPECT_EQ(profilo().SpessoreRiquadro, 20);
     EXPECT_EQ(f.control<ShapeControl>("ShapeRiquadro").borderWidth(), 20);
 }
@@ -395,21 +398,21 @@ TEST_F(ConfiguraWindow, ValuesOutOfRangeShowTheNearestValidOne)
     profilo().VelocitaScansione = 0;
     profilo().SpessoreRiquadro = 31;
     FormConfigura& f = open();
-    EXPECT_EQ(f.ctl("HScrollRiquadro").value(), 30);
+    EXPECT_EQ(f.control<ScrollControl>("HScrollRiquadro").value(), 30);
     EXPECT_EQ(f.control<ShapeControl>("ShapeRiquadro").borderWidth(), 30);
     EXPECT_EQ(profilo().SpessoreRiquadro, 30);
     const int mode = profilo().ModalitaInput;
     ASSERT_GE(mode, 0);
     ASSERT_LE(mode, 3);
-    EXPECT_EQ(f.ctl("Option4", mode).value(), 1);
+    EXPECT_EQ(f.control<OptionControl>("Option4", mode).value(), 1);
 
     // A loaded profile: the same.
     test::click(f.ctl("OptionUtente", 1));
     test::click(f.ctl("OptionUtente", 0));
-    EXPECT_EQ(f.ctl("Option4", 2).value(), 1);
-    EXPECT_EQ(f.ctl("HScroll3").value(), 60);
+    EXPECT_EQ(f.control<OptionControl>("Option4", 2).value(), 1);
+    EXPECT_EQ(f.control<ScrollControl>("HScroll3").value(), 60);
     EXPECT_EQ(f.ctl("Label7").caption(), QStringLiteral("Velocità scansione: 15.00 secondi"));
-    EXPECT_EQ(f.ctl("HScrollRiquadro").value(), 3);
+    EXPECT_EQ(f.control<ScrollControl>("HScrollRiquadro").value(), 3);
     EXPECT_EQ(profilo().VelocitaScansione, 60);
     EXPECT_EQ(profilo().SpessoreRiquadro, 3);
 }
@@ -546,7 +549,7 @@ TEST_F(ConfiguraWindow, WordPreviewsAreFittedAndCentredInTheirBoxes)
     }
     EXPECT_EQ(f.ctl("LabelFontSelezionato1").caption(), QStringLiteral("prima parola"));
     EXPECT_EQ(f.ctl("LabelFontSelezionato2").caption(), QStringLiteral("SECONDA PAROLA"));
-    EXPECT_EQ(f.ctl("optMaiuscolo2", 0).value(), 1);
+    EXPECT_EQ(f.control<OptionControl>("optMaiuscolo2", 0).value(), 1);
 
     // The case option changes the flag at once, the preview at the next refresh.
     showTab(f, 2);
@@ -572,8 +575,8 @@ TEST_F(ConfiguraWindow, EverySettingChangedReachesTheProfileFileAtEsci)
     test::click(f.ctl("Option4", 2));
     test::click(f.ctl("CheckRiparti"));
     test::click(f.ctl("CheckRiquadro"));
-    f.ctl("HScrollRiquadro").setValue(17);
-    f.ctl("HScroll3").setValue(13);
+    f.control<ScrollControl>("HScrollRiquadro").setValue(17);
+    f.control<ScrollControl>("HScroll3").setValue(13);
     test::click(f.ctl("Option4", 0));
     test::click(f.ctl("CheckDisabilitaMousePersonalizzato"));
     test::click(f.ctl("mnuEsci"));

@@ -2,6 +2,8 @@
 #include "menu/MenuLook.h"
 #include "menu/MenuWindowsFixture.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/ButtonControls.h"
+#include "platform/forms/MenuControl.h"
 #include "platform/system/Documents.h"
 #include "support/ScriptedDialogs.h"
 
@@ -10,7 +12,10 @@ using zv::test::MenuWindows;
 
 namespace {
 
-bool selected(FormMenu& m, const char* group, int index) { return m.ctl(QString::fromLatin1(group), index).value() != 0; }
+bool selected(FormMenu& m, const char* group, int index)
+{
+    return m.control<OptionControl>(QString::fromLatin1(group), index).value() != 0;
+}
 
 } // namespace
 
@@ -276,7 +281,7 @@ TEST_F(MenuWindows, LanguageMenuListsTicksAndSwitches)
     writeLanguage("English", "[Strings]\n0004=\"No\"\n0005=\"Yes\"\n[FormMenu]\nLabelGioca.Caption=\"Play\"\n"
                              "LabelEsci.Caption=\"Exit\"\nFrame2.Caption=\"Tiles\"\n");
     FormMenu& m = showMenu();
-    const std::vector<Control*> items = m.members("mnuLanguage");
+    const std::vector<MenuControl*> items = ControlArray<MenuControl>(m, "mnuLanguage").all();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->caption(), "English");
     EXPECT_EQ(items[1]->caption(), "Italiano");
@@ -297,7 +302,7 @@ TEST_F(MenuWindows, LanguageMenuListsTicksAndSwitches)
     m.unload();
     LinguaCorrente().clear();
     FormMenu& again = showMenu();
-    EXPECT_TRUE(again.ctl("mnuLanguage", 0).checked());
+    EXPECT_TRUE(again.control<MenuControl>("mnuLanguage", 0).checked());
     EXPECT_EQ(again.ctl("LabelEsci").caption(), "Exit");
 }
 
@@ -305,7 +310,7 @@ TEST_F(MenuWindows, StoredLanguageInAnotherCaseTicksNothing)
 {
     setStoredLanguage("italiano");
     FormMenu& m = showMenu();
-    for (Control* item : m.members("mnuLanguage"))
+    for (MenuControl* item : ControlArray<MenuControl>(m, "mnuLanguage").all())
         EXPECT_FALSE(item->checked()) << item->caption().toStdString();
 }
 
@@ -398,7 +403,7 @@ TEST_F(MenuWindows, ExitConfirmationKeysStayInsideAndEscapeAnswersNo)
         EXPECT_TRUE(m.ctl(p.focus).hasFocus()) << "key " << p.key;
     }
     // The menu's choices did not change under the keys.
-    EXPECT_EQ(m.ctl("Option1", profilo().TipoMemory).value(), 1);
+    EXPECT_EQ(m.control<OptionControl>("Option1", profilo().TipoMemory).value(), 1);
     test::pressKey(m, Qt::Key_Escape);
     EXPECT_FALSE(frame.visible());
     EXPECT_FALSE(PointerConfinement::current().has_value());

@@ -3,6 +3,7 @@
 // second part a step that fails is reported as a caught error and the next
 // steps run.
 #include "menu/MenuWindowsFixture.h"
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/Dispatch.h"
 #include "support/HandlerErrors.h"
 
@@ -24,7 +25,7 @@ TEST_F(MenuWindows, WithoutAnOptionForThePlayersThePassStopsAndRunsAgain)
     runPass(m);
     EXPECT_FALSE(m.ctl("Timer1").enabled());
     EXPECT_EQ(listEntries(m.ctl("Combo1")), QStringList({"anna", "bruno"}));
-    EXPECT_NE(m.ctl("Option3", 1).value(), 0);
+    EXPECT_NE(m.control<OptionControl>("Option3", 1).value(), 0);
 }
 
 TEST_F(MenuWindows, AFailingStepOfTheListsIsReportedAndTheNextStepsRun)
@@ -48,6 +49,6 @@ TEST_F(MenuWindows, AFailingStepOfTheListsIsReportedAndTheNextStepsRun)
         << err;
     // The steps before and after it ran, and the pass ended.
     EXPECT_EQ(listEntries(m.ctl("List2")), QStringList({"forme.kgg"}));
-    EXPECT_NE(m.ctl("Option3", 2).value(), 0);
+    EXPECT_NE(m.control<OptionControl>("Option3", 2).value(), 0);
     EXPECT_FALSE(m.ctl("Timer1").enabled());
 }

@@ -3,6 +3,7 @@
 // and a fixture that shows it with our SWF player in its controls.
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureControls.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
 
@@ -53,7 +54,7 @@ public:
         f.write(data);
         return f.fileName();
     }
-    Control& flash(int i = 0) { return form.ctl("ShockwaveFlash1", i); }
+    FlashControl& flash(int i = 0) { return form.control<FlashControl>("ShockwaveFlash1", i); }
     SwfPlayerWidget* player(int i = 0) { return qobject_cast<SwfPlayerWidget*>(flash(i).widget()); }
 
     QTemporaryDir dir;

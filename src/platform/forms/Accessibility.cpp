@@ -1,8 +1,10 @@
 #include "platform/forms/Accessibility.h"
 
 #include "platform/forms/AccessibleGrid.h"
+#include "platform/forms/BarControls.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureControls.h"
 #include "platform/forms/Widgets.h"
 
 #include <QAbstractButton>
@@ -403,18 +405,19 @@ QString accessibleNameOf(const Control& c)
         return given;
     switch (c.kind()) {
     case Kind::StatusBar: {
+        const auto& bar = static_cast<const StatusBarControl&>(c);
         QStringList parts;
-        for (int i = 1; i <= c.panelCount(); ++i)
-            if (c.panelVisible(i) && !c.panelText(i).trimmed().isEmpty())
-                parts << c.panelText(i).trimmed();
+        for (int i = 1; i <= bar.panelCount(); ++i)
+            if (bar.panelVisible(i) && !bar.panelText(i).trimmed().isEmpty())
+                parts << bar.panelText(i).trimmed();
         return parts.join(QStringLiteral(", "));
     }
     case Kind::TMaxAni:
-        if (const QString f = fileTitle(c.fileAnimazione()); !f.isEmpty())
+        if (const QString f = fileTitle(static_cast<const AnimationControl&>(c).fileAnimazione()); !f.isEmpty())
             return f;
         break;
     case Kind::ShockwaveFlash:
-        if (const QString f = fileTitle(c.movie()); !f.isEmpty())
+        if (const QString f = fileTitle(static_cast<const FlashControl&>(c).movie()); !f.isEmpty())
             return f;
         break;
     default:

@@ -11,11 +11,11 @@ class TabStripControl : public Control {
     Q_OBJECT
 public:
     TabStripControl(Form& form, const ControlSpec& designRow, QObject* owner) : Control(form, designRow, owner) {}
-    int tabCount() const override;
-    QString tabCaption(int tab) const override;
-    void setTabCaption(int tab, const QString& c) override;
-    int selectedTab() const override;
-    void setSelectedTab(int tab) override;
+    int tabCount() const;
+    QString tabCaption(int tab) const;
+    void setTabCaption(int tab, const QString& c);
+    int selectedTab() const;
+    void setSelectedTab(int tab);
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -27,14 +27,14 @@ class StatusBarControl : public Control {
     Q_OBJECT
 public:
     StatusBarControl(Form& form, const ControlSpec& designRow, QObject* owner) : Control(form, designRow, owner) {}
-    int panelCount() const override;
-    QString panelText(int panel) const override;
-    void setPanelText(int panel, const QString& t) override;
-    bool panelVisible(int panel) const override;
-    void setPanelVisible(int panel, bool v) override;
-    void setPanelPicture(int panel, const QPixmap& p) override;
-    QPixmap panelPicture(int panel) const override;
-    void setPanelWidth(int panel, double twips) override;
+    int panelCount() const;
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& t);
+    bool panelVisible(int panel) const;
+    void setPanelVisible(int panel, bool v);
+    void setPanelPicture(int panel, const QPixmap& p);
+    QPixmap panelPicture(int panel) const;
+    void setPanelWidth(int panel, double twips);
 
 protected:
     QWidget* createWidget(QWidget* parent) override;

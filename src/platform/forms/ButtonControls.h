@@ -36,7 +36,7 @@ protected:
 };
 
 // An option button: Value true/false as 1/0; Click when it comes on.
-class OptionControl : public ChoiceControl {
+class OptionControl : public ChoiceControl, public HasValue {
     Q_OBJECT
 public:
     OptionControl(Form& form, const ControlSpec& designRow, QObject* owner) : ChoiceControl(form, designRow, owner) {}
@@ -49,7 +49,7 @@ protected:
 };
 
 // A check box: Value 0, 1 or 2 (greyed); Click on every change.
-class CheckControl : public ChoiceControl {
+class CheckControl : public ChoiceControl, public HasValue {
     Q_OBJECT
 public:
     CheckControl(Form& form, const ControlSpec& designRow, QObject* owner) : ChoiceControl(form, designRow, owner) {}

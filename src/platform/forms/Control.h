@@ -4,21 +4,22 @@
 // property then reads as empty and setting it does nothing.
 //
 // Control holds what every control has (place, colours, font, caption,
-// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the
-// properties of the kinds that have not yet moved to their class. Each kind,
-// or family of kinds, is a subclass in a file of its own that builds its
-// widget and gives the properties of its kind (ButtonControls.h,
-// TextControls.h, ListControls.h, RangeControls.h, BarControls.h,
-// ListViewControls.h, PictureControls.h, StaticControls.h, TimerControl.h,
-// MenuControl.h); makeControl() makes the
-// one a design row names. The properties of timers (TimerControl) and
-// shapes (ShapeControl) are their classes' alone: a window holds such a
-// control by its kind (ControlRef<ShapeControl>, Form::control<T>), and the
-// compiler refuses the property on another kind. Of the properties still on
-// Control, one read or set on a kind that lacks it (a Value on a label, a
-// Path on a button) is a programming error: it is reported as a caught error
-// ("zirvano: caught error in ...", see Dispatch.h), which fails the tests,
-// and otherwise does nothing.
+// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the text and
+// list properties, which have not yet moved to their classes. Each kind, or
+// family of kinds, is a subclass in a file of its own that builds its widget
+// and gives the properties of its kind (ButtonControls.h, TextControls.h,
+// ListControls.h, RangeControls.h, BarControls.h, ListViewControls.h,
+// PictureControls.h, StaticControls.h, TimerControl.h, MenuControl.h);
+// makeControl() makes the one a design row names. The other properties of a
+// kind are its class's alone (values and ranges, tabs, panels, image lists
+// and list views, paths, menu checks, animations, movies, timers, shapes): a
+// window holds such a control by its kind (ControlRef<ShapeControl>,
+// Form::control<T>), and the compiler refuses the property on another kind.
+// Of the text and list properties still on Control, one read or set on a
+// kind that lacks it (a Text on a label, a ListIndex on a button) is a
+// programming error: it is reported as a caught error ("zirvano: caught
+// error in ...", see Dispatch.h), which fails the tests, and otherwise does
+// nothing.
 //
 // Geometry is in twips (doubles) relative to the container's inner area.
 // Setting a value from code that runs a handler (an option's or a check
@@ -148,20 +149,6 @@ public:
     bool stretch() const { return stretch_; }
     void setStretch(bool s);
 
-    // Options (true/false as 1/0), check boxes (0, 1, 2), scroll bars,
-    // progress bars.
-    virtual int value() const;
-    virtual void setValue(int v);
-    // Scroll and progress bars.
-    virtual int min() const;
-    virtual int max() const;
-    virtual void setMin(int v);
-    virtual void setMax(int v);
-    virtual int smallChange() const;
-    virtual int largeChange() const;
-    virtual void setSmallChange(int v);
-    virtual void setLargeChange(int v);
-
     // Text boxes and combos; lists give their selected entry.
     virtual QString text() const;
     virtual void setText(const QString& t);
@@ -175,67 +162,6 @@ public:
     virtual void removeItem(int i);
     // Lists and combos lose their entries, text boxes their text.
     virtual void clear();
-
-    // Tab strips: tabs numbered from 1 as in the toolkit.
-    virtual int tabCount() const;
-    virtual QString tabCaption(int tab) const;
-    virtual void setTabCaption(int tab, const QString& c);
-    virtual int selectedTab() const;
-    virtual void setSelectedTab(int tab);
-
-    // Status bars: panels numbered from 1.
-    virtual int panelCount() const;
-    virtual QString panelText(int panel) const;
-    virtual void setPanelText(int panel, const QString& t);
-    virtual bool panelVisible(int panel) const;
-    virtual void setPanelVisible(int panel, bool v);
-    virtual void setPanelPicture(int panel, const QPixmap& p);
-    virtual QPixmap panelPicture(int panel) const;
-    virtual void setPanelWidth(int panel, double twips);
-
-    // Image lists: pictures keyed by a string, shown at the list's size.
-    virtual bool imageListHas(const QString& key) const;
-    virtual bool imageListAdd(const QString& key, const QString& path);
-    virtual int imageListCount() const;
-    virtual void imageListClear();
-    // The picture of `key`; a null picture when there is none.
-    virtual QPixmap imageListPicture(const QString& key) const;
-    // List views: items with a text and the icon of an image-list key.
-    virtual void listViewAdd(const QString& text, const QString& iconKey);
-    virtual void listViewClear();
-    virtual int listViewCount() const;
-    virtual QString listViewText(int i) const; // from 0
-    virtual QString selectedItemText() const;  // "" when none
-    virtual void selectListViewItem(int i);
-
-    // Drive, folder and file lists.
-    virtual QString path() const;
-    virtual void setPath(const QString& p);
-    QString drive() const { return path(); }
-    void setDrive(const QString& d) { setPath(d); }
-    virtual QString pattern() const;
-    virtual void setPattern(const QString& p);
-    virtual QString fileName() const;
-
-    // Menu items.
-    virtual bool checked() const;
-    virtual void setChecked(bool c);
-
-    // Animated GIF (TMaxAni).
-    virtual QString fileAnimazione() const;
-    virtual void setFileAnimazione(const QString& path);
-    virtual void avviaAnimazione();
-    virtual bool animazioneAvviata() const;
-
-    // Flash movies (ShockwaveFlash).
-    virtual QString movie() const;
-    virtual void setMovie(const QString& path);
-    virtual void play();
-    virtual void stop();
-    virtual void stopPlay();
-    virtual bool playing() const;
-    virtual bool loop() const;
-    virtual void setLoop(bool l);
 
     // The widget while loaded (nullptr for timers, menu items, image lists).
     QWidget* widget() const { return widget_; }
@@ -350,6 +276,22 @@ private:
     QPixmap mouseIcon_;
     QPoint pressPos_;
     bool pressed_ = false;
+};
+
+// The Value of the kinds that have one: options (true/false as 1/0), check
+// boxes (0, 1, 2), scroll bars and progress bars. A window holds such a
+// control by its kind; code that meets controls of every kind (the probe)
+// asks dynamic_cast<const HasValue*>.
+class HasValue {
+public:
+    virtual int value() const = 0;
+    virtual void setValue(int v) = 0;
+
+protected:
+    HasValue() = default;
+    HasValue(const HasValue&) = default;
+    HasValue& operator=(const HasValue&) = default;
+    ~HasValue() = default;
 };
 
 } // namespace zv

@@ -57,11 +57,11 @@ class FileListControl : public ListBoxControl {
     Q_OBJECT
 public:
     FileListControl(Form& form, const ControlSpec& designRow, QObject* owner);
-    QString path() const override { return path_; }
-    void setPath(const QString& p) override;
-    QString pattern() const override { return pattern_; }
-    void setPattern(const QString& p) override;
-    QString fileName() const override { return text(); }
+    QString path() const { return path_; }
+    void setPath(const QString& p);
+    QString pattern() const { return pattern_; }
+    void setPattern(const QString& p);
+    QString fileName() const { return text(); }
     void refresh() override;
 
 protected:
@@ -79,8 +79,8 @@ class DirListControl : public RowListControl {
     Q_OBJECT
 public:
     DirListControl(Form& form, const ControlSpec& designRow, QObject* owner) : RowListControl(form, designRow, owner) {}
-    QString path() const override { return path_; }
-    void setPath(const QString& p) override;
+    QString path() const { return path_; }
+    void setPath(const QString& p);
     void refresh() override;
 
 protected:

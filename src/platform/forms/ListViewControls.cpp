@@ -25,6 +25,11 @@ void ListViewControl::wireSignals()
     connect(rows(), &QListWidget::itemClicked, this, [this] { fireFromWidget(Event::Click); });
 }
 
+ImageListControl* ListViewControl::imageList() const
+{
+    return spec_.imageListName.isEmpty() ? nullptr : qobject_cast<ImageListControl*>(form_.find(spec_.imageListName));
+}
+
 void ListViewControl::listViewAdd(const QString& text, const QString& iconKey)
 {
     if (!live())
@@ -32,9 +37,8 @@ void ListViewControl::listViewAdd(const QString& text, const QString& iconKey)
     QListWidget* l = rows();
     auto* item = new QListWidgetItem(text);
     item->setData(Qt::UserRole, iconKey);
-    if (Control* images = spec_.imageListName.isEmpty() ? nullptr : form_.find(spec_.imageListName)) {
-        if (auto* list = qobject_cast<ImageListControl*>(images))
-            connect(list, &ImageListControl::pictureArrived, this, &ListViewControl::pictureArrived, Qt::UniqueConnection);
+    if (auto* images = imageList()) {
+        connect(images, &ImageListControl::pictureArrived, this, &ListViewControl::pictureArrived, Qt::UniqueConnection);
         const QPixmap p = images->imageListPicture(iconKey);
         if (!p.isNull()) {
             item->setIcon(QIcon(p));
@@ -48,7 +52,7 @@ void ListViewControl::listViewAdd(const QString& text, const QString& iconKey)
 
 void ListViewControl::pictureArrived(const QString& key)
 {
-    Control* images = form_.find(spec_.imageListName);
+    ImageListControl* images = imageList();
     if (!live() || !images)
         return;
     const QPixmap p = images->imageListPicture(key);

@@ -7,24 +7,28 @@
 
 namespace zv {
 
+class ImageListControl;
+
 // A list view: items with a text and the icon of a key of its image list
 // (the design's .icons("ImageList1")); Click and DblClick on an item.
 class ListViewControl : public RowListControl {
     Q_OBJECT
 public:
     ListViewControl(Form& form, const ControlSpec& designRow, QObject* owner) : RowListControl(form, designRow, owner) {}
-    void listViewAdd(const QString& text, const QString& iconKey) override;
-    void listViewClear() override;
-    int listViewCount() const override;
-    QString listViewText(int i) const override;
-    QString selectedItemText() const override;
-    void selectListViewItem(int i) override;
+    void listViewAdd(const QString& text, const QString& iconKey);
+    void listViewClear();
+    int listViewCount() const;
+    QString listViewText(int i) const; // from 0
+    QString selectedItemText() const;  // "" when none
+    void selectListViewItem(int i);
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
     void wireSignals() override;
 
 private:
+    // The image list the design names for the icons; nullptr for none.
+    ImageListControl* imageList() const;
     // The image list's picture of `key` came from a worker: the items of
     // that key show it.
     void pictureArrived(const QString& key);
@@ -39,15 +43,16 @@ public:
         : Control(form, designRow, owner), imageSide_(designRow.imageSize)
     {
     }
-    bool imageListHas(const QString& key) const override;
-    bool imageListAdd(const QString& key, const QString& path) override;
-    int imageListCount() const override { return int(images_.size()); }
-    void imageListClear() override
+    bool imageListHas(const QString& key) const;
+    bool imageListAdd(const QString& key, const QString& path);
+    int imageListCount() const { return int(images_.size()); }
+    void imageListClear()
     {
         images_.clear();
         ++clears_;
     }
-    QPixmap imageListPicture(const QString& key) const override;
+    // The picture of `key`; a null picture when there is none.
+    QPixmap imageListPicture(const QString& key) const;
 
 signals:
     // A picture of a large file, decoded on a worker, is in the list now.

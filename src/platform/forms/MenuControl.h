@@ -12,8 +12,8 @@ public:
         : Control(form, designRow, owner), checked_(designRow.checkedFlag)
     {
     }
-    bool checked() const override { return checked_; }
-    void setChecked(bool c) override;
+    bool checked() const { return checked_; }
+    void setChecked(bool c);
     QAction* action() const override { return action_; }
     QMenu* subMenu() const override { return menu_; }
     void buildMenu(QWidget* menuBar, Control* parentMenu, bool hasItems) override;

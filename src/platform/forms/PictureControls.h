@@ -42,10 +42,10 @@ class AnimationControl : public Control {
 public:
     AnimationControl(Form& form, const ControlSpec& designRow, QObject* owner);
     ~AnimationControl() override;
-    QString fileAnimazione() const override;
-    void setFileAnimazione(const QString& path) override;
-    void avviaAnimazione() override;
-    bool animazioneAvviata() const override;
+    QString fileAnimazione() const;
+    void setFileAnimazione(const QString& path);
+    void avviaAnimazione();
+    bool animazioneAvviata() const;
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -63,14 +63,14 @@ class FlashControl : public Control {
 public:
     FlashControl(Form& form, const ControlSpec& designRow, QObject* owner);
     ~FlashControl() override;
-    QString movie() const override { return movie_; }
-    void setMovie(const QString& path) override;
-    void play() override;
-    void stop() override;
-    void stopPlay() override;
-    bool playing() const override { return playing_; }
-    bool loop() const override { return loop_; }
-    void setLoop(bool l) override;
+    QString movie() const { return movie_; }
+    void setMovie(const QString& path);
+    void play();
+    void stop();
+    void stopPlay();
+    bool playing() const { return playing_; }
+    bool loop() const { return loop_; }
+    void setLoop(bool l);
 
 protected:
     QWidget* createWidget(QWidget* parent) override;

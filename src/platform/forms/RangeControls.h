@@ -4,12 +4,14 @@
 
 namespace zv {
 
-// Min and Max of the range.
-class RangeControl : public Control {
+// Min and Max of the range, and the Value within it.
+class RangeControl : public Control, public HasValue {
     Q_OBJECT
 public:
-    int min() const override { return min_; }
-    int max() const override { return max_; }
+    int min() const { return min_; }
+    int max() const { return max_; }
+    virtual void setMin(int v) = 0;
+    virtual void setMax(int v) = 0;
 
 protected:
     RangeControl(Form& form, const ControlSpec& designRow, QObject* owner)
@@ -35,10 +37,10 @@ public:
     void setValue(int v) override;
     void setMin(int v) override;
     void setMax(int v) override;
-    int smallChange() const override { return smallChange_; }
-    int largeChange() const override { return largeChange_; }
-    void setSmallChange(int v) override;
-    void setLargeChange(int v) override;
+    int smallChange() const { return smallChange_; }
+    int largeChange() const { return largeChange_; }
+    void setSmallChange(int v);
+    void setLargeChange(int v);
 
 protected:
     QWidget* createWidget(QWidget* parent) override;

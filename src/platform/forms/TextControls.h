@@ -49,8 +49,10 @@ class DriveListControl : public ComboControl {
     Q_OBJECT
 public:
     DriveListControl(Form& form, const ControlSpec& designRow, QObject* owner) : ComboControl(form, designRow, owner) {}
-    QString path() const override { return path_; }
-    void setPath(const QString& p) override;
+    QString path() const { return path_; }
+    void setPath(const QString& p);
+    QString drive() const { return path(); }
+    void setDrive(const QString& d) { setPath(d); }
 
 protected:
     QWidget* createWidget(QWidget* parent) override;

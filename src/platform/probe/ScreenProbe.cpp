@@ -1,5 +1,6 @@
 #include "platform/probe/ScreenProbe.h"
 
+#include "platform/forms/BarControls.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
 #include "platform/media/SoundPlayer.h"
@@ -136,7 +137,8 @@ QByteArray snapshot()
                     co[QStringLiteral("tag")] = c->tag();
                 }
                 if (c->kind() == Kind::Option || c->kind() == Kind::Check || c->kind() == Kind::HScroll)
-                    co[QStringLiteral("value")] = c->value();
+                    if (const auto* v = dynamic_cast<const HasValue*>(c))
+                        co[QStringLiteral("value")] = v->value();
                 if (c->hasPosition())
                     co[QStringLiteral("backColor")] = double(c->backColor());
                 if (c->kind() == Kind::ListBox || c->kind() == Kind::ComboBox) {
@@ -181,11 +183,11 @@ QByteArray snapshot()
                     co[QStringLiteral("items")] = items;
                     co[QStringLiteral("listIndex")] = tabs->currentIndex();
                 }
-                if (c->kind() == Kind::StatusBar) {
+                if (auto* bar = qobject_cast<StatusBarControl*>(c)) {
                     QJsonArray panels;
-                    for (int p = 1; p <= c->panelCount(); ++p)
-                        panels.append(QJsonObject{{QStringLiteral("text"), c->panelText(p)},
-                                                  {QStringLiteral("visible"), c->panelVisible(p)}});
+                    for (int p = 1; p <= bar->panelCount(); ++p)
+                        panels.append(QJsonObject{{QStringLiteral("text"), bar->panelText(p)},
+                                                  {QStringLiteral("visible"), bar->panelVisible(p)}});
                     co[QStringLiteral("panels")] = panels;
                 }
                 ctls.append(co);

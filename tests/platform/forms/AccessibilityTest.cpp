@@ -4,6 +4,8 @@
 // highlight is the focused cell.
 #include "platform/forms/Accessibility.h"
 #include "platform/forms/AccessibleGrid.h"
+#include "platform/forms/BarControls.h"
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/Form.h"
 #include "support/TestHooks.h"
 
@@ -166,12 +168,12 @@ TEST_F(AccessibilityTest, StatesFollowTheControls)
     EXPECT_TRUE(of(form.ctl("Option2", 0))->state().checked);
     EXPECT_TRUE(of(form.ctl("Option2", 0))->state().checkable);
     EXPECT_FALSE(of(form.ctl("Option2", 1))->state().checked);
-    form.ctl("Option2", 1).setValue(1);
+    form.control<OptionControl>("Option2", 1).setValue(1);
     EXPECT_TRUE(of(form.ctl("Option2", 1))->state().checked);
     EXPECT_FALSE(of(form.ctl("Option2", 0))->state().checked);
 
     EXPECT_TRUE(of(form.ctl("CheckSuoni"))->state().checked);
-    form.ctl("CheckSuoni").setValue(2);
+    form.control<CheckControl>("CheckSuoni").setValue(2);
     EXPECT_TRUE(of(form.ctl("CheckSuoni"))->state().checkStateMixed);
 
     EXPECT_TRUE(of(form.ctl("Command3"))->state().disabled);
@@ -228,7 +230,7 @@ TEST_F(AccessibilityTest, NamesFollowTheCaptionsAndTheWindowsTexts)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form.window())->text(QAccessible::Name), "Crea memory");
 
     // The status bar reads its panels.
-    Control& bar = form.ctl("StatusBar1");
+    StatusBarControl& bar = form.control<StatusBarControl>("StatusBar1");
     bar.setPanelText(1, "Mario");
     bar.setPanelText(2, "mosse: 3");
     EXPECT_EQ(of(bar)->text(QAccessible::Name), "Mario, mosse: 3");

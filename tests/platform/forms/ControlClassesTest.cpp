@@ -2,9 +2,15 @@
 // matches what the controls built from it do, a property used on a kind
 // that lacks it is reported as a programming error, and a timer's tick is
 // never re-entered while its handler waits.
+#include "platform/forms/BarControls.h"
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListViewControls.h"
+#include "platform/forms/MenuControl.h"
+#include "platform/forms/RangeControls.h"
 #include "platform/forms/StaticControls.h"
+#include "platform/forms/TextControls.h"
 #include "platform/forms/TimerControl.h"
 #include "support/HandlerErrors.h"
 #include "support/TestHooks.h"
@@ -148,6 +154,102 @@ concept TakesBorderColor = requires(T& c)
 static_assert(TakesInterval<TimerControl> && !TakesInterval<Control> && !TakesInterval<ShapeControl>);
 static_assert(TakesBorderColor<ShapeControl> && !TakesBorderColor<Control> && !TakesBorderColor<TimerControl>);
 
+// So are those of tab strips, status bars, image lists, list views, drive,
+// folder and file lists, menu items, animated pictures and Flash movies.
+template <class T>
+concept TakesTabCaption = requires(T& c)
+{
+    c.setTabCaption(1, QString());
+};
+template <class T>
+concept TakesPanelText = requires(T& c)
+{
+    c.setPanelText(1, QString());
+};
+template <class T>
+concept TakesImageListAdd = requires(T& c)
+{
+    c.imageListAdd(QString(), QString());
+};
+template <class T>
+concept TakesListViewAdd = requires(T& c)
+{
+    c.listViewAdd(QString(), QString());
+};
+template <class T>
+concept TakesPath = requires(T& c)
+{
+    c.setPath(QString());
+};
+template <class T>
+concept TakesPattern = requires(T& c)
+{
+    c.setPattern(QString());
+};
+template <class T>
+concept TakesChecked = requires(T& c)
+{
+    c.setChecked(true);
+};
+template <class T>
+concept TakesFileAnimazione = requires(T& c)
+{
+    c.setFileAnimazione(QString());
+};
+template <class T>
+concept TakesMovie = requires(T& c)
+{
+    c.setMovie(QString());
+    c.play();
+};
+static_assert(TakesTabCaption<TabStripControl> && !TakesTabCaption<Control> && !TakesTabCaption<StatusBarControl>);
+static_assert(TakesPanelText<StatusBarControl> && !TakesPanelText<Control> && !TakesPanelText<TabStripControl>);
+static_assert(TakesImageListAdd<ImageListControl> && !TakesImageListAdd<Control> && !TakesImageListAdd<ListViewControl>);
+static_assert(TakesListViewAdd<ListViewControl> && !TakesListViewAdd<Control> && !TakesListViewAdd<ListBoxControl>);
+static_assert(TakesPath<DirListControl> && TakesPath<FileListControl> && TakesPath<DriveListControl>);
+static_assert(!TakesPath<Control> && !TakesPath<ListBoxControl> && !TakesPath<ComboControl>);
+static_assert(TakesPattern<FileListControl> && !TakesPattern<Control> && !TakesPattern<DirListControl>);
+static_assert(TakesChecked<MenuControl> && !TakesChecked<Control> && !TakesChecked<CheckControl>);
+static_assert(TakesFileAnimazione<AnimationControl> && !TakesFileAnimazione<Control> && !TakesFileAnimazione<FlashControl>);
+static_assert(TakesMovie<FlashControl> && !TakesMovie<Control> && !TakesMovie<AnimationControl>);
+
+// So are Value, the range and its steps: options, check boxes, scroll and
+// progress bars have a Value (and answer it as HasValue to code that meets
+// any kind), scroll and progress bars a range, scroll bars steps.
+template <class T>
+concept TakesValue = requires(T& c)
+{
+    c.setValue(1);
+};
+template <class T>
+concept TakesRange = requires(T& c)
+{
+    c.setMin(0);
+    c.setMax(9);
+};
+template <class T>
+concept TakesSmallChange = requires(T& c)
+{
+    c.setSmallChange(2);
+};
+static_assert(TakesValue<OptionControl> && TakesValue<CheckControl> && TakesValue<ScrollControl> && TakesValue<ProgressControl>);
+static_assert(!TakesValue<Control> && !TakesValue<LabelControl> && !TakesValue<MenuControl>);
+static_assert(TakesRange<ScrollControl> && TakesRange<ProgressControl> && !TakesRange<Control> && !TakesRange<OptionControl>);
+static_assert(TakesSmallChange<ScrollControl> && !TakesSmallChange<Control> && !TakesSmallChange<ProgressControl>);
+
+TEST_F(ControlClassesTest, TheKindsWithAValueAnswerItToCodeThatMeetsAnyKind)
+{
+    // The probe reports the Value of what it meets through HasValue.
+    for (const char* name : {"Option1", "Check1", "HScroll1", "ProgressBar1"}) {
+        auto* v = dynamic_cast<HasValue*>(&form.ctl(name));
+        ASSERT_NE(v, nullptr) << name;
+        v->setValue(1);
+        EXPECT_EQ(v->value(), 1) << name;
+    }
+    for (const char* name : {"Label1", "Text1", "mnuFile", "Timer1"})
+        EXPECT_EQ(dynamic_cast<HasValue*>(&form.ctl(name)), nullptr) << name;
+}
+
 TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
 {
     struct Case {
@@ -156,19 +258,19 @@ TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"Label1", [](Control& c) { c.setValue(1); }, "FormOgniTipo.Label1: programming error: a Label has no Value"},
+        {"Label1", [](Control& c) { (void)c.text(); }, "FormOgniTipo.Label1: programming error: a Label has no Text"},
         {"Command1", [](Control& c) { (void)c.listIndex(); },
          "FormOgniTipo.Command1: programming error: a Button has no ListIndex"},
         {"Text1", [](Control& c) { c.addItem("x"); }, "FormOgniTipo.Text1: programming error: a TextBox has no AddItem"},
         {"List1", [](Control& c) { c.setText("x"); }, "FormOgniTipo.List1: programming error: a ListBox has no Text"},
-        {"Timer1", [](Control& c) { c.setPath("/"); }, "FormOgniTipo.Timer1: programming error: a Timer has no Path"},
-        {"Image1", [](Control& c) { (void)c.max(); }, "FormOgniTipo.Image1: programming error: a Image has no Max"},
-        {"Shape1", [](Control& c) { c.play(); }, "FormOgniTipo.Shape1: programming error: a Shape has no Play"},
-        {"HScroll1", [](Control& c) { c.setChecked(true); },
-         "FormOgniTipo.HScroll1: programming error: a HScroll has no Checked"},
-        {"mnuFile", [](Control& c) { c.setMovie("x.swf"); }, "FormOgniTipo.mnuFile: programming error: a Menu has no Movie"},
-        {"ProgressBar1", [](Control& c) { c.setSmallChange(2); },
-         "FormOgniTipo.ProgressBar1: programming error: a ProgressBar has no SmallChange"},
+        {"Timer1", [](Control& c) { (void)c.text(); }, "FormOgniTipo.Timer1: programming error: a Timer has no Text"},
+        {"Image1", [](Control& c) { c.removeItem(0); }, "FormOgniTipo.Image1: programming error: a Image has no RemoveItem"},
+        {"Shape1", [](Control& c) { c.clear(); }, "FormOgniTipo.Shape1: programming error: a Shape has no Clear"},
+        {"HScroll1", [](Control& c) { (void)c.listCount(); },
+         "FormOgniTipo.HScroll1: programming error: a HScroll has no ListCount"},
+        {"mnuFile", [](Control& c) { c.setListIndex(0); }, "FormOgniTipo.mnuFile: programming error: a Menu has no ListIndex"},
+        {"ProgressBar1", [](Control& c) { (void)c.list(0); },
+         "FormOgniTipo.ProgressBar1: programming error: a ProgressBar has no List"},
     };
     for (const Case& c : cases) {
         const int before = Dispatch::caughtErrors();
@@ -181,12 +283,12 @@ TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
     }
     // The kinds that have them take the same properties without a word.
     const int before = Dispatch::caughtErrors();
-    form.ctl("Option1").setValue(1);
+    form.control<OptionControl>("Option1").setValue(1);
     form.ctl("Combo1").addItem("x");
     form.ctl("Text1").setText("x");
     form.control<TimerControl>("Timer1").setInterval(5);
-    form.ctl("HScroll1").setSmallChange(2);
-    form.ctl("mnuFile").setChecked(true);
+    form.control<ScrollControl>("HScroll1").setSmallChange(2);
+    form.control<MenuControl>("mnuFile").setChecked(true);
     form.control<ShapeControl>("Shape1").setBorderColor(255);
     EXPECT_EQ(Dispatch::caughtErrors(), before);
 }

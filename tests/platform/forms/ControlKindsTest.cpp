@@ -1,7 +1,11 @@
 // The common controls, pictures and media controls of the runtime.
+#include "platform/forms/BarControls.h"
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListViewControls.h"
+#include "platform/forms/RangeControls.h"
 #include "platform/forms/StaticControls.h"
+#include "platform/forms/TextControls.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/forms/Units.h"
 #include "platform/media/AnimatedPicture.h"
@@ -42,10 +46,13 @@ class FormControlli : public Form {
 public:
     FormControlli() : Form("FormControlli")
     {
-        onClick("TabStrip1", [this] { log << QStringLiteral("TabStrip1_Click(%1)").arg(ctl("TabStrip1").selectedTab()); });
+        onClick("TabStrip1", [this] {
+            log << QStringLiteral("TabStrip1_Click(%1)").arg(control<TabStripControl>("TabStrip1").selectedTab());
+        });
         onChange("Dir1", [this] { log << "Dir1_Change"; });
         onClick("File1", [this] { log << "File1_Click"; });
-        onDblClick("ListView1", [this] { log << "ListView1_DblClick:" + ctl("ListView1").selectedItemText(); });
+        onDblClick("ListView1",
+                   [this] { log << "ListView1_DblClick:" + control<ListViewControl>("ListView1").selectedItemText(); });
     }
     Design design() const override
     {
@@ -122,7 +129,7 @@ protected:
 
 TEST_F(ControlKindsTest, TabStripCaptionsAndSelection)
 {
-    Control& t = form.ctl("TabStrip1");
+    TabStripControl& t = form.control<TabStripControl>("TabStrip1");
     EXPECT_EQ(t.tabCount(), 3);
     EXPECT_EQ(t.tabCaption(2), "Colori e suoni");
     EXPECT_EQ(t.selectedTab(), 1);
@@ -138,7 +145,7 @@ TEST_F(ControlKindsTest, TabStripCaptionsAndSelection)
 
 TEST_F(ControlKindsTest, StatusBarPanels)
 {
-    Control& s = form.ctl("StatusBar1");
+    StatusBarControl& s = form.control<StatusBarControl>("StatusBar1");
     EXPECT_EQ(s.panelCount(), 3);
     s.setPanelText(2, "Mario: 3");
     s.setPanelVisible(3, false);
@@ -154,13 +161,13 @@ TEST_F(ControlKindsTest, StatusBarPanels)
 TEST_F(ControlKindsTest, ListViewShowsImageListThumbnails)
 {
     const QString a = writePng("a.png", Qt::red, 300), b = writePng("b.png", Qt::blue);
-    Control& images = form.ctl("ImageList1");
+    ImageListControl& images = form.control<ImageListControl>("ImageList1");
     EXPECT_TRUE(images.imageListAdd(a, a));
     EXPECT_FALSE(images.imageListAdd(a, a)); // the key is there already
     EXPECT_TRUE(images.imageListAdd(b, b));
     EXPECT_FALSE(images.imageListAdd("x", dir.filePath("nessuna.png")));
     EXPECT_EQ(images.imageListCount(), 2);
-    Control& view = form.ctl("ListView1");
+    ListViewControl& view = form.control<ListViewControl>("ListView1");
     view.listViewAdd(a, a);
     view.listViewAdd(b, b);
     EXPECT_EQ(view.listViewCount(), 2);
@@ -178,8 +185,8 @@ TEST_F(ControlKindsTest, FolderAndFileListsFollowPathAndPattern)
     writeFile("uno.GIF", "x");
     writeFile("due.gif", "x");
     writeFile("tre.png", "x");
-    Control& d = form.ctl("Dir1");
-    Control& f = form.ctl("File1");
+    DirListControl& d = form.control<DirListControl>("Dir1");
+    FileListControl& f = form.control<FileListControl>("File1");
     d.setPath(dir.path());
     EXPECT_EQ(form.log.join(',').toStdString(), "Dir1_Change");
     d.setPath(dir.path()); // the same folder: no change
@@ -197,7 +204,7 @@ TEST_F(ControlKindsTest, FolderAndFileListsFollowPathAndPattern)
     EXPECT_EQ(f.listCount(), 3);
     d.setPath(dir.filePath("nessuna")); // missing folder: stays
     EXPECT_EQ(d.path(), QDir::cleanPath(dir.path()));
-    EXPECT_FALSE(form.ctl("Drive1").drive().isEmpty());
+    EXPECT_FALSE(form.control<DriveListControl>("Drive1").drive().isEmpty());
 }
 
 // The folder list shows where it is: every folder of the open folder's
@@ -208,7 +215,7 @@ TEST_F(ControlKindsTest, FolderListShowsThePathAboveTheSubfolders)
     QDir(dir.path()).mkpath("Sotto/Uno");
     QDir(dir.path()).mkpath("Sotto/due");
     const QString aperta = QDir::cleanPath(dir.filePath("Sotto"));
-    Control& d = form.ctl("Dir1");
+    DirListControl& d = form.control<DirListControl>("Dir1");
     d.setPath(aperta);
     auto* lista = qobject_cast<QListWidget*>(d.widget());
     ASSERT_NE(lista, nullptr);
@@ -250,7 +257,7 @@ TEST_F(ControlKindsTest, FolderListShowsThePathAboveTheSubfolders)
 
 TEST_F(ControlKindsTest, ProgressBarAndShape)
 {
-    Control& p = form.ctl("barr1");
+    ProgressControl& p = form.control<ProgressControl>("barr1");
     p.setValue(7);
     EXPECT_EQ(p.value(), 7);
     p.setValue(70);
@@ -341,8 +348,8 @@ TEST_F(ControlKindsTest, ALargeFileThatHoldsNoPictureIsToldLaterAndATooLargeOneA
 TEST_F(ControlKindsTest, AThumbnailOfALargeFileComesToItsListViewItemWhenDecoded)
 {
     const QString small = writePng("small.png", Qt::red), large = writeLargeBmp("large.bmp", Qt::blue);
-    Control& images = form.ctl("ImageList1");
-    Control& view = form.ctl("ListView1");
+    ImageListControl& images = form.control<ImageListControl>("ImageList1");
+    ListViewControl& view = form.control<ListViewControl>("ListView1");
     EXPECT_TRUE(images.imageListAdd(small, small));
     EXPECT_TRUE(images.imageListAdd(large, large));
     EXPECT_FALSE(images.imageListAdd(large, large)) << "the key is there already, decoded or not";
@@ -393,7 +400,7 @@ TEST_F(ControlKindsTest, LabelsStayBeneathButtonsOfTheirContainer)
 TEST_F(ControlKindsTest, AnimatedGifShowsItsFirstFrameUntilStarted)
 {
     const QString gif = writeFile("ani.gif", twoFrameGif());
-    Control& a = form.ctl("TMaxAni1", 0);
+    AnimationControl& a = form.control<AnimationControl>("TMaxAni1", 0);
     a.setFileAnimazione(gif);
     EXPECT_EQ(a.fileAnimazione(), gif);
     EXPECT_FALSE(a.animazioneAvviata());
@@ -426,7 +433,7 @@ struct FakeFlash : FlashPlayer {
 
 TEST_F(ControlKindsTest, FlashControlDrivesThePlayerFromTheFactory)
 {
-    Control& placeholder = form.ctl("ShockwaveFlash1", 0);
+    FlashControl& placeholder = form.control<FlashControl>("ShockwaveFlash1", 0);
     placeholder.setMovie("a.swf");
     placeholder.play();
     EXPECT_TRUE(placeholder.playing());
@@ -436,7 +443,7 @@ TEST_F(ControlKindsTest, FlashControlDrivesThePlayerFromTheFactory)
     QStringList calls;
     setFlashPlayerFactory([&calls](QWidget* parent) { return std::make_unique<FakeFlash>(parent, calls); });
     form.show();
-    Control& f = form.ctl("ShockwaveFlash1", 0);
+    FlashControl& f = form.control<FlashControl>("ShockwaveFlash1", 0);
     f.setMovie(dir.filePath("gatto.swf"));
     f.play();
     f.stopPlay();

@@ -3,6 +3,7 @@
 // inside a disabled container, goes nowhere (not to the control, not to its
 // container, not to the window). The click helper sends the click whatever
 // the control's state; the runtime decides.
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/Form.h"
 #include "support/TestHooks.h"
 
@@ -72,13 +73,13 @@ TEST(DisabledInput, AClickOnADisabledControlOrInsideADisabledContainerGoesNowher
         f.log.clear();
         test::click(f.ctl(c.clicked));
         EXPECT_EQ(f.log.join(',').toStdString(), "") << what;
-        EXPECT_EQ(f.ctl("Option1").value(), 0) << what;
+        EXPECT_EQ(f.control<OptionControl>("Option1").value(), 0) << what;
         // Enabled again, the same click reaches the control.
         f.ctl(c.disabled).setEnabled(true);
         f.log.clear();
         test::click(f.ctl(c.clicked));
         EXPECT_TRUE(f.log.contains(QString::fromLatin1(c.clicked) + "_Click")) << what << ": " << f.log.join(',').toStdString();
-        f.ctl("Option1").setValue(0);
+        f.control<OptionControl>("Option1").setValue(0);
     }
     f.unload();
 }

@@ -1,7 +1,9 @@
 // The forms runtime: life cycle, controls of the design table, arrays,
 // handlers, activation and modal windows, with two tiny example windows.
 #include "platform/forms/Form.h"
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/Dispatch.h"
+#include "platform/forms/RangeControls.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/forms/Units.h"
@@ -185,8 +187,8 @@ TEST_F(FormsTest, ControlsTakeTheirDesignValues)
     // Controls inside a frame stand in the frame.
     EXPECT_EQ(f().ctl("Option1", 0).widget()->parentWidget(), f().ctl("Frame1").widget());
     EXPECT_EQ(f().ctl("Option1", 0).container(), &f().ctl("Frame1"));
-    EXPECT_EQ(f().ctl("Option1", 0).value(), 1);
-    EXPECT_EQ(f().ctl("HScroll1").value(), 4);
+    EXPECT_EQ(f().control<OptionControl>("Option1", 0).value(), 1);
+    EXPECT_EQ(f().control<ScrollControl>("HScroll1").value(), 4);
     EXPECT_EQ(f().ctl("Text1").text(), "Text1");
     EXPECT_FALSE(f().ctl("LabelDimensionaFont").visible());
     EXPECT_EQ(f().caption(), "Esempio");
@@ -221,11 +223,14 @@ TEST_F(FormsTest, ValuesSetFromCodeRunHandlersOnlyOnRealChange)
         const char* handler;
     };
     const std::vector<Case> cases = {
-        {"option", [] { f().ctl("Option1", 0).setValue(1); }, [] { f().ctl("Option1", 1).setValue(1); }, "Option1_Click(1)"},
-        {"check", [] { f().ctl("Check1").setValue(0); }, [] { f().ctl("Check1").setValue(1); }, "Check1_Click"},
+        {"option", [] { f().control<OptionControl>("Option1", 0).setValue(1); },
+         [] { f().control<OptionControl>("Option1", 1).setValue(1); }, "Option1_Click(1)"},
+        {"check", [] { f().control<CheckControl>("Check1").setValue(0); },
+         [] { f().control<CheckControl>("Check1").setValue(1); }, "Check1_Click"},
         {"list", [] { f().ctl("List1").setListIndex(-1); }, [] { f().ctl("List1").setListIndex(2); }, "List1_Click"},
         {"combo", [] { f().ctl("Combo1").setListIndex(-1); }, [] { f().ctl("Combo1").setListIndex(1); }, "Combo1_Click"},
-        {"scroll", [] { f().ctl("HScroll1").setValue(4); }, [] { f().ctl("HScroll1").setValue(9); }, "HScroll1_Change"},
+        {"scroll", [] { f().control<ScrollControl>("HScroll1").setValue(4); },
+         [] { f().control<ScrollControl>("HScroll1").setValue(9); }, "HScroll1_Change"},
         {"text", [] { f().ctl("Text1").setText("Text1"); }, [] { f().ctl("Text1").setText("Mario"); }, "Text1_Change"},
     };
     for (const Case& c : cases) {
@@ -239,17 +244,17 @@ TEST_F(FormsTest, ValuesSetFromCodeRunHandlersOnlyOnRealChange)
         EXPECT_TRUE(f().log.isEmpty()) << c.what;
     }
     // Options of one container exclude each other.
-    EXPECT_EQ(f().ctl("Option1", 0).value(), 0);
-    EXPECT_EQ(f().ctl("Option1", 1).value(), 1);
+    EXPECT_EQ(f().control<OptionControl>("Option1", 0).value(), 0);
+    EXPECT_EQ(f().control<OptionControl>("Option1", 1).value(), 1);
     // A scroll bar keeps its value within its range.
-    f().ctl("HScroll1").setValue(100);
-    EXPECT_EQ(f().ctl("HScroll1").value(), 30);
+    f().control<ScrollControl>("HScroll1").setValue(100);
+    EXPECT_EQ(f().control<ScrollControl>("HScroll1").value(), 30);
 }
 
 TEST_F(FormsTest, ScrollBarBoundThatMovesTheValueRunsTheChangeHandler)
 {
     f().show();
-    Control& s = f().ctl("HScroll1"); // range 3 to 30, value 4
+    ScrollControl& s = f().control<ScrollControl>("HScroll1"); // range 3 to 30, value 4
     f().log.clear();
     s.setMax(20); // the value stays inside: no handler
     EXPECT_TRUE(f().log.isEmpty());

@@ -4,8 +4,10 @@
 // and controls behind an open panel; a scroll bar is a Tab stop moved by
 // keys; the menu bar opens with F10 and Alt + letter; the focused control
 // shows a mark three pixels wide.
+#include "platform/forms/ButtonControls.h"
 #include "platform/forms/FocusMark.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/RangeControls.h"
 #include "support/TestHooks.h"
 
 #include <QApplication>
@@ -31,7 +33,8 @@ public:
             onClick(name,
                     [this, name](int Index) { log << (Index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(Index) : name); });
         }
-        onChange("HScroll1", [this] { log << QStringLiteral("HScroll1_Change %1").arg(ctl("HScroll1").value()); });
+        onChange("HScroll1",
+                 [this] { log << QStringLiteral("HScroll1_Change %1").arg(control<ScrollControl>("HScroll1").value()); });
     }
     Design design() const override
     {
@@ -105,8 +108,8 @@ TEST_P(WholeBox, OptionTakesTheClick)
     QWidget* w = f().ctl("Option1", 1).widget();
     const QPoint at(std::clamp(int(w->width() * GetParam().share), 1, w->width() - 2), w->height() / 2);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(f().ctl("Option1", 1).value(), 1) << GetParam().where;
-    EXPECT_EQ(f().ctl("Option1", 0).value(), 0);
+    EXPECT_EQ(f().control<OptionControl>("Option1", 1).value(), 1) << GetParam().where;
+    EXPECT_EQ(f().control<OptionControl>("Option1", 0).value(), 0);
     EXPECT_EQ(f().log, QStringList{"Option1(1)"});
 }
 
@@ -116,9 +119,9 @@ TEST_P(WholeBox, CheckBoxTakesTheClick)
     QWidget* w = f().ctl("Check1").widget();
     const QPoint at(std::clamp(int(w->width() * GetParam().share), 1, w->width() - 2), w->height() / 2);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(f().ctl("Check1").value(), 1) << GetParam().where;
+    EXPECT_EQ(f().control<CheckControl>("Check1").value(), 1) << GetParam().where;
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(f().ctl("Check1").value(), 0) << GetParam().where;
+    EXPECT_EQ(f().control<CheckControl>("Check1").value(), 0) << GetParam().where;
     EXPECT_EQ(f().log, (QStringList{"Check1", "Check1"}));
 }
 
@@ -137,7 +140,7 @@ TEST_F(Reach, AClickBesideTheBoxDoesNothing)
     QWidget* w = f().ctl("Option1", 1).widget();
     // Just outside the option, on the window: the option stays as it was.
     QTest::mouseClick(w->parentWidget(), Qt::LeftButton, Qt::NoModifier, w->geometry().topRight() + QPoint(3, 3));
-    EXPECT_EQ(f().ctl("Option1", 1).value(), 0);
+    EXPECT_EQ(f().control<OptionControl>("Option1", 1).value(), 0);
     EXPECT_TRUE(f().log.isEmpty());
 }
 
@@ -170,7 +173,7 @@ TEST_F(Reach, ArrowsMoveInsideTheOptionGroup)
     f().ctl("Option1", 0).setFocus();
     test::pressKey(f(), Qt::Key_Right);
     EXPECT_EQ(focused(), "Option1(1)");
-    EXPECT_EQ(f().ctl("Option1", 1).value(), 1);
+    EXPECT_EQ(f().control<OptionControl>("Option1", 1).value(), 1);
 }
 
 TEST_F(Reach, ShownControlsBecomeStops)
@@ -231,7 +234,7 @@ class ScrollKeys : public Reach, public ::testing::WithParamInterface<ScrollKey>
 TEST_P(ScrollKeys, MoveTheBarAndRunItsChange)
 {
     showActive();
-    Control& bar = f().ctl("HScroll1");
+    ScrollControl& bar = f().control<ScrollControl>("HScroll1");
     bar.setValue(GetParam().from);
     f().log.clear();
     bar.setFocus();
@@ -442,9 +445,9 @@ TEST_F(Rings, TabEntersAnOptionGroupAtItsChosenOption)
 {
     showActive();
     for (int chosen : {1, 2, 0}) {
-        g().ctl("Option2", chosen).setValue(1);
+        g().control<OptionControl>("Option2", chosen).setValue(1);
         const QString at = QStringLiteral("Option2(%1)").arg(chosen);
-        ASSERT_EQ(g().ctl("Option2", chosen).value(), 1);
+        ASSERT_EQ(g().control<OptionControl>("Option2", chosen).value(), 1);
         g().ctl("List1").setFocus();
         EXPECT_EQ(tabRound(1).join(','), at);
         // Back from the picture box after the group (no stop itself).
@@ -458,7 +461,7 @@ TEST_F(Rings, TabEntersAnOptionGroupAtItsChosenOption)
 TEST_F(Rings, OnlyControlsWithAKeyboardActionAreStops)
 {
     showActive();
-    g().ctl("Option2", 0).setValue(1);
+    g().control<OptionControl>("Option2", 0).setValue(1);
     g().ctl("TabStrip1").setFocus();
     EXPECT_EQ(tabRound(5), (QStringList{"List1", "Option2(0)", "PictureTasti", "Text1", "TabStrip1"}));
     // Code may still give it the focus.

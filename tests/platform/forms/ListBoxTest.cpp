@@ -1,6 +1,7 @@
 // A list box's Click runs when its selected entry changes (a click, an
 // arrow key, code setting ListIndex), never because it got the focus.
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
 #include "support/TestHooks.h"
 
 #include <QApplication>
@@ -112,7 +113,7 @@ TEST_F(ListBoxClick, AFileListFollowsTheSameRule)
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    Control& files = f().ctl("File1");
+    FileListControl& files = f().control<FileListControl>("File1");
     files.setPath(dir.path());
     ASSERT_EQ(files.listCount(), 2);
     files.setFocus();

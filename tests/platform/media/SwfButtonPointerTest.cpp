@@ -1,6 +1,7 @@
 // A movie's button in a Flash control of a window, under real pointer
 // events: its states are seen on the screen, and its actions move the movie.
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureControls.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
 #include "platform/swf/SwfButtonMovie.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(buttonMovie());
         f.close();
-        form.ctl("ShockwaveFlash1").setMovie(f.fileName());
+        form.control<FlashControl>("ShockwaveFlash1").setMovie(f.fileName());
         widget = qobject_cast<SwfPlayerWidget*>(form.ctl("ShockwaveFlash1").widget());
         ASSERT_NE(widget, nullptr);
         ASSERT_GT(widget->width(), 50);
@@ -137,7 +138,7 @@ TEST_F(SwfButtonPointerTest, ThePointerIsAHandOverEveryEnabledButton)
         o.actions = c.actions;
         f.write(buttonMovie(o));
         f.close();
-        Control& ctl = form.ctl("ShockwaveFlash1");
+        auto& ctl = form.control<FlashControl>("ShockwaveFlash1");
         ctl.setEnabled(true);
         ctl.setMovie(f.fileName());
         ctl.setMousePointer(2);
@@ -179,7 +180,7 @@ TEST_F(SwfButtonPointerTest, ANewMovieTakesTheHandAway)
     w.showFrame();
     f.write(w.finish());
     f.close();
-    form.ctl("ShockwaveFlash1").setMovie(f.fileName());
+    form.control<FlashControl>("ShockwaveFlash1").setMovie(f.fileName());
     EXPECT_NE(widget->cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -202,7 +203,7 @@ TEST_F(SwfButtonPointerTest, AKeyReachesTheButtonsOnlyWhenTheControlHasTheFocus)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(w.finish());
     f.close();
-    form.ctl("ShockwaveFlash1").setMovie(f.fileName());
+    form.control<FlashControl>("ShockwaveFlash1").setMovie(f.fileName());
     ASSERT_EQ(widget->currentFrame(), 0);
 
     widget->clearFocus();
