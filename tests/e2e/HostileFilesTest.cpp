@@ -96,20 +96,28 @@ std::optional<Snapshot> toMenu(Session& s, QStringList& messages, Ms* avvioToMen
 {
     s.start();
     bool answered = false;
+    std::string lastSeen; // the last window and message it showed
     auto clicked = Clock::now() - 1h;
     std::optional<Clock::time_point> avvio;
     // Until its first answer the program is starting: a wait on the
     // machine. From then on every answer is the program's: 2 s.
     const auto deadline = Clock::now() + onThisMachine(60s);
     while (Clock::now() < deadline) {
+        const auto tp = Clock::now();
         std::optional<Snapshot> snap = s.probe(answered ? kAnswer : onThisMachine(5s));
         if (!snap) {
-            EXPECT_FALSE(answered) << "the program stopped answering on its way to the menu";
+            // Where it was, and how late it answered, if at all.
+            const bool late = answered && s.probe(onThisMachine(30s));
+            EXPECT_FALSE(answered) << "the program stopped answering on its way to the menu, after: " << lastSeen << "; "
+                                   << (late ? "it answered after " : "no answer in ")
+                                   << std::chrono::duration_cast<Ms>(Clock::now() - tp).count() << " ms";
             if (answered || !s.alive())
                 return std::nullopt;
             continue;
         }
         answered = true;
+        lastSeen = "window \"" + snap->active.toStdString() + "\""
+                   + (snap->dialogs.empty() ? "" : ", message \"" + snap->dialogs.front().text.left(60).toStdString() + "\"");
         if (!snap->dialogs.empty()) {
             const DialogInfo& d = snap->dialogs.front();
             if (!messages.contains(d.text))

@@ -4,6 +4,7 @@
 #include "platform/system/AtomicFile.h"
 #include "services/Cartelle.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -118,6 +119,23 @@ TEST_F(MemoryPronti, NoCopiesAndKeepsTheSources)
     EXPECT_FALSE(QFileInfo::exists(CartellaDatiGif() + "sotto")) << "deeper folders are not visited";
     EXPECT_FALSE(QFileInfo::exists(CartellaDatiGif() + "profondo.gif"));
     EXPECT_FALSE(QFileInfo::exists(CartellaDatiSuoni() + "gatto.gif"));
+}
+
+// The copies are made off the window's thread, which meanwhile handles its
+// events (a disk that syncs slowly must not freeze the window): an event
+// posted before is handled before the copies end.
+TEST_F(MemoryPronti, TheWindowsThreadHandlesItsEventsWhileTheFilesAreCopied)
+{
+    riempi();
+    boxes->answer(vbNo);
+    bool handled = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { handled = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(InstallaMemoryPronti());
+    EXPECT_TRUE(handled) << "the window's thread was held until the copies ended";
+    for (const QString& f : copiati)
+        EXPECT_EQ(TempEnvironment::read(CartellaDati() + f), "contenuto di " + f.toUtf8()) << f.toStdString();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(MemoryPronti, YesDeletesCopiedSourcesButNotReadOnlyOnes)
