@@ -41,15 +41,6 @@ void typeText(Session& s, const std::string& text)
     }
 }
 
-// Whether the window holding the X keyboard focus is the dialog that the
-// probe shows at r (same place and size).
-bool keyboardOn(Session& s, const QRect& r)
-{
-    const std::optional<QRect> f = s.keyboardFocusRect();
-    return f && std::abs(f->x() - r.x()) <= 2 && std::abs(f->y() - r.y()) <= 2 && std::abs(f->width() - r.width()) <= 2
-           && std::abs(f->height() - r.height()) <= 2;
-}
-
 // Waits until a dialog of the given class (any, when empty) whose text
 // holds textPart is open and has the keyboard.
 std::optional<DialogInfo> dialogWithKeyboard(Session& s, const QString& cls, const QString& textPart)
@@ -61,7 +52,7 @@ std::optional<DialogInfo> dialogWithKeyboard(Session& s, const QString& cls, con
             if (!x)
                 return false;
             for (const DialogInfo& d : x->dialogs)
-                if ((cls.isEmpty() || d.cls == cls) && d.text.contains(textPart) && keyboardOn(s, d.rect)) {
+                if ((cls.isEmpty() || d.cls == cls) && d.text.contains(textPart) && s.keyboardOn(d.rect)) {
                     found = d;
                     return true;
                 }

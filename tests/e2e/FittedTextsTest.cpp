@@ -166,10 +166,18 @@ TEST(FittedTexts, CopyCaptionWithSubfolder)
         5s);
     ASSERT_TRUE(button) << describe(s);
     s.clickControl(*button, "Formgg", "CommandSottocartella");
-    auto box = s.waitProbe([](const Snapshot& x) { return !x.dialogs.empty(); }, 10s);
-    ASSERT_TRUE(box) << describe(s);
-    for (const char c : std::string("animalidellafattoria"))
+    // The name is typed once the box has the keyboard, and OK clicked once
+    // the box shows it.
+    auto box = s.waitProbe([&](const Snapshot& x) { return !x.dialogs.empty() && s.keyboardOn(x.dialogs.front().rect); },
+                           onThisMachine(10s));
+    ASSERT_TRUE(box) << "no input box with the keyboard; " << describe(s);
+    const std::string name = "animalidellafattoria";
+    for (const char c : name)
         s.tap(XK_a + (c - 'a'));
+    box = s.waitProbe(
+        [&](const Snapshot& x) { return !x.dialogs.empty() && x.dialogs.front().edits.contains(QString::fromStdString(name)); },
+        onThisMachine(5s));
+    ASSERT_TRUE(box) << "the typed name never stood in the input box; " << describe(s);
     const DialogInfo::Button* ok = box->dialogs.front().button("OK");
     ASSERT_NE(ok, nullptr) << "no OK button in the input box";
     s.click(ok->rect.center());

@@ -949,6 +949,13 @@ QPoint pointerOn(Display* d)
 QPoint Session::pointer() { return pointerOn(dpy_); }
 QPoint Session::programPointer() { return pointerOn(programDpy()); }
 
+bool Session::keyboardOn(const QRect& r)
+{
+    const std::optional<QRect> f = keyboardFocusRect();
+    return f && std::abs(f->x() - r.x()) <= 2 && std::abs(f->y() - r.y()) <= 2 && std::abs(f->width() - r.width()) <= 2
+           && std::abs(f->height() - r.height()) <= 2;
+}
+
 std::optional<QRect> Session::keyboardFocusRect()
 {
     Window focus = 0;

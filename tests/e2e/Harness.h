@@ -223,6 +223,9 @@ public:
     // The screen rectangle of the window holding the X keyboard focus, or
     // nullopt when no window holds it (none, or the pointer's root).
     std::optional<QRect> keyboardFocusRect();
+    // Whether the window holding the X keyboard focus is the one the probe
+    // shows at r (same place and size, within 2 px).
+    bool keyboardOn(const QRect& r);
     // Whether the X server has XFixes, and the pointer image it shows (empty
     // when it cannot be read).
     bool hasXFixes();
