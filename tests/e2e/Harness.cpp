@@ -350,6 +350,18 @@ fs::path Session::buildDir()
     return fs::path(ZIRVANO_BUILD_DIR);
 }
 
+bool Session::programSanitized()
+{
+    std::ifstream cache(buildDir() / "CMakeCache.txt");
+    std::string line;
+    while (std::getline(cache, line))
+        if (line.rfind("ZIRVANO_SANITIZE:", 0) == 0) {
+            const QString value = QString::fromStdString(line.substr(line.find('=') + 1)).trimmed().toUpper();
+            return value == "ON" || value == "TRUE" || value == "YES" || value == "Y" || value == "1";
+        }
+    return false;
+}
+
 fs::path Session::programFolder() const { return program_.empty() ? buildDir() : program_; }
 
 namespace {

@@ -194,6 +194,9 @@ public:
     // The player's profile file, found whatever the case of its name.
     std::filesystem::path profileFile(const std::string& player = "_predefinito") const;
     static std::filesystem::path buildDir(); // where brivale is built
+    // Whether the program that runs was built with the sanitizers (its
+    // build tree says so).
+    static bool programSanitized();
     // The program folder the program runs from: the build folder, or the
     // session's own copy (Options::ownProgramFolder).
     std::filesystem::path programFolder() const;

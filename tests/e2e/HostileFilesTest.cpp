@@ -23,7 +23,18 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr Ms kAnswer = 2s;
+// The time a user may wait for an answer. It is the program's own bound for
+// the program as users run it. A sanitized program runs about twice as slow
+// by the sanitizers' own account, and the sanitized cases run two at once
+// per core: there the same 2 s are carried through both, the load measured
+// as the case runs.
+Ms answerBound()
+{
+    static const bool sanitized = Session::programSanitized();
+    return sanitized ? onThisMachine(2 * 2s) : Ms(2s);
+}
+
+std::string inBound() { return "within " + std::to_string(answerBound().count()) + " ms"; }
 
 QByteArray fileBytes(const fs::path& p)
 {
@@ -68,10 +79,10 @@ std::map<std::string, std::string> outside()
 std::optional<Snapshot> answers(Session& s, const std::string& step, Ms* took = nullptr)
 {
     const auto t0 = Clock::now();
-    std::optional<Snapshot> snap = s.probe(kAnswer);
+    std::optional<Snapshot> snap = s.probe(answerBound());
     if (took)
         *took = std::chrono::duration_cast<Ms>(Clock::now() - t0);
-    EXPECT_TRUE(snap) << "no answer within 2 s after: " << step;
+    EXPECT_TRUE(snap) << "no answer " << inBound() << " after: " << step;
     return snap;
 }
 
@@ -81,17 +92,17 @@ std::optional<Snapshot> shows(Session& s, const std::string& step, const std::fu
                               Ms* took = nullptr)
 {
     const auto t0 = Clock::now();
-    std::optional<Snapshot> snap = s.waitProbe(effect, kAnswer);
+    std::optional<Snapshot> snap = s.waitProbe(effect, answerBound());
     if (took)
         *took = std::chrono::duration_cast<Ms>(Clock::now() - t0);
-    EXPECT_TRUE(snap) << "no effect within 2 s after: " << step << "; " << describe(s);
+    EXPECT_TRUE(snap) << "no effect " << inBound() << " after: " << step << "; " << describe(s);
     return snap;
 }
 
 // From the start to the ready menu, answering what is asked on the way
 // (the ready-made sets' question with "No", any message with its first
 // button) and noting every message's text. Once the program has answered
-// once, every later probe must answer within 2 s.
+// once, every later probe must answer within the answer's bound.
 std::optional<Snapshot> toMenu(Session& s, QStringList& messages, Ms* avvioToMenu = nullptr)
 {
     s.start();
@@ -100,11 +111,11 @@ std::optional<Snapshot> toMenu(Session& s, QStringList& messages, Ms* avvioToMen
     auto clicked = Clock::now() - 1h;
     std::optional<Clock::time_point> avvio;
     // Until its first answer the program is starting: a wait on the
-    // machine. From then on every answer is the program's: 2 s.
+    // machine. From then on every answer is the program's.
     const auto deadline = Clock::now() + onThisMachine(60s);
     while (Clock::now() < deadline) {
         const auto tp = Clock::now();
-        std::optional<Snapshot> snap = s.probe(answered ? kAnswer : onThisMachine(5s));
+        std::optional<Snapshot> snap = s.probe(answered ? answerBound() : onThisMachine(5s));
         if (!snap) {
             // Where it was, and how late it answered, if at all.
             const bool late = answered && s.probe(onThisMachine(30s));
