@@ -240,7 +240,13 @@ TEST(Accessibility, ScreenReaderReadsWindowsAndFollowsTheBoard)
     const BoardRoad& road = boards()[4]; // words - pictures
     const QString board = QString::fromLatin1(road.form);
     {
-        Snapshot b = startGame(s, road);
+        // On the way, the names dialog: its boxes and its button are named.
+        Snapshot b = startGame(s, road, true, {}, [&] {
+            const auto names = reader.read("names dialog", "Nomi dei giocatori");
+            EXPECT_TRUE(findNode(names, "push button", "Gioca")) << dump(names);
+            EXPECT_TRUE(findNode(names, "text", "Giocatore 1")) << dump(names);
+            EXPECT_TRUE(findNode(names, "label", "Scrivi il tuo nome")) << dump(names);
+        });
         ASSERT_FALSE(b.forms.empty());
         const auto nodes = reader.read("board, keyboard", "", 0);
         int cells = 0;

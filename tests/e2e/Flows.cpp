@@ -162,7 +162,8 @@ std::vector<const ControlInfo*> placesInView(const Snapshot& snap, const QString
     return out;
 }
 
-bool playFromMenu(Session& s, const BoardRoad& b, bool required, const QStringList& typedNames)
+bool playFromMenu(Session& s, const BoardRoad& b, bool required, const QStringList& typedNames,
+                  const std::function<void()>& atNames)
 {
     auto menu = waitMenuReady(s);
     if (!menu) {
@@ -243,6 +244,14 @@ bool playFromMenu(Session& s, const BoardRoad& b, bool required, const QStringLi
         ADD_FAILURE() << "the names dialog did not open";
         return false;
     }
+    if (atNames) {
+        atNames();
+        names = s.waitActive("FormNomi", onThisMachine(10s));
+        if (!names) {
+            ADD_FAILURE() << "the names dialog did not stay active";
+            return false;
+        }
+    }
     for (int i = 0; i < typedNames.size(); ++i) {
         const QString typed = typedNames[i];
         s.clickControl(*names, "FormNomi", "Text1", i);
@@ -291,9 +300,10 @@ bool playFromMenu(Session& s, const BoardRoad& b, bool required, const QStringLi
     return true;
 }
 
-Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringList& typedNames)
+Snapshot startGame(Session& s, const BoardRoad& b, bool required, const QStringList& typedNames,
+                   const std::function<void()>& atNames)
 {
-    if (!playFromMenu(s, b, required, typedNames))
+    if (!playFromMenu(s, b, required, typedNames, atNames))
         return {};
     auto board = s.waitProbe(
         [&](const Snapshot& snap) { return snap.active == b.form && snap.shown(b.form) && !placesInView(snap, b.form).empty(); },

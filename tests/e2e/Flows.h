@@ -5,6 +5,7 @@
 // between runs, starting a game on a given board.
 #include "Harness.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -67,12 +68,15 @@ const std::vector<BoardRoad>& boards();
 // With required false, a set that is not listed returns an empty snapshot
 // without failing (the soak then goes on with another board). names, when
 // given, are typed into the names dialog's boxes (lower-case letters), one
-// box a name, each box clicked first.
-Snapshot startGame(Session& s, const BoardRoad& b, bool required = true, const QStringList& names = {});
+// box a name, each box clicked first. atNames, when given, is called once
+// the names dialog is active, before anything is typed into it.
+Snapshot startGame(Session& s, const BoardRoad& b, bool required = true, const QStringList& names = {},
+                   const std::function<void()>& atNames = {});
 // The same up to "Gioca" of the names dialog, clicked; it does not wait for
 // the board. False when a step failed (a failure is added) or, with
 // required false, when no set is listed.
-bool playFromMenu(Session& s, const BoardRoad& b, bool required = true, const QStringList& names = {});
+bool playFromMenu(Session& s, const BoardRoad& b, bool required = true, const QStringList& names = {},
+                  const std::function<void()>& atNames = {});
 
 // Whether the exit confirmation of a form (the menu or a board) is on screen.
 bool exitConfirmationShown(const Snapshot& snap, const QString& form);
