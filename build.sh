@@ -88,7 +88,8 @@ build_fuzz() {
 # The whole suite under the sanitizers, each case once: the end-to-end cases
 # through the normal tree's CTest, each starting its own sanitized program,
 # every unit-test program as one process (all its cases sharing one
-# application), and the short random-input soak of the real program. The
+# application) beside them, and the short random-input soak of the real
+# program. The
 # soak runs its fixed few minutes on its own X server beside the rest, which
 # mostly waits on the programs' timers; its report comes at the end. Leaks
 # are checked at every program's exit; tools/lsan.supp names what lives for
@@ -97,16 +98,33 @@ test_sanitized() {
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  local soak_log soak_pid status=0
+  local soak_log soak_pid unit_log unit_pid status=0
   soak_log=$(mktemp)
+  unit_log=$(mktemp)
   # The real program under random clicks and keys: every board in every
   # input mode, a few minutes.
   tools/soak.sh short build-asan >"$soak_log" 2>&1 &
   soak_pid=$!
+  # The unit-test programs, one after another, beside the end-to-end cases,
+  # which mostly wait on their programs; their reports come at the end.
+  sanitized_units >"$unit_log" 2>&1 &
+  unit_pid=$!
   # Twice as many cases at once as cores, as in the normal build: a case
   # spends most of its time waiting for the program.
   (cd build && ZIRVANO_E2E_PROGRAM_DIR="$PWD/../build-asan" QT_QPA_PLATFORM=offscreen \
      ctest -L e2e --output-on-failure -j"$(($(nproc) * 2))" --timeout 600) || status=1
+  wait "$unit_pid" || status=1
+  cat "$unit_log"
+  wait "$soak_pid" || status=1
+  echo "== soak"
+  cat "$soak_log"
+  rm -f "$soak_log" "$unit_log"
+  return $status
+}
+
+# Every sanitized unit-test program as one process; fails if any fails.
+sanitized_units() {
+  local t status=0
   for t in build-asan/tests/test_*; do
     [ -f "$t" ] && [ -x "$t" ] || continue
     # The end-to-end cases each start their own program already.
@@ -114,10 +132,6 @@ test_sanitized() {
     echo "== $t (one process)"
     QT_QPA_PLATFORM=offscreen "$t" --gtest_brief=1 || status=1
   done
-  wait "$soak_pid" || status=1
-  echo "== soak"
-  cat "$soak_log"
-  rm -f "$soak_log"
   return $status
 }
 
