@@ -33,7 +33,7 @@ TEST_F(MenuWindows, SetListFollowsKindAndTileCount)
     writeProfile("_predefinito", 2, 8);
     CaricaProfilo();
     FormMenu& m = showMenu();
-    Control& list = m.ctl("List2");
+    ListBoxControl& list = m.control<ListBoxControl>("List2");
 
     struct Case {
         int kind;
@@ -81,7 +81,7 @@ TEST_F(MenuWindows, PickingASetLimitsTheTileCounts)
     writeProfile("_predefinito", 2, 12);
     CaricaProfilo();
     FormMenu& m = showMenu();
-    Control& list = m.ctl("List2");
+    ListBoxControl& list = m.control<ListBoxControl>("List2");
     ASSERT_EQ(listEntries(list), QStringList{"sette.kgg"});
 
     test::click(list, 0);
@@ -134,8 +134,8 @@ TEST_F(MenuWindows, GiocaAsksTheNamesThenOpensTheBoardOfTheSet)
     // Nothing picked: the first listed set is taken.
     test::whenModal(FormNomi::get(), [] {
         FormNomi& n = FormNomi::get();
-        n.ctl("Text1", 0).setText("Anna");
-        n.ctl("Text1", 1).setText("Bea");
+        n.control<TextBoxControl>("Text1", 0).setText("Anna");
+        n.control<TextBoxControl>("Text1", 1).setText("Bea");
         test::click(n.ctl("Command1"));
     });
     test::click(m.ctl("Command1", 0));
@@ -225,7 +225,7 @@ TEST_F(MenuWindows, LayoutPassSelectsTheCurrentChoices)
 TEST_F(MenuWindows, PlayerSwitchSavesTheOldProfileBeforeLoadingTheNew)
 {
     FormMenu& m = showMenuForTwoPlayers();
-    Control& combo = m.ctl("Combo1");
+    ComboControl& combo = m.control<ComboControl>("Combo1");
     ASSERT_EQ(combo.listCount(), 2);
     EXPECT_TRUE(combo.visible());
     EXPECT_GE(combo.fontSize(), 14);

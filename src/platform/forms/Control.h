@@ -4,19 +4,19 @@
 // property then reads as empty and setting it does nothing.
 //
 // Control holds what every control has (place, colours, font, caption,
-// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the text and
-// list properties, which have not yet moved to their classes. Each kind, or
+// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the list
+// properties, which have not yet moved to their classes. Each kind, or
 // family of kinds, is a subclass in a file of its own that builds its widget
 // and gives the properties of its kind (ButtonControls.h, TextControls.h,
 // ListControls.h, RangeControls.h, BarControls.h, ListViewControls.h,
 // PictureControls.h, StaticControls.h, TimerControl.h, MenuControl.h);
 // makeControl() makes the one a design row names. The other properties of a
-// kind are its class's alone (values and ranges, tabs, panels, image lists
+// kind are its class's alone (text, values and ranges, tabs, panels, image lists
 // and list views, paths, menu checks, animations, movies, timers, shapes): a
 // window holds such a control by its kind (ControlRef<ShapeControl>,
 // Form::control<T>), and the compiler refuses the property on another kind.
-// Of the text and list properties still on Control, one read or set on a
-// kind that lacks it (a Text on a label, a ListIndex on a button) is a
+// Of the list properties still on Control, one read or set on a
+// kind that lacks it (a ListIndex on a button, an AddItem on a label) is a
 // programming error: it is reported as a caught error ("zirvano: caught
 // error in ...", see Dispatch.h), which fails the tests, and otherwise does
 // nothing.
@@ -148,10 +148,6 @@ public:
     QPixmap picture() const { return picture_; }
     bool stretch() const { return stretch_; }
     void setStretch(bool s);
-
-    // Text boxes and combos; lists give their selected entry.
-    virtual QString text() const;
-    virtual void setText(const QString& t);
 
     // List boxes, combos, file lists, folder lists.
     virtual int listIndex() const;
@@ -292,6 +288,22 @@ protected:
     HasValue(const HasValue&) = default;
     HasValue& operator=(const HasValue&) = default;
     ~HasValue() = default;
+};
+
+// The Text of the kinds that have one: text boxes and combos (an editable
+// combo's text; in style 2 setting it does nothing). Change runs when code
+// really changes it. A window holds such a control by its kind; code that
+// meets controls of every kind (the probe) asks dynamic_cast<const HasText*>.
+class HasText {
+public:
+    virtual QString text() const = 0;
+    virtual void setText(const QString& t) = 0;
+
+protected:
+    HasText() = default;
+    HasText(const HasText&) = default;
+    HasText& operator=(const HasText&) = default;
+    ~HasText() = default;
 };
 
 } // namespace zv

@@ -4,13 +4,6 @@
 
 namespace zv {
 
-QString Control::text() const
-{
-    lacks("Text");
-    return QString();
-}
-void Control::setText(const QString&) { lacks("Text"); }
-
 int Control::listIndex() const
 {
     lacks("ListIndex");

@@ -15,7 +15,8 @@ class ListBox;
 class RowListControl : public Control {
     Q_OBJECT
 public:
-    QString text() const override;
+    // The chosen entry ("" when none).
+    virtual QString text() const;
     int listIndex() const override;
     void setListIndex(int i) override;
     int listCount() const override;

@@ -127,7 +127,8 @@ QByteArray snapshot()
                 if (c->hasCaption())
                     co[QStringLiteral("caption")] = c->caption();
                 else if (c->kind() == Kind::TextBox)
-                    co[QStringLiteral("caption")] = c->text(); // what the box shows
+                    if (const auto* t = dynamic_cast<const HasText*>(c))
+                        co[QStringLiteral("caption")] = t->text(); // what the box shows
                 if (c->kind() == Kind::Menu) {
                     co[QStringLiteral("rect")] = rectJson(menuItemRect(c->action()));
                     co[QStringLiteral("onScreen")] = menuItemRect(c->action()).isValid();

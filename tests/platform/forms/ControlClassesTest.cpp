@@ -6,6 +6,7 @@
 #include "platform/forms/ButtonControls.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
 #include "platform/forms/ListViewControls.h"
 #include "platform/forms/MenuControl.h"
 #include "platform/forms/RangeControls.h"
@@ -21,7 +22,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <functional>
+#include <stdexcept>
 
 using namespace zv;
 
@@ -250,6 +253,81 @@ TEST_F(ControlClassesTest, TheKindsWithAValueAnswerItToCodeThatMeetsAnyKind)
         EXPECT_EQ(dynamic_cast<HasValue*>(&form.ctl(name)), nullptr) << name;
 }
 
+// So is Text: text boxes and combos have one (and answer it as HasText to
+// code that meets any kind); a list gives its chosen entry, read only.
+template <class T>
+concept TakesText = requires(T& c)
+{
+    c.setText(QString());
+};
+template <class T>
+concept ReadsText = requires(const T& c)
+{
+    {
+        c.text()
+        } -> std::same_as<QString>;
+};
+static_assert(TakesText<TextBoxControl> && TakesText<ComboControl> && TakesText<DriveListControl> && TakesText<HasText>);
+static_assert(!TakesText<Control> && !TakesText<LabelControl> && !TakesText<ListBoxControl> && !TakesText<FileListControl>);
+static_assert(ReadsText<ListBoxControl> && ReadsText<FileListControl> && ReadsText<DirListControl>);
+static_assert(!ReadsText<Control> && !ReadsText<LabelControl> && !ReadsText<ButtonControl> && !ReadsText<MenuControl>);
+
+TEST_F(ControlClassesTest, TheKindsWithATextAnswerItToCodeThatMeetsAnyKind)
+{
+    // The probe reports what a text box shows through HasText.
+    for (const char* name : {"Text1", "Combo1"}) {
+        auto* t = dynamic_cast<HasText*>(&form.ctl(name));
+        ASSERT_NE(t, nullptr) << name;
+        t->setText("abc");
+        EXPECT_EQ(t->text(), "abc") << name;
+    }
+    for (const char* name : {"Label1", "List1", "File1", "Command1", "mnuFile", "Timer1"})
+        EXPECT_EQ(dynamic_cast<HasText*>(&form.ctl(name)), nullptr) << name;
+}
+
+// Code that names a control only at run time reaches a kind's properties
+// through control<T>, which refuses a control of another kind before any
+// property is used: the error names the window and the control, and in a
+// handler it is reported as a caught error.
+TEST_F(ControlClassesTest, AControlNamedAtRunTimeIsReachedOnlyAsItsOwnKind)
+{
+    struct Case {
+        const char* control;
+        std::function<void(Form&, const char*)> use;
+    };
+    const std::vector<Case> cases = {
+        {"Label1", [](Form& f, const char* n) { (void)f.control<HasText>(n).text(); }},
+        {"List1", [](Form& f, const char* n) { f.control<HasText>(n).setText("x"); }},
+        {"Timer1", [](Form& f, const char* n) { (void)f.control<TextBoxControl>(n).text(); }},
+        {"Combo1", [](Form& f, const char* n) { f.control<TextBoxControl>(n).clear(); }},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = std::string("FormOgniTipo: ") + c.control + " is another kind of control";
+        try {
+            c.use(form, c.control);
+            ADD_FAILURE() << c.control << " was taken as another kind";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(e.what(), expected);
+        }
+        const int before = Dispatch::caughtErrors();
+        test::expectCaughtHandlerErrors(1);
+        testing::internal::CaptureStderr();
+        Dispatch::run("FormOgniTipo", "Command1_Click", [&] { c.use(form, c.control); });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Dispatch::caughtErrors(), before + 1) << c.control;
+        EXPECT_NE(err.find("zirvano: caught error in FormOgniTipo.Command1_Click: std::invalid_argument: " + expected + "\n"),
+                  std::string::npos)
+            << err;
+    }
+    // The kinds that have them take the same properties without a word.
+    const int before = Dispatch::caughtErrors();
+    form.control<HasText>("Text1").setText("x");
+    form.control<ComboControl>("Combo1").setText("y");
+    EXPECT_EQ(form.control<HasText>("Combo1").text(), "y");
+    EXPECT_EQ(form.control<TextBoxControl>("Text1").text(), "x");
+    EXPECT_EQ(Dispatch::caughtErrors(), before);
+}
+
 TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
 {
     struct Case {
@@ -258,12 +336,9 @@ TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"Label1", [](Control& c) { (void)c.text(); }, "FormOgniTipo.Label1: programming error: a Label has no Text"},
         {"Command1", [](Control& c) { (void)c.listIndex(); },
          "FormOgniTipo.Command1: programming error: a Button has no ListIndex"},
         {"Text1", [](Control& c) { c.addItem("x"); }, "FormOgniTipo.Text1: programming error: a TextBox has no AddItem"},
-        {"List1", [](Control& c) { c.setText("x"); }, "FormOgniTipo.List1: programming error: a ListBox has no Text"},
-        {"Timer1", [](Control& c) { (void)c.text(); }, "FormOgniTipo.Timer1: programming error: a Timer has no Text"},
         {"Image1", [](Control& c) { c.removeItem(0); }, "FormOgniTipo.Image1: programming error: a Image has no RemoveItem"},
         {"Shape1", [](Control& c) { c.clear(); }, "FormOgniTipo.Shape1: programming error: a Shape has no Clear"},
         {"HScroll1", [](Control& c) { (void)c.listCount(); },
@@ -285,7 +360,7 @@ TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
     const int before = Dispatch::caughtErrors();
     form.control<OptionControl>("Option1").setValue(1);
     form.ctl("Combo1").addItem("x");
-    form.ctl("Text1").setText("x");
+    form.control<TextBoxControl>("Text1").setText("x");
     form.control<TimerControl>("Timer1").setInterval(5);
     form.control<ScrollControl>("HScroll1").setSmallChange(2);
     form.control<MenuControl>("mnuFile").setChecked(true);

@@ -3,6 +3,7 @@
 // cut off from the form first, and never while a handler still runs.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
 #include "support/TestHooks.h"
 
 #include <QAction>
@@ -122,7 +123,7 @@ TEST_F(Unload, AnUnloadFromItsOwnUnloadHandlerIsIgnored)
 TEST_F(Unload, ControlsOfAnUnloadedWindowRaiseNothing)
 {
     f().show();
-    Control& list = f().ctl("List2");
+    ListBoxControl& list = f().control<ListBoxControl>("List2");
     Control& timer = f().ctl("Timer1");
     QPointer<QWidget> listWidget = list.widget();
     QPointer<QAction> item = f().ctl("mnuLanguage", 1).action();
