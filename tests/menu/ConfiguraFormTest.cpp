@@ -203,7 +203,7 @@ TEST_F(ConfiguraWindow, WithOnlyTheDefaultPlayerTheListIsEmpty)
     writeProfile(QStringLiteral("_predefinito.ini"), [](ProfiloUtente&) {});
     FormConfigura& f = open();
     test::click(f.ctl("OptionUtente", 1));
-    EXPECT_EQ(f.ctl("ListModificaUtente").listCount(), 0);
+    EXPECT_EQ(f.control<ListBoxControl>("ListModificaUtente").listCount(), 0);
     EXPECT_EQ(profilo().NomeUtente, QStringLiteral("_predefinito"));
 }
 

@@ -113,7 +113,7 @@ TEST_F(MenuWindows, UpperCaseListStillFindsTheFile)
     writeProfile("_predefinito", 2, 4, true);
     CaricaProfilo();
     FormMenu& m = showMenu();
-    ASSERT_EQ(listEntries(m.ctl("List2")), QStringList{"FORME.KGG"});
+    ASSERT_EQ(listEntries(m.control<ListBoxControl>("List2")), QStringList{"FORME.KGG"});
     test::click(m.ctl("List2"), 0);
     EXPECT_TRUE(FileEsiste(partita().FileMemoryScelto));
     EXPECT_EQ(m.ctl("LabelGioca").caption(), "GIOCA");
@@ -209,7 +209,7 @@ TEST_F(MenuWindows, LayoutPassSelectsTheCurrentChoices)
     EXPECT_TRUE(m.ctl("Option2", 16).backColor() == look::Red);
     EXPECT_TRUE(m.ctl("Option3", 2).backColor() == look::Red);
     EXPECT_TRUE(m.ctl("Option1", 0).backColor() == look::White);
-    EXPECT_EQ(m.ctl("Combo1").listIndex(), 0);
+    EXPECT_EQ(m.control<ComboControl>("Combo1").listIndex(), 0);
     EXPECT_FALSE(m.ctl("Combo1").visible()) << "one player only: no list";
     EXPECT_FALSE(m.ctl("Timer1").enabled());
     EXPECT_TRUE(partita().CambioUtenteAbilitato);
@@ -264,10 +264,10 @@ TEST_F(MenuWindows, OddProfileNamesAndMissingFoldersDoNotStopTheMenu)
     SelezionaGiocatore("anna");
     CaricaProfilo();
     FormMenu& m = showMenu();
-    EXPECT_EQ(m.ctl("Combo1").listCount(), 2);
+    EXPECT_EQ(m.control<ComboControl>("Combo1").listCount(), 2);
     test::click(m.ctl("Option1", 2));
-    EXPECT_EQ(m.ctl("List2").listCount(), 0);
-    const int odd = m.ctl("Combo1").list(0) == "a\\b" ? 0 : 1;
+    EXPECT_EQ(m.control<ListBoxControl>("List2").listCount(), 0);
+    const int odd = m.control<ComboControl>("Combo1").list(0) == "a\\b" ? 0 : 1;
     test::click(m.ctl("Combo1"), odd);
     EXPECT_TRUE(m.isLoaded());
     runPass(m);

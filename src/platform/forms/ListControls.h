@@ -12,7 +12,7 @@ class ListBox;
 
 // What every list of rows answers: the entries, the chosen one, Click when
 // code chooses another.
-class RowListControl : public Control {
+class RowListControl : public Control, public HasList {
     Q_OBJECT
 public:
     // The chosen entry ("" when none).

@@ -12,7 +12,7 @@ public:
     QString text() const override;
     void setText(const QString& t) override;
     // Empties the box without a Change.
-    void clear() override;
+    void clear();
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -23,7 +23,7 @@ protected:
 
 // A combo box: a list (Click when its entry changes) and, in style 0, an
 // editable text (Change).
-class ComboControl : public Control, public HasText {
+class ComboControl : public Control, public HasText, public HasList {
     Q_OBJECT
 public:
     ComboControl(Form& form, const ControlSpec& designRow, QObject* owner) : Control(form, designRow, owner) {}

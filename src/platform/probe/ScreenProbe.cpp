@@ -142,11 +142,12 @@ QByteArray snapshot()
                         co[QStringLiteral("value")] = v->value();
                 if (c->hasPosition())
                     co[QStringLiteral("backColor")] = double(c->backColor());
-                if (c->kind() == Kind::ListBox || c->kind() == Kind::ComboBox) {
+                const auto* entries = dynamic_cast<const HasList*>(c);
+                if (entries && (c->kind() == Kind::ListBox || c->kind() == Kind::ComboBox)) {
                     QJsonArray items;
                     auto* lw = qobject_cast<QListWidget*>(c->widget());
-                    for (int i = 0; i < c->listCount(); ++i) {
-                        QJsonObject it{{QStringLiteral("text"), c->list(i)}};
+                    for (int i = 0; i < entries->listCount(); ++i) {
+                        QJsonObject it{{QStringLiteral("text"), entries->list(i)}};
                         if (lw && lw->item(i)) {
                             const QRect r = lw->visualItemRect(lw->item(i)).intersected(lw->viewport()->rect());
                             if (r.isValid())
@@ -155,7 +156,7 @@ QByteArray snapshot()
                         items.append(it);
                     }
                     co[QStringLiteral("items")] = items;
-                    co[QStringLiteral("listIndex")] = c->listIndex();
+                    co[QStringLiteral("listIndex")] = entries->listIndex();
                 }
                 if (c->kind() == Kind::DirList) {
                     // Every row as drawn (the path's folders, then the

@@ -272,6 +272,63 @@ static_assert(!TakesText<Control> && !TakesText<LabelControl> && !TakesText<List
 static_assert(ReadsText<ListBoxControl> && ReadsText<FileListControl> && ReadsText<DirListControl>);
 static_assert(!ReadsText<Control> && !ReadsText<LabelControl> && !ReadsText<ButtonControl> && !ReadsText<MenuControl>);
 
+// So are the entries of lists: list boxes, combos, file and folder lists
+// and list views have them (and answer them as HasList to code that meets
+// any kind).
+template <class T>
+concept TakesEntries = requires(T& c)
+{
+    c.addItem(QString());
+    c.removeItem(0);
+    c.setListIndex(0);
+    {
+        c.listCount()
+        } -> std::same_as<int>;
+    {
+        c.list(0)
+        } -> std::same_as<QString>;
+};
+template <class T>
+concept LosesEntries = requires(T& c)
+{
+    c.clear();
+};
+static_assert(TakesEntries<ListBoxControl> && TakesEntries<ComboControl> && TakesEntries<FileListControl>);
+static_assert(TakesEntries<DirListControl> && TakesEntries<DriveListControl> && TakesEntries<ListViewControl>);
+static_assert(TakesEntries<HasList> && !TakesEntries<Control> && !TakesEntries<TextBoxControl> && !TakesEntries<HasText>);
+static_assert(!TakesEntries<LabelControl> && !TakesEntries<TabStripControl> && !TakesEntries<MenuControl>);
+// A text box loses its text, a list its entries; other kinds have no Clear.
+static_assert(LosesEntries<TextBoxControl> && LosesEntries<ListBoxControl> && LosesEntries<ComboControl>);
+static_assert(!LosesEntries<Control> && !LosesEntries<LabelControl> && !LosesEntries<ShapeControl>);
+
+TEST_F(ControlClassesTest, TheKindsWithEntriesAnswerThemToCodeThatMeetsAnyKind)
+{
+    // The probe reports the entries of list boxes and combos through
+    // HasList.
+    for (const char* name : {"List1", "Combo1", "File1", "Dir1", "Drive1", "ListView1"})
+        EXPECT_NE(dynamic_cast<HasList*>(&form.ctl(name)), nullptr) << name;
+    for (const char* name : {"List1", "Combo1"}) {
+        auto* l = dynamic_cast<HasList*>(&form.ctl(name));
+        ASSERT_NE(l, nullptr) << name;
+        l->clear();
+        l->addItem("b");
+        l->addItem("a", 0);
+        ASSERT_EQ(l->listCount(), 2) << name;
+        EXPECT_EQ(l->list(0), "a") << name;
+        EXPECT_EQ(l->list(1), "b") << name;
+        l->setListIndex(1);
+        EXPECT_EQ(l->listIndex(), 1) << name;
+        l->removeItem(0);
+        EXPECT_EQ(l->listCount(), 1) << name;
+        EXPECT_EQ(l->list(0), "b") << name;
+        l->clear();
+        EXPECT_EQ(l->listCount(), 0) << name;
+        EXPECT_EQ(l->listIndex(), -1) << name;
+    }
+    for (const char* name : {"Label1", "Text1", "Command1", "TabStrip1", "mnuFile", "Timer1", "ImageList1"})
+        EXPECT_EQ(dynamic_cast<HasList*>(&form.ctl(name)), nullptr) << name;
+}
+
 TEST_F(ControlClassesTest, TheKindsWithATextAnswerItToCodeThatMeetsAnyKind)
 {
     // The probe reports what a text box shows through HasText.
@@ -300,6 +357,15 @@ TEST_F(ControlClassesTest, AControlNamedAtRunTimeIsReachedOnlyAsItsOwnKind)
         {"List1", [](Form& f, const char* n) { f.control<HasText>(n).setText("x"); }},
         {"Timer1", [](Form& f, const char* n) { (void)f.control<TextBoxControl>(n).text(); }},
         {"Combo1", [](Form& f, const char* n) { f.control<TextBoxControl>(n).clear(); }},
+        {"Command1", [](Form& f, const char* n) { (void)f.control<HasList>(n).listIndex(); }},
+        {"Text1", [](Form& f, const char* n) { f.control<HasList>(n).addItem("x"); }},
+        {"Image1", [](Form& f, const char* n) { f.control<HasList>(n).removeItem(0); }},
+        {"Shape1", [](Form& f, const char* n) { f.control<HasList>(n).clear(); }},
+        {"HScroll1", [](Form& f, const char* n) { (void)f.control<HasList>(n).listCount(); }},
+        {"mnuFile", [](Form& f, const char* n) { f.control<ListBoxControl>(n).setListIndex(0); }},
+        {"ProgressBar1", [](Form& f, const char* n) { (void)f.control<HasList>(n).list(0); }},
+        {"Drive1", [](Form& f, const char* n) { (void)f.control<ListBoxControl>(n).listCount(); }},
+        {"Option1", [](Form& f, const char* n) { f.control<CheckControl>(n).setValue(1); }},
     };
     for (const Case& c : cases) {
         const std::string expected = std::string("FormOgniTipo: ") + c.control + " is another kind of control";
@@ -325,42 +391,9 @@ TEST_F(ControlClassesTest, AControlNamedAtRunTimeIsReachedOnlyAsItsOwnKind)
     form.control<ComboControl>("Combo1").setText("y");
     EXPECT_EQ(form.control<HasText>("Combo1").text(), "y");
     EXPECT_EQ(form.control<TextBoxControl>("Text1").text(), "x");
-    EXPECT_EQ(Dispatch::caughtErrors(), before);
-}
-
-TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
-{
-    struct Case {
-        const char* control;
-        std::function<void(Control&)> use;
-        const char* line;
-    };
-    const std::vector<Case> cases = {
-        {"Command1", [](Control& c) { (void)c.listIndex(); },
-         "FormOgniTipo.Command1: programming error: a Button has no ListIndex"},
-        {"Text1", [](Control& c) { c.addItem("x"); }, "FormOgniTipo.Text1: programming error: a TextBox has no AddItem"},
-        {"Image1", [](Control& c) { c.removeItem(0); }, "FormOgniTipo.Image1: programming error: a Image has no RemoveItem"},
-        {"Shape1", [](Control& c) { c.clear(); }, "FormOgniTipo.Shape1: programming error: a Shape has no Clear"},
-        {"HScroll1", [](Control& c) { (void)c.listCount(); },
-         "FormOgniTipo.HScroll1: programming error: a HScroll has no ListCount"},
-        {"mnuFile", [](Control& c) { c.setListIndex(0); }, "FormOgniTipo.mnuFile: programming error: a Menu has no ListIndex"},
-        {"ProgressBar1", [](Control& c) { (void)c.list(0); },
-         "FormOgniTipo.ProgressBar1: programming error: a ProgressBar has no List"},
-    };
-    for (const Case& c : cases) {
-        const int before = Dispatch::caughtErrors();
-        test::expectCaughtHandlerErrors(1);
-        testing::internal::CaptureStderr();
-        c.use(form.ctl(c.control));
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Dispatch::caughtErrors(), before + 1) << c.control;
-        EXPECT_NE(err.find(std::string("zirvano: caught error in ") + c.line + "\n"), std::string::npos) << err;
-    }
-    // The kinds that have them take the same properties without a word.
-    const int before = Dispatch::caughtErrors();
+    form.control<HasList>("Combo1").addItem("z");
+    EXPECT_EQ(form.control<ComboControl>("Combo1").list(0), "z");
     form.control<OptionControl>("Option1").setValue(1);
-    form.ctl("Combo1").addItem("x");
-    form.control<TextBoxControl>("Text1").setText("x");
     form.control<TimerControl>("Timer1").setInterval(5);
     form.control<ScrollControl>("HScroll1").setSmallChange(2);
     form.control<MenuControl>("mnuFile").setChecked(true);

@@ -229,8 +229,10 @@ TEST_F(FormsTest, ValuesSetFromCodeRunHandlersOnlyOnRealChange)
          [] { f().control<OptionControl>("Option1", 1).setValue(1); }, "Option1_Click(1)"},
         {"check", [] { f().control<CheckControl>("Check1").setValue(0); },
          [] { f().control<CheckControl>("Check1").setValue(1); }, "Check1_Click"},
-        {"list", [] { f().ctl("List1").setListIndex(-1); }, [] { f().ctl("List1").setListIndex(2); }, "List1_Click"},
-        {"combo", [] { f().ctl("Combo1").setListIndex(-1); }, [] { f().ctl("Combo1").setListIndex(1); }, "Combo1_Click"},
+        {"list", [] { f().control<ListBoxControl>("List1").setListIndex(-1); },
+         [] { f().control<ListBoxControl>("List1").setListIndex(2); }, "List1_Click"},
+        {"combo", [] { f().control<ComboControl>("Combo1").setListIndex(-1); },
+         [] { f().control<ComboControl>("Combo1").setListIndex(1); }, "Combo1_Click"},
         {"scroll", [] { f().control<ScrollControl>("HScroll1").setValue(4); },
          [] { f().control<ScrollControl>("HScroll1").setValue(9); }, "HScroll1_Change"},
         {"text", [] { f().control<TextBoxControl>("Text1").setText("Text1"); },
@@ -277,7 +279,7 @@ TEST_F(FormsTest, UserClickOnOptionAndListRunsClick)
     test::click(f().ctl("Option1", 1));
     test::click(f().ctl("List1"), 1);
     EXPECT_EQ(f().log.join(',').toStdString(), "Option1_Click(1),List1_Click");
-    EXPECT_EQ(f().ctl("List1").listIndex(), 1);
+    EXPECT_EQ(f().control<ListBoxControl>("List1").listIndex(), 1);
     EXPECT_EQ(f().control<ListBoxControl>("List1").text(), "b");
 }
 

@@ -17,8 +17,8 @@ class FormLista : public FormOf<FormLista> {
 public:
     FormLista() : FormOf("FormLista")
     {
-        onClick("List1", [this] { log << QStringLiteral("List1_Click:%1").arg(ctl("List1").listIndex()); });
-        onClick("File1", [this] { log << QStringLiteral("File1_Click:%1").arg(ctl("File1").listIndex()); });
+        onClick("List1", [this] { log << QStringLiteral("List1_Click:%1").arg(control<ListBoxControl>("List1").listIndex()); });
+        onClick("File1", [this] { log << QStringLiteral("File1_Click:%1").arg(control<FileListControl>("File1").listIndex()); });
     }
     Design design() const override
     {

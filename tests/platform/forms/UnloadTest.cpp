@@ -108,7 +108,7 @@ TEST_F(Unload, RunsNoHandlerOfTheWindowAndDoesNotLoadItAgain)
     f().show();
     EXPECT_EQ(f().loads, 2);
     EXPECT_EQ(f().ctl("mnuLanguage", 1).caption(), "english");
-    EXPECT_EQ(f().ctl("List2").listIndex(), -1);
+    EXPECT_EQ(f().control<ListBoxControl>("List2").listIndex(), -1);
 }
 
 TEST_F(Unload, AnUnloadFromItsOwnUnloadHandlerIsIgnored)
