@@ -31,8 +31,6 @@
 #include "platform/forms/Event.h"
 #include "platform/forms/KindTraits.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -150,13 +148,8 @@ public:
 
     // The widget while loaded (nullptr for timers, menu items, image lists).
     QWidget* widget() const { return widget_; }
-    // Menu items.
-    virtual QAction* action() const { return nullptr; }
-    virtual QMenu* subMenu() const { return nullptr; }
-
     // The runtime's own use.
     void build(QWidget* parentWidget, Control* container);
-    virtual void buildMenu(QWidget* menuBar, Control* parentMenu, bool hasItems);
     void kill();
     void retire();
     void copyDesignFrom(const Control& other);
@@ -183,6 +176,12 @@ protected:
     virtual void applyAlignment() {}
     virtual void applyGeometry();
     virtual void enabledChanged(bool was);
+    // After Visible changed on a live control (menu items show or hide
+    // their entry).
+    virtual void visibleChanged() {}
+    // The control is unloaded from a loaded window: takes away what the kind
+    // keeps outside its widget (a menu item's entry and menu).
+    virtual void retireParts() {}
     virtual void fitToCaption() {}
     // The mouse pressed on the control gives it the focus (picture boxes,
     // images that choose).
@@ -191,8 +190,6 @@ protected:
     // the event after the runtime has made its Click (Flash movies).
     virtual void passMouseEvent(QEvent*) {}
 
-    // A property of another kind: reported, see above.
-    void lacks(const char* property) const;
     // Reads a picture file named as the design and the windows name them
     // (relative to the program folder, Windows form, any case).
     static QString resolvePicturePath(const QString& path);

@@ -3,6 +3,7 @@
 #include "platform/forms/BarControls.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MenuControl.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/system/PointerConfinement.h"
 #include "platform/system/RegularFile.h"
@@ -129,9 +130,9 @@ QByteArray snapshot()
                 else if (c->kind() == Kind::TextBox)
                     if (const auto* t = dynamic_cast<const HasText*>(c))
                         co[QStringLiteral("caption")] = t->text(); // what the box shows
-                if (c->kind() == Kind::Menu) {
-                    co[QStringLiteral("rect")] = rectJson(menuItemRect(c->action()));
-                    co[QStringLiteral("onScreen")] = menuItemRect(c->action()).isValid();
+                if (auto* item = qobject_cast<MenuControl*>(c)) {
+                    co[QStringLiteral("rect")] = rectJson(menuItemRect(item->action()));
+                    co[QStringLiteral("onScreen")] = menuItemRect(item->action()).isValid();
                 } else if (QWidget* w = c->widget()) {
                     co[QStringLiteral("rect")] = rectJson(QRect(onScreen(w, QPoint(0, 0)), w->size()));
                     co[QStringLiteral("onScreen")] = w->isVisible();

@@ -213,6 +213,20 @@ static_assert(TakesPath<DirListControl> && TakesPath<FileListControl> && TakesPa
 static_assert(!TakesPath<Control> && !TakesPath<ListBoxControl> && !TakesPath<ComboControl>);
 static_assert(TakesPattern<FileListControl> && !TakesPattern<Control> && !TakesPattern<DirListControl>);
 static_assert(TakesChecked<MenuControl> && !TakesChecked<Control> && !TakesChecked<CheckControl>);
+// A menu item's entry and menu are its own: the window's build reaches them
+// through the item's class.
+template <class T>
+concept HasMenuEntry = requires(T& c)
+{
+    {
+        c.action()
+        } -> std::same_as<QAction*>;
+    {
+        c.subMenu()
+        } -> std::same_as<QMenu*>;
+    c.buildMenu(nullptr, nullptr, false);
+};
+static_assert(HasMenuEntry<MenuControl> && !HasMenuEntry<Control> && !HasMenuEntry<ButtonControl>);
 static_assert(TakesFileAnimazione<AnimationControl> && !TakesFileAnimazione<Control> && !TakesFileAnimazione<FlashControl>);
 static_assert(TakesMovie<FlashControl> && !TakesMovie<Control> && !TakesMovie<AnimationControl>);
 

@@ -4,6 +4,7 @@
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ListControls.h"
+#include "platform/forms/MenuControl.h"
 #include "support/TestHooks.h"
 
 #include <QAction>
@@ -126,7 +127,7 @@ TEST_F(Unload, ControlsOfAnUnloadedWindowRaiseNothing)
     ListBoxControl& list = f().control<ListBoxControl>("List2");
     Control& timer = f().ctl("Timer1");
     QPointer<QWidget> listWidget = list.widget();
-    QPointer<QAction> item = f().ctl("mnuLanguage", 1).action();
+    QPointer<QAction> item = f().control<MenuControl>("mnuLanguage", 1).action();
     f().unload();
     f().log.clear();
     // The objects linger until the event loop deletes them; what still
