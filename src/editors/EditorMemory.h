@@ -194,7 +194,7 @@ protected:
     ControlRef<> Label5_{*this, QStringLiteral("Label5")};
     ControlRef<> Label6_{*this, QStringLiteral("Label6")};
     ControlRef<> Frame1_{*this, QStringLiteral("Frame1")};
-    ControlRef<> Text1_{*this, QStringLiteral("Text1"), presenteSe(parola1())};
+    ControlRef<TextBoxControl> Text1_{*this, QStringLiteral("Text1"), presenteSe(parola1())};
     ControlRef<> Label3_{*this, QStringLiteral("Label3"), presenteSe(!parola1())};
     ControlRef<CheckControl> Check1_{*this, QStringLiteral("Check1"), presenteSe(variante_.secondoSegueIlPrimo)};
     // The movies (FormPS, FormSS).

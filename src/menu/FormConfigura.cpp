@@ -229,8 +229,8 @@ void FormConfigura::OptionUtente_Click(int Index)
 {
     SalvaProfiloAvvisando();
     ProfiloUtente& p = profilo();
-    Control& lista = ListModificaUtente_;
-    Control& nuovo = TextNuovoUtente_;
+    ListBoxControl& lista = ListModificaUtente_;
+    TextBoxControl& nuovo = TextNuovoUtente_;
     switch (Index) {
     case 0:
         p.NomeUtente = kGiocatorePredefinito;

@@ -14,8 +14,10 @@
 #include "platform/forms/BarControls.h"
 #include "platform/forms/ButtonControls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
 #include "platform/forms/RangeControls.h"
 #include "platform/forms/StaticControls.h"
+#include "platform/forms/TextControls.h"
 #include "services/ClsResize.h"
 
 #include <QList>
@@ -110,8 +112,8 @@ private:
     ControlRef<> FrameParole_{*this, QStringLiteral("FrameParole")};
     ControlRef<> FramePunt_{*this, QStringLiteral("FramePunt")};
     ControlRef<TabStripControl> TabStrip1_{*this, QStringLiteral("TabStrip1")};
-    ControlRef<> ListModificaUtente_{*this, QStringLiteral("ListModificaUtente")};
-    ControlRef<> TextNuovoUtente_{*this, QStringLiteral("TextNuovoUtente")};
+    ControlRef<ListBoxControl> ListModificaUtente_{*this, QStringLiteral("ListModificaUtente")};
+    ControlRef<TextBoxControl> TextNuovoUtente_{*this, QStringLiteral("TextNuovoUtente")};
     ControlRef<CheckControl> CheckSuoni_{*this, QStringLiteral("CheckSuoni")};
     ControlRef<> Label1_{*this, QStringLiteral("Label1")};
     ControlRef<> Label2_{*this, QStringLiteral("Label2")};

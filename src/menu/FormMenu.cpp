@@ -306,7 +306,7 @@ int FormMenu::selectedKind()
 
 void FormMenu::AggiornaFiles()
 {
-    Control& list = *List2_;
+    ListBoxControl& list = *List2_;
     list.clear();
     const bool upper = profilo().MaiuscoloPrimaParola;
     for (const ml::SetPattern& pattern : ml::setPatterns(selectedKind())) {
@@ -325,7 +325,7 @@ void FormMenu::AggiornaFiles()
 
 void FormMenu::List2_Click()
 {
-    Control& list = *List2_;
+    ListBoxControl& list = *List2_;
     if (list.listIndex() < 0)
         return;
     // The list may show the name in upper case; the file is the one whose
@@ -348,7 +348,7 @@ void FormMenu::Combo1_Click()
 {
     if (!partita().CambioUtenteAbilitato)
         return;
-    Control& combo = *Combo1_;
+    ComboControl& combo = *Combo1_;
     if (combo.listIndex() < 0)
         return;
     SalvaProfiloAvvisando(true); // the menu's own save, at every pass
@@ -387,7 +387,7 @@ void FormMenu::Command1_Click(int Index)
     if (!isLoaded())
         return;
 
-    Control& list = *List2_;
+    ListBoxControl& list = *List2_;
     if (list.listIndex() < 0) {
         if (list.listCount() == 0)
             return;

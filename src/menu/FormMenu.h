@@ -6,7 +6,9 @@
 #include "menu/ExitConfirmation.h"
 #include "platform/forms/ButtonControls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
 #include "platform/forms/MenuControl.h"
+#include "platform/forms/TextControls.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/system/ScopedOverride.h"
 #include "services/ClsResize.h"
@@ -112,8 +114,8 @@ private:
 
     // The controls used often.
     ControlRef<TimerControl> Timer1_{*this, QStringLiteral("Timer1")};
-    ControlRef<> Combo1_{*this, QStringLiteral("Combo1")};
-    ControlRef<> List2_{*this, QStringLiteral("List2")};
+    ControlRef<ComboControl> Combo1_{*this, QStringLiteral("Combo1")};
+    ControlRef<ListBoxControl> List2_{*this, QStringLiteral("List2")};
     ControlRef<> Frame1_{*this, QStringLiteral("Frame1")};
     ControlRef<> Frame2_{*this, QStringLiteral("Frame2")};
     ControlRef<> Frame3_{*this, QStringLiteral("Frame3")};

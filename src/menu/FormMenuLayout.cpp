@@ -210,7 +210,7 @@ void FormMenu::fillPlayerList()
 // Selecting the current player runs Combo1_Click.
 void FormMenu::selectCurrentPlayer()
 {
-    Control& combo = Combo1_;
+    ComboControl& combo = Combo1_;
     for (int i = 0; i < combo.listCount(); ++i)
         if (profilo().NomeUtente.toUpper() == combo.list(i).toUpper())
             combo.setListIndex(i);
@@ -219,7 +219,7 @@ void FormMenu::selectCurrentPlayer()
 // The list is shown only when there is a choice to make.
 void FormMenu::showPlayerListForChoice()
 {
-    Control& combo = Combo1_;
+    ComboControl& combo = Combo1_;
     if (combo.listCount() > 1) {
         combo.setFontName(QStringLiteral("Arial"));
         combo.setFontSize(std::max(14.0, LabelGioca_->fontSize() - 20));

@@ -49,9 +49,9 @@ void FormNomi::Form_Load()
     ApplicaLingua(*this);
     Label1_->setCaption(TestoLingua(partita().NumeroGiocatori == 1 ? chiave::ScriviIlTuoNome : chiave::ScriveteINomi));
     // One label stands over the three boxes: each box is named for its player.
-    for (Control* box : Text1_.all())
+    for (TextBoxControl* box : Text1_.all())
         setAccessibleText(*box, TestoLingua(chiave::Giocatore) + QString::number(box->index() + 1));
-    for (Control* box : Text1_.all()) {
+    for (TextBoxControl* box : Text1_.all()) {
         box->setText(QString());
         box->setVisible(false);
     }
@@ -74,7 +74,7 @@ void FormNomi::Form_Activate()
     Text1_[1].setText(g.NomiGiocatori[1]);
     Text1_[2].setText(g.NomiGiocatori[2]);
     if (profilo().MaiuscoloPrimaParola) {
-        for (Control* box : Text1_.all())
+        for (TextBoxControl* box : Text1_.all())
             box->setText(box->text().toUpper());
         for (Control* c : {&*Label1_, &*Command1_})
             c->setCaption(c->caption().toUpper());

@@ -3,6 +3,7 @@
 // game; "Gioca" stores them for the board. The pointer stays inside the
 // dialog while it is open.
 #include "platform/forms/Form.h"
+#include "platform/forms/TextControls.h"
 
 namespace zv {
 
@@ -28,7 +29,7 @@ protected:
 private:
     ControlRef<> Label1_{*this, QStringLiteral("Label1")};
     ControlRef<> Command1_{*this, QStringLiteral("Command1")};
-    ControlArray<> Text1_{*this, QStringLiteral("Text1")};
+    ControlArray<TextBoxControl> Text1_{*this, QStringLiteral("Text1")};
 };
 
 } // namespace zv

@@ -87,8 +87,8 @@ TEST_F(ReadyMadeBoards, TheMenuListsThemAtEveryTileCount)
             test::click(menu.ctl("Option2", n));
             EXPECT_EQ(profilo().NumeroTessere, n);
             QStringList elencati;
-            for (int i = 0; i < menu.ctl("List2").listCount(); ++i)
-                elencati << menu.ctl("List2").list(i);
+            for (int i = 0; i < menu.control<ListBoxControl>("List2").listCount(); ++i)
+                elencati << menu.control<ListBoxControl>("List2").list(i);
             for (const QString& set : attesi)
                 EXPECT_TRUE(elencati.contains(set, Qt::CaseInsensitive))
                     << set.toStdString() << " in " << elencati.join(", ").toStdString();

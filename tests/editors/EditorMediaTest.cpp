@@ -682,7 +682,7 @@ TEST_F(EditorMediaTest, FormpgBrowserWithCopyStoresTheCopyAndLeavesTheWord)
     Formpg& e = Formpg::get();
     e.show();
     attivaCopia(e);
-    e.ctl("Text1").setText("fiore");
+    e.control<TextBoxControl>("Text1").setText("fiore");
     click(e.ctl("CheckAnteprima"));
     click(e.ctl("Image2"));
     doubleClick(e.ctl("ListView1"), 0);

@@ -73,12 +73,12 @@ TEST_F(EditorTabellaTest, TypingAWordRaisesTheMaximumAndNavigationRaisesUltimaPo
         vaiA(e, 2);
         EXPECT_EQ(e.ultimaPosizione(), 2) << nome;
         EXPECT_EQ(e.ctl("Label2").caption(), "2 di 2") << nome;
-        EXPECT_EQ(e.ctl("Text1").text(), "") << nome;
+        EXPECT_EQ(e.control<TextBoxControl>("Text1").text(), "") << nome;
         EXPECT_EQ(navigatore(e), "1..3 @2") << nome;
 
         vaiA(e, 1);
         EXPECT_EQ(e.ultimaPosizione(), 2) << nome;
-        EXPECT_EQ(e.ctl("Text1").text(), "cane") << nome;
+        EXPECT_EQ(e.control<TextBoxControl>("Text1").text(), "cane") << nome;
         EXPECT_EQ(e.ctl("Label2").caption(), "1 di 2") << nome;
         e.unload();
     }
@@ -111,14 +111,14 @@ TEST_F(EditorTabellaTest, ChangingAnEarlierWordOpensThePositionAfterUltimaPosizi
     e.show();
     for (int p = 1; p <= 3; ++p) {
         vaiA(e, p);
-        e.ctl("Text1").setText(QStringLiteral("parola%1").arg(p));
+        e.control<TextBoxControl>("Text1").setText(QStringLiteral("parola%1").arg(p));
     }
     vaiA(e, 4); // empty
     vaiA(e, 2);
-    e.ctl("Text1").setText("nuova");
+    e.control<TextBoxControl>("Text1").setText("nuova");
     EXPECT_EQ(navigatore(e), "1..5 @2");
     vaiA(e, 5);
-    e.ctl("Text1").setText("quinta");
+    e.control<TextBoxControl>("Text1").setText("quinta");
 
     ScriptedMessageBoxes risposte;
     risposte.answer(vbYes); // short set
@@ -148,7 +148,7 @@ TEST_F(EditorTabellaTest, TheNavigatorStopsAtTheLastRowOfTheTable)
     EXPECT_EQ(e.ultimaPosizione(), 101);
     EXPECT_EQ(e.control<ScrollControl>("HScroll1").max(), 100);
     vaiA(e, 100);
-    e.ctl("Text1").setText("ultima");
+    e.control<TextBoxControl>("Text1").setText("ultima");
     EXPECT_EQ(e.control<ScrollControl>("HScroll1").max(), 100);
     EXPECT_EQ(e.elenco()[100][1], "ultima");
 }
@@ -159,7 +159,7 @@ TEST_F(EditorTabellaTest, ClearingAnsweredNoChangesNothing)
 {
     FormPS& e = FormPS::get();
     e.show();
-    e.ctl("Text1").setText("gatto");
+    e.control<TextBoxControl>("Text1").setText("gatto");
     ScriptedMessageBoxes risposte;
     risposte.answer(vbNo);
     click(e.ctl("Command2"));
@@ -207,7 +207,7 @@ TEST_F(EditorTabellaTest, ExitAsksAndYesShowsTheMenuKeepingTheTable)
     ASSERT_NE(menu, nullptr);
     FormPS& e = FormPS::get();
     e.show();
-    e.ctl("Text1").setText("topo");
+    e.control<TextBoxControl>("Text1").setText("topo");
     {
         ScriptedMessageBoxes risposte;
         risposte.answer(vbNo);
@@ -226,7 +226,7 @@ TEST_F(EditorTabellaTest, ExitAsksAndYesShowsTheMenuKeepingTheTable)
 
     // Opened again: pair 1 with its word, and the word box opens position 2.
     e.show();
-    EXPECT_EQ(e.ctl("Text1").text(), "topo");
+    EXPECT_EQ(e.control<TextBoxControl>("Text1").text(), "topo");
     EXPECT_EQ(e.ultimaPosizione(), 1);
     EXPECT_EQ(navigatore(e), "1..2 @1");
 }
@@ -260,14 +260,14 @@ TEST_F(EditorTabellaTest, ClearingAfterReopeningSavesOnlyTheNewPairs)
             click(e.ctl("Command2"));
         }
         if (parola)
-            e.ctl("Text1").setText("nuova");
+            e.control<TextBoxControl>("Text1").setText("nuova");
         else
             e.elenco()[1][1] = "/m/nuova";
         e.elenco()[1][2] = "/m/nuova2";
         e.control<ScrollControl>("HScroll1").setMax(2);
         vaiA(e, 2);
         if (parola) {
-            EXPECT_EQ(e.ctl("Text1").text(), "") << t.editore << ": pair 2 shows an old word";
+            EXPECT_EQ(e.control<TextBoxControl>("Text1").text(), "") << t.editore << ": pair 2 shows an old word";
         }
         EXPECT_EQ(e.ctl("Label5").caption(), "") << t.editore << ": pair 2 shows an old sound";
         vaiA(e, 1);
@@ -369,20 +369,20 @@ TEST_F(EditorTabellaTest, ARowOneEmptySavesZeroBytesAndLoadsBackAsAnEmptyTable)
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
 
-    e.ctl("Text1").setText("prima"); // shown at 1, then the empty file is loaded
+    e.control<TextBoxControl>("Text1").setText("prima"); // shown at 1, then the empty file is loaded
     dialoghi.answer(path);
     click(e.ctl("CommandModificaLista"));
     EXPECT_EQ(e.ultimaPosizione(), 1);
     EXPECT_EQ(e.elenco()[1][1], "");
     EXPECT_EQ(e.elenco()[2][1], "");
-    EXPECT_EQ(e.ctl("Text1").text(), "");
+    EXPECT_EQ(e.control<TextBoxControl>("Text1").text(), "");
 }
 
 TEST_F(EditorTabellaTest, AFieldTheFileCannotCarryIsRefusedWithAMessage)
 {
     FormPS& e = FormPS::get();
     e.show();
-    e.ctl("Text1").setText("\"virgolette");
+    e.control<TextBoxControl>("Text1").setText("\"virgolette");
     const QString path = CartellaDatiPI() + "no.kps";
     ScriptedMessageBoxes risposte;
     risposte.answer(vbYes);
@@ -399,7 +399,7 @@ TEST_F(EditorTabellaTest, AFileThatCannotBeWrittenIsReported)
 {
     FormPS& e = FormPS::get();
     e.show();
-    e.ctl("Text1").setText("parola");
+    e.control<TextBoxControl>("Text1").setText("parola");
     // A folder stands where the file should go: the dialog asks to replace
     // it, and the file cannot be written.
     const QString path = CartellaDatiPI() + "cartella.kps";
@@ -464,7 +464,7 @@ TEST_F(EditorTabellaTest, LoadingFillsTheTableAndShowsPairOne)
     EXPECT_EQ(e.elenco()[3][2], "/g/3.gif");
     EXPECT_EQ(e.elenco()[3][4], ""); // the last line without its line end
     EXPECT_EQ(e.elenco()[7][1], ""); // the table was emptied first
-    EXPECT_EQ(e.ctl("Text1").text(), "uno");
+    EXPECT_EQ(e.control<TextBoxControl>("Text1").text(), "uno");
     EXPECT_EQ(e.ctl("Label5").caption(), "/s/1.wav");
     EXPECT_EQ(e.ctl("Label2").caption(), "1 di 4");
     EXPECT_EQ(navigatore(e), "1..5 @1"); // the word shown changed: one further
@@ -499,7 +499,7 @@ TEST_F(EditorTabellaTest, AFlashSetOpenedInTheWordEditorGivesItsFirstMovieAsTheW
     ScriptedFileDialogs dialoghi;
     dialoghi.answer(path);
     click(e.ctl("CommandModificaLista"));
-    EXPECT_EQ(e.ctl("Text1").text(), "/m/a.swf");
+    EXPECT_EQ(e.control<TextBoxControl>("Text1").text(), "/m/a.swf");
     EXPECT_EQ(e.control<FlashControl>("ShockwaveFlash1").movie(), "/m/b.swf");
     EXPECT_TRUE(e.ctl("ShockwaveFlash1").visible());
 }

@@ -171,7 +171,7 @@ TEST_F(ConfiguraWindow, ExistingPlayersAreListedInUpperCaseAndPickingOneSwitches
 
     test::click(f.ctl("OptionUtente", 1));
     profilo().ColoreSfondo = 255; // changed after the option's save
-    Control& list = f.ctl("ListModificaUtente");
+    ListBoxControl& list = f.control<ListBoxControl>("ListModificaUtente");
     ASSERT_TRUE(list.visible());
     ASSERT_EQ(list.listCount(), 2);
     EXPECT_EQ(list.list(0), QStringLiteral("ANNA"));
@@ -203,7 +203,7 @@ TEST_F(ConfiguraWindow, WithOnlyTheDefaultPlayerTheListIsEmpty)
     writeProfile(QStringLiteral("_predefinito.ini"), [](ProfiloUtente&) {});
     FormConfigura& f = open();
     test::click(f.ctl("OptionUtente", 1));
-    EXPECT_EQ(f.ctl("ListModificaUtente").listCount(), 0);
+    EXPECT_EQ(f.control<ListBoxControl>("ListModificaUtente").listCount(), 0);
     EXPECT_EQ(profilo().NomeUtente, QStringLiteral("_predefinito"));
 }
 
@@ -212,7 +212,7 @@ TEST_F(ConfiguraWindow, ANewPlayerTakesTheTypedNameAndIsSavedAtEsci)
     profilo().ColoreTessere = 1234;
     FormConfigura& f = open();
     test::click(f.ctl("OptionUtente", 2));
-    Control& box = f.ctl("TextNuovoUtente");
+    TextBoxControl& box = f.control<TextBoxControl>("TextNuovoUtente");
     ASSERT_TRUE(box.visible());
     EXPECT_EQ(box.text(), QString());
     EXPECT_FALSE(f.ctl("ListModificaUtente").visible());
@@ -268,12 +268,12 @@ TEST_F(ConfiguraWindow, ANameThatCannotBeAProfileFileMakesNobody)
         FormConfigura& f = open();
         if (lasciato != u"_predefinito") {
             test::click(f.ctl("OptionUtente", 1));
-            Control& lista = f.ctl("ListModificaUtente");
+            ListBoxControl& lista = f.control<ListBoxControl>("ListModificaUtente");
             ASSERT_EQ(lista.list(0), lasciato) << caso;
             lista.setListIndex(0);
         }
         test::click(f.ctl("OptionUtente", 2));
-        Control& box = f.ctl("TextNuovoUtente");
+        TextBoxControl& box = f.control<TextBoxControl>("TextNuovoUtente");
         box.setText(QStringLiteral("ok"));
         ASSERT_EQ(profilo().NomeUtente, QStringLiteral("ok")) << caso;
         box.setText(c.nome);
@@ -298,7 +298,7 @@ TEST_F(ConfiguraWindow, AnEmptiedNameBoxMakesNobody)
 {
     FormConfigura& f = open();
     test::click(f.ctl("OptionUtente", 2));
-    Control& box = f.ctl("TextNuovoUtente");
+    TextBoxControl& box = f.control<TextBoxControl>("TextNuovoUtente");
     test::typeText(box, QStringLiteral("A*B"));
     EXPECT_EQ(f.ctl("Label4").caption(), QStringLiteral("_predefinito"));
     for (int i = 0; i < 3; ++i)

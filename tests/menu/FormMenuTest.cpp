@@ -33,7 +33,7 @@ TEST_F(MenuWindows, SetListFollowsKindAndTileCount)
     writeProfile("_predefinito", 2, 8);
     CaricaProfilo();
     FormMenu& m = showMenu();
-    Control& list = m.ctl("List2");
+    ListBoxControl& list = m.control<ListBoxControl>("List2");
 
     struct Case {
         int kind;
@@ -81,7 +81,7 @@ TEST_F(MenuWindows, PickingASetLimitsTheTileCounts)
     writeProfile("_predefinito", 2, 12);
     CaricaProfilo();
     FormMenu& m = showMenu();
-    Control& list = m.ctl("List2");
+    ListBoxControl& list = m.control<ListBoxControl>("List2");
     ASSERT_EQ(listEntries(list), QStringList{"sette.kgg"});
 
     test::click(list, 0);
@@ -113,7 +113,7 @@ TEST_F(MenuWindows, UpperCaseListStillFindsTheFile)
     writeProfile("_predefinito", 2, 4, true);
     CaricaProfilo();
     FormMenu& m = showMenu();
-    ASSERT_EQ(listEntries(m.ctl("List2")), QStringList{"FORME.KGG"});
+    ASSERT_EQ(listEntries(m.control<ListBoxControl>("List2")), QStringList{"FORME.KGG"});
     test::click(m.ctl("List2"), 0);
     EXPECT_TRUE(FileEsiste(partita().FileMemoryScelto));
     EXPECT_EQ(m.ctl("LabelGioca").caption(), "GIOCA");
@@ -134,8 +134,8 @@ TEST_F(MenuWindows, GiocaAsksTheNamesThenOpensTheBoardOfTheSet)
     // Nothing picked: the first listed set is taken.
     test::whenModal(FormNomi::get(), [] {
         FormNomi& n = FormNomi::get();
-        n.ctl("Text1", 0).setText("Anna");
-        n.ctl("Text1", 1).setText("Bea");
+        n.control<TextBoxControl>("Text1", 0).setText("Anna");
+        n.control<TextBoxControl>("Text1", 1).setText("Bea");
         test::click(n.ctl("Command1"));
     });
     test::click(m.ctl("Command1", 0));
@@ -209,7 +209,7 @@ TEST_F(MenuWindows, LayoutPassSelectsTheCurrentChoices)
     EXPECT_TRUE(m.ctl("Option2", 16).backColor() == look::Red);
     EXPECT_TRUE(m.ctl("Option3", 2).backColor() == look::Red);
     EXPECT_TRUE(m.ctl("Option1", 0).backColor() == look::White);
-    EXPECT_EQ(m.ctl("Combo1").listIndex(), 0);
+    EXPECT_EQ(m.control<ComboControl>("Combo1").listIndex(), 0);
     EXPECT_FALSE(m.ctl("Combo1").visible()) << "one player only: no list";
     EXPECT_FALSE(m.ctl("Timer1").enabled());
     EXPECT_TRUE(partita().CambioUtenteAbilitato);
@@ -225,7 +225,7 @@ TEST_F(MenuWindows, LayoutPassSelectsTheCurrentChoices)
 TEST_F(MenuWindows, PlayerSwitchSavesTheOldProfileBeforeLoadingTheNew)
 {
     FormMenu& m = showMenuForTwoPlayers();
-    Control& combo = m.ctl("Combo1");
+    ComboControl& combo = m.control<ComboControl>("Combo1");
     ASSERT_EQ(combo.listCount(), 2);
     EXPECT_TRUE(combo.visible());
     EXPECT_GE(combo.fontSize(), 14);
@@ -264,10 +264,10 @@ TEST_F(MenuWindows, OddProfileNamesAndMissingFoldersDoNotStopTheMenu)
     SelezionaGiocatore("anna");
     CaricaProfilo();
     FormMenu& m = showMenu();
-    EXPECT_EQ(m.ctl("Combo1").listCount(), 2);
+    EXPECT_EQ(m.control<ComboControl>("Combo1").listCount(), 2);
     test::click(m.ctl("Option1", 2));
-    EXPECT_EQ(m.ctl("List2").listCount(), 0);
-    const int odd = m.ctl("Combo1").list(0) == "a\\b" ? 0 : 1;
+    EXPECT_EQ(m.control<ListBoxControl>("List2").listCount(), 0);
+    const int odd = m.control<ComboControl>("Combo1").list(0) == "a\\b" ? 0 : 1;
     test::click(m.ctl("Combo1"), odd);
     EXPECT_TRUE(m.isLoaded());
     runPass(m);

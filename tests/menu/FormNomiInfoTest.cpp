@@ -17,9 +17,9 @@ TEST_F(MenuWindows, NamesDialogOffersTheLastNames)
     test::whenModal(FormNomi::get(), [&] {
         FormNomi& n = FormNomi::get();
         EXPECT_EQ(n.ctl("Label1").caption(), "Scrivete i vostri nomi");
-        EXPECT_EQ(n.ctl("Text1", 0).text(), "") << "the default player is never offered";
-        EXPECT_EQ(n.ctl("Text1", 1).text(), "Bea");
-        EXPECT_EQ(n.ctl("Text1", 2).text(), "Carlo");
+        EXPECT_EQ(n.control<TextBoxControl>("Text1", 0).text(), "") << "the default player is never offered";
+        EXPECT_EQ(n.control<TextBoxControl>("Text1", 1).text(), "Bea");
+        EXPECT_EQ(n.control<TextBoxControl>("Text1", 2).text(), "Carlo");
         EXPECT_TRUE(n.ctl("Text1", 1).visible());
         EXPECT_FALSE(n.ctl("Text1", 2).visible());
         EXPECT_TRUE(n.ctl("Command1").enabled());
@@ -46,7 +46,7 @@ TEST_F(MenuWindows, NamesDialogUpperCasesTypedLetters)
         FormNomi& n = FormNomi::get();
         EXPECT_EQ(n.ctl("Label1").caption(), "COME TI CHIAMI?");
         EXPECT_EQ(n.ctl("Command1").caption(), "GIOCA");
-        Control& box = n.ctl("Text1", 0);
+        TextBoxControl& box = n.control<TextBoxControl>("Text1", 0);
         EXPECT_EQ(box.text(), "ANNA");
         box.setText("");
         test::typeText(box, QStringLiteral("è{z"));
@@ -64,7 +64,7 @@ TEST_F(MenuWindows, NamesDialogClosedWithoutGiocaStoresNothing)
     FormMenu& m = showMenu();
     test::whenModal(FormNomi::get(), [] {
         FormNomi& n = FormNomi::get();
-        n.ctl("Text1", 2).setText("Dario");
+        n.control<TextBoxControl>("Text1", 2).setText("Dario");
         test::closeWindow(n);
     });
     test::click(m.ctl("Command1", 0));

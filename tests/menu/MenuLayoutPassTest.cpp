@@ -19,12 +19,12 @@ TEST_F(MenuWindows, WithoutAnOptionForThePlayersThePassStopsAndRunsAgain)
     // The first part stopped every time: the player list was never filled,
     // and the timer is still on for the next try. No error is reported.
     EXPECT_TRUE(m.ctl("Timer1").enabled());
-    EXPECT_EQ(m.ctl("Combo1").listCount(), 0);
+    EXPECT_EQ(m.control<ComboControl>("Combo1").listCount(), 0);
 
     partita().NumeroGiocatori = 2;
     runPass(m);
     EXPECT_FALSE(m.ctl("Timer1").enabled());
-    EXPECT_EQ(listEntries(m.ctl("Combo1")), QStringList({"anna", "bruno"}));
+    EXPECT_EQ(listEntries(m.control<ComboControl>("Combo1")), QStringList({"anna", "bruno"}));
     EXPECT_NE(m.control<OptionControl>("Option3", 1).value(), 0);
 }
 
@@ -48,7 +48,7 @@ TEST_F(MenuWindows, AFailingStepOfTheListsIsReportedAndTheNextStepsRun)
               std::string::npos)
         << err;
     // The steps before and after it ran, and the pass ended.
-    EXPECT_EQ(listEntries(m.ctl("List2")), QStringList({"forme.kgg"}));
+    EXPECT_EQ(listEntries(m.control<ListBoxControl>("List2")), QStringList({"forme.kgg"}));
     EXPECT_NE(m.control<OptionControl>("Option3", 2).value(), 0);
     EXPECT_FALSE(m.ctl("Timer1").enabled());
 }

@@ -110,7 +110,7 @@ public:
             tick(m.ctl("Timer1"));
     }
 
-    static QStringList listEntries(Control& list)
+    static QStringList listEntries(const HasList& list)
     {
         QStringList entries;
         for (int i = 0; i < list.listCount(); ++i)

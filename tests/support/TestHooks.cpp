@@ -1,5 +1,6 @@
 #include "support/TestHooks.h"
 
+#include "platform/forms/MenuControl.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/forms/Units.h"
 
@@ -64,10 +65,10 @@ void click(Control& c, int item)
 {
     if (!c.alive())
         return;
-    if (c.kind() == Kind::Menu) {
+    if (auto* item = qobject_cast<MenuControl*>(&c)) {
         // A menu shows a disabled item greyed, and nothing can choose it.
-        if (c.action() && c.action()->isEnabled())
-            c.action()->trigger();
+        if (item->action() && item->action()->isEnabled())
+            item->action()->trigger();
         return;
     }
     QWidget* w = c.widget();

@@ -123,15 +123,6 @@ Control::Control(Form& form, const ControlSpec& designRow, QObject* owner)
 
 Control::~Control() = default;
 
-void Control::lacks(const char* property) const
-{
-    QString what = name_;
-    if (index_ >= 0)
-        what += QStringLiteral("(%1)").arg(index_);
-    Dispatch::fault(form_.name(), what,
-                    QStringLiteral("a %1 has no %2").arg(QLatin1String(traits().name), QLatin1String(property)));
-}
-
 void Control::build(QWidget* parent, Control* container)
 {
     container_ = container;
@@ -158,8 +149,6 @@ void Control::build(QWidget* parent, Control* container)
     wireSignals();
 }
 
-void Control::buildMenu(QWidget*, Control*, bool) { lacks("menu entry"); }
-
 // Cuts the control off from its handlers: no event or signal reaches them
 // from now on. Nothing is deleted here; the window takes its controls with
 // it, and retire() takes a single control away.
@@ -180,10 +169,7 @@ void Control::retire()
         widget_->hide();
         Dispatch::retire(widget_);
     }
-    if (QAction* a = action())
-        a->setVisible(false);
-    if (QMenu* m = subMenu())
-        Dispatch::retire(m);
+    retireParts();
     Dispatch::retire(this);
 }
 
@@ -365,11 +351,7 @@ void Control::setVisible(bool v)
     visible_ = v;
     if (!alive_)
         return;
-    if (QAction* a = action()) {
-        a->setVisible(v);
-        if (auto* fw = qobject_cast<FormWindow*>(form_.window()))
-            fw->layoutChildren();
-    }
+    visibleChanged();
     if (widget_)
         widget_->setVisible(v);
     if (v)

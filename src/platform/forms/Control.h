@@ -4,22 +4,21 @@
 // property then reads as empty and setting it does nothing.
 //
 // Control holds what every control has (place, colours, font, caption,
-// Enabled, Visible, Tag, pointer, z-order, focus, handlers) and the text and
-// list properties, which have not yet moved to their classes. Each kind, or
+// Enabled, Visible, Tag, pointer, z-order, focus, handlers). Each kind, or
 // family of kinds, is a subclass in a file of its own that builds its widget
 // and gives the properties of its kind (ButtonControls.h, TextControls.h,
 // ListControls.h, RangeControls.h, BarControls.h, ListViewControls.h,
 // PictureControls.h, StaticControls.h, TimerControl.h, MenuControl.h);
 // makeControl() makes the one a design row names. The other properties of a
-// kind are its class's alone (values and ranges, tabs, panels, image lists
-// and list views, paths, menu checks, animations, movies, timers, shapes): a
-// window holds such a control by its kind (ControlRef<ShapeControl>,
-// Form::control<T>), and the compiler refuses the property on another kind.
-// Of the text and list properties still on Control, one read or set on a
-// kind that lacks it (a Text on a label, a ListIndex on a button) is a
-// programming error: it is reported as a caught error ("zirvano: caught
-// error in ...", see Dispatch.h), which fails the tests, and otherwise does
-// nothing.
+// kind are its class's alone (text, list entries, values and ranges, tabs,
+// panels, image lists and list views, paths, menu checks, animations,
+// movies, timers, shapes): a window holds such a control by its kind
+// (ControlRef<TextBoxControl>, Form::control<T>), and the compiler refuses
+// the property on another kind. Code that meets controls of every kind (the
+// probe) asks the family classes below (HasText, HasList, HasValue); a
+// control reached by a name known only at run time as a kind it is not is
+// refused before any property is used (Form::control<T> throws, a held
+// control is a fault at load: Form.h).
 //
 // Geometry is in twips (doubles) relative to the container's inner area.
 // Setting a value from code that runs a handler (an option's or a check
@@ -32,8 +31,6 @@
 #include "platform/forms/Event.h"
 #include "platform/forms/KindTraits.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -149,29 +146,10 @@ public:
     bool stretch() const { return stretch_; }
     void setStretch(bool s);
 
-    // Text boxes and combos; lists give their selected entry.
-    virtual QString text() const;
-    virtual void setText(const QString& t);
-
-    // List boxes, combos, file lists, folder lists.
-    virtual int listIndex() const;
-    virtual void setListIndex(int i);
-    virtual int listCount() const;
-    virtual QString list(int i) const;
-    virtual void addItem(const QString& item, int at = -1);
-    virtual void removeItem(int i);
-    // Lists and combos lose their entries, text boxes their text.
-    virtual void clear();
-
     // The widget while loaded (nullptr for timers, menu items, image lists).
     QWidget* widget() const { return widget_; }
-    // Menu items.
-    virtual QAction* action() const { return nullptr; }
-    virtual QMenu* subMenu() const { return nullptr; }
-
     // The runtime's own use.
     void build(QWidget* parentWidget, Control* container);
-    virtual void buildMenu(QWidget* menuBar, Control* parentMenu, bool hasItems);
     void kill();
     void retire();
     void copyDesignFrom(const Control& other);
@@ -198,6 +176,12 @@ protected:
     virtual void applyAlignment() {}
     virtual void applyGeometry();
     virtual void enabledChanged(bool was);
+    // After Visible changed on a live control (menu items show or hide
+    // their entry).
+    virtual void visibleChanged() {}
+    // The control is unloaded from a loaded window: takes away what the kind
+    // keeps outside its widget (a menu item's entry and menu).
+    virtual void retireParts() {}
     virtual void fitToCaption() {}
     // The mouse pressed on the control gives it the focus (picture boxes,
     // images that choose).
@@ -206,8 +190,6 @@ protected:
     // the event after the runtime has made its Click (Flash movies).
     virtual void passMouseEvent(QEvent*) {}
 
-    // A property of another kind: reported, see above.
-    void lacks(const char* property) const;
     // Reads a picture file named as the design and the windows name them
     // (relative to the program folder, Windows form, any case).
     static QString resolvePicturePath(const QString& path);
@@ -292,6 +274,47 @@ protected:
     HasValue(const HasValue&) = default;
     HasValue& operator=(const HasValue&) = default;
     ~HasValue() = default;
+};
+
+// The Text of the kinds that have one: text boxes and combos (an editable
+// combo's text; in style 2 setting it does nothing). Change runs when code
+// really changes it. A window holds such a control by its kind; code that
+// meets controls of every kind (the probe) asks dynamic_cast<const HasText*>.
+class HasText {
+public:
+    virtual QString text() const = 0;
+    virtual void setText(const QString& t) = 0;
+
+protected:
+    HasText() = default;
+    HasText(const HasText&) = default;
+    HasText& operator=(const HasText&) = default;
+    ~HasText() = default;
+};
+
+// The entries of the kinds that have them: list boxes, combos (and drive
+// lists), file lists, folder lists and list views. ListIndex is the chosen
+// entry (-1: none); setting it from code runs Click exactly when it really
+// changes (a folder list's Change, a drive list's). A window holds such a
+// control by its kind; code that meets controls of every kind (the probe)
+// asks dynamic_cast<const HasList*>.
+class HasList {
+public:
+    virtual int listIndex() const = 0;
+    virtual void setListIndex(int i) = 0;
+    virtual int listCount() const = 0;
+    virtual QString list(int i) const = 0;
+    // Inserts `item` before entry `at` (-1 or past the end: at the end).
+    virtual void addItem(const QString& item, int at = -1) = 0;
+    virtual void removeItem(int i) = 0;
+    // Loses every entry.
+    virtual void clear() = 0;
+
+protected:
+    HasList() = default;
+    HasList(const HasList&) = default;
+    HasList& operator=(const HasList&) = default;
+    ~HasList() = default;
 };
 
 } // namespace zv

@@ -31,9 +31,8 @@ public:
     // run(). Returns whether the step ran to its end.
     static bool attempt(const QString& form, const QString& what, const std::function<void()>& step);
     // Writes and counts a fault of the program found without an exception
-    // (a window that names a control its design lacks, a property used on
-    // a kind of control that has none), as a caught error; the caller goes
-    // on.
+    // (a window that names a control its design lacks, or holds one as a
+    // kind it is not), as a caught error; the caller goes on.
     static void fault(const QString& form, const QString& what, const QString& message);
     // Handlers of the runtime running now (nested waits included).
     static int depth();

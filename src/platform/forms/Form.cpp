@@ -5,6 +5,7 @@
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/KeyRouter.h"
 #include "platform/forms/MenuBar.h"
+#include "platform/forms/MenuControl.h"
 #include "platform/forms/Units.h"
 #include "platform/forms/Widgets.h"
 
@@ -212,7 +213,8 @@ Control* Form::createControl(const ControlSpec& designRow)
         bool parent = false;
         for (const ControlSpec& s : building_)
             parent = parent || (s.kind == Kind::Menu && keyOf(s.container) == keyOf(designRow.name));
-        c->buildMenu(window_->menuBar(), container, parent);
+        if (auto* item = qobject_cast<MenuControl*>(c))
+            item->buildMenu(window_->menuBar(), container, parent);
     } else
         c->build(container && container->widget() ? container->widget() : window_->client(), container);
     return c;
@@ -660,8 +662,8 @@ Control& Form::loadControl(const QString& name, int index)
     auto* c = makeControl(*this, designRow, window_);
     c->copyDesignFrom(*model);
     controls_.push_back(c);
-    if (designRow.kind == Kind::Menu)
-        c->buildMenu(window_->menuBar(), model->container(), false);
+    if (auto* item = qobject_cast<MenuControl*>(c))
+        item->buildMenu(window_->menuBar(), model->container(), false);
     else
         c->build(model->widget() ? model->widget()->parentWidget() : window_->client(), model->container());
     if (c->widget())

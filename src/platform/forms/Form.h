@@ -52,8 +52,9 @@
 //   setVisible(true)), ControlArray<T> the members of an array (Label2_[1],
 //   .member(i) nullptr for an index it lacks, .all() in index order, members
 //   loaded at run time included). T is the kind's class (OptionControl) or
-//   Control. A kind's own properties (Value, Min, Movie, Path, Checked,
-//   panels, tabs...) are its class's alone: hold the control as that kind,
+//   Control. A kind's own properties (Text, ListIndex and the entries,
+//   Value, Min, Movie, Path, Checked, a menu item's entry, panels, tabs...)
+//   are its class's alone: hold the control as that kind,
 //   or reach it by a name known at run time with control<T>("Name"). A control that some windows sharing the code lack is held with
 //   Presence::optional and is nullptr there (.ptr(), operator bool). Like
 //   ctl(), reaching one loads the window when it is not loaded; .ifLoaded()

@@ -12,10 +12,11 @@ class ListBox;
 
 // What every list of rows answers: the entries, the chosen one, Click when
 // code chooses another.
-class RowListControl : public Control {
+class RowListControl : public Control, public HasList {
     Q_OBJECT
 public:
-    QString text() const override;
+    // The chosen entry ("" when none).
+    virtual QString text() const;
     int listIndex() const override;
     void setListIndex(int i) override;
     int listCount() const override;

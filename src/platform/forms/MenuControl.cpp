@@ -1,6 +1,8 @@
 #include "platform/forms/MenuControl.h"
 
+#include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Widgets.h"
 
 #include <QMenuBar>
 
@@ -20,7 +22,8 @@ void MenuControl::buildMenu(QWidget* menuBarWidget, Control* parentMenu, bool ha
                 fireFromEvent(Event::Click);
         });
     }
-    if (QMenu* parent = parentMenu ? parentMenu->subMenu() : nullptr)
+    auto* parentItem = qobject_cast<MenuControl*>(parentMenu);
+    if (QMenu* parent = parentItem ? parentItem->subMenu() : nullptr)
         parent->addAction(action_);
     else if (bar)
         bar->addAction(action_);
@@ -45,6 +48,23 @@ void MenuControl::enabledChanged(bool)
 {
     if (action_)
         action_->setEnabled(enabled_);
+}
+
+void MenuControl::visibleChanged()
+{
+    if (!action_)
+        return;
+    action_->setVisible(visible_);
+    if (auto* fw = qobject_cast<FormWindow*>(form_.window()))
+        fw->layoutChildren();
+}
+
+void MenuControl::retireParts()
+{
+    if (action_)
+        action_->setVisible(false);
+    if (menu_)
+        Dispatch::retire(menu_);
 }
 
 void MenuControl::setChecked(bool c)

@@ -5,13 +5,14 @@
 namespace zv {
 
 // A text box: Text, Change on every change of it.
-class TextBoxControl : public Control {
+class TextBoxControl : public Control, public HasText {
     Q_OBJECT
 public:
     TextBoxControl(Form& form, const ControlSpec& designRow, QObject* owner) : Control(form, designRow, owner) {}
     QString text() const override;
     void setText(const QString& t) override;
-    void clear() override;
+    // Empties the box without a Change.
+    void clear();
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -22,7 +23,7 @@ protected:
 
 // A combo box: a list (Click when its entry changes) and, in style 0, an
 // editable text (Change).
-class ComboControl : public Control {
+class ComboControl : public Control, public HasText, public HasList {
     Q_OBJECT
 public:
     ComboControl(Form& form, const ControlSpec& designRow, QObject* owner) : Control(form, designRow, owner) {}

@@ -3,6 +3,7 @@
 #include "platform/forms/BarControls.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MenuControl.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/system/PointerConfinement.h"
 #include "platform/system/RegularFile.h"
@@ -127,10 +128,11 @@ QByteArray snapshot()
                 if (c->hasCaption())
                     co[QStringLiteral("caption")] = c->caption();
                 else if (c->kind() == Kind::TextBox)
-                    co[QStringLiteral("caption")] = c->text(); // what the box shows
-                if (c->kind() == Kind::Menu) {
-                    co[QStringLiteral("rect")] = rectJson(menuItemRect(c->action()));
-                    co[QStringLiteral("onScreen")] = menuItemRect(c->action()).isValid();
+                    if (const auto* t = dynamic_cast<const HasText*>(c))
+                        co[QStringLiteral("caption")] = t->text(); // what the box shows
+                if (auto* item = qobject_cast<MenuControl*>(c)) {
+                    co[QStringLiteral("rect")] = rectJson(menuItemRect(item->action()));
+                    co[QStringLiteral("onScreen")] = menuItemRect(item->action()).isValid();
                 } else if (QWidget* w = c->widget()) {
                     co[QStringLiteral("rect")] = rectJson(QRect(onScreen(w, QPoint(0, 0)), w->size()));
                     co[QStringLiteral("onScreen")] = w->isVisible();
@@ -141,11 +143,12 @@ QByteArray snapshot()
                         co[QStringLiteral("value")] = v->value();
                 if (c->hasPosition())
                     co[QStringLiteral("backColor")] = double(c->backColor());
-                if (c->kind() == Kind::ListBox || c->kind() == Kind::ComboBox) {
+                const auto* entries = dynamic_cast<const HasList*>(c);
+                if (entries && (c->kind() == Kind::ListBox || c->kind() == Kind::ComboBox)) {
                     QJsonArray items;
                     auto* lw = qobject_cast<QListWidget*>(c->widget());
-                    for (int i = 0; i < c->listCount(); ++i) {
-                        QJsonObject it{{QStringLiteral("text"), c->list(i)}};
+                    for (int i = 0; i < entries->listCount(); ++i) {
+                        QJsonObject it{{QStringLiteral("text"), entries->list(i)}};
                         if (lw && lw->item(i)) {
                             const QRect r = lw->visualItemRect(lw->item(i)).intersected(lw->viewport()->rect());
                             if (r.isValid())
@@ -154,7 +157,7 @@ QByteArray snapshot()
                         items.append(it);
                     }
                     co[QStringLiteral("items")] = items;
-                    co[QStringLiteral("listIndex")] = c->listIndex();
+                    co[QStringLiteral("listIndex")] = entries->listIndex();
                 }
                 if (c->kind() == Kind::DirList) {
                     // Every row as drawn (the path's folders, then the

@@ -6,6 +6,7 @@
 #include "platform/forms/ButtonControls.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
 #include "platform/forms/ListViewControls.h"
 #include "platform/forms/MenuControl.h"
 #include "platform/forms/RangeControls.h"
@@ -21,7 +22,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <functional>
+#include <stdexcept>
 
 using namespace zv;
 
@@ -210,6 +213,20 @@ static_assert(TakesPath<DirListControl> && TakesPath<FileListControl> && TakesPa
 static_assert(!TakesPath<Control> && !TakesPath<ListBoxControl> && !TakesPath<ComboControl>);
 static_assert(TakesPattern<FileListControl> && !TakesPattern<Control> && !TakesPattern<DirListControl>);
 static_assert(TakesChecked<MenuControl> && !TakesChecked<Control> && !TakesChecked<CheckControl>);
+// A menu item's entry and menu are its own: the window's build reaches them
+// through the item's class.
+template <class T>
+concept HasMenuEntry = requires(T& c)
+{
+    {
+        c.action()
+        } -> std::same_as<QAction*>;
+    {
+        c.subMenu()
+        } -> std::same_as<QMenu*>;
+    c.buildMenu(nullptr, nullptr, false);
+};
+static_assert(HasMenuEntry<MenuControl> && !HasMenuEntry<Control> && !HasMenuEntry<ButtonControl>);
 static_assert(TakesFileAnimazione<AnimationControl> && !TakesFileAnimazione<Control> && !TakesFileAnimazione<FlashControl>);
 static_assert(TakesMovie<FlashControl> && !TakesMovie<Control> && !TakesMovie<AnimationControl>);
 
@@ -250,42 +267,147 @@ TEST_F(ControlClassesTest, TheKindsWithAValueAnswerItToCodeThatMeetsAnyKind)
         EXPECT_EQ(dynamic_cast<HasValue*>(&form.ctl(name)), nullptr) << name;
 }
 
-TEST_F(ControlClassesTest, APropertyOfAnotherKindIsReportedAsAProgrammingError)
+// So is Text: text boxes and combos have one (and answer it as HasText to
+// code that meets any kind); a list gives its chosen entry, read only.
+template <class T>
+concept TakesText = requires(T& c)
+{
+    c.setText(QString());
+};
+template <class T>
+concept ReadsText = requires(const T& c)
+{
+    {
+        c.text()
+        } -> std::same_as<QString>;
+};
+static_assert(TakesText<TextBoxControl> && TakesText<ComboControl> && TakesText<DriveListControl> && TakesText<HasText>);
+static_assert(!TakesText<Control> && !TakesText<LabelControl> && !TakesText<ListBoxControl> && !TakesText<FileListControl>);
+static_assert(ReadsText<ListBoxControl> && ReadsText<FileListControl> && ReadsText<DirListControl>);
+static_assert(!ReadsText<Control> && !ReadsText<LabelControl> && !ReadsText<ButtonControl> && !ReadsText<MenuControl>);
+
+// So are the entries of lists: list boxes, combos, file and folder lists
+// and list views have them (and answer them as HasList to code that meets
+// any kind).
+template <class T>
+concept TakesEntries = requires(T& c)
+{
+    c.addItem(QString());
+    c.removeItem(0);
+    c.setListIndex(0);
+    {
+        c.listCount()
+        } -> std::same_as<int>;
+    {
+        c.list(0)
+        } -> std::same_as<QString>;
+};
+template <class T>
+concept LosesEntries = requires(T& c)
+{
+    c.clear();
+};
+static_assert(TakesEntries<ListBoxControl> && TakesEntries<ComboControl> && TakesEntries<FileListControl>);
+static_assert(TakesEntries<DirListControl> && TakesEntries<DriveListControl> && TakesEntries<ListViewControl>);
+static_assert(TakesEntries<HasList> && !TakesEntries<Control> && !TakesEntries<TextBoxControl> && !TakesEntries<HasText>);
+static_assert(!TakesEntries<LabelControl> && !TakesEntries<TabStripControl> && !TakesEntries<MenuControl>);
+// A text box loses its text, a list its entries; other kinds have no Clear.
+static_assert(LosesEntries<TextBoxControl> && LosesEntries<ListBoxControl> && LosesEntries<ComboControl>);
+static_assert(!LosesEntries<Control> && !LosesEntries<LabelControl> && !LosesEntries<ShapeControl>);
+
+TEST_F(ControlClassesTest, TheKindsWithEntriesAnswerThemToCodeThatMeetsAnyKind)
+{
+    // The probe reports the entries of list boxes and combos through
+    // HasList.
+    for (const char* name : {"List1", "Combo1", "File1", "Dir1", "Drive1", "ListView1"})
+        EXPECT_NE(dynamic_cast<HasList*>(&form.ctl(name)), nullptr) << name;
+    for (const char* name : {"List1", "Combo1"}) {
+        auto* l = dynamic_cast<HasList*>(&form.ctl(name));
+        ASSERT_NE(l, nullptr) << name;
+        l->clear();
+        l->addItem("b");
+        l->addItem("a", 0);
+        ASSERT_EQ(l->listCount(), 2) << name;
+        EXPECT_EQ(l->list(0), "a") << name;
+        EXPECT_EQ(l->list(1), "b") << name;
+        l->setListIndex(1);
+        EXPECT_EQ(l->listIndex(), 1) << name;
+        l->removeItem(0);
+        EXPECT_EQ(l->listCount(), 1) << name;
+        EXPECT_EQ(l->list(0), "b") << name;
+        l->clear();
+        EXPECT_EQ(l->listCount(), 0) << name;
+        EXPECT_EQ(l->listIndex(), -1) << name;
+    }
+    for (const char* name : {"Label1", "Text1", "Command1", "TabStrip1", "mnuFile", "Timer1", "ImageList1"})
+        EXPECT_EQ(dynamic_cast<HasList*>(&form.ctl(name)), nullptr) << name;
+}
+
+TEST_F(ControlClassesTest, TheKindsWithATextAnswerItToCodeThatMeetsAnyKind)
+{
+    // The probe reports what a text box shows through HasText.
+    for (const char* name : {"Text1", "Combo1"}) {
+        auto* t = dynamic_cast<HasText*>(&form.ctl(name));
+        ASSERT_NE(t, nullptr) << name;
+        t->setText("abc");
+        EXPECT_EQ(t->text(), "abc") << name;
+    }
+    for (const char* name : {"Label1", "List1", "File1", "Command1", "mnuFile", "Timer1"})
+        EXPECT_EQ(dynamic_cast<HasText*>(&form.ctl(name)), nullptr) << name;
+}
+
+// Code that names a control only at run time reaches a kind's properties
+// through control<T>, which refuses a control of another kind before any
+// property is used: the error names the window and the control, and in a
+// handler it is reported as a caught error.
+TEST_F(ControlClassesTest, AControlNamedAtRunTimeIsReachedOnlyAsItsOwnKind)
 {
     struct Case {
         const char* control;
-        std::function<void(Control&)> use;
-        const char* line;
+        std::function<void(Form&, const char*)> use;
     };
     const std::vector<Case> cases = {
-        {"Label1", [](Control& c) { (void)c.text(); }, "FormOgniTipo.Label1: programming error: a Label has no Text"},
-        {"Command1", [](Control& c) { (void)c.listIndex(); },
-         "FormOgniTipo.Command1: programming error: a Button has no ListIndex"},
-        {"Text1", [](Control& c) { c.addItem("x"); }, "FormOgniTipo.Text1: programming error: a TextBox has no AddItem"},
-        {"List1", [](Control& c) { c.setText("x"); }, "FormOgniTipo.List1: programming error: a ListBox has no Text"},
-        {"Timer1", [](Control& c) { (void)c.text(); }, "FormOgniTipo.Timer1: programming error: a Timer has no Text"},
-        {"Image1", [](Control& c) { c.removeItem(0); }, "FormOgniTipo.Image1: programming error: a Image has no RemoveItem"},
-        {"Shape1", [](Control& c) { c.clear(); }, "FormOgniTipo.Shape1: programming error: a Shape has no Clear"},
-        {"HScroll1", [](Control& c) { (void)c.listCount(); },
-         "FormOgniTipo.HScroll1: programming error: a HScroll has no ListCount"},
-        {"mnuFile", [](Control& c) { c.setListIndex(0); }, "FormOgniTipo.mnuFile: programming error: a Menu has no ListIndex"},
-        {"ProgressBar1", [](Control& c) { (void)c.list(0); },
-         "FormOgniTipo.ProgressBar1: programming error: a ProgressBar has no List"},
+        {"Label1", [](Form& f, const char* n) { (void)f.control<HasText>(n).text(); }},
+        {"List1", [](Form& f, const char* n) { f.control<HasText>(n).setText("x"); }},
+        {"Timer1", [](Form& f, const char* n) { (void)f.control<TextBoxControl>(n).text(); }},
+        {"Combo1", [](Form& f, const char* n) { f.control<TextBoxControl>(n).clear(); }},
+        {"Command1", [](Form& f, const char* n) { (void)f.control<HasList>(n).listIndex(); }},
+        {"Text1", [](Form& f, const char* n) { f.control<HasList>(n).addItem("x"); }},
+        {"Image1", [](Form& f, const char* n) { f.control<HasList>(n).removeItem(0); }},
+        {"Shape1", [](Form& f, const char* n) { f.control<HasList>(n).clear(); }},
+        {"HScroll1", [](Form& f, const char* n) { (void)f.control<HasList>(n).listCount(); }},
+        {"mnuFile", [](Form& f, const char* n) { f.control<ListBoxControl>(n).setListIndex(0); }},
+        {"ProgressBar1", [](Form& f, const char* n) { (void)f.control<HasList>(n).list(0); }},
+        {"Drive1", [](Form& f, const char* n) { (void)f.control<ListBoxControl>(n).listCount(); }},
+        {"Option1", [](Form& f, const char* n) { f.control<CheckControl>(n).setValue(1); }},
     };
     for (const Case& c : cases) {
+        const std::string expected = std::string("FormOgniTipo: ") + c.control + " is another kind of control";
+        try {
+            c.use(form, c.control);
+            ADD_FAILURE() << c.control << " was taken as another kind";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(e.what(), expected);
+        }
         const int before = Dispatch::caughtErrors();
         test::expectCaughtHandlerErrors(1);
         testing::internal::CaptureStderr();
-        c.use(form.ctl(c.control));
+        Dispatch::run("FormOgniTipo", "Command1_Click", [&] { c.use(form, c.control); });
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Dispatch::caughtErrors(), before + 1) << c.control;
-        EXPECT_NE(err.find(std::string("zirvano: caught error in ") + c.line + "\n"), std::string::npos) << err;
+        EXPECT_NE(err.find("zirvano: caught error in FormOgniTipo.Command1_Click: std::invalid_argument: " + expected + "\n"),
+                  std::string::npos)
+            << err;
     }
     // The kinds that have them take the same properties without a word.
     const int before = Dispatch::caughtErrors();
+    form.control<HasText>("Text1").setText("x");
+    form.control<ComboControl>("Combo1").setText("y");
+    EXPECT_EQ(form.control<HasText>("Combo1").text(), "y");
+    EXPECT_EQ(form.control<TextBoxControl>("Text1").text(), "x");
+    form.control<HasList>("Combo1").addItem("z");
+    EXPECT_EQ(form.control<ComboControl>("Combo1").list(0), "z");
     form.control<OptionControl>("Option1").setValue(1);
-    form.ctl("Combo1").addItem("x");
-    form.ctl("Text1").setText("x");
     form.control<TimerControl>("Timer1").setInterval(5);
     form.control<ScrollControl>("HScroll1").setSmallChange(2);
     form.control<MenuControl>("mnuFile").setChecked(true);

@@ -5,6 +5,7 @@
 // the control's state; the runtime decides.
 #include "platform/forms/ButtonControls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
 #include "support/TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST(DisabledInput, ADisabledListKeepsItsSelection)
     FormSpento& f = FormSpento::get();
     f.show();
     f.log.clear();
-    Control& list = f.ctl("List1");
+    ListBoxControl& list = f.control<ListBoxControl>("List1");
     list.setEnabled(false);
     test::click(list, 1);
     test::doubleClick(list, 0);

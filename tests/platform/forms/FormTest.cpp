@@ -3,8 +3,10 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/ButtonControls.h"
 #include "platform/forms/Dispatch.h"
+#include "platform/forms/ListControls.h"
 #include "platform/forms/RangeControls.h"
 #include "platform/forms/StaticControls.h"
+#include "platform/forms/TextControls.h"
 #include "platform/forms/TimerControl.h"
 #include "platform/forms/Units.h"
 #include "support/HandlerErrors.h"
@@ -189,7 +191,7 @@ TEST_F(FormsTest, ControlsTakeTheirDesignValues)
     EXPECT_EQ(f().ctl("Option1", 0).container(), &f().ctl("Frame1"));
     EXPECT_EQ(f().control<OptionControl>("Option1", 0).value(), 1);
     EXPECT_EQ(f().control<ScrollControl>("HScroll1").value(), 4);
-    EXPECT_EQ(f().ctl("Text1").text(), "Text1");
+    EXPECT_EQ(f().control<TextBoxControl>("Text1").text(), "Text1");
     EXPECT_FALSE(f().ctl("LabelDimensionaFont").visible());
     EXPECT_EQ(f().caption(), "Esempio");
     EXPECT_THROW(f().ctl("Nessuno"), std::out_of_range);
@@ -227,11 +229,14 @@ TEST_F(FormsTest, ValuesSetFromCodeRunHandlersOnlyOnRealChange)
          [] { f().control<OptionControl>("Option1", 1).setValue(1); }, "Option1_Click(1)"},
         {"check", [] { f().control<CheckControl>("Check1").setValue(0); },
          [] { f().control<CheckControl>("Check1").setValue(1); }, "Check1_Click"},
-        {"list", [] { f().ctl("List1").setListIndex(-1); }, [] { f().ctl("List1").setListIndex(2); }, "List1_Click"},
-        {"combo", [] { f().ctl("Combo1").setListIndex(-1); }, [] { f().ctl("Combo1").setListIndex(1); }, "Combo1_Click"},
+        {"list", [] { f().control<ListBoxControl>("List1").setListIndex(-1); },
+         [] { f().control<ListBoxControl>("List1").setListIndex(2); }, "List1_Click"},
+        {"combo", [] { f().control<ComboControl>("Combo1").setListIndex(-1); },
+         [] { f().control<ComboControl>("Combo1").setListIndex(1); }, "Combo1_Click"},
         {"scroll", [] { f().control<ScrollControl>("HScroll1").setValue(4); },
          [] { f().control<ScrollControl>("HScroll1").setValue(9); }, "HScroll1_Change"},
-        {"text", [] { f().ctl("Text1").setText("Text1"); }, [] { f().ctl("Text1").setText("Mario"); }, "Text1_Change"},
+        {"text", [] { f().control<TextBoxControl>("Text1").setText("Text1"); },
+         [] { f().control<TextBoxControl>("Text1").setText("Mario"); }, "Text1_Change"},
     };
     for (const Case& c : cases) {
         f().log.clear();
@@ -274,8 +279,8 @@ TEST_F(FormsTest, UserClickOnOptionAndListRunsClick)
     test::click(f().ctl("Option1", 1));
     test::click(f().ctl("List1"), 1);
     EXPECT_EQ(f().log.join(',').toStdString(), "Option1_Click(1),List1_Click");
-    EXPECT_EQ(f().ctl("List1").listIndex(), 1);
-    EXPECT_EQ(f().ctl("List1").text(), "b");
+    EXPECT_EQ(f().control<ListBoxControl>("List1").listIndex(), 1);
+    EXPECT_EQ(f().control<ListBoxControl>("List1").text(), "b");
 }
 
 TEST_F(FormsTest, MenuArrayMembersLoadAtRunTime)
@@ -451,7 +456,7 @@ TEST_F(FormsTest, KeyPreviewGivesTheWindowTheKeyFirst)
 TEST_F(FormsTest, KeyPressHandlerCanReplaceTheTypedCharacter)
 {
     f().show();
-    Control& t = f().ctl("Text1");
+    TextBoxControl& t = f().control<TextBoxControl>("Text1");
     t.setText("");
     f().upper = true;
     test::typeText(t, "ab");

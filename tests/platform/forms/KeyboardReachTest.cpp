@@ -7,6 +7,7 @@
 #include "platform/forms/ButtonControls.h"
 #include "platform/forms/FocusMark.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MenuControl.h"
 #include "platform/forms/RangeControls.h"
 #include "support/TestHooks.h"
 
@@ -267,7 +268,7 @@ TEST_F(Reach, F10OpensTheFirstMenuAndEscapeGivesTheKeyboardBack)
     test::pressKey(f(), Qt::Key_F10);
     QMenu* m = openMenu();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m, f().ctl("mnuFile").subMenu());
+    EXPECT_EQ(m, f().control<MenuControl>("mnuFile").subMenu());
     QTest::keyClick(m, Qt::Key_Escape);
     EXPECT_EQ(openMenu(), nullptr);
     test::pressKey(f(), Qt::Key_Escape);

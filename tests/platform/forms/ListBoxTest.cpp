@@ -17,8 +17,8 @@ class FormLista : public FormOf<FormLista> {
 public:
     FormLista() : FormOf("FormLista")
     {
-        onClick("List1", [this] { log << QStringLiteral("List1_Click:%1").arg(ctl("List1").listIndex()); });
-        onClick("File1", [this] { log << QStringLiteral("File1_Click:%1").arg(ctl("File1").listIndex()); });
+        onClick("List1", [this] { log << QStringLiteral("List1_Click:%1").arg(control<ListBoxControl>("List1").listIndex()); });
+        onClick("File1", [this] { log << QStringLiteral("File1_Click:%1").arg(control<FileListControl>("File1").listIndex()); });
     }
     Design design() const override
     {
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ListBoxClick, FocusEnteringTheListChoosesNothing)
 {
-    Control& list = f().ctl("List1");
+    ListBoxControl& list = f().control<ListBoxControl>("List1");
     test::pressKey(f().ctl("Text1"), Qt::Key_Tab);
     ASSERT_TRUE(list.hasFocus()) << "Tab did not reach the list";
     EXPECT_EQ(log(), "");
@@ -67,7 +67,7 @@ TEST_F(ListBoxClick, FocusEnteringTheListChoosesNothing)
 
 TEST_F(ListBoxClick, ArrowKeysChangeTheSelectionAndClickEachTime)
 {
-    Control& list = f().ctl("List1");
+    ListBoxControl& list = f().control<ListBoxControl>("List1");
     test::pressKey(f().ctl("Text1"), Qt::Key_Tab);
     test::pressKey(list, Qt::Key_Down); // the first arrow picks the first entry
     test::pressKey(list, Qt::Key_Down);
@@ -78,7 +78,7 @@ TEST_F(ListBoxClick, ArrowKeysChangeTheSelectionAndClickEachTime)
 
 TEST_F(ListBoxClick, ClicksAndCodeClickOnlyOnARealChange)
 {
-    Control& list = f().ctl("List1");
+    ListBoxControl& list = f().control<ListBoxControl>("List1");
     struct Step {
         const char* what;
         std::function<void()> act;

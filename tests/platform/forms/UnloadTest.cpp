@@ -3,6 +3,8 @@
 // cut off from the form first, and never while a handler still runs.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListControls.h"
+#include "platform/forms/MenuControl.h"
 #include "support/TestHooks.h"
 
 #include <QAction>
@@ -107,7 +109,7 @@ TEST_F(Unload, RunsNoHandlerOfTheWindowAndDoesNotLoadItAgain)
     f().show();
     EXPECT_EQ(f().loads, 2);
     EXPECT_EQ(f().ctl("mnuLanguage", 1).caption(), "english");
-    EXPECT_EQ(f().ctl("List2").listIndex(), -1);
+    EXPECT_EQ(f().control<ListBoxControl>("List2").listIndex(), -1);
 }
 
 TEST_F(Unload, AnUnloadFromItsOwnUnloadHandlerIsIgnored)
@@ -122,10 +124,10 @@ TEST_F(Unload, AnUnloadFromItsOwnUnloadHandlerIsIgnored)
 TEST_F(Unload, ControlsOfAnUnloadedWindowRaiseNothing)
 {
     f().show();
-    Control& list = f().ctl("List2");
+    ListBoxControl& list = f().control<ListBoxControl>("List2");
     Control& timer = f().ctl("Timer1");
     QPointer<QWidget> listWidget = list.widget();
-    QPointer<QAction> item = f().ctl("mnuLanguage", 1).action();
+    QPointer<QAction> item = f().control<MenuControl>("mnuLanguage", 1).action();
     f().unload();
     f().log.clear();
     // The objects linger until the event loop deletes them; what still
