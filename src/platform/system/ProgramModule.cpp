@@ -12,10 +12,12 @@ namespace zv {
 QFunctionPointer programModuleFunction(const QString& name, const char* symbol)
 {
     static std::mutex mutex;
-    static QHash<QString, QLibrary*> modules; // null: could not be loaded
+    // Never destroyed, like the modules: what they made may be in use until
+    // the process ends. Null: could not be loaded.
+    static auto* const modules = new QHash<QString, QLibrary*>;
     std::lock_guard lock(mutex);
-    auto it = modules.find(name);
-    if (it == modules.end()) {
+    auto it = modules->find(name);
+    if (it == modules->end()) {
         // Only the program's own folder, which is known once the application
         // object stands: never a library of that name found elsewhere.
         if (!QCoreApplication::instance())
@@ -25,7 +27,7 @@ QFunctionPointer programModuleFunction(const QString& name, const char* symbol)
             delete module;
             module = nullptr;
         }
-        it = modules.insert(name, module);
+        it = modules->insert(name, module);
     }
     return *it ? (*it)->resolve(symbol) : nullptr;
 }
