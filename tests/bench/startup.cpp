@@ -12,6 +12,10 @@
 // colour (Qt's windows have no background of their own, so a pixel changes
 // only when the program has painted its first frame).
 //
+// Beside the time, it prints the processor time each process had spent by
+// then (all its threads): on a busy machine the time to the frame follows
+// the load, the processor time much less.
+//
 //   bench_startup [ROUNDS]           (15 unless given)
 //   bench_startup --prepare HOME   only makes such a settings tree in HOME
 //                                  (to start or profile the program by hand)
@@ -25,6 +29,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <dirent.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -93,6 +100,29 @@ pid_t spawn(const std::vector<std::string>& command, const std::vector<std::stri
     return pid;
 }
 
+// Milliseconds of processor time the process's threads have spent so far
+// (the scheduler's own count, in nanoseconds); < 0 when it cannot be read.
+double cpuMs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    double ns = 0;
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        if (FILE* f = std::fopen((tasks + "/" + e->d_name + "/schedstat").c_str(), "r")) {
+            unsigned long long onCpu = 0;
+            if (std::fscanf(f, "%llu", &onCpu) == 1)
+                ns += double(onCpu);
+            std::fclose(f);
+        }
+    }
+    closedir(dir);
+    return ns / 1e6;
+}
+
 void stop(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -150,27 +180,32 @@ private:
     std::vector<std::pair<int, int>> points_;
 };
 
-// Milliseconds from the spawn to the first painted frame; < 0 on failure.
-double timeToFirstFrame(ScreenProbe& screen, const std::vector<std::string>& program, const std::vector<std::string>& env)
+struct Start {
+    double ms = -1;    // from the spawn to the first painted frame; < 0 on failure
+    double cpuMs = -1; // the process's processor time by then
+};
+
+Start timeToFirstFrame(ScreenProbe& screen, const std::vector<std::string>& program, const std::vector<std::string>& env)
 {
     screen.clear();
     const auto start = Clock::now();
     const pid_t pid = spawn(program, env);
     if (pid < 0)
-        return -1;
-    double ms = -1;
+        return {};
+    Start result;
     while (Clock::now() - start < std::chrono::seconds(30)) {
         if (screen.painted()) {
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            result.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            result.cpuMs = cpuMs(pid);
             break;
         }
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid)
-            return -1;
+            return {};
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     stop(pid);
-    return ms;
+    return result;
 }
 
 struct Stats {
@@ -208,30 +243,46 @@ int main(int argc, char** argv)
     prepareHome(home.path());
     chmod(runtime.path().toLocal8Bit().constData(), 0700);
 
-    // An X server of our own.
-    int displayNumber = 90;
-    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(displayNumber)))
-        ++displayNumber;
-    const std::string display = ":" + std::to_string(displayNumber);
+    // An X server of our own, on a display number it chooses itself and
+    // writes to a pipe once it listens (other X servers come and go beside).
+    int ready[2];
+    if (pipe(ready) != 0) {
+        std::fprintf(stderr, "bench_startup: pipe failed\n");
+        return 1;
+    }
     pid_t server = -1;
     {
-        std::vector<std::string> args = {"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24",
+                                         "-nolisten",     "tcp"};
         std::vector<char*> a;
         for (auto& s : args)
             a.push_back(s.data());
         a.push_back(nullptr);
-        if (posix_spawn(&server, a[0], nullptr, nullptr, a.data(), environ) != 0) {
+        const int spawned = posix_spawn(&server, a[0], nullptr, nullptr, a.data(), environ);
+        close(ready[1]);
+        if (spawned != 0) {
+            close(ready[0]);
             std::fprintf(stderr, "bench_startup: cannot start Xvfb\n");
             return 1;
         }
     }
-    Display* probe = nullptr;
-    for (int i = 0; i < 200 && !probe; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        probe = XOpenDisplay(display.c_str());
+    std::string number;
+    fcntl(ready[0], F_SETFL, O_NONBLOCK);
+    for (const auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+        char c;
+        const ssize_t n = read(ready[0], &c, 1);
+        if (n == 1 && c != '\n')
+            number += c;
+        else if (n == 1 || n == 0)
+            break;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    close(ready[0]);
+    const std::string display = ":" + number;
+    Display* probe = number.empty() ? nullptr : XOpenDisplay(display.c_str());
     if (!probe) {
-        std::fprintf(stderr, "bench_startup: Xvfb did not come up on %s\n", display.c_str());
+        std::fprintf(stderr, "bench_startup: Xvfb did not come up\n");
         stop(server);
         return 1;
     }
@@ -251,7 +302,7 @@ int main(int argc, char** argv)
     env.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
     env.push_back("QT_QPA_PLATFORM=xcb");
 
-    std::vector<double> appTimes, bareTimes, loads;
+    std::vector<double> appTimes, bareTimes, appCpu, bareCpu, loads;
     {
         // The probe's connection closes before its server stops: Xlib ends
         // the process (status 1) when a connection's server has gone.
@@ -266,14 +317,16 @@ int main(int argc, char** argv)
         timeToFirstFrame(screen, appCommand, env);
         timeToFirstFrame(screen, bareCommand, env);
         for (int r = 0; r < rounds; ++r) {
-            const double a = timeToFirstFrame(screen, appCommand, env);
-            const double b = timeToFirstFrame(screen, bareCommand, env);
-            if (a < 0 || b < 0) {
-                std::fprintf(stderr, "bench_startup: round %d: no frame painted (program %.1f, bare %.1f)\n", r, a, b);
+            const Start a = timeToFirstFrame(screen, appCommand, env);
+            const Start b = timeToFirstFrame(screen, bareCommand, env);
+            if (a.ms < 0 || b.ms < 0) {
+                std::fprintf(stderr, "bench_startup: round %d: no frame painted (program %.1f, bare %.1f)\n", r, a.ms, b.ms);
                 break;
             }
-            appTimes.push_back(a);
-            bareTimes.push_back(b);
+            appTimes.push_back(a.ms);
+            bareTimes.push_back(b.ms);
+            appCpu.push_back(a.cpuMs);
+            bareCpu.push_back(b.cpuMs);
             loads.push_back(loadAverage());
         }
     }
@@ -286,10 +339,15 @@ int main(int argc, char** argv)
     std::printf("%-28s %8s %8s %8s %8s\n", "", "median", "mean", "min", "max");
     std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "brivale (splash)", sa.median, sa.mean, sa.min, sa.max);
     std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "bare Qt window with a label", sb.median, sb.mean, sb.min, sb.max);
+    const Stats ca = stats(appCpu), cb = stats(bareCpu);
+    std::printf("processor time by the first frame (ms)\n");
+    std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "brivale (splash)", ca.median, ca.mean, ca.min, ca.max);
+    std::printf("%-28s %8.1f %8.1f %8.1f %8.1f\n", "bare Qt window with a label", cb.median, cb.mean, cb.min, cb.max);
     const Stats sl = stats(loads);
     const double ratio = sa.median / sb.median;
     std::printf("ratio of the medians %.2f, of the means %.2f (load average %.2f to %.2f)\n", ratio, sa.mean / sb.mean, sl.min,
                 sl.max);
+    std::printf("processor time: ratio of the medians %.2f\n", ca.median / cb.median);
     if (ratio > kBound) {
         std::printf("bench_startup: the program's median start is %.2f times the bare window's, above %.1f\n", ratio, kBound);
         return 1;

@@ -367,12 +367,13 @@ fs::path Session::programFolder() const { return program_.empty() ? buildDir() :
 namespace {
 
 // The program folder as the build makes it: the assets, the executable and
-// the audio module beside it. Large build outputs are linked, not copied.
+// its audio and video modules beside it. Large build outputs are linked, not
+// copied.
 void copyProgramFolder(const fs::path& to)
 {
     fs::create_directories(to);
     fs::copy(fs::path(ZIRVANO_ASSETS_DIR), to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* name : {"brivale", "libbrivale_audio.so"}) {
+    for (const char* name : {"brivale", "libbrivale_audio.so", "libbrivale_video.so"}) {
         const fs::path from = Session::buildDir() / name;
         if (!fs::exists(from))
             continue;

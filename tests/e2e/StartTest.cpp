@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StartToMenu, ::testing::Values(std::pair{1024, 7
 
 // A later start: the splash is on screen with its picture, and what only
 // later windows need is not loaded yet: no image plugin (the splash's
-// pictures are PNG, which Qt reads itself) and no sound output.
+// pictures are PNG, which Qt reads itself), no sound output and no sound
+// decoder.
 TEST(StartLight, TheSplashShowsItsPictureBeforeAnyImagePluginOrSoundIsLoaded)
 {
     Session s;
@@ -70,6 +71,9 @@ TEST(StartLight, TheSplashShowsItsPictureBeforeAnyImagePluginOrSoundIsLoaded)
     const QByteArray loaded = maps.readAll();
     EXPECT_FALSE(loaded.contains("/imageformats/")) << "an image plugin is loaded at the splash";
     EXPECT_FALSE(loaded.contains("brivale_audio")) << "the sound module is loaded at the splash";
+    // The sound decoders and the codecs they bring come with that module.
+    for (const char* decoder : {"libsndfile", "libmpg123", "libFLAC", "libvorbis", "libopus"})
+        EXPECT_FALSE(loaded.contains(decoder)) << decoder << " is loaded at the splash";
     EXPECT_FALSE(loaded.contains("Multimedia")) << "Qt Multimedia is loaded at the splash";
 
     // The picture is there: its control is not the bare background.

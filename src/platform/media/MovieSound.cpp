@@ -1,10 +1,9 @@
 #include "platform/media/MovieSound.h"
 
 #include "platform/media/MovieSoundDevice.h"
+#include "platform/system/ProgramModule.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 #include <QThread>
 #include <QTimer>
 
@@ -205,22 +204,10 @@ void QtMovieSoundOutput::closeAfter(int ms, int sound)
     });
 }
 
-// The module stands beside the program.
 std::unique_ptr<MovieSoundDevice> openMovieSoundDevice(MovieSoundRender render)
 {
     using Open = MovieSoundDevice* (*)(const MovieSoundRender*);
-    static Open open = []() -> Open {
-        // Never unloaded: devices may be open until the end of the run.
-        static QLibrary* module = nullptr;
-        const QString here = QCoreApplication::applicationDirPath();
-        module = new QLibrary(QDir(here).filePath(QStringLiteral("brivale_audio")));
-        if (module->load())
-            if (auto f = reinterpret_cast<Open>(module->resolve("zvOpenMovieSoundDevice")))
-                return f;
-        delete module;
-        module = nullptr;
-        return nullptr;
-    }();
+    const auto open = reinterpret_cast<Open>(programModuleFunction(QStringLiteral("brivale_audio"), "zvOpenMovieSoundDevice"));
     return open ? std::unique_ptr<MovieSoundDevice>(open(&render)) : nullptr;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The audio device of the program's audio output (MovieSound.h), a stream
-// of the sound server. It lives in a module of its own beside the program
-// (libbrivale_audio.so), loaded when the first movie or sound plays: a run
-// that plays nothing neither loads the sound server's client nor opens the
-// audio output.
+// of the sound server. It lives in the audio module beside the program
+// (libbrivale_audio.so), with the sound decoders (SwfSoundCodec.h), loaded
+// when the first sound is decoded or plays: a run that plays nothing
+// neither loads the sound server's client nor opens the audio output.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,8 @@
 #pragma once
-// Reading a .wav file into samples, with libsndfile: 8, 16, 24 and 32-bit
-// and float PCM, IMA and Microsoft ADPCM, µ-law and A-law, as Windows
-// programs wrote them. It reads the file from disk, so it runs off the
+// Reading a .wav file into samples, with libsndfile (in the audio module,
+// SwfSoundCodec.h): 8, 16, 24 and 32-bit and float PCM, IMA and Microsoft
+// ADPCM, µ-law and A-law, as Windows programs wrote them. It reads the file
+// from disk, and the first one loads the module, so it runs off the
 // window's thread (SoundPlayer.cpp).
 #include "platform/swf/SwfSound.h"
 

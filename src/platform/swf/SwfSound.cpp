@@ -1,10 +1,10 @@
 // Sound tags and the sound decoders: uncompressed PCM, ADPCM, and MP3
-// through libmpg123.
+// through libmpg123 in the audio module (SwfSoundCodec.h).
 #include "platform/swf/SwfSound.h"
 
 #include "platform/swf/SwfReader.h"
-
-#include <mpg123.h>
+#include "platform/swf/SwfSoundCodec.h"
+#include "platform/system/ProgramModule.h"
 
 #include <algorithm>
 #include <array>
@@ -165,54 +165,43 @@ void decodeAdpcm(const char* data, std::size_t size, bool stereo, std::size_t ma
 
 // --- MP3 -------------------------------------------------------------------------
 
-Mp3Decoder::Mp3Decoder()
+std::unique_ptr<Mp3Codec> openMp3Codec()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { mpg123_init(); });
-    int err = MPG123_OK;
-    handle_ = mpg123_new(nullptr, &err);
-    if (!handle_)
-        return;
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    // The movie says how many samples to skip and to play; the library must
-    // not trim on its own.
-    mpg123_param(handle_, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-    mpg123_format_none(handle_);
-    const long* rates = nullptr;
-    std::size_t count = 0;
-    mpg123_rates(&rates, &count);
-    for (std::size_t i = 0; i < count; ++i)
-        mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    if (mpg123_open_feed(handle_) != MPG123_OK) {
-        mpg123_delete(handle_);
-        handle_ = nullptr;
-    }
+    using Open = Mp3Codec* (*)();
+    const auto open = reinterpret_cast<Open>(programModuleFunction(QStringLiteral("brivale_audio"), "zvOpenMp3Codec"));
+    return open ? std::unique_ptr<Mp3Codec>(open()) : nullptr;
 }
 
-Mp3Decoder::~Mp3Decoder()
+std::optional<Pcm> decodeWaveSamples(const QByteArray& bytes)
 {
-    if (handle_) {
-        mpg123_close(handle_);
-        mpg123_delete(handle_);
-    }
+    using Decode = bool (*)(const QByteArray*, Pcm*);
+    const auto decode = reinterpret_cast<Decode>(programModuleFunction(QStringLiteral("brivale_audio"), "zvDecodeWave"));
+    Pcm pcm;
+    if (!decode || !decode(&bytes, &pcm))
+        return std::nullopt;
+    return pcm;
 }
+
+Mp3Decoder::Mp3Decoder() : codec_(openMp3Codec()) {}
+
+Mp3Decoder::~Mp3Decoder() = default;
 
 void Mp3Decoder::decode(const char* data, std::size_t size, std::size_t maxFrames, std::vector<std::int16_t>& out)
 {
-    if (!handle_)
+    if (!codec_)
         return;
-    if (size > 0 && mpg123_feed(handle_, reinterpret_cast<const unsigned char*>(data), size) != MPG123_OK)
+    if (size > 0 && !codec_->feed(reinterpret_cast<const unsigned char*>(data), size))
         return;
     std::array<std::int16_t, 4608> buf;
     std::size_t frames = 0;
     int sourceChannels = channels_;
     for (int idle = 0; idle < 64;) {
         std::size_t done = 0;
-        const int r = mpg123_read(handle_, buf.data(), sizeof buf, &done);
-        if (r == MPG123_NEW_FORMAT) {
+        const Mp3Codec::Read r = codec_->read(buf.data(), sizeof buf, done);
+        if (r == Mp3Codec::Read::NewFormat) {
             long rate = 0;
-            int ch = 0, enc = 0;
-            mpg123_getformat(handle_, &rate, &ch, &enc);
+            int ch = 0;
+            codec_->format(rate, ch);
             sourceChannels = ch;
             if (channels_ == 0) { // the first format fixes the output
                 rate_ = int(rate);
@@ -238,7 +227,7 @@ void Mp3Decoder::decode(const char* data, std::size_t size, std::size_t maxFrame
             }
             frames += take;
         }
-        if (r != MPG123_OK || frames >= maxFrames)
+        if (r != Mp3Codec::Read::Samples || frames >= maxFrames)
             break;
     }
 }

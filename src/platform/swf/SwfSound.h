@@ -15,10 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct mpg123_handle_struct mpg123_handle;
-
 namespace zv::swf {
 
+class Mp3Codec;
 class Reader;
 
 // The format byte of DefineSound and SoundStreamHead.
@@ -67,21 +66,22 @@ void decodeUncompressed(const SoundFormat& f, const char* data, std::size_t size
 // ADPCM data (one ADPCMSOUNDDATA: code size, then packets), appended to `out`.
 void decodeAdpcm(const char* data, std::size_t size, bool stereo, std::size_t maxFrames, std::vector<std::int16_t>& out);
 
-// MPEG audio through libmpg123, fed in pieces (a stream's blocks) or at once.
+// MPEG audio through libmpg123, fed in pieces (a stream's blocks) or at once
+// (SwfSoundCodec.h: it is loaded with the first decoder).
 class Mp3Decoder {
 public:
     Mp3Decoder();
     ~Mp3Decoder();
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
-    bool ok() const { return handle_ != nullptr; }
+    bool ok() const { return codec_ != nullptr; }
     // Feeds bytes and appends what they decode to (at most `maxFrames` frames).
     void decode(const char* data, std::size_t size, std::size_t maxFrames, std::vector<std::int16_t>& out);
     int rate() const { return rate_; }
     int channels() const { return channels_; }
 
 private:
-    mpg123_handle* handle_ = nullptr;
+    std::unique_ptr<Mp3Codec> codec_;
     int rate_ = 0;
     int channels_ = 0;
 };

@@ -2,10 +2,7 @@
 
 #include "platform/swf/SwfReader.h"
 #include "platform/swf/SwfVideoCodec.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
+#include "platform/system/ProgramModule.h"
 
 #include <algorithm>
 #include <iterator>
@@ -52,22 +49,10 @@ bool isKeyframe(int codec, const QByteArray& data)
 
 void VideoChar::addFrame(int number, const QByteArray& data) { frames.emplace(number, Packet{data, isKeyframe(codec, data)}); }
 
-// The module stands beside the program.
 std::unique_ptr<VideoCodec> openVideoCodec(int codec, int width, int height, int deblocking, int maxSide)
 {
     using Open = VideoCodec* (*)(int, int, int, int, int);
-    static Open open = []() -> Open {
-        // Never unloaded: decoders live as long as their movies.
-        static QLibrary* module = nullptr;
-        const QString here = QCoreApplication::applicationDirPath();
-        module = new QLibrary(QDir(here).filePath(QStringLiteral("brivale_video")));
-        if (module->load())
-            if (auto f = reinterpret_cast<Open>(module->resolve("zvOpenVideoCodec")))
-                return f;
-        delete module;
-        module = nullptr;
-        return nullptr;
-    }();
+    const auto open = reinterpret_cast<Open>(programModuleFunction(QStringLiteral("brivale_video"), "zvOpenVideoCodec"));
     return open ? std::unique_ptr<VideoCodec>(open(codec, width, height, deblocking, maxSide)) : nullptr;
 }
 
