@@ -96,3 +96,42 @@ TEST(StartLight, TheSplashShowsItsPictureBeforeAnyImagePluginOrSoundIsLoaded)
     EXPECT_LT(bare, area * 9 / 10) << "the picture is missing";
     expectNoFaults(s);
 }
+
+// A double click on "Avvio" (a hand that shakes, an impatient press): the
+// second click comes while the menu is still being built. The menu is the
+// same as after one click: it fills the screen and marks the profile's
+// choices.
+TEST(StartTwice, ADoubleClickOnAvvioGivesTheWholeMenu)
+{
+    Session s;
+    startToMenu(s);
+    ASSERT_FALSE(HasFatalFailure());
+    quitFromMenu(s);
+    ASSERT_FALSE(HasFatalFailure());
+
+    s.start();
+    const auto splash = s.waitProbe(
+        [&](const Snapshot& x) {
+            const FormInfo* f = x.form("FormAvvio");
+            const ControlInfo* avvio = x.ctl("FormAvvio", "Command1");
+            return x.active == "FormAvvio" && f && f->rect.width() >= s.screenWidth() - 2 && avvio && avvio->onScreen;
+        },
+        onThisMachine(20s));
+    ASSERT_TRUE(splash) << describe(s);
+    const QPoint avvio = splash->ctl("FormAvvio", "Command1")->centre();
+    s.click(avvio);
+    s.click(avvio);
+    const auto menu = waitMenuReady(s);
+    ASSERT_TRUE(menu) << describe(s);
+    // The profile of the first start chose the third kind of memory.
+    const auto whole = s.waitProbe(
+        [&](const Snapshot& x) {
+            const FormInfo* f = x.form("FormMenu");
+            const ControlInfo* kind = x.ctl("FormMenu", "Option1", 2);
+            return f && f->rect.width() == s.screenWidth() && kind && kind->value != 0;
+        },
+        onThisMachine(5s));
+    s.save(s.screenshot(), "menu");
+    EXPECT_TRUE(whole) << "the menu does not fill the screen with the profile's kind marked: " << describe(s);
+    expectNoFaults(s);
+}

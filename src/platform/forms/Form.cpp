@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace zv {
 
@@ -188,7 +189,16 @@ void Form::load()
     setMousePointer(pointer_);
     loading_ = false;
     accessibilityLoaded(*this);
-    Form_Load();
+    inLoadHandler_ = true;
+    try {
+        Form_Load();
+    } catch (...) {
+        inLoadHandler_ = showAfterLoad_ = false;
+        throw;
+    }
+    inLoadHandler_ = false;
+    if (std::exchange(showAfterLoad_, false) && loaded_)
+        show();
 }
 
 void Form::buildControls(const Design& d)
@@ -320,6 +330,14 @@ void Form::teardown()
 
 void Form::show()
 {
+    // A load handler may let events through (a window's translation does),
+    // and one of them may ask for this window again, as a second click on
+    // what opens it: the window is shown once its load handler is done, or
+    // it would be activated before the handler had placed and filled it.
+    if (inLoadHandler_) {
+        showAfterLoad_ = true;
+        return;
+    }
     load();
     if (!loaded_)
         return;

@@ -362,6 +362,8 @@ private:
     bool loading_ = false;
     bool unloading_ = false;       // the widgets are being taken down
     bool inUnloadHandler_ = false; // Form_Unload runs
+    bool inLoadHandler_ = false;   // Form_Load runs
+    bool showAfterLoad_ = false;   // a show was asked while Form_Load ran
     int modalDepth_ = 0;
     FormWindow* window_ = nullptr;
     std::vector<Control*> controls_;

@@ -79,12 +79,16 @@ public:
     bool cancelUnload = false;
     bool upper = false;
     std::function<void()> onActivate;
+    std::function<void()> onLoad;
 
 protected:
     void Form_Load() override
     {
         ++loads;
         events << "Load";
+        if (onLoad)
+            onLoad();
+        events << "Loaded";
     }
     void Form_Activate() override
     {
@@ -132,6 +136,7 @@ protected:
         f().cancelUnload = false;
         f().upper = false;
         f().onActivate = nullptr;
+        f().onLoad = nullptr;
     }
     void TearDown() override
     {
@@ -334,7 +339,7 @@ TEST_F(FormsTest, ShowActivatesOnceAndUnloadForgetsTheActiveWindow)
     f().show(); // already active: no second activation
     f().activate();
     EXPECT_EQ(f().activations, 1);
-    EXPECT_EQ(f().events.join(',').toStdString(), "Load,Activate");
+    EXPECT_EQ(f().events.join(',').toStdString(), "Load,Loaded,Activate");
     f().unload();
     EXPECT_EQ(Form::activeForm(), nullptr);
 }
@@ -514,6 +519,34 @@ TEST(DesignFonts, FamiliesNamedOnceInOrderOfMention)
 
 // A window given the whole screen asks to be full screen, so that no desktop
 // panel covers it; given less again, it leaves that state.
+// A load handler that lets events through (the translation of a window
+// does) may meet a second ask to show the window, as a second click on what
+// opens it: the window is shown and activated once, when its load handler is
+// done, whether the first ask was a show or a plain load.
+TEST_F(FormsTest, AShowAskedWhileTheLoadHandlerRunsWaitsForTheHandler)
+{
+    for (const bool outerShow : {true, false}) {
+        SCOPED_TRACE(outerShow ? "show, then show inside the load" : "load, then show inside the load");
+        Forms::unloadAll();
+        f().events.clear();
+        f().activations = 0;
+        bool shownInside = true;
+        f().onLoad = [&] {
+            f().show();
+            shownInside = f().isShown();
+        };
+        if (outerShow)
+            f().show();
+        else
+            f().load();
+        f().onLoad = nullptr;
+        EXPECT_FALSE(shownInside);
+        EXPECT_TRUE(f().isShown());
+        EXPECT_EQ(f().activations, 1);
+        EXPECT_EQ(f().events.join(',').toStdString(), "Load,Loaded,Activate");
+    }
+}
+
 TEST_F(FormsTest, AWindowGivenTheWholeScreenAsksToBeFullScreenAndLeavesItWhenGivenLess)
 {
     setScreenSizeOverride(QSize());
