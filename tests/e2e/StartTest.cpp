@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace e2e;
 
@@ -48,22 +49,35 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StartToMenu, ::testing::Values(std::pair{1024, 7
 // later windows need is not loaded yet: no image plugin (the splash's
 // pictures are PNG, which Qt reads itself), no sound output and no sound
 // decoder.
-TEST(StartLight, TheSplashShowsItsPictureBeforeAnyImagePluginOrSoundIsLoaded)
-{
-    Session s;
-    startToMenu(s);
-    ASSERT_FALSE(HasFatalFailure());
-    quitFromMenu(s);
-    ASSERT_FALSE(HasFatalFailure());
+namespace {
 
+// A later start, the first start's questions answered and the menu left: the
+// splash, full screen with its "Avvio" on screen.
+std::optional<Snapshot> laterStartToSplash(Session& s)
+{
+    startToMenu(s);
+    if (::testing::Test::HasFatalFailure())
+        return std::nullopt;
+    quitFromMenu(s);
+    if (::testing::Test::HasFatalFailure())
+        return std::nullopt;
     s.start();
-    const auto splash = s.waitProbe(
+    return s.waitProbe(
         [&](const Snapshot& x) {
             const FormInfo* f = x.form("FormAvvio");
             const ControlInfo* avvio = x.ctl("FormAvvio", "Command1");
             return x.active == "FormAvvio" && f && f->rect.width() >= s.screenWidth() - 2 && avvio && avvio->onScreen;
         },
-        20s);
+        onThisMachine(20s));
+}
+
+} // namespace
+
+TEST(StartLight, TheSplashShowsItsPictureBeforeAnyImagePluginOrSoundIsLoaded)
+{
+    Session s;
+    const auto splash = laterStartToSplash(s);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(splash) << describe(s);
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(s.pid()));
@@ -104,19 +118,8 @@ TEST(StartLight, TheSplashShowsItsPictureBeforeAnyImagePluginOrSoundIsLoaded)
 TEST(StartTwice, ADoubleClickOnAvvioGivesTheWholeMenu)
 {
     Session s;
-    startToMenu(s);
+    const auto splash = laterStartToSplash(s);
     ASSERT_FALSE(HasFatalFailure());
-    quitFromMenu(s);
-    ASSERT_FALSE(HasFatalFailure());
-
-    s.start();
-    const auto splash = s.waitProbe(
-        [&](const Snapshot& x) {
-            const FormInfo* f = x.form("FormAvvio");
-            const ControlInfo* avvio = x.ctl("FormAvvio", "Command1");
-            return x.active == "FormAvvio" && f && f->rect.width() >= s.screenWidth() - 2 && avvio && avvio->onScreen;
-        },
-        onThisMachine(20s));
     ASSERT_TRUE(splash) << describe(s);
     const QPoint avvio = splash->ctl("FormAvvio", "Command1")->centre();
     s.click(avvio);
