@@ -21,15 +21,27 @@ if [ ! -f "$build/compile_commands.json" ]; then
   echo "tidy: no $build/compile_commands.json: configure the build first (cmake -S . -B $build)" >&2
   exit 2
 fi
-# Our sources only: not the code moc and the build write.
-regex="^$PWD/(src|tests|tools)/.*${filter}"
+# Our sources only: not the code moc and the build write. FILE_REGEX is
+# matched from the project's folder on (src/board/ is one folder).
+regex="^$PWD/(?=(src|tests|tools)/)${filter}"
+# A filter that names no source checks nothing: that is no clean result.
+checked=$(python3 - "$build/compile_commands.json" "$regex" <<'PY'
+import json, re, sys
+pattern = re.compile(sys.argv[2])
+print(sum(1 for e in json.load(open(sys.argv[1])) if pattern.search(e["file"])))
+PY
+)
+if [ "${checked:-0}" -eq 0 ]; then
+  echo "tidy: no source of $build/compile_commands.json matches '${filter}'" >&2
+  exit 2
+fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "$(nproc)" -quiet "$regex" >"$out" 2>/dev/null
 # A header's finding comes once for every source that includes it.
 findings=$(grep -E '^/.*: (warning|error): ' "$out" | sed "s|^$PWD/||" | sort -u)
 if [ -z "$findings" ]; then
-  echo "tidy: nothing found"
+  echo "tidy: nothing found in $checked source(s)"
   exit 0
 fi
 echo "$findings"
