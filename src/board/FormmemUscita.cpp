@@ -7,6 +7,7 @@
 #include "board/Formmem.h"
 
 #include "platform/forms/Dispatch.h"
+#include "services/Finestre.h"
 
 namespace zv {
 
@@ -83,7 +84,7 @@ void Formmem::PresentaFinestraUscita() { uscita_.present(); }
 void Formmem::CommandSi_Click()
 {
     uscita_.release();
-    if (Form* menu = Forms::byName(QStringLiteral("FormMenu")))
+    if (Form* menu = Forms::byName(QLatin1String(finestre::FormMenu)))
         menu->show();
     unload();
 }
