@@ -419,13 +419,21 @@ void FormMenu::openWindow(Form& finestra)
     // selecting its first entry would make that player the first player of
     // every later game.
     Timer1_->setEnabled(false);
-    target->show();
-    // The window's activation may wait (a board waits a second before its
-    // deal), handling events meanwhile: a board left through its exit
-    // confirmation during that wait has shown the menu again and is gone.
-    // The menu then stays, or the program would be left with no window.
-    if (!target->isShown())
+    // The menu leaves the screen as soon as the new window is on it: the new
+    // window's activation may wait (a board waits a second before its deal),
+    // handling events, and a menu still shown behind it could be activated
+    // and stand over the board, whose exit confirmation may hold the pointer
+    // by then.
+    target->showInPlaceOf(*this);
+    // A board left through its exit confirmation during that wait has shown
+    // the menu again and is gone; a window that did not come up, or went
+    // away by itself, leaves the menu to come back. The menu then stays, or
+    // the program would be left with no window.
+    if (!target->isShown()) {
+        if (isLoaded() && !isShown())
+            show();
         return;
+    }
     unload();
 }
 

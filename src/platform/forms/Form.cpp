@@ -328,7 +328,11 @@ void Form::teardown()
     Dispatch::retire(w);
 }
 
-void Form::show()
+void Form::show() { showWindow(nullptr); }
+
+void Form::showInPlaceOf(Form& leaving) { showWindow(&leaving); }
+
+void Form::showWindow(Form* leaving)
 {
     // A load handler may let events through (a window's translation does),
     // and one of them may ask for this window again, as a second click on
@@ -350,6 +354,8 @@ void Form::show()
         window_->raise();
         window_->activateWindow();
     }
+    if (leaving && leaving != this && leaving->isShown())
+        leaving->hide();
     activate();
 }
 

@@ -192,6 +192,12 @@ public:
     void load();
     bool unload(); // false when Form_Unload cancelled
     void show();
+    // Shows this window in place of `leaving`, which is hidden as soon as
+    // this one is on the screen and before this one's activation runs: an
+    // activation may wait, handling events, and the window left behind must
+    // not take the activation back meanwhile. `leaving` stays as it is when
+    // this window does not come up.
+    void showInPlaceOf(Form& leaving);
     void showModal();
     void hide();
     bool isLoaded() const { return loaded_; }
@@ -319,6 +325,7 @@ protected:
     }
 
 private:
+    void showWindow(Form* leaving);
     Handlers& handlers(const QString& name);
     const Handlers* handlersFor(const QString& name) const;
     template <class F> static std::function<void(int)> idx(F f)

@@ -547,6 +547,31 @@ TEST_F(FormsTest, AShowAskedWhileTheLoadHandlerRunsWaitsForTheHandler)
     }
 }
 
+// A window opened in place of another: the one left is off the screen by
+// the time the new one's activation runs, and the window system activating
+// it meanwhile (its late focus) does not take the activation back.
+TEST_F(FormsTest, AWindowShownInPlaceOfAnotherHidesItBeforeItsActivation)
+{
+    FormDialogo& leaving = FormDialogo::get();
+    leaving.show();
+    ASSERT_TRUE(leaving.isShown());
+    const int leavingActivations = leaving.activations;
+    bool leavingShownAtActivation = true;
+    f().onActivate = [&] {
+        leavingShownAtActivation = leaving.isShown();
+        QEvent late(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(leaving.window(), &late);
+    };
+    f().showInPlaceOf(leaving);
+    EXPECT_TRUE(f().isShown());
+    EXPECT_FALSE(leavingShownAtActivation);
+    EXPECT_FALSE(leaving.isShown());
+    EXPECT_EQ(leaving.activations, leavingActivations);
+    EXPECT_EQ(Form::activeForm(), &f());
+    f().onActivate = nullptr;
+    leaving.unload();
+}
+
 TEST_F(FormsTest, AWindowGivenTheWholeScreenAsksToBeFullScreenAndLeavesItWhenGivenLess)
 {
     setScreenSizeOverride(QSize());
