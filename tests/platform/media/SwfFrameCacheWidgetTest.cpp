@@ -547,7 +547,7 @@ TEST_F(SwfFrameCacheWidgetTest, AFrameDueSoonIsShownWhenTheProgramWakesAnyway)
     // The next frame exactly, unless the machine kept this thread waiting
     // past the one after it.
     if (shownAt < 200) {
-        EXPECT_EQ(p->currentFrame(), 1);
+        EXPECT_EQ(p->currentFrame(), 1) << "shown " << shownAt << " ms after the movie was set";
     }
     EXPECT_EQ(SwfPlayerWidget::clockWakeUps(), ownBefore);
 }
