@@ -426,14 +426,10 @@ void FormMenu::openWindow(Form& finestra)
     // by then.
     target->showInPlaceOf(*this);
     // A board left through its exit confirmation during that wait has shown
-    // the menu again and is gone; a window that did not come up, or went
-    // away by itself, leaves the menu to come back. The menu then stays, or
-    // the program would be left with no window.
-    if (!target->isShown()) {
-        if (isLoaded() && !isShown())
-            show();
+    // the menu again and is gone (a window that went away by itself has had
+    // the menu shown again for it): the menu then stays.
+    if (!target->isShown())
         return;
-    }
     unload();
 }
 

@@ -357,6 +357,11 @@ void Form::showWindow(Form* leaving)
     if (leaving && leaving != this && leaving->isShown())
         leaving->hide();
     activate();
+    // The window went away during its activation, and nothing brought the
+    // one it replaced back: that one comes back, or the program would be
+    // left with no window.
+    if (leaving && leaving != this && !isShown() && leaving->isLoaded() && !leaving->isShown())
+        leaving->show();
 }
 
 void Form::showModal()

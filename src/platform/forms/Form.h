@@ -196,7 +196,8 @@ public:
     // this one is on the screen and before this one's activation runs: an
     // activation may wait, handling events, and the window left behind must
     // not take the activation back meanwhile. `leaving` stays as it is when
-    // this window does not come up.
+    // this window does not come up, and is shown again when this one goes
+    // away during its activation without showing it.
     void showInPlaceOf(Form& leaving);
     void showModal();
     void hide();

@@ -572,6 +572,21 @@ TEST_F(FormsTest, AWindowShownInPlaceOfAnotherHidesItBeforeItsActivation)
     leaving.unload();
 }
 
+// A window that goes away during its own activation, with nothing shown in
+// its place, brings back the window it replaced.
+TEST_F(FormsTest, AWindowGoneDuringItsActivationBringsBackTheOneItReplaced)
+{
+    FormDialogo& leaving = FormDialogo::get();
+    leaving.show();
+    ASSERT_TRUE(leaving.isShown());
+    f().onActivate = [&] { f().unload(); };
+    f().showInPlaceOf(leaving);
+    f().onActivate = nullptr;
+    EXPECT_FALSE(f().isLoaded());
+    EXPECT_TRUE(leaving.isShown());
+    leaving.unload();
+}
+
 TEST_F(FormsTest, AWindowGivenTheWholeScreenAsksToBeFullScreenAndLeavesItWhenGivenLess)
 {
     setScreenSizeOverride(QSize());
