@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace zv {
@@ -53,6 +54,11 @@ public:
     explicit FocusRing(QObject* parent) : QObject(parent)
     {
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    }
+
+    bool paintsOver(const QWidget& w) const
+    {
+        return std::any_of(painted_.begin(), painted_.end(), [&w](const QPointer<QWidget>& p) { return p == &w; });
     }
 
 private:
@@ -108,13 +114,16 @@ private:
     bool painting_ = false;
 };
 
+QPointer<FocusRing> ring;
+
 } // namespace
 
 void followFocusWithRing()
 {
-    static QPointer<FocusRing> ring;
     if (!ring && qApp)
         ring = new FocusRing(qApp);
 }
+
+bool focusRingPaintsOver(const QWidget& w) { return ring && ring->paintsOver(w); }
 
 } // namespace zv

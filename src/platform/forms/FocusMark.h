@@ -23,4 +23,8 @@ void drawFocusRing(QPainter& p, const QRect& r);
 // scroll bars) included. Called by every window; the first call installs it.
 void followFocusWithRing();
 
+// Whether the ring is painted over `w` now (w is the focused control or one
+// of its parts): such a widget is painted only through its own paint events.
+bool focusRingPaintsOver(const QWidget& w);
+
 } // namespace zv

@@ -1,5 +1,6 @@
 #include "platform/media/SwfPlayerWidget.h"
 
+#include "platform/forms/PaintNow.h"
 #include "platform/media/BrokenPicture.h"
 #include "platform/media/MovieSound.h"
 #include "platform/system/Paths.h"
@@ -44,6 +45,12 @@ public:
 };
 
 bool together = true;
+
+// The clock's tick under way: the kept pictures that its controls move on to
+// are painted together at its end, where they are (a part of each control).
+bool framePass = false;
+std::vector<PaintPart> frameParts;
+std::vector<QPointer<SwfPlayerWidget>> framePainters;
 
 } // namespace
 
@@ -128,10 +135,12 @@ private:
         const Clock::time_point now = Clock::now();
         const double ahead = std::max(0.0, std::chrono::duration<double, std::milli>(due_ - now).count());
         ticking_ = true;
+        SwfPlayerWidget::beginFramePass();
         const std::vector<SwfPlayerWidget*> ticking = members_;
         for (SwfPlayerWidget* w : ticking)
             if (std::find(members_.begin(), members_.end(), w) != members_.end())
                 w->onTimer(ahead);
+        SwfPlayerWidget::endFramePass();
         ticking_ = false;
         if (members_.empty())
             return;
@@ -150,6 +159,26 @@ private:
     std::vector<SwfPlayerWidget*> members_;
     static inline int ownWakeUps_ = 0;
 };
+
+void SwfPlayerWidget::beginFramePass()
+{
+    framePass = true;
+    frameParts.clear();
+    framePainters.clear();
+}
+
+// A control gone during the pass has nothing to paint.
+void SwfPlayerWidget::endFramePass()
+{
+    framePass = false;
+    std::vector<PaintPart> parts;
+    for (std::size_t i = 0; i < frameParts.size(); ++i)
+        if (framePainters[i])
+            parts.push_back(frameParts[i]);
+    frameParts.clear();
+    framePainters.clear();
+    paintNow(parts, [](QWidget& w, QPainter& p) { static_cast<SwfPlayerWidget&>(w).paintFrame(p); });
+}
 
 void SwfPlayerWidget::setDrawnTogether(bool on) { together = on; }
 bool SwfPlayerWidget::drawnTogether() { return together; }
@@ -422,7 +451,13 @@ void SwfPlayerWidget::frameChanged()
         if (!picture.isNull()) {
             const QRect next = pictureRect(key.size, picture);
             next_ = NextPicture{wanted, key.size, std::move(picture)};
-            update(painted_.united(next));
+            const QRect part = painted_.united(next);
+            if (framePass) {
+                frameParts.push_back({this, part});
+                framePainters.emplace_back(this);
+            } else {
+                update(part);
+            }
             return;
         }
     }
@@ -518,19 +553,22 @@ void SwfPlayerWidget::hideEvent(QHideEvent*)
 
 void SwfPlayerWidget::paintEvent(QPaintEvent*)
 {
+    QPainter p(this);
+    paintFrame(p);
+}
+
+void SwfPlayerWidget::paintFrame(QPainter& p)
+{
     std::optional<NextPicture> next = std::exchange(next_, std::nullopt);
     painted_ = QRect();
     if (!player_) {
         // A movie that cannot be loaded shows the broken-picture mark on the
         // control's background; no movie at all, or one still loading,
         // shows the background only.
-        if (!path_.isEmpty() && !loading_) {
-            QPainter p(this);
+        if (!path_.isEmpty() && !loading_)
             drawBrokenPicture(p, rect(), palette().color(backgroundRole()));
-        }
         return;
     }
-    QPainter p(this);
     const bool antialias = quality_ != Quality::Low;
     if (const int frame = framesCached() ? player_->pictureFrame() : -1; frame >= 0) {
         if (auto cache = frameCache()) {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
+
 namespace zv {
 
 class MovieSoundOutput;
@@ -143,8 +145,14 @@ private:
     swf::FrameCache::Picture keptPicture(swf::FrameCache::Key& key);
     // Where `picture` (kept at `size`) stands in the control.
     QRect pictureRect(QSize size, const swf::FrameCache::Picture& picture) const;
-    // A new frame: only what changes is painted again.
+    // A new frame: only what changes is painted again. During the clock's
+    // tick the controls' new pictures are painted together at its end,
+    // straight into the window where nothing stands over them.
     void frameChanged();
+    static void beginFramePass();
+    static void endFramePass();
+    // Paints what the control shows now (the paint event's work).
+    void paintFrame(QPainter& p);
 
     QString path_;
     bool loading_ = false; // a large movie is being loaded

@@ -28,7 +28,8 @@
 //   ZIRVANO_BENCH_DEALS=n, ZIRVANO_BENCH_ROUNDS=n (samples at rest),
 //   ZIRVANO_BENCH_SECONDS=s (the stretch measured, 8 s for a deal and 10 s
 //   at rest unless given) shorten a run by hand; ZIRVANO_BENCH_PERF=FILE
-//   records the program with perf over the first stretch measured.
+//   records the program with perf over the first stretch measured
+//   (ZIRVANO_BENCH_PERF_HZ samples a second, 1000 unless given).
 #include "Flows.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,8 @@ pid_t startPerf(pid_t pid)
         return -1;
     done = true;
     const std::string target = std::to_string(pid);
-    std::vector<std::string> args = {"/usr/bin/perf", "record", "-q", "-g", "-F", "1000", "-p", target, "-o", file.toStdString()};
+    const std::string hz = std::to_string(envInt("ZIRVANO_BENCH_PERF_HZ", 1000));
+    std::vector<std::string> args = {"/usr/bin/perf", "record", "-q", "-g", "-F", hz, "-p", target, "-o", file.toStdString()};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -545,8 +545,9 @@ TEST_F(SwfFrameCacheWidgetTest, AFrameDueSoonIsShownWhenTheProgramWakesAnyway)
     ASSERT_GE(shownAt, 0) << "the frame was not shown at a wake-up";
     EXPECT_GE(shownAt, 100 - qint64(SwfPlayerWidget::frameSlackMs) - 1) << "shown long before its time";
     // The next frame exactly, unless the machine kept this thread waiting
-    // past the one after it.
-    if (shownAt < 200) {
+    // until the one after it was due within the slack (a wait in the middle
+    // of the pass gives the movie the time up to that later moment).
+    if (shownAt + qint64(SwfPlayerWidget::frameSlackMs) < 200) {
         EXPECT_EQ(p->currentFrame(), 1) << "shown " << shownAt << " ms after the movie was set";
     }
     EXPECT_EQ(SwfPlayerWidget::clockWakeUps(), ownBefore);
