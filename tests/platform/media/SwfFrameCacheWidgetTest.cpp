@@ -6,6 +6,7 @@
 // plays on. Time is driven through the player's advance().
 #include "platform/forms/FlashPlayer.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PaintNow.h"
 #include "platform/media/MovieSound.h"
 #include "platform/media/SwfFlashPlayer.h"
 #include "platform/media/SwfPlayerWidget.h"
@@ -24,6 +25,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +106,16 @@ public:
         QImage img = shown(i);
         SwfPlayerWidget::setFrameCacheEnabled(true);
         return img;
+    }
+    // What the window holds for the control (not a fresh drawing of it).
+    QImage onScreen(int i)
+    {
+        SwfPlayerWidget* p = player(i);
+        const QPoint at = p->mapTo(p->window(), QPoint(0, 0));
+        return p->screen()
+            ->grabWindow(p->window()->winId(), at.x(), at.y(), p->width(), p->height())
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
     }
     // Lets time pass in small steps until the movie moves on one frame.
     static void nextFrame(SwfPlayerWidget& p)
@@ -389,15 +401,6 @@ TEST_F(SwfFrameCacheWidgetTest, AKeptFrameRepaintsOnlyWhereItsPictureStands)
         player(i)->installEventFilter(&painted[std::size_t(i)]);
     }
     player(0)->frameCache()->clear();
-    // What the window holds for the control (not a fresh drawing of it).
-    auto onScreen = [&](int i) {
-        SwfPlayerWidget* p = player(i);
-        const QPoint at = p->mapTo(p->window(), QPoint(0, 0));
-        return p->screen()
-            ->grabWindow(p->window()->winId(), at.x(), at.y(), p->width(), p->height())
-            .toImage()
-            .convertToFormat(QImage::Format_ARGB32);
-    };
     const int n = player(0)->frameCount();
     ASSERT_GT(n, 2);
     // The window paints what is due; when the frame clock moved a tile on
@@ -460,6 +463,92 @@ TEST_F(SwfFrameCacheWidgetTest, AKeptFrameRepaintsOnlyWhereItsPictureStands)
     }
     for (int i = 0; i < 2; ++i)
         player(i)->removeEventFilter(&painted[std::size_t(i)]);
+}
+
+// The frames the clock moves the controls on to are painted together at the
+// end of its tick, straight into the window, with no paint event, and the
+// window holds exactly the frame in play; a tile that something is shown
+// over is painted by the window's repaint pass, under what covers it.
+TEST_F(SwfFrameCacheWidgetTest, TheClocksFramesArePaintedStraightIntoTheWindow)
+{
+    const QString palla = zv::test::assetsFolder() + QStringLiteral("/memorypronti/swf/palla.swf");
+    ASSERT_TRUE(QFile::exists(palla)) << palla.toStdString();
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    std::vector<Paints> paints(2);
+    for (int i = 0; i < 2; ++i) {
+        flash(i).setMovie(palla);
+        flash(i).play();
+        ASSERT_TRUE(player(i)->framesCached());
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player(0)->window()));
+    // Every frame kept, so that each tick finds its pictures.
+    for (int f = 0; f < player(0)->frameCount(); ++f) {
+        shown(0);
+        shown(1);
+        nextFrame(*player(0));
+        nextFrame(*player(1));
+    }
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i)
+        player(i)->installEventFilter(&paints[std::size_t(i)]);
+    // Some frames moved on by the clock.
+    auto clockFrames = [&](int frames) {
+        int seen = 0;
+        for (int last = player(0)->currentFrame();
+             seen < frames && QTest::qWaitFor([&] { return player(0)->currentFrame() != last; }, 2000);
+             last = player(0)->currentFrame())
+            ++seen;
+        return seen;
+    };
+    const int before = partsPaintedNow();
+    ASSERT_EQ(clockFrames(3), 3);
+    EXPECT_GE(partsPaintedNow() - before, 2 * 3 - 2) << "painted now, each tile at each frame";
+    EXPECT_EQ(paints[0].n + paints[1].n, 0) << "no paint event for a frame painted now";
+    for (int i = 0; i < 2; ++i)
+        flash(i).stop();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i)
+        player(i)->removeEventFilter(&paints[std::size_t(i)]);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(onScreen(i), drawn(i)) << "tile " << i << " at frame " << player(i)->currentFrame();
+
+    // Something shown over the second tile: it is painted through its paint
+    // events, the cover stays in front, and the first is still painted now.
+    auto* cover = new QWidget(player(1)->parentWidget());
+    cover->setGeometry(QRect(player(1)->mapTo(player(1)->parentWidget(), QPoint(20, 20)), QSize(30, 30)));
+    cover->setAutoFillBackground(true);
+    QPalette green = cover->palette();
+    green.setColor(QPalette::Window, QColor(0, 160, 0));
+    cover->setPalette(green);
+    cover->show();
+    cover->raise();
+    for (int i = 0; i < 2; ++i)
+        flash(i).play();
+    QCoreApplication::processEvents();
+    paints[1].n = 0;
+    player(1)->installEventFilter(&paints[1]);
+    const int left = partsLeftToRepaint();
+    ASSERT_EQ(clockFrames(3), 3);
+    QCoreApplication::processEvents();
+    player(1)->removeEventFilter(&paints[1]);
+    EXPECT_GE(partsLeftToRepaint() - left, 3 - 1);
+    EXPECT_GE(paints[1].n, 3 - 1);
+    const QPoint inCover = player(1)->mapTo(player(1)->window(), QPoint(30, 30));
+    EXPECT_EQ(
+        player(1)->screen()->grabWindow(player(1)->window()->winId(), inCover.x(), inCover.y(), 1, 1).toImage().pixelColor(0, 0),
+        QColor(0, 160, 0));
+    for (int i = 0; i < 2; ++i)
+        flash(i).stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(onScreen(0), drawn(0));
+    delete cover;
 }
 
 // The controls that play in view at one frame rate are driven by one timer,
