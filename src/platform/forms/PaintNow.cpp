@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace zv {
 
@@ -87,6 +88,11 @@ void paintNow(const std::vector<PaintPart>& parts, const std::function<void(QWid
         }
     }
     for (auto& [window, now] : byWindow) {
+        // Row by row, top to bottom: a rectangle below all the others is
+        // added to a region at little cost.
+        std::sort(now.begin(), now.end(), [](const Now& a, const Now& b) {
+            return std::pair(a.clip.top(), a.clip.left()) < std::pair(b.clip.top(), b.clip.left());
+        });
         QRegion region;
         for (const Now& n : now)
             region += n.clip;

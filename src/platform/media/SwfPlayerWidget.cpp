@@ -596,8 +596,7 @@ void SwfPlayerWidget::paintFrame(QPainter& p)
             // this one, the colour around it.
             const QPoint at((width() - key.size.width()) / 2, (height() - key.size.height()) / 2);
             if (key.size != size())
-                for (const QRect& strip : QRegion(rect()).subtracted(QRegion(QRect(at, key.size))))
-                    p.fillRect(strip, background);
+                swf::FrameCache::fillAround(p, rect(), QRect(at, key.size), background);
             swf::FrameCache::draw(p, at, key.size, picture);
             painted_ = pictureRect(key.size, picture);
             return;

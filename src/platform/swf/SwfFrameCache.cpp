@@ -1,7 +1,5 @@
 #include "platform/swf/SwfFrameCache.h"
 
-#include <QRegion>
-
 #include <algorithm>
 #include <functional>
 
@@ -53,12 +51,27 @@ void FrameCache::draw(QPainter& painter, QPoint at, QSize size, const Picture& p
     if (picture.fill) {
         // The image was drawn over the opaque colour and covers its own
         // rectangle: the colour goes only around it, each pixel painted once.
-        const QColor fill = QColor::fromRgba(*picture.fill);
-        const QRect whole(at, size);
-        for (const QRect& strip : QRegion(whole).subtracted(QRegion(image)))
-            painter.fillRect(strip, fill);
+        fillAround(painter, QRect(at, size), image, QColor::fromRgba(*picture.fill));
     }
     painter.drawImage(image.topLeft(), picture.image);
+}
+
+void FrameCache::fillAround(QPainter& painter, const QRect& whole, const QRect& inner, const QColor& colour)
+{
+    const QRect in = inner & whole;
+    if (in.isEmpty()) {
+        painter.fillRect(whole, colour);
+        return;
+    }
+    const QRect strips[] = {
+        QRect(QPoint(whole.left(), whole.top()), QPoint(whole.right(), in.top() - 1)),       // above
+        QRect(QPoint(whole.left(), in.bottom() + 1), QPoint(whole.right(), whole.bottom())), // below
+        QRect(QPoint(whole.left(), in.top()), QPoint(in.left() - 1, in.bottom())),           // left
+        QRect(QPoint(in.right() + 1, in.top()), QPoint(whole.right(), in.bottom())),         // right
+    };
+    for (const QRect& strip : strips)
+        if (strip.isValid())
+            painter.fillRect(strip, colour);
 }
 
 FrameCache::Picture FrameCache::find(const Key& key)

@@ -55,6 +55,9 @@ public:
     static Picture pack(const QImage& full, QRgb background);
     // Draws `picture` with its top left corner at `at`.
     static void draw(QPainter& painter, QPoint at, QSize size, const Picture& picture);
+    // Fills what lies in `whole` around `inner` with `colour`, each pixel
+    // once: at most four strips.
+    static void fillAround(QPainter& painter, const QRect& whole, const QRect& inner, const QColor& colour);
 
     explicit FrameCache(std::size_t budget = defaultBudget) : budget_(budget) {}
     FrameCache(const FrameCache&) = delete;

@@ -2,8 +2,8 @@
 // painted so is, in one pass, and shows on the screen without a paint event;
 // what another widget stands over, or the focus ring paints over, or what is
 // not on the screen, is left to the window's repaint pass and painted there.
-#include "platform/forms/Form.h"
 #include "platform/forms/PaintNow.h"
+#include "platform/forms/Form.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -20,10 +20,10 @@ using namespace zv;
 
 namespace {
 
-const QColor kWindow(255, 255, 255);   // the window's own background
-const QColor kOwnPaint(200, 0, 0);     // what the widget's paint event paints
-const QColor kPaintedNow(0, 0, 200);   // what the pass paints
-const QColor kOver(0, 160, 0);         // a widget standing over it
+const QColor kWindow(255, 255, 255); // the window's own background
+const QColor kOwnPaint(200, 0, 0);   // what the widget's paint event paints
+const QColor kPaintedNow(0, 0, 200); // what the pass paints
+const QColor kOver(0, 160, 0);       // a widget standing over it
 
 // A widget that paints all of itself, and counts its paint events.
 class Tile : public QWidget {

@@ -7,6 +7,8 @@
 #include "swfwriter/SwfWriter.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -223,6 +225,44 @@ TEST(SwfFrameCache, PacksPicturesWithoutTheirPlainBorderAndDrawsThemBackTheSame)
             q.drawImage(QPoint(4, 7), full);
         }
         EXPECT_EQ(back, want);
+    }
+}
+
+// The colour goes around the inner rectangle and only there: every pixel of
+// the whole outside the inner one is painted once, none inside it, none
+// outside the whole.
+TEST(SwfFrameCache, FillsAroundAPictureEachPixelOnce)
+{
+    struct Case {
+        const char* what;
+        QRect inner;
+    };
+    const QRect whole(4, 3, 20, 16);
+    const std::vector<Case> cases = {
+        {"in the middle", QRect(9, 7, 6, 5)},
+        {"at the top left corner", QRect(4, 3, 5, 5)},
+        {"along the right edge", QRect(18, 5, 6, 8)},
+        {"across the bottom", QRect(4, 12, 20, 7)},
+        {"covering it all", whole},
+        {"partly outside", QRect(20, -2, 10, 10)},
+        {"wholly outside", QRect(40, 40, 5, 5)},
+        {"empty", QRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Painted with a half-transparent colour: a pixel painted twice is darker.
+        QImage img(30, 24, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            FrameCache::fillAround(p, whole, c.inner, QColor(0, 0, 255, 128));
+        }
+        const QRect in = c.inner & whole;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool around = whole.contains(x, y) && !in.contains(x, y);
+                ASSERT_EQ(qAlpha(img.pixel(x, y)), around ? 128 : 0) << x << "," << y;
+            }
     }
 }
 
