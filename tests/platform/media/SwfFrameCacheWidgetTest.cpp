@@ -83,6 +83,17 @@ QByteArray fixture(int frames, const std::function<void(SwfWriter&)>& extra = {}
     return w.finish();
 }
 
+// The regions of the paint events a widget gets.
+struct Painted : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
 class SwfFrameCacheWidgetTest : public zv::test::TwoMovieTest {
 public:
     SwfFrameCacheWidgetTest() : TwoMovieTest(2205) {} // 147 x 147 pixels each
@@ -384,15 +395,6 @@ TEST_F(SwfFrameCacheWidgetTest, AKeptFrameRepaintsOnlyWhereItsPictureStands)
     const QString palla = zv::test::assetsFolder() + QStringLiteral("/memorypronti/swf/palla.swf");
     ASSERT_TRUE(QFile::exists(palla)) << palla.toStdString();
     flash(0).setWidth(2205 - 15);
-    struct Painted : QObject {
-        std::vector<QRegion> regions;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                regions.push_back(static_cast<QPaintEvent*>(e)->region());
-            return false;
-        }
-    };
     std::vector<Painted> painted(2);
     for (int i = 0; i < 2; ++i) {
         flash(i).setMovie(palla);
@@ -473,15 +475,7 @@ TEST_F(SwfFrameCacheWidgetTest, TheClocksFramesArePaintedStraightIntoTheWindow)
 {
     const QString palla = zv::test::assetsFolder() + QStringLiteral("/memorypronti/swf/palla.swf");
     ASSERT_TRUE(QFile::exists(palla)) << palla.toStdString();
-    struct Paints : QObject {
-        int n = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            n += e->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    };
-    std::vector<Paints> paints(2);
+    std::vector<Painted> paints(2);
     for (int i = 0; i < 2; ++i) {
         flash(i).setMovie(palla);
         flash(i).play();
@@ -510,7 +504,7 @@ TEST_F(SwfFrameCacheWidgetTest, TheClocksFramesArePaintedStraightIntoTheWindow)
     const int before = partsPaintedNow();
     ASSERT_EQ(clockFrames(3), 3);
     EXPECT_GE(partsPaintedNow() - before, 2 * 3 - 2) << "painted now, each tile at each frame";
-    EXPECT_EQ(paints[0].n + paints[1].n, 0) << "no paint event for a frame painted now";
+    EXPECT_EQ(paints[0].regions.size() + paints[1].regions.size(), 0u) << "no paint event for a frame painted now";
     for (int i = 0; i < 2; ++i)
         flash(i).stop();
     QCoreApplication::processEvents();
@@ -532,14 +526,14 @@ TEST_F(SwfFrameCacheWidgetTest, TheClocksFramesArePaintedStraightIntoTheWindow)
     for (int i = 0; i < 2; ++i)
         flash(i).play();
     QCoreApplication::processEvents();
-    paints[1].n = 0;
+    paints[1].regions.clear();
     player(1)->installEventFilter(&paints[1]);
     const int left = partsLeftToRepaint();
     ASSERT_EQ(clockFrames(3), 3);
     QCoreApplication::processEvents();
     player(1)->removeEventFilter(&paints[1]);
     EXPECT_GE(partsLeftToRepaint() - left, 3 - 1);
-    EXPECT_GE(paints[1].n, 3 - 1);
+    EXPECT_GE(paints[1].regions.size(), 3u - 1);
     const QPoint inCover = player(1)->mapTo(player(1)->window(), QPoint(30, 30));
     EXPECT_EQ(
         player(1)->screen()->grabWindow(player(1)->window()->winId(), inCover.x(), inCover.y(), 1, 1).toImage().pixelColor(0, 0),
