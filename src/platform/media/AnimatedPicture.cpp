@@ -1,9 +1,11 @@
 #include "platform/media/AnimatedPicture.h"
 
+#include "platform/forms/PaintNow.h"
 #include "platform/forms/PictureAnimation.h"
 #include "platform/media/GifFrames.h"
 #include "platform/system/Paths.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
@@ -12,8 +14,17 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace zv {
+
+namespace {
+
+// The pictures whose step showed a new frame in this pass of the event loop:
+// painted together once the pass's timers are done.
+std::vector<QPointer<AnimatedPicture>> stepped;
+
+} // namespace
 
 AnimatedPicture::AnimatedPicture(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
 
@@ -142,7 +153,7 @@ void AnimatedPicture::loadNextFrame(bool starting)
     current_ = next_++;
     delay_ = f->delay;
     if (!same)
-        showFrame();
+        showFrame(!starting);
     // A picture of one frame that loops for ever has nothing more to show;
     // a hidden one waits until it is shown.
     if (running_ && !hidden_ && !(frames_->complete() && frames_->frameCount() == 1))
@@ -238,13 +249,29 @@ void AnimatedPicture::scheduleStep(bool align)
 // one board may differ) and is drawn over the whole picture; a frame without
 // transparent parts covers it, so nothing beneath is drawn again when it
 // changes.
-void AnimatedPicture::showFrame()
+void AnimatedPicture::showFrame(bool stepping)
 {
     const GifFrames::Frame* f = frames_ && current_ >= 0 ? frames_->frame(current_) : nullptr;
     shown_ = f ? f->pixmap : QPixmap();
     const bool stretched = frames_ && frames_->size().isValid();
     setAttribute(Qt::WA_OpaquePaintEvent, stretched && !shown_.isNull() && !shown_.hasAlphaChannel());
-    update();
+    if (!stepping || shown_.isNull()) {
+        update();
+        return;
+    }
+    if (stepped.empty())
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                std::vector<PaintPart> parts;
+                for (const QPointer<AnimatedPicture>& p : std::exchange(stepped, {}))
+                    if (p)
+                        parts.push_back({p.data(), p->rect()});
+                paintNow(parts, [](QWidget& w, QPainter& painter) { static_cast<AnimatedPicture&>(w).paintPicture(painter); });
+            },
+            Qt::QueuedConnection);
+    if (std::find(stepped.begin(), stepped.end(), this) == stepped.end())
+        stepped.emplace_back(this);
 }
 
 void AnimatedPicture::paintEvent(QPaintEvent* event)
@@ -254,6 +281,13 @@ void AnimatedPicture::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter p(this);
+    paintPicture(p);
+}
+
+void AnimatedPicture::paintPicture(QPainter& p)
+{
+    if (shown_.isNull())
+        return;
     if (shown_.size() == size() || !frames_ || !frames_->size().isValid())
         p.drawPixmap(
             QRect(QPoint(0, 0), shown_.size()).translated((width() - shown_.width()) / 2, (height() - shown_.height()) / 2),

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QPainter;
+
 namespace zv {
 
 class GifFrames;
@@ -53,7 +55,11 @@ protected:
 private:
     void loadNextFrame(bool starting);
     void finish();
-    void showFrame();
+    // The frame in view shown: at a step of the animation, painted with the
+    // other pictures' steps of the same pass, straight into the window
+    // where nothing stands over it; otherwise through the window's repaint.
+    void showFrame(bool stepping = false);
+    void paintPicture(QPainter& p);
     void takeFramesForSize();
     void framesArrived();
     bool takeFramesBack();

@@ -3,12 +3,16 @@
 // decoded and scaled once for every picture that shows the same file at the
 // same size.
 #include "platform/media/AnimatedPicture.h"
+#include "platform/forms/PaintNow.h"
 #include "platform/media/GifFrames.h"
 #include "support/RgbGif.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -373,4 +377,85 @@ TEST_F(AnimatedPictureTest, ALargeFileIsDecodedOffTheWindowsThread)
     }
     EXPECT_EQ(colour(none), '-');
     EXPECT_FALSE(none.avviaAnimazione() && none.running());
+}
+
+// The pictures that step in one pass of the event loop are painted together
+// once the pass's timers are done, straight into their window, with no
+// paint event; the window holds the frame each shows. One that something is
+// shown over is painted through its paint events, under what covers it.
+TEST_F(AnimatedPictureTest, PicturesSteppingTogetherArePaintedStraightIntoTheWindow)
+{
+    const QString gif = write(dir, "rgb.gif", rgbGif(0));
+    QWidget window;
+    window.setGeometry(30, 30, 140, 80);
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    std::vector<std::unique_ptr<Paints>> paints;
+    std::vector<AnimatedPicture*> pictures;
+    for (int i = 0; i < 2; ++i) {
+        auto* p = new AnimatedPicture(&window);
+        p->setGeometry(10 + 60 * i, 10, 50, 50);
+        p->setFileAnimazione(gif);
+        pictures.push_back(p);
+        paints.push_back(std::make_unique<Paints>());
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (AnimatedPicture* p : pictures)
+        ASSERT_TRUE(p->avviaAnimazione());
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < 2; ++i)
+        pictures[i]->installEventFilter(paints[i].get());
+    // The colour the window holds in the middle of a picture, as a letter.
+    auto held = [&](const AnimatedPicture* p) {
+        const QPoint at = p->mapTo(&window, QPoint(25, 25));
+        const QColor c = window.screen()->grabWindow(window.winId(), at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+        return c == QColor(255, 0, 0) ? 'R' : c == QColor(0, 255, 0) ? 'G' : c == QColor(0, 0, 255) ? 'B' : '?';
+    };
+    // Steps of the first picture seen; after each, the window holds the
+    // frame every picture shows: at once, or once the window has repainted.
+    auto steps = [&](int n, bool atOnce) {
+        int seen = 0;
+        for (char last = colour(*pictures[0]); seen < n && QTest::qWaitFor([&] { return colour(*pictures[0]) != last; }, 2000);
+             last = colour(*pictures[0])) {
+            QCoreApplication::processEvents();
+            for (const AnimatedPicture* p : pictures) {
+                const bool settled = atOnce || QTest::qWaitFor([&] { return held(p) == colour(*p); }, 1000);
+                EXPECT_TRUE(settled) << "the window was not repainted";
+                EXPECT_EQ(held(p), colour(*p)) << "the window does not hold the frame the picture shows";
+            }
+            ++seen;
+        }
+        return seen;
+    };
+    const int before = zv::partsPaintedNow();
+    ASSERT_EQ(steps(3, true), 3);
+    EXPECT_GE(zv::partsPaintedNow() - before, 2 * 3);
+    EXPECT_EQ(paints[0]->n + paints[1]->n, 0) << "no paint event for a frame painted now";
+
+    // Something over the second picture.
+    auto* cover = new QWidget(&window);
+    cover->setGeometry(pictures[1]->geometry().adjusted(5, 5, -30, -30));
+    cover->setAutoFillBackground(true);
+    QPalette grey = cover->palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    cover->setPalette(grey);
+    cover->show();
+    QCoreApplication::processEvents();
+    paints[1]->n = 0;
+    const int left = zv::partsLeftToRepaint();
+    ASSERT_EQ(steps(2, false), 2);
+    EXPECT_GE(zv::partsLeftToRepaint() - left, 2);
+    EXPECT_GE(paints[1]->n, 1);
+    const QPoint inCover = cover->mapTo(&window, QPoint(2, 2));
+    EXPECT_EQ(window.screen()->grabWindow(window.winId(), inCover.x(), inCover.y(), 1, 1).toImage().pixelColor(0, 0),
+              QColor(128, 128, 128));
+    for (std::size_t i = 0; i < 2; ++i)
+        pictures[i]->removeEventFilter(paints[i].get());
 }
