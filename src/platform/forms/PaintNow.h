@@ -10,6 +10,7 @@
 // a window on the screen, has no widget stacked over it, no child and no
 // focus ring. Any other part is left to the window's repaint pass, as
 // update(rect) would.
+#include <QPointer>
 #include <QRect>
 
 #include <functional>
@@ -20,8 +21,10 @@ class QWidget;
 
 namespace zv {
 
+// A part of a control; one whose control is gone by the time it is painted
+// is left out.
 struct PaintPart {
-    QWidget* widget = nullptr;
+    QPointer<QWidget> widget;
     QRect rect; // in the widget's coordinates
 };
 

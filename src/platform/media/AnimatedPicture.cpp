@@ -22,7 +22,7 @@ namespace {
 
 // The pictures whose step showed a new frame in this pass of the event loop:
 // painted together once the pass's timers are done.
-std::vector<QPointer<AnimatedPicture>> stepped;
+std::vector<PaintPart> stepped;
 
 } // namespace
 
@@ -263,15 +263,12 @@ void AnimatedPicture::showFrame(bool stepping)
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [] {
-                std::vector<PaintPart> parts;
-                for (const QPointer<AnimatedPicture>& p : std::exchange(stepped, {}))
-                    if (p)
-                        parts.push_back({p.data(), p->rect()});
-                paintNow(parts, [](QWidget& w, QPainter& painter) { static_cast<AnimatedPicture&>(w).paintPicture(painter); });
+                paintNow(std::exchange(stepped, {}),
+                         [](QWidget& w, QPainter& painter) { static_cast<AnimatedPicture&>(w).paintPicture(painter); });
             },
             Qt::QueuedConnection);
-    if (std::find(stepped.begin(), stepped.end(), this) == stepped.end())
-        stepped.emplace_back(this);
+    if (std::none_of(stepped.begin(), stepped.end(), [this](const PaintPart& p) { return p.widget == this; }))
+        stepped.push_back({this, rect()});
 }
 
 void AnimatedPicture::paintEvent(QPaintEvent* event)

@@ -50,7 +50,6 @@ bool together = true;
 // are painted together at its end, where they are (a part of each control).
 bool framePass = false;
 std::vector<PaintPart> frameParts;
-std::vector<QPointer<SwfPlayerWidget>> framePainters;
 
 } // namespace
 
@@ -164,20 +163,12 @@ void SwfPlayerWidget::beginFramePass()
 {
     framePass = true;
     frameParts.clear();
-    framePainters.clear();
 }
 
-// A control gone during the pass has nothing to paint.
 void SwfPlayerWidget::endFramePass()
 {
     framePass = false;
-    std::vector<PaintPart> parts;
-    for (std::size_t i = 0; i < frameParts.size(); ++i)
-        if (framePainters[i])
-            parts.push_back(frameParts[i]);
-    frameParts.clear();
-    framePainters.clear();
-    paintNow(parts, [](QWidget& w, QPainter& p) { static_cast<SwfPlayerWidget&>(w).paintFrame(p); });
+    paintNow(std::exchange(frameParts, {}), [](QWidget& w, QPainter& p) { static_cast<SwfPlayerWidget&>(w).paintFrame(p); });
 }
 
 void SwfPlayerWidget::setDrawnTogether(bool on) { together = on; }
@@ -452,12 +443,10 @@ void SwfPlayerWidget::frameChanged()
             const QRect next = pictureRect(key.size, picture);
             next_ = NextPicture{wanted, key.size, std::move(picture)};
             const QRect part = painted_.united(next);
-            if (framePass) {
+            if (framePass)
                 frameParts.push_back({this, part});
-                framePainters.emplace_back(this);
-            } else {
+            else
                 update(part);
-            }
             return;
         }
     }
