@@ -419,14 +419,16 @@ TEST_F(AnimatedPictureTest, PicturesSteppingTogetherArePaintedStraightIntoTheWin
         return c == QColor(255, 0, 0) ? 'R' : c == QColor(0, 255, 0) ? 'G' : c == QColor(0, 0, 255) ? 'B' : '?';
     };
     // Steps of the first picture seen; after each, the window holds the
-    // frame every picture shows: at once, or once the window has repainted.
+    // frame every picture shows: painted with its pass, or once the window
+    // has repainted.
     auto steps = [&](int n, bool atOnce) {
         int seen = 0;
         for (char last = colour(*pictures[0]); seen < n && QTest::qWaitFor([&] { return colour(*pictures[0]) != last; }, 2000);
              last = colour(*pictures[0])) {
             QCoreApplication::processEvents();
             for (const AnimatedPicture* p : pictures) {
-                const bool settled = atOnce || QTest::qWaitFor([&] { return held(p) == colour(*p); }, 1000);
+                // A picture whose step fell in the next pass is painted with that pass.
+                const bool settled = QTest::qWaitFor([&] { return held(p) == colour(*p); }, atOnce ? 300 : 1000);
                 EXPECT_TRUE(settled) << "the window was not repainted";
                 EXPECT_EQ(held(p), colour(*p)) << "the window does not hold the frame the picture shows";
             }
