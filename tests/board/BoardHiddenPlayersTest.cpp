@@ -54,7 +54,7 @@ TEST_F(TavoloTasti, AFoundPairTakenOffTheFaceUpBoardLeavesItsPlayersIdleAndEmpty
             ASSERT_NE(p, nullptr);
             EXPECT_TRUE(p->isVisible());
             EXPECT_TRUE(p->running());
-            EXPECT_NE(p->frameTimerId(), 0);
+            EXPECT_GE(p->nextStepDue(), 0);
             EXPECT_TRUE(p->holdsFrames());
         }
         EXPECT_GT(GifFrames::liveEntries(), voci);
@@ -70,7 +70,7 @@ TEST_F(TavoloTasti, AFoundPairTakenOffTheFaceUpBoardLeavesItsPlayersIdleAndEmpty
         AnimatedPicture* p = giocatore(f, 0, lato);
         ASSERT_NE(p, nullptr);
         EXPECT_FALSE(p->isVisible());
-        EXPECT_EQ(p->frameTimerId(), 0) << "side " << lato << " still wakes up for its frames";
+        EXPECT_EQ(p->nextStepDue(), -1) << "side " << lato << " still wakes up for its frames";
         EXPECT_FALSE(p->holdsFrames()) << "side " << lato << " still holds its frames";
     }
     EXPECT_EQ(GifFrames::liveEntries(), voci);

@@ -33,4 +33,15 @@ inline QByteArray rgbGif(std::optional<int> loops)
     return gif;
 }
 
+// 16 x 16, four colours, three frames of 100 ms each, looping for ever: red;
+// a green square of 4 x 4 at (4, 6) added; a blue block of 3 x 5 at (10, 2)
+// added (each later frame a patch left in place over the one before;
+// written by a few lines of Python, the LZW codes packed by hand).
+inline QByteArray patchGif()
+{
+    return QByteArray::fromBase64(
+        "R0lGODlhEAAQAPEAAP8AAAD/AAAA/////yH/C05FVFNDQVBFMi4wAwEAAAAh+QQECgAAACwAAAAAEAAQAAACDoSPqcvtD6OctNqLsz4FACH5"
+        "BAQKAAAALAQABgAEAAQAAAIEjI8ZBQAh+QQECgAAACwKAAIAAwAFAAACA5SPWQA7");
+}
+
 } // namespace zv::test

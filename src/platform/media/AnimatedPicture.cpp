@@ -5,6 +5,7 @@
 #include "platform/media/GifFrames.h"
 #include "platform/system/Paths.h"
 
+#include <QBasicTimer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -20,19 +22,115 @@ namespace zv {
 
 namespace {
 
-// The pictures whose step showed a new frame in this pass of the event loop:
-// painted together once the pass's timers are done.
-std::vector<PaintPart> stepped;
+qint64 sharedNow()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
 
 } // namespace
 
+// The steps of every running picture on one timer, made on demand and kept
+// by the application: it wakes the program when the earliest step is due,
+// and every picture whose step is due by then steps in that pass; the
+// frames they move on to are painted together at its end, straight into
+// the window where nothing stands over them. The pictures of a board,
+// whose steps fall on the same beats, cost one wake-up a step, not one
+// each.
+class StepClock : public QObject {
+public:
+    static StepClock* get(bool make)
+    {
+        static QPointer<StepClock> clock;
+        if (!clock && make && QCoreApplication::instance())
+            clock = new StepClock;
+        return clock;
+    }
+    void schedule(AnimatedPicture* p)
+    {
+        if (std::find(pictures_.begin(), pictures_.end(), p) == pictures_.end())
+            pictures_.push_back(p);
+        if (!ticking && (!timer_.isActive() || p->due_ < armedFor_))
+            arm();
+    }
+    void cancel(AnimatedPicture* p)
+    {
+        pictures_.erase(std::remove(pictures_.begin(), pictures_.end(), p), pictures_.end());
+        if (pictures_.empty())
+            timer_.stop();
+    }
+    static inline int wakeUps = 0;
+
+    // A tick under way: the frames its steps move on to are painted at its end.
+    bool ticking = false;
+    std::vector<PaintPart> stepped;
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != timer_.timerId()) {
+            QObject::timerEvent(event);
+            return;
+        }
+        ++wakeUps;
+        timer_.stop();
+        // A timer may wake within the millisecond before the one it was set for.
+        const qint64 now = sharedNow() + 1;
+        std::vector<QPointer<AnimatedPicture>> due;
+        for (AnimatedPicture* p : pictures_)
+            if (p->due_ <= now)
+                due.emplace_back(p);
+        ticking = true;
+        for (const QPointer<AnimatedPicture>& p : due)
+            if (p && p->stepDue_ && p->due_ <= now)
+                p->takeStep();
+        ticking = false;
+        paintNow(std::exchange(stepped, {}),
+                 [](QWidget& w, QPainter& painter) { static_cast<AnimatedPicture&>(w).paintPicture(painter); });
+        arm();
+    }
+
+private:
+    StepClock() : QObject(QCoreApplication::instance()) {}
+
+    void arm()
+    {
+        if (pictures_.empty()) {
+            timer_.stop();
+            return;
+        }
+        armedFor_ =
+            (*std::min_element(pictures_.begin(), pictures_.end(), [](const AnimatedPicture* a, const AnimatedPicture* b) {
+                return a->due_ < b->due_;
+            }))->due_;
+        timer_.start(int(std::max<qint64>(0, armedFor_ - sharedNow())), Qt::PreciseTimer, this);
+    }
+
+    std::vector<AnimatedPicture*> pictures_;
+    QBasicTimer timer_;
+    qint64 armedFor_ = 0;
+};
+
 AnimatedPicture::AnimatedPicture(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
 
-AnimatedPicture::~AnimatedPicture() = default;
+AnimatedPicture::~AnimatedPicture() { cancelStep(); }
+
+int AnimatedPicture::stepWakeUps() { return StepClock::wakeUps; }
+
+void AnimatedPicture::cancelStep()
+{
+    stepDue_ = false;
+    if (StepClock* clock = StepClock::get(false))
+        clock->cancel(this);
+}
 
 void AnimatedPicture::setFileAnimazione(const QString& path)
 {
-    timer_.stop();
+    cancelStep();
     running_ = false;
     frames_.reset();
     current_ = -1;
@@ -114,7 +212,7 @@ void AnimatedPicture::fermaAnimazione()
 {
     if (!frames_ && !(hidden_ && current_ >= 0))
         return;
-    timer_.stop();
+    cancelStep();
     running_ = false;
     startWhenReady_ = false;
     firstPass_ = true;
@@ -149,11 +247,11 @@ void AnimatedPicture::loadNextFrame(bool starting)
     }
     if (starting)
         running_ = true;
-    const bool same = next_ == current_;
+    const int before = current_;
     current_ = next_++;
     delay_ = f->delay;
-    if (!same)
-        showFrame(!starting);
+    if (current_ != before)
+        showFrame(starting ? -1 : before);
     // A picture of one frame that loops for ever has nothing more to show;
     // a hidden one waits until it is shown.
     if (running_ && !hidden_ && !(frames_->complete() && frames_->frameCount() == 1))
@@ -162,20 +260,16 @@ void AnimatedPicture::loadNextFrame(bool starting)
 
 void AnimatedPicture::finish()
 {
-    timer_.stop();
+    cancelStep();
     running_ = false;
     next_ = 0;
     firstPass_ = true;
     playsLeft_ = -1;
 }
 
-void AnimatedPicture::timerEvent(QTimerEvent* event)
+void AnimatedPicture::takeStep()
 {
-    if (event->timerId() != timer_.timerId()) {
-        QLabel::timerEvent(event);
-        return;
-    }
-    timer_.stop();
+    cancelStep();
     if (frames_ && running_)
         loadNextFrame(false);
 }
@@ -194,7 +288,7 @@ bool AnimatedPicture::takeFramesBack()
 
 void AnimatedPicture::release()
 {
-    timer_.stop();
+    cancelStep();
     frames_.reset();
     shown_ = QPixmap();
 }
@@ -229,12 +323,7 @@ void AnimatedPicture::showEvent(QShowEvent* event)
 // there each step follows the file's delays, without drifting.
 void AnimatedPicture::scheduleStep(bool align)
 {
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    const qint64 now = clock.elapsed();
+    const qint64 now = sharedNow();
     if (delay_ <= 0) {
         due_ = now;
     } else {
@@ -242,33 +331,61 @@ void AnimatedPicture::scheduleStep(bool align)
         if (align || due_ < now - delay_)
             due_ = (now + delay_ / 2 + delay_ - 1) / delay_ * delay_;
     }
-    timer_.start(int(std::max<qint64>(0, due_ - now)), Qt::PreciseTimer, this);
+    StepClock* clock = StepClock::get(true);
+    if (!clock)
+        return;
+    stepDue_ = true;
+    clock->schedule(this);
 }
 
 // A frame has the picture's size (give or take the pixel by which tiles of
 // one board may differ) and is drawn over the whole picture; a frame without
 // transparent parts covers it, so nothing beneath is drawn again when it
 // changes.
-void AnimatedPicture::showFrame(bool stepping)
+void AnimatedPicture::showFrame(int steppedFrom)
 {
     const GifFrames::Frame* f = frames_ && current_ >= 0 ? frames_->frame(current_) : nullptr;
     shown_ = f ? f->pixmap : QPixmap();
     const bool stretched = frames_ && frames_->size().isValid();
     setAttribute(Qt::WA_OpaquePaintEvent, stretched && !shown_.isNull() && !shown_.hasAlphaChannel());
-    if (!stepping || shown_.isNull()) {
+    if (steppedFrom < 0 || shown_.isNull()) {
         update();
         return;
     }
-    if (stepped.empty())
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] {
-                paintNow(std::exchange(stepped, {}),
-                         [](QWidget& w, QPainter& painter) { static_cast<AnimatedPicture&>(w).paintPicture(painter); });
-            },
-            Qt::QueuedConnection);
-    if (std::none_of(stepped.begin(), stepped.end(), [this](const PaintPart& p) { return p.widget == this; }))
-        stepped.push_back({this, rect()});
+    // A step paints again only what changed from the frame in view before.
+    const QRect part = partShowing(frames_->changed(steppedFrom, current_));
+    if (part.isEmpty())
+        return;
+    StepClock* clock = StepClock::get(false);
+    if (!clock || !clock->ticking) {
+        update(part);
+        return;
+    }
+    auto it = std::find_if(clock->stepped.begin(), clock->stepped.end(), [this](const PaintPart& p) { return p.widget == this; });
+    if (it == clock->stepped.end())
+        clock->stepped.push_back({this, part});
+    else
+        it->rect |= part;
+}
+
+// Where a part of the frame in view (in the frame's coordinates) is painted
+// in the picture: as paintPicture() draws it.
+QRect AnimatedPicture::partShowing(const QRect& inFrame) const
+{
+    const QSize s = shown_.size();
+    if (s == size() || !frames_ || !frames_->size().isValid())
+        return inFrame.translated((width() - s.width()) / 2, (height() - s.height()) / 2) & rect();
+    if (std::abs(s.width() - width()) <= 1 && std::abs(s.height() - height()) <= 1) {
+        QRect r = inFrame;
+        if (width() > s.width() && r.right() == s.width() - 1)
+            r.setRight(width() - 1);
+        if (height() > s.height() && r.bottom() == s.height() - 1) { // the last row, stretched across
+            r.setBottom(height() - 1);
+            r.setRight(std::min(width() - 1, r.right() + 1));
+        }
+        return r & rect();
+    }
+    return rect();
 }
 
 void AnimatedPicture::paintEvent(QPaintEvent* event)
@@ -285,12 +402,23 @@ void AnimatedPicture::paintPicture(QPainter& p)
 {
     if (shown_.isNull())
         return;
-    if (shown_.size() == size() || !frames_ || !frames_->size().isValid())
-        p.drawPixmap(
-            QRect(QPoint(0, 0), shown_.size()).translated((width() - shown_.width()) / 2, (height() - shown_.height()) / 2),
-            shown_);
-    else
-        p.drawPixmap(rect(), shown_);
+    const QSize s = shown_.size();
+    if (s == size() || !frames_ || !frames_->size().isValid()) {
+        p.drawPixmap((width() - s.width()) / 2, (height() - s.height()) / 2, shown_);
+        return;
+    }
+    // Frames shared with a tile a pixel off this one's size are drawn as they
+    // are, with their last column and row repeated over the pixel left:
+    // scaling a whole frame for one pixel costs several times its copy.
+    if (std::abs(s.width() - width()) <= 1 && std::abs(s.height() - height()) <= 1) {
+        p.drawPixmap(0, 0, shown_);
+        if (width() > s.width())
+            p.drawPixmap(QRect(s.width(), 0, 1, s.height()), shown_, QRect(s.width() - 1, 0, 1, s.height()));
+        if (height() > s.height())
+            p.drawPixmap(QRect(0, s.height(), width(), 1), shown_, QRect(0, s.height() - 1, s.width(), 1));
+        return;
+    }
+    p.drawPixmap(rect(), shown_);
 }
 
 // A new size takes the frames of that size (shared with the other pictures

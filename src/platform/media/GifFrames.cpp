@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -191,6 +192,42 @@ const GifFrames::Frame* GifFrames::frame(int i)
         if (!readNext())
             break;
     return i < static_cast<int>(frames_.size()) ? &frames_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+QRect GifFrames::changed(int from, int to)
+{
+    const auto key = std::make_pair(from, to);
+    if (auto it = changes_.find(key); it != changes_.end())
+        return it->second;
+    const Frame* a = frame(from);
+    const Frame* b = frame(to);
+    if (!b)
+        return {};
+    QRect part(QPoint(0, 0), b->pixmap.size());
+    const QImage before = a ? a->pixmap.toImage() : QImage();
+    const QImage after = b->pixmap.toImage();
+    if (!before.isNull() && before.size() == after.size() && before.format() == after.format() && after.depth() == 32) {
+        int left = after.width(), right = -1, top = after.height(), bottom = -1;
+        for (int y = 0; y < after.height(); ++y) {
+            const auto* p = reinterpret_cast<const quint32*>(before.constScanLine(y));
+            const auto* q = reinterpret_cast<const quint32*>(after.constScanLine(y));
+            int x = 0;
+            while (x < after.width() && p[x] == q[x])
+                ++x;
+            if (x == after.width())
+                continue;
+            int last = after.width() - 1;
+            while (p[last] == q[last])
+                --last;
+            left = std::min(left, x);
+            right = std::max(right, last);
+            top = std::min(top, y);
+            bottom = y;
+        }
+        part = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+    changes_[key] = part;
+    return part;
 }
 
 // Reads one more frame; at the end of the file (or on a frame that cannot

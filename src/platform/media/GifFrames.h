@@ -8,10 +8,12 @@
 // another file or another size, or is destroyed with its window.
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,11 @@ public:
     // Frame i, decoding the file up to it when needed; null past the last
     // frame, and null from a frame that could not be decoded on (failed()).
     const Frame* frame(int i);
+    // The part of frame `to` whose pixels differ from frame `from`'s, in the
+    // frames' own coordinates (empty when none do; all of frame `to` when
+    // the two cannot be compared): what a picture moving on from the one to
+    // the other has to paint again. Worked out once for each pair.
+    QRect changed(int from, int to);
     // Every frame has been read (or the file failed part way).
     bool complete() const { return !reader_ && !pending_; }
     // The frames that could be read, once complete().
@@ -82,6 +89,7 @@ private:
     std::unique_ptr<RegularFileDevice> file_; // a regular file, opened without blocking
     std::unique_ptr<QImageReader> reader_;
     std::vector<Frame> frames_;
+    std::map<std::pair<int, int>, QRect> changes_; // (from, to): changed()
     int loopCount_ = 0;
     bool failed_ = false;
     bool pending_ = false;

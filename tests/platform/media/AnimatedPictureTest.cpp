@@ -10,14 +10,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 
 using zv::AnimatedPicture;
 using zv::GifFrames;
+using zv::test::patchGif;
 using zv::test::rgbGif;
 
 namespace {
@@ -54,12 +56,11 @@ char colour(const AnimatedPicture& p)
     return '?';
 }
 
-// The frame timer fires once, as the event loop would deliver it.
+// The step due taken, as the shared step timer takes it.
 void step(AnimatedPicture& p)
 {
-    ASSERT_NE(p.frameTimerId(), 0) << "no frame is due";
-    QTimerEvent e(p.frameTimerId());
-    QCoreApplication::sendEvent(&p, &e);
+    ASSERT_GE(p.nextStepDue(), 0) << "no frame is due";
+    p.takeStep();
 }
 
 class AnimatedPictureTest : public ::testing::Test {
@@ -82,7 +83,7 @@ TEST_F(AnimatedPictureTest, ShowsTheStillFirstFrameAtItsOwnSizeUntilStarted)
     EXPECT_EQ(p.frameNumber(), 0);
     EXPECT_EQ(p.currentFrame().size(), QSize(40, 30));
     EXPECT_EQ(colour(p), 'R');
-    EXPECT_EQ(p.frameTimerId(), 0) << "a still picture runs no timer";
+    EXPECT_EQ(p.nextStepDue(), -1) << "a still picture runs no timer";
 
     // A new size shows the same frame at that size.
     p.resize(24, 48);
@@ -124,7 +125,7 @@ TEST_F(AnimatedPictureTest, PlaysTheFramesWithTheirDelaysAndTheFilesLoopCount)
         if (!c.runsAfter) {
             step(p);
             EXPECT_FALSE(p.running());
-            EXPECT_EQ(p.frameTimerId(), 0);
+            EXPECT_EQ(p.nextStepDue(), -1);
             EXPECT_EQ(colour(p), 'B') << "the last frame stays in view";
         }
     }
@@ -140,7 +141,7 @@ TEST_F(AnimatedPictureTest, StoppingShowsTheFirstFrameAgainAndAStartGoesOnFromIt
     EXPECT_EQ(colour(p), 'B');
     p.fermaAnimazione();
     EXPECT_FALSE(p.running());
-    EXPECT_EQ(p.frameTimerId(), 0);
+    EXPECT_EQ(p.nextStepDue(), -1);
     EXPECT_EQ(colour(p), 'R');
     ASSERT_TRUE(p.avviaAnimazione());
     EXPECT_EQ(colour(p), 'G');
@@ -222,6 +223,78 @@ TEST_F(AnimatedPictureTest, TilesOfOneFileAndSizeShareOneDecodeAndTheSameFrames)
     EXPECT_EQ(GifFrames::liveEntries(), entriesBefore);
 }
 
+// The pictures of a board step on one timer: pictures whose steps fall on
+// the same beats wake the program once a step, however many they are, and
+// stay in step.
+TEST_F(AnimatedPictureTest, PicturesInStepWakeTheProgramOnceAStep)
+{
+    const QString gif = write(dir, "rgb.gif", rgbGif(0));
+    std::vector<std::unique_ptr<AnimatedPicture>> pictures;
+    for (int i = 0; i < 8; ++i) {
+        pictures.push_back(std::make_unique<AnimatedPicture>());
+        pictures.back()->resize(20, 20);
+        pictures.back()->show();
+        pictures.back()->setFileAnimazione(gif);
+    }
+    // Started within one beat of their delay (a busy machine may take long
+    // enough over it to cross into the next: then they start again).
+    auto inStep = [&] {
+        return std::all_of(pictures.begin(), pictures.end(),
+                           [&](const auto& p) { return p->nextStepDue() == pictures[0]->nextStepDue(); });
+    };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        for (auto& p : pictures) {
+            p->fermaAnimazione();
+            ASSERT_TRUE(p->avviaAnimazione());
+        }
+        if (inStep())
+            break;
+    }
+    ASSERT_TRUE(inStep());
+    const int wakeUpsBefore = AnimatedPicture::stepWakeUps();
+    int steps = 0;
+    for (int last = pictures[0]->frameNumber();
+         steps < 4 && QTest::qWaitFor([&] { return pictures[0]->frameNumber() != last; }, 2000);
+         last = pictures[0]->frameNumber()) {
+        ++steps;
+        for (auto& p : pictures)
+            EXPECT_EQ(p->frameNumber(), pictures[0]->frameNumber()) << "a picture fell out of step";
+    }
+    ASSERT_EQ(steps, 4);
+    // One wake-up a step (and at most one more, a timer woken a moment early).
+    EXPECT_LE(AnimatedPicture::stepWakeUps() - wakeUpsBefore, steps + 1);
+    EXPECT_GE(AnimatedPicture::stepWakeUps() - wakeUpsBefore, steps);
+}
+
+// A tile a pixel wider, taller, narrower or shorter than the tile whose
+// frames it shares is painted whole, with nothing of what lay beneath left
+// in view.
+TEST_F(AnimatedPictureTest, ATileAPixelOffItsSharedFramesSizeIsPaintedWhole)
+{
+    const QString gif = write(dir, "rgb.gif", rgbGif(0));
+    AnimatedPicture first;
+    first.resize(50, 50);
+    first.setFileAnimazione(gif);
+    ASSERT_EQ(first.currentFrame().size(), QSize(50, 50));
+    const QSize sizes[] = {{51, 51}, {51, 50}, {50, 51}, {49, 49}, {49, 51}, {51, 49}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        AnimatedPicture p;
+        p.resize(size);
+        p.setFileAnimazione(gif);
+        ASSERT_EQ(p.currentFrame().cacheKey(), first.currentFrame().cacheKey()) << "the frames are not shared";
+        ASSERT_TRUE(p.testAttribute(Qt::WA_OpaquePaintEvent));
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        p.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        int wrong = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                wrong += img.pixelColor(x, y) == QColor(255, 0, 0) ? 0 : 1;
+        EXPECT_EQ(wrong, 0) << "pixels not painted with the frame";
+    }
+}
+
 // A hidden picture does no work: no timer, no frames held; shown again it
 // takes them back and goes on from the frame it showed. One hidden before
 // it is started waits for its first step until it is shown.
@@ -238,7 +311,7 @@ TEST_F(AnimatedPictureTest, AHiddenPictureStopsAndLetsItsFramesGoUntilShownAgain
     ASSERT_EQ(GifFrames::liveEntries() - entriesBefore, 1);
 
     p.hide();
-    EXPECT_EQ(p.frameTimerId(), 0) << "a hidden picture runs its timer";
+    EXPECT_EQ(p.nextStepDue(), -1) << "a hidden picture runs its timer";
     EXPECT_FALSE(p.holdsFrames());
     EXPECT_TRUE(p.currentFrame().isNull());
     EXPECT_EQ(GifFrames::liveEntries(), entriesBefore) << "a hidden picture keeps its frames";
@@ -259,12 +332,12 @@ TEST_F(AnimatedPictureTest, AHiddenPictureStopsAndLetsItsFramesGoUntilShownAgain
     EXPECT_EQ(p.frameNumber(), 0);
     EXPECT_TRUE(p.avviaAnimazione());
     EXPECT_TRUE(p.running());
-    EXPECT_EQ(p.frameTimerId(), 0);
+    EXPECT_EQ(p.nextStepDue(), -1);
     EXPECT_FALSE(p.holdsFrames());
     EXPECT_EQ(GifFrames::liveEntries(), entriesBefore);
     p.show();
     EXPECT_EQ(colour(p), 'G');
-    EXPECT_NE(p.frameTimerId(), 0);
+    EXPECT_GE(p.nextStepDue(), 0);
 
     // A file that is no picture still does not start while hidden.
     p.hide();
@@ -460,4 +533,69 @@ TEST_F(AnimatedPictureTest, PicturesSteppingTogetherArePaintedStraightIntoTheWin
               QColor(128, 128, 128));
     for (std::size_t i = 0; i < 2; ++i)
         pictures[i]->removeEventFilter(paints[i].get());
+}
+
+// A step paints again only the part of the picture that changed from the
+// frame in view before, and the window then holds the new frame whole: a
+// mark put into the window where no frame changes stays there through
+// every step, while every other pixel of the picture is the frame's.
+TEST_F(AnimatedPictureTest, AStepPaintsAgainOnlyWhatChanged)
+{
+    const QString gif = write(dir, "patch.gif", patchGif());
+    auto frames = GifFrames::of(gif, QSize(16, 16));
+    ASSERT_TRUE(frames);
+    ASSERT_TRUE(frames->frame(2));
+    struct Case {
+        int from, to;
+        QRect changed;
+    };
+    const Case cases[] = {
+        {0, 1, QRect(4, 6, 4, 4)},  // the green square
+        {1, 2, QRect(10, 2, 3, 5)}, // the blue block
+        {2, 0, QRect(4, 2, 9, 8)},  // both taken away again
+        {1, 1, QRect()},            // the same frame
+        {1, 0, QRect(4, 6, 4, 4)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frames->changed(c.from, c.to), c.changed) << c.from << " to " << c.to;
+
+    QWidget window;
+    window.setGeometry(30, 30, 60, 40);
+    auto* p = new AnimatedPicture(&window);
+    p->setGeometry(10, 10, 16, 16);
+    p->setFileAnimazione(gif);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(p->avviaAnimazione());
+    const QPoint mark(0, 15);
+    auto putMark = [&] {
+        zv::paintNow({{p, QRect(mark, QSize(1, 1))}},
+                     [&](QWidget&, QPainter& painter) { painter.fillRect(QRect(mark, QSize(1, 1)), Qt::black); });
+    };
+    auto held = [&] {
+        const QPoint at = p->mapTo(&window, QPoint(0, 0));
+        return window.screen()
+            ->grabWindow(window.winId(), at.x(), at.y(), 16, 16)
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return held() == p->currentFrame().toImage().convertToFormat(QImage::Format_RGB32); }, 2000));
+    putMark();
+    ASSERT_EQ(held().pixelColor(mark), QColor(Qt::black));
+    for (int step = 0; step < 4; ++step) {
+        const int last = p->frameNumber();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p->frameNumber() != last; }, 2000));
+        // (What the picture shows is read again at each look: on a slow
+        // machine it may have moved on meanwhile.)
+        auto marked = [&] {
+            QImage frame = p->currentFrame().toImage().convertToFormat(QImage::Format_RGB32);
+            frame.setPixelColor(mark, Qt::black);
+            return frame;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return held() == marked(); }, 1000))
+            << "step " << step << " to frame " << p->frameNumber()
+            << ": the window does not hold the frame, or the step painted the unchanged part again";
+        putMark();
+    }
 }
