@@ -45,6 +45,53 @@ bool coveredAbove(const QWidget& w, QRect area)
 
 } // namespace
 
+QRegion regionOf(const std::vector<QRect>& rects)
+{
+    std::vector<int> edges;
+    for (const QRect& r : rects)
+        if (!r.isEmpty()) {
+            edges.push_back(r.top());
+            edges.push_back(r.bottom() + 1);
+        }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<QRect> bands;
+    std::size_t above = 0;                      // where the last row begins in `bands`
+    std::vector<std::pair<int, int>> row, last; // [left, right) of each rectangle of a row
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges[i], bottom = edges[i + 1]; // [top, bottom)
+        row.clear();
+        for (const QRect& r : rects)
+            if (!r.isEmpty() && r.top() <= top && r.bottom() + 1 >= bottom)
+                row.emplace_back(r.left(), r.right() + 1);
+        std::sort(row.begin(), row.end());
+        std::size_t merged = 0;
+        for (const auto& span : row) {
+            if (merged > 0 && span.first <= row[merged - 1].second)
+                row[merged - 1].second = std::max(row[merged - 1].second, span.second);
+            else
+                row[merged++] = span;
+        }
+        row.resize(merged);
+        if (row.empty()) {
+            last.clear();
+            continue;
+        }
+        if (row == last && !bands.empty() && bands.back().bottom() + 1 == top) {
+            for (std::size_t k = above; k < bands.size(); ++k)
+                bands[k].setBottom(bottom - 1);
+            continue;
+        }
+        above = bands.size();
+        for (const auto& [left, right] : row)
+            bands.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        last = row;
+    }
+    QRegion region;
+    region.setRects(bands.data(), int(bands.size()));
+    return region;
+}
+
 bool paintableNow(const PaintPart& part, QRect* clip)
 {
     const QWidget* w = part.widget;
@@ -88,14 +135,11 @@ void paintNow(const std::vector<PaintPart>& parts, const std::function<void(QWid
         }
     }
     for (auto& [window, now] : byWindow) {
-        // Row by row, top to bottom: a rectangle below all the others is
-        // added to a region at little cost.
-        std::sort(now.begin(), now.end(), [](const Now& a, const Now& b) {
-            return std::pair(a.clip.top(), a.clip.left()) < std::pair(b.clip.top(), b.clip.left());
-        });
-        QRegion region;
+        std::vector<QRect> clips;
+        clips.reserve(now.size());
         for (const Now& n : now)
-            region += n.clip;
+            clips.push_back(n.clip);
+        const QRegion region = regionOf(clips);
         QBackingStore* store = window->backingStore();
         store->beginPaint(region);
         {

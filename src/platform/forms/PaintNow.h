@@ -12,6 +12,7 @@
 // update(rect) would.
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 
 #include <functional>
 #include <vector>
@@ -37,6 +38,11 @@ bool paintableNow(const PaintPart& part, QRect* clip = nullptr);
 // window by window in one pass, and sent to the screen; the others through
 // the window's repaint pass.
 void paintNow(const std::vector<PaintPart>& parts, const std::function<void(QWidget&, QPainter&)>& paint);
+
+// The region the rectangles cover, made band by band in the form a region
+// keeps (rows of rectangles of one height, left to right; rows that match
+// the row above taken into it), without a union for each rectangle.
+QRegion regionOf(const std::vector<QRect>& rects);
 
 // Parts painted now since the start, and parts left to the repaint pass
 // (the tests' view).

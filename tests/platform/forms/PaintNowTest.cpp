@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace zv;
 
@@ -235,3 +236,47 @@ TEST(PaintNowFocus, TheControlWithTheFocusRingIsLeftToItsPaintEvents)
 }
 
 } // namespace
+
+// The region of a pass covers just what its parts cover, made without a
+// union for each part: tiles of a grid, parts of tiles with tops of their
+// own, parts that overlap or touch, and empty ones; never in more
+// rectangles than the union of the parts keeps.
+TEST(PaintNowRegion, CoversJustWhatThePartsCover)
+{
+    auto grid = [](int w, int h) {
+        std::vector<QRect> tiles;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 6; ++col)
+                tiles.emplace_back(10 + col * (w + 8), 20 + row * (h + 8), w, h);
+        return tiles;
+    };
+    std::vector<QRect> parts; // a changed part of each tile, each of its own height
+    for (const QRect& t : grid(150, 150))
+        parts.push_back(t.adjusted(t.x() % 40, t.y() % 30, -(t.x() % 25), -(t.y() % 35)));
+    const struct {
+        const char* name;
+        std::vector<QRect> rects;
+    } cases[] = {
+        {"none", {}},
+        {"one", {QRect(3, 4, 5, 6)}},
+        {"a grid of tiles", grid(150, 150)},
+        {"a part of each tile", parts},
+        {"side by side, touching", {QRect(0, 0, 10, 10), QRect(10, 0, 10, 10)}},
+        {"one above the other, touching", {QRect(0, 0, 10, 10), QRect(0, 10, 10, 10)}},
+        {"overlapping", {QRect(0, 0, 20, 20), QRect(10, 10, 20, 20), QRect(5, 5, 3, 3)}},
+        {"one inside another", {QRect(0, 0, 50, 50), QRect(10, 10, 5, 5)}},
+        {"with empty ones", {QRect(), QRect(4, 4, 0, 9), QRect(1, 2, 3, 4)}},
+        {"apart, in any order", {QRect(100, 50, 7, 9), QRect(0, 0, 4, 4), QRect(50, 2, 10, 60)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRegion unionOf;
+        for (const QRect& r : c.rects)
+            unionOf += r;
+        const QRegion region = regionOf(c.rects);
+        EXPECT_TRUE((region ^ unionOf).isEmpty()) << "covers " << (region - unionOf).rectCount() << " rectangles too many, "
+                                                  << (unionOf - region).rectCount() << " too few";
+        EXPECT_LE(region.rectCount(), unionOf.rectCount());
+        EXPECT_EQ(region.boundingRect(), unionOf.boundingRect());
+    }
+}
