@@ -373,9 +373,10 @@ void AnimatedPicture::showFrame(int steppedFrom)
 QRect AnimatedPicture::partShowing(const QRect& inFrame) const
 {
     const QSize s = shown_.size();
-    if (s == size() || !frames_ || !frames_->size().isValid())
+    switch (fit()) {
+    case Fit::Centred:
         return inFrame.translated((width() - s.width()) / 2, (height() - s.height()) / 2) & rect();
-    if (std::abs(s.width() - width()) <= 1 && std::abs(s.height() - height()) <= 1) {
+    case Fit::PixelOff: {
         QRect r = inFrame;
         if (width() > s.width() && r.right() == s.width() - 1)
             r.setRight(width() - 1);
@@ -385,7 +386,24 @@ QRect AnimatedPicture::partShowing(const QRect& inFrame) const
         }
         return r & rect();
     }
+    case Fit::Scaled:
+        break;
+    }
     return rect();
+}
+
+// How the frame in view is drawn over the picture: at its own size in the
+// middle (the file's own size, or the picture's), as it is with its last
+// column and row repeated (frames shared with a tile a pixel off this
+// one's size), or scaled to the picture.
+AnimatedPicture::Fit AnimatedPicture::fit() const
+{
+    const QSize s = shown_.size();
+    if (s == size() || !frames_ || !frames_->size().isValid())
+        return Fit::Centred;
+    if (std::abs(s.width() - width()) <= 1 && std::abs(s.height() - height()) <= 1)
+        return Fit::PixelOff;
+    return Fit::Scaled;
 }
 
 void AnimatedPicture::paintEvent(QPaintEvent* event)
@@ -403,22 +421,22 @@ void AnimatedPicture::paintPicture(QPainter& p)
     if (shown_.isNull())
         return;
     const QSize s = shown_.size();
-    if (s == size() || !frames_ || !frames_->size().isValid()) {
+    switch (fit()) {
+    case Fit::Centred:
         p.drawPixmap((width() - s.width()) / 2, (height() - s.height()) / 2, shown_);
         return;
-    }
-    // Frames shared with a tile a pixel off this one's size are drawn as they
-    // are, with their last column and row repeated over the pixel left:
-    // scaling a whole frame for one pixel costs several times its copy.
-    if (std::abs(s.width() - width()) <= 1 && std::abs(s.height() - height()) <= 1) {
+    case Fit::PixelOff:
+        // Scaling a whole frame for one pixel costs several times its copy.
         p.drawPixmap(0, 0, shown_);
         if (width() > s.width())
             p.drawPixmap(QRect(s.width(), 0, 1, s.height()), shown_, QRect(s.width() - 1, 0, 1, s.height()));
         if (height() > s.height())
             p.drawPixmap(QRect(0, s.height(), width(), 1), shown_, QRect(0, s.height() - 1, s.width(), 1));
         return;
+    case Fit::Scaled:
+        p.drawPixmap(rect(), shown_);
+        return;
     }
-    p.drawPixmap(rect(), shown_);
 }
 
 // A new size takes the frames of that size (shared with the other pictures

@@ -63,6 +63,8 @@ private:
     // nothing stands over it; otherwise through the window's repaint.
     void showFrame(int steppedFrom = -1);
     QRect partShowing(const QRect& inFrame) const;
+    enum class Fit { Centred, PixelOff, Scaled };
+    Fit fit() const;
     void paintPicture(QPainter& p);
     void takeFramesForSize();
     void framesArrived();
